@@ -1,0 +1,50 @@
+#pragma once
+
+// The device's typed settings: a JSON file written atomically at every change, with registered defaults beneath.
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+#include <mutex>
+
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UserDefaults)
+
+public:
+    // Values kept in the file at `path`; a missing or unreadable file starts empty (and is logged).
+    explicit UserDefaults(QString path, QObject* parent = nullptr);
+
+    // The device's own store, in its configuration folder.
+    static UserDefaults& standard();
+
+    // The stored value, else the registered default, else an invalid QVariant.
+    [[nodiscard]] QVariant object(const QString& key) const;
+    // True only for values written to the store (registered defaults do not count).
+    [[nodiscard]] bool contains(const QString& key) const;
+
+    [[nodiscard]] bool boolValue(const QString& key) const;
+    [[nodiscard]] qint64 integer(const QString& key) const;
+    [[nodiscard]] double doubleValue(const QString& key) const;
+    [[nodiscard]] QString string(const QString& key) const;
+
+    // Stores bool, integer, double, string, byte array, string list, list and map values; an invalid value removes.
+    // Returns false when the file could not be written (the value is kept in memory all the same).
+    bool set(const QString& key, const QVariant& value);
+    bool remove(const QString& key);
+
+    void registerDefaults(const QVariantMap& defaults);
+
+    [[nodiscard]] QString path() const { return m_path; }
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    bool save() const;
+
+    QString m_path;
+    mutable std::recursive_mutex m_mutex;
+    QVariantMap m_values;
+    QVariantMap m_registered;
+};
