@@ -1,0 +1,57 @@
+#pragma once
+
+// The one one-second countdown shared by every token: a fixed 30-second cycle, its state and the pings.
+#include "platform/dispatch/Clock.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <array>
+#include <memory>
+
+enum class TokenStates { normal, inGrace, willExpire, isExpired };
+
+class TokenTimer : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TokenTimer)
+
+public:
+    // The seconds-left values announced with "tokenTimerPing".
+    static constexpr std::array<int, 7> timerPings{30, 25, 20, 15, 10, 5, 1};
+    static constexpr double defaultExpiry = 30.0;
+
+    explicit TokenTimer(Clock& clock = Clock::system(), QObject* parent = nullptr);
+    ~TokenTimer() override;
+
+    static TokenTimer& shared();
+
+    void start();
+    void stop();
+    // Schedules the update that describes the whole second following `fireDate`.
+    void tick(double fireDate);
+    void updateState();
+
+    [[nodiscard]] bool isRunning() const { return m_isRunning; }
+    // Seconds left in the cycle as of the coming whole second; 0 while stopped.
+    [[nodiscard]] double progress() const { return m_progress; }
+    [[nodiscard]] TokenStates tokenState() const { return m_tokenState; }
+
+Q_SIGNALS:
+    // Emitted on every publication, also when the value stays the same.
+    void progressChanged(double progress);
+    void tokenStateChanged(TokenStates state);
+
+private:
+    void fired();
+    void update(double t, double d);
+    void publishProgress(double progress);
+    void publishState(TokenStates state);
+
+    Clock& m_clock;
+    std::unique_ptr<Timer> m_timer;
+    bool m_isRunning = false;
+    double m_progress = 0.0;
+    TokenStates m_tokenState = TokenStates::normal;
+};
+
+Q_DECLARE_METATYPE(TokenStates)

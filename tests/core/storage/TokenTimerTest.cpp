@@ -1,0 +1,227 @@
+#include "core/storage/TokenTimer.h"
+
+#include "platform/events/NotificationCenter.h"
+#include "platform/events/NotificationNames.h"
+#include "tests/support/FakeClock.h"
+
+#include <QObject>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// 2023-11-14 12:00:00 UTC, a multiple of 30 seconds since 1970.
+constexpr double noon = 1'699'963'200.0;
+
+// Everything a timer publishes and pings, with the clock time it happened at.
+struct Recorder
+{
+    explicit Recorder(TokenTimer& timer, FakeClock& clock)
+    {
+        QObject::connect(&timer, &TokenTimer::progressChanged, &context, [&](double p) {
+            progress.push_back(p);
+            progressTimes.push_back(clock.now());
+        });
+        QObject::connect(&timer, &TokenTimer::tokenStateChanged, &context,
+                         [this](TokenStates s) { states.push_back(s); });
+        NotificationCenter::instance().observe(Notification::tokenTimerPing, &context, [&](const QVariant& object) {
+            EXPECT_EQ(object.typeId(), QMetaType::Int);
+            pings.push_back(object.toInt());
+            pingTimes.push_back(clock.now());
+        });
+    }
+    void clear()
+    {
+        progress.clear();
+        progressTimes.clear();
+        states.clear();
+        pings.clear();
+        pingTimes.clear();
+    }
+
+    QObject context;
+    std::vector<double> progress;
+    std::vector<double> progressTimes;
+    std::vector<TokenStates> states;
+    std::vector<int> pings;
+    std::vector<double> pingTimes;
+};
+
+using S = TokenStates;
+
+struct CycleRow
+{
+    const char* name;
+    int secondsLeft;
+    TokenStates state;
+    bool pinged;
+    friend void PrintTo(const CycleRow& row, std::ostream* os) { *os << row.name; }
+};
+
+// One row per step of the 30-second cycle where the state or the ping changes.
+constexpr CycleRow cycleRows[] = {
+    {"Left30", 30, S::isExpired, true}, {"Left29", 29, S::isExpired, false}, {"Left28", 28, S::normal, false},
+    {"Left26", 26, S::normal, false},   {"Left25", 25, S::normal, true},     {"Left24", 24, S::normal, false},
+    {"Left21", 21, S::normal, false},   {"Left20", 20, S::normal, true},     {"Left16", 16, S::normal, false},
+    {"Left15", 15, S::normal, true},    {"Left11", 11, S::normal, false},    {"Left10", 10, S::normal, true},
+    {"Left9", 9, S::normal, false},     {"Left8", 8, S::inGrace, false},     {"Left6", 6, S::inGrace, false},
+    {"Left5", 5, S::willExpire, true},  {"Left4", 4, S::willExpire, false},  {"Left2", 2, S::willExpire, false},
+    {"Left1", 1, S::willExpire, true},
+};
+
+class TokenTimerCycle : public ::testing::TestWithParam<CycleRow>
+{
+};
+
+TEST_P(TokenTimerCycle, PublishesTheComingSecondAndPingsAtTheNextFire)
+{
+    const CycleRow row = GetParam();
+    const double second = noon + (30 - row.secondsLeft) % 30;
+    FakeClock clock(second - 1.6);
+    TokenTimer timer(clock);
+    Recorder rec(timer, clock);
+
+    timer.start();
+    clock.advanceTo(second - 0.5); // first fire at -0.6, its update at -0.01 describes `second`
+    ASSERT_EQ(rec.progress, std::vector<double>{}) << "the update waits for 10 ms before the whole second";
+    clock.advanceTo(second);
+    EXPECT_EQ(rec.progress, std::vector<double>{double(row.secondsLeft)});
+    EXPECT_DOUBLE_EQ(rec.progressTimes.at(0), second - 0.01);
+    std::vector<TokenStates> expected{S::normal};
+    if (row.state != S::normal)
+        expected.push_back(row.state);
+    EXPECT_EQ(rec.states, expected) << "normal is published first at every update";
+    EXPECT_EQ(timer.tokenState(), row.state);
+    EXPECT_TRUE(rec.pings.empty()) << "the first fire sees progress 0";
+
+    clock.advanceTo(second + 0.5);
+    EXPECT_EQ(rec.pings, row.pinged ? std::vector<int>{row.secondsLeft} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, TokenTimerCycle, ::testing::ValuesIn(cycleRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TokenTimerTest, PingsOncePerSecondAtTheSevenValuesEvenWhenStartedTwice)
+{
+    FakeClock clock(noon - 1.25);
+    TokenTimer timer(clock);
+    Recorder rec(timer, clock);
+
+    timer.start();
+    timer.start();
+    clock.advance(61.0); // fires at .75 from 11:59:59 to 12:00:59
+
+    EXPECT_EQ(rec.pings, (std::vector<int>{30, 25, 20, 15, 10, 5, 1, 30, 25, 20, 15, 10, 5, 1}));
+    EXPECT_EQ(rec.progress.size(), 60u) << "one update per second";
+    // A fire pings what the update for its own whole second published.
+    EXPECT_DOUBLE_EQ(rec.pingTimes.at(0), noon + 0.75);
+    EXPECT_DOUBLE_EQ(rec.pingTimes.at(1), noon + 5.75);
+    EXPECT_DOUBLE_EQ(rec.pingTimes.at(6), noon + 29.75);
+}
+
+TEST(TokenTimerTest, FireAtFourHundredMillisUpdatesAtNineNinetyForTheNextSecond)
+{
+    FakeClock clock(noon - 0.6);
+    TokenTimer timer(clock);
+    Recorder rec(timer, clock);
+
+    timer.start(); // fires at 12:00:00.400
+    clock.advanceTo(noon + 0.995);
+    ASSERT_EQ(rec.progress, std::vector<double>{29.0});
+    EXPECT_DOUBLE_EQ(rec.progressTimes.at(0), noon + 0.99);
+}
+
+TEST(TokenTimerTest, FireJustBeforeAWholeSecondUpdatesAtOnceForThatSecond)
+{
+    // 12:00:59.9997: the time to the next second rounds to 0.
+    FakeClock clock(noon + 59.9997 - 1.0);
+    TokenTimer timer(clock);
+    Recorder rec(timer, clock);
+
+    timer.start();
+    clock.advanceTo(noon + 59.9997);
+    EXPECT_EQ(rec.progress, std::vector<double>{30.0}) << "12:01:00 is a multiple of 30";
+    EXPECT_EQ(timer.tokenState(), S::isExpired);
+}
+
+// Fires whose fire time and time-to-second each round half a millisecond the other way, so their sum misses the
+// whole second by a millisecond; found by search.
+struct BoundaryRow
+{
+    const char* name;
+    double fire;
+    friend void PrintTo(const BoundaryRow& row, std::ostream* os) { *os << row.name; }
+};
+constexpr BoundaryRow boundaryRows[] = {
+    {"SumLandsBelowTheBoundary", 1'700'871'749.1345},
+    {"SumLandsAboveTheBoundary", 1'700'702'609.2775},
+};
+
+class TokenTimerBoundary : public ::testing::TestWithParam<BoundaryRow>
+{
+};
+
+TEST_P(TokenTimerBoundary, KeepsTheThirtySecondPing)
+{
+    const double fire = GetParam().fire;
+    FakeClock clock(fire - 1.0);
+    TokenTimer timer(clock);
+    Recorder rec(timer, clock);
+
+    timer.start();
+    clock.advanceTo(fire + 0.999);
+    EXPECT_EQ(rec.progress, std::vector<double>{30.0});
+    EXPECT_EQ(timer.tokenState(), S::isExpired);
+    clock.advanceTo(fire + 1.0);
+    EXPECT_EQ(rec.pings, std::vector<int>{30});
+}
+
+INSTANTIATE_TEST_SUITE_P(HalfMillisecondTies, TokenTimerBoundary, ::testing::ValuesIn(boundaryRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TokenTimerTest, StopBetweenFireAndUpdatePublishesNothingMore)
+{
+    FakeClock clock(noon - 1.6);
+    TokenTimer timer(clock);
+    Recorder rec(timer, clock);
+
+    timer.start();
+    clock.advanceTo(noon - 0.3); // fired at -0.6, update pending for -0.01
+    timer.stop();
+    clock.advance(5.0);
+
+    EXPECT_EQ(rec.progress, std::vector<double>{0.0});
+    EXPECT_TRUE(rec.states.empty());
+    EXPECT_TRUE(rec.pings.empty());
+    EXPECT_EQ(timer.progress(), 0.0);
+    EXPECT_FALSE(timer.isRunning());
+    EXPECT_EQ(clock.pending(), 0u) << "a stopped timer costs nothing";
+}
+
+TEST(TokenTimerTest, StopKeepsTheStateRepublishesZeroAndStartResumes)
+{
+    FakeClock clock(noon + 24.5);
+    TokenTimer timer(clock);
+    Recorder rec(timer, clock);
+
+    timer.start();
+    clock.advance(1.6); // fired at 12:00:25.5, updated for 12:00:26: 4 left
+    ASSERT_EQ(timer.tokenState(), S::willExpire);
+    rec.clear();
+
+    timer.stop();
+    timer.stop();
+    EXPECT_EQ(rec.progress, (std::vector<double>{0.0, 0.0}));
+    EXPECT_TRUE(rec.states.empty());
+    EXPECT_EQ(timer.tokenState(), S::willExpire);
+
+    rec.clear();
+    timer.start();
+    clock.advance(10.0); // fires at .1 from 12:00:27 to 12:00:36
+    EXPECT_TRUE(timer.isRunning());
+    EXPECT_EQ(rec.progress.size(), 9u);
+    EXPECT_EQ(rec.pings, (std::vector<int>{1, 30, 25})) << "the first fire after the restart sees progress 0";
+}
+
+} // namespace
