@@ -1,0 +1,38 @@
+#pragma once
+
+// The bridge from a stored token to its code: decodes (and repairs) the Base32 secret, picks the algorithm by name,
+// and reports every failure as no code.
+#include "core/token/TokenModel.h"
+#include "platform/dispatch/Clock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class CoreOTP
+{
+public:
+    CoreOTP();
+    explicit CoreOTP(TokenModelPtr model, const Clock& clock = Clock::system());
+
+    // Holds no model; used only for correctTrailingCharacters, which then changes no token.
+    static CoreOTP& shared();
+
+    // The model's code of the present moment; none without a model or when any step fails.
+    [[nodiscard]] std::optional<QString> generate();
+    // Drops the last character when it adds no byte to the decoded secret (a 17th character, a trailing blank);
+    // returns the argument unchanged otherwise. With a model, the model takes the repaired secret.
+    QString correctTrailingCharacters(const QString& secret);
+    // Strict decode, else repair and lenient decode. Throws Base32::Error when the lenient decode fails.
+    [[nodiscard]] QByteArray decodeSecret(const QString& secret);
+
+    // Stores a repaired secret of the model in its keychain item; filled by the keychain store, empty until then
+    // (the repaired secret then lives in the model only).
+    static inline std::function<void(TokenModel&)> repairWriteBack;
+
+    TokenModelPtr model;
+
+private:
+    const Clock* m_clock;
+};

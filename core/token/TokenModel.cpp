@@ -1,0 +1,549 @@
+#include "core/token/TokenModel.h"
+
+#include "core/common/StringExt.h"
+#include "core/token/CoreOTP.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QUrlQuery>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kSHA1 = QStringLiteral("HMAC-SHA1");
+const QString kSHA256 = QStringLiteral("HMAC-SHA256");
+const QString kSHA512 = QStringLiteral("HMAC-SHA512");
+
+// Swift's UUID(uuidString:): exactly 8-4-4-4-12 hex digits, either case, no braces.
+std::optional<QUuid> uuidFromText(const QString& text)
+{
+    if (text.size() != 36 || text.startsWith(u'{'))
+        return std::nullopt;
+    const QUuid uuid = QUuid::fromString(text);
+    if (uuid.isNull() && text != QLatin1String("00000000-0000-0000-0000-000000000000"))
+        return std::nullopt;
+    return uuid;
+}
+
+QString uuidText(const QUuid& uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+// A JSON number with an integral value that fits a signed 64-bit integer.
+std::optional<qint64> integralNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const qint64 asInteger = value.toInteger(std::numeric_limits<qint64>::min());
+    if (asInteger != std::numeric_limits<qint64>::min() || value.toDouble() == -9223372036854775808.0)
+        return asInteger;
+    return std::nullopt;
+}
+
+std::optional<qint64> integralNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            return std::nullopt;
+        return qint64(d);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+struct RecordReader
+{
+    const QJsonObject& record;
+
+    QJsonValue member(const QString& key) const
+    {
+        const QJsonValue value = record.value(key);
+        if (value.isUndefined())
+            throw TokenModel::DecodingError("missing member " + key.toStdString());
+        return value;
+    }
+    QString string(const QString& key) const
+    {
+        const QJsonValue value = member(key);
+        if (!value.isString())
+            throw TokenModel::DecodingError("member " + key.toStdString() + " is not a string");
+        return value.toString();
+    }
+    qint64 integer(const QString& key) const
+    {
+        const auto value = integralNumber(member(key));
+        if (!value)
+            throw TokenModel::DecodingError("member " + key.toStdString() + " is not an integer");
+        return *value;
+    }
+    QUuid uuid(const QString& key) const
+    {
+        const auto value = uuidFromText(string(key));
+        if (!value)
+            throw TokenModel::DecodingError("member " + key.toStdString() + " is not a UUID");
+        return *value;
+    }
+};
+
+// NSString.integerValue: leading white space, an optional sign, then digits up to the first other character.
+qint64 leadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    qint64 value = 0;
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        const int digit = text[i].unicode() - u'0';
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+// The first path segment and the query items of an otpauth URI, still percent-encoded.
+struct OtpauthParts
+{
+    QString label;
+    QMap<QString, std::optional<QString>> firstItems;
+};
+
+QString percentDecoded(const QString& encoded)
+{
+    return QUrl::fromPercentEncoding(encoded.toUtf8());
+}
+
+OtpauthParts splitOtpauth(const QUrl& url)
+{
+    OtpauthParts parts;
+    const QStringList segments = url.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
+    if (!segments.isEmpty())
+        parts.label = percentDecoded(segments.first());
+    if (url.hasQuery()) {
+        for (const QString& item : url.query(QUrl::FullyEncoded).split(u'&')) {
+            const qsizetype equals = item.indexOf(u'=');
+            const QString name = percentDecoded(equals < 0 ? item : item.left(equals));
+            if (parts.firstItems.contains(name))
+                continue;
+            if (equals < 0)
+                parts.firstItems.insert(name, std::nullopt);
+            else
+                parts.firstItems.insert(name, percentDecoded(item.mid(equals + 1)));
+        }
+    }
+    return parts;
+}
+
+// Beyond RFC 3986 this also encodes "/", "&", "=", "+", ":" and every non-ASCII byte, so the text stays one
+// path segment or one query value for any reader.
+QString encodeComponent(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+const QStringList TokenModel::CodingKeys = {
+    QStringLiteral("id"),       QStringLiteral("warningLine"), QStringLiteral("RowIndex"),
+    QStringLiteral("Username"), QStringLiteral("Issuer"),      QStringLiteral("TokenID"),
+    QStringLiteral("Period"),   QStringLiteral("Digits"),      QStringLiteral("Algorithm"),
+};
+
+QString rawValue(tokenAlgorithms algorithm)
+{
+    switch (algorithm) {
+    case tokenAlgorithms::standard:
+        return kSHA1;
+    case tokenAlgorithms::sha256:
+        return kSHA256;
+    case tokenAlgorithms::sha512:
+        return kSHA512;
+    }
+    return kSHA1;
+}
+
+std::optional<tokenPeriods> tokenPeriodsFrom(qint64 raw)
+{
+    if (raw == 30)
+        return tokenPeriods::standard;
+    if (raw == 60)
+        return tokenPeriods::extended;
+    return std::nullopt;
+}
+
+std::optional<tokenDigits> tokenDigitsFrom(qint64 raw)
+{
+    if (raw >= 6 && raw <= 8)
+        return static_cast<tokenDigits>(raw);
+    return std::nullopt;
+}
+
+std::optional<tokenAlgorithms> tokenAlgorithmsFrom(const QString& raw)
+{
+    if (raw == kSHA1)
+        return tokenAlgorithms::standard;
+    if (raw == kSHA256)
+        return tokenAlgorithms::sha256;
+    if (raw == kSHA512)
+        return tokenAlgorithms::sha512;
+    return std::nullopt;
+}
+
+TokenModelPtr TokenModel::create()
+{
+    return std::make_shared<TokenModel>(Key());
+}
+
+qint64 TokenModel::normalizedPeriod(qint64 period)
+{
+    return period == 60 ? 60 : 30;
+}
+
+qint64 TokenModel::normalizedDigits(qint64 digits)
+{
+    return digits == 7 || digits == 8 ? digits : 6;
+}
+
+QString TokenModel::normalizedAlgorithm(const QString& algorithm)
+{
+    return tokenAlgorithmsFrom(algorithm) ? algorithm : kSHA1;
+}
+
+QString TokenModel::normalizedSecret(const QString& secret)
+{
+    return StringExt::trimmed(secret.toUpper());
+}
+
+void TokenModel::setSecret(const QString& secret)
+{
+    Secret = normalizedSecret(secret);
+}
+
+QString TokenModel::makeTokenID(const QString& username, const QString& issuer)
+{
+    return StringExt::trimmed(QStringLiteral("Orvane:") + username + u'_' + issuer);
+}
+
+TokenModelPtr TokenModel::decode(const QJsonObject& record)
+{
+    const RecordReader reader{record};
+    auto token = create();
+    token->id = reader.uuid(QStringLiteral("id"));
+    token->warningLine = reader.string(QStringLiteral("warningLine"));
+    token->RowIndex = reader.integer(QStringLiteral("RowIndex"));
+    token->Username = reader.string(QStringLiteral("Username"));
+    token->Issuer = reader.string(QStringLiteral("Issuer"));
+    token->TokenID = reader.string(QStringLiteral("TokenID"));
+    token->Period = reader.integer(QStringLiteral("Period"));
+    token->Digits = reader.integer(QStringLiteral("Digits"));
+    token->Algorithm = reader.string(QStringLiteral("Algorithm"));
+    return token;
+}
+
+TokenModelPtr TokenModel::decode(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodingError("not JSON: " + error.errorString().toStdString());
+    if (!document.isObject())
+        throw DecodingError("not a JSON object");
+    return decode(document.object());
+}
+
+TokenModelPtr TokenModel::decodeNormalizing(const QJsonObject& record)
+{
+    const RecordReader reader{record};
+    auto token = create();
+    token->id = reader.uuid(QStringLiteral("id"));
+    (void)reader.string(QStringLiteral("warningLine"));
+    token->Username = reader.string(QStringLiteral("Username"));
+    token->Issuer = reader.string(QStringLiteral("Issuer"));
+    token->TokenID = reader.string(QStringLiteral("TokenID"));
+    token->RowIndex = reader.integer(QStringLiteral("RowIndex"));
+    token->Period = normalizedPeriod(reader.integer(QStringLiteral("Period")));
+    token->Digits = normalizedDigits(reader.integer(QStringLiteral("Digits")));
+    token->Algorithm = normalizedAlgorithm(reader.string(QStringLiteral("Algorithm")));
+    return token;
+}
+
+TokenModelPtr TokenModel::make(const QString& username, const QString& issuer, tokenPeriods period, tokenDigits digits,
+                               tokenAlgorithms algorithm, qint64 rowIndex, const QString& secret, qint64 synchronizable)
+{
+    auto token = create();
+    token->Username = username;
+    token->Issuer = issuer;
+    token->TokenID = makeTokenID(username, issuer);
+    token->RowIndex = rowIndex;
+    token->Period = rawValue(period);
+    token->Digits = rawValue(digits);
+    token->Algorithm = rawValue(algorithm);
+    token->Secret = normalizedSecret(secret);
+    token->Synchronizable = synchronizable;
+    return token;
+}
+
+TokenModelPtr TokenModel::fromDictionary(const QVariantMap& dictionary)
+{
+    const auto text = [&](const QString& key) -> std::optional<QString> {
+        const QVariant value = dictionary.value(key);
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return value.toString();
+    };
+    // Absent gives the default; present but not an integral number rejects the dictionary.
+    const auto optionalInteger = [&](const QString& key, qint64 fallback) -> std::optional<qint64> {
+        if (!dictionary.contains(key))
+            return fallback;
+        return integralNumber(dictionary.value(key));
+    };
+
+    const auto username = text(QStringLiteral("Username"));
+    const auto issuer = text(QStringLiteral("Issuer"));
+    const auto secret = text(QStringLiteral("Secret"));
+    if (!username || !issuer || !secret)
+        return nullptr;
+
+    auto token = create();
+    token->Username = *username;
+    token->Issuer = *issuer;
+    if (dictionary.contains(QStringLiteral("id"))) {
+        const auto idText = text(QStringLiteral("id"));
+        const auto uuid = idText ? uuidFromText(*idText) : std::nullopt;
+        if (!uuid)
+            return nullptr;
+        token->id = *uuid;
+    }
+    token->TokenID = makeTokenID(*username, *issuer);
+
+    const auto rowIndex = optionalInteger(QStringLiteral("RowIndex"), 0);
+    const auto synchronizable = optionalInteger(QStringLiteral("Synchronizable"), 1);
+    const auto period = optionalInteger(QStringLiteral("Period"), 30);
+    const auto digits = optionalInteger(QStringLiteral("Digits"), 6);
+    if (!rowIndex || !synchronizable || !period || !digits)
+        return nullptr;
+    token->RowIndex = *rowIndex;
+    token->Secret = normalizedSecret(*secret);
+    token->Synchronizable = *synchronizable;
+    token->Period = normalizedPeriod(*period);
+    token->Digits = normalizedDigits(*digits);
+    if (dictionary.contains(QStringLiteral("Algorithm"))) {
+        const auto algorithm = text(QStringLiteral("Algorithm"));
+        if (!algorithm)
+            return nullptr;
+        token->Algorithm = normalizedAlgorithm(*algorithm);
+    }
+    return token;
+}
+
+TokenModelPtr TokenModel::fromDictionary(const QJsonObject& dictionary)
+{
+    return fromDictionary(dictionary.toVariantMap());
+}
+
+TokenModelPtr TokenModel::fromURL(const QUrl& url)
+{
+    const OtpauthParts parts = splitOtpauth(url);
+
+    QString labelIssuer;
+    QString account;
+    if (parts.label.contains(u':')) {
+        const QStringList pieces = parts.label.split(u':', Qt::SkipEmptyParts);
+        if (!pieces.isEmpty()) {
+            labelIssuer = pieces[0];
+            account = pieces.size() > 1 ? pieces[1] : pieces[0];
+        }
+    } else {
+        // A label without an issuer prefix is the account name alone.
+        account = parts.label;
+    }
+
+    const auto item = [&](const QString& name) { return parts.firstItems.value(name, std::nullopt); };
+    const auto issuerItem = item(QStringLiteral("issuer"));
+
+    auto token = create();
+    token->Username = account;
+    token->Issuer = issuerItem && !issuerItem->isEmpty() ? *issuerItem : labelIssuer;
+    token->TokenID = makeTokenID(token->Username, token->Issuer);
+    token->Period = normalizedPeriod(leadingInteger(item(QStringLiteral("period")).value_or(QStringLiteral("30"))));
+    token->Digits = normalizedDigits(leadingInteger(item(QStringLiteral("digits")).value_or(QStringLiteral("6"))));
+    token->Algorithm = normalizedAlgorithm(
+        QStringLiteral("HMAC-") + item(QStringLiteral("algorithm")).value_or(QStringLiteral("SHA1")).toUpper());
+    token->Secret = normalizedSecret(item(QStringLiteral("secret")).value_or(QString()));
+    return token;
+}
+
+bool TokenModel::hasNonStandardSettings() const
+{
+    return !(Period == 30 && Digits == 6 && Algorithm == kSHA1);
+}
+
+std::optional<QString> TokenModel::currentCode(const Clock& clock)
+{
+    if (Secret.isEmpty())
+        return std::nullopt;
+    CoreOTP generator(shared_from_this(), clock);
+    OTPToken = generator.generate().value_or(QString());
+    return OTPToken;
+}
+
+QString TokenModel::formattedCode(int displayColumns, const Clock& clock)
+{
+    const auto code = currentCode(clock);
+    if (!code)
+        return QStringLiteral("0");
+    const int groupSize = displayColumns == 0 || displayColumns == 2 ? 3 : 2;
+    QString out;
+    int inGroup = 0;
+    for (const QStringView c : StringExt::characters(*code)) {
+        out.append(c);
+        if (++inGroup == groupSize) {
+            out.append(u' ');
+            inGroup = 0;
+        }
+    }
+    return out;
+}
+
+std::optional<QUrl> TokenModel::otpauthURL() const
+{
+    const QString algorithm = QString(Algorithm).remove(QStringLiteral("HMAC-"));
+    const QString text = QStringLiteral("otpauth://totp/") + encodeComponent(StringExt::trimmed(Issuer)) + u':' +
+                         encodeComponent(StringExt::trimmed(Username)) + QStringLiteral("?secret=") +
+                         encodeComponent(StringExt::trimmed(Secret)) + QStringLiteral("&issuer=") +
+                         encodeComponent(StringExt::trimmed(Issuer)) + QStringLiteral("&period=") +
+                         QString::number(Period) + QStringLiteral("&digits=") + QString::number(Digits) +
+                         QStringLiteral("&algorithm=") + encodeComponent(algorithm);
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+QVariantMap TokenModel::asDictionary(bool revealSecret) const
+{
+    return {
+        {QStringLiteral("id"), revealSecret ? QVariant(uuidText(id)) : QVariant::fromValue(id)},
+        {QStringLiteral("warningLine"), warningLine},
+        {QStringLiteral("Username"), Username},
+        {QStringLiteral("Issuer"), Issuer},
+        {QStringLiteral("TokenID"), TokenID},
+        {QStringLiteral("Period"), Period},
+        {QStringLiteral("Digits"), Digits},
+        {QStringLiteral("Algorithm"), Algorithm},
+        {QStringLiteral("RowIndex"), RowIndex},
+        {QStringLiteral("Secret"), revealSecret ? Secret : QStringLiteral("***********")},
+    };
+}
+
+QMap<QString, QString> TokenModel::contentTextDictionary() const
+{
+    return {
+        {QStringLiteral("Username"), Username},
+        {QStringLiteral("Issuer"), Issuer},
+        {QStringLiteral("Secret"), Secret},
+        {QStringLiteral("Period"), QString::number(Period)},
+        {QStringLiteral("Digits"), QString::number(Digits)},
+        {QStringLiteral("Algorithm"), Algorithm},
+        {QStringLiteral("RowIndex"), QString::number(RowIndex)},
+        {QStringLiteral("Synchronizable"), QString::number(Synchronizable)},
+    };
+}
+
+QVariantMap TokenModel::exportDictionary(bool includeSettings) const
+{
+    QVariantMap dictionary{
+        {QStringLiteral("Username"), Username},
+        {QStringLiteral("Issuer"), Issuer},
+        {QStringLiteral("Secret"), Secret},
+    };
+    if (includeSettings) {
+        dictionary.insert(
+            QStringLiteral("warningLine"),
+            QStringLiteral("***DO NOT CHANGE: Period,Digits and Algorithm, unless mandated by the Issuer ***"));
+        dictionary.insert(QStringLiteral("Period"), Period);
+        dictionary.insert(QStringLiteral("Digits"), Digits);
+        dictionary.insert(QStringLiteral("Algorithm"), Algorithm);
+    }
+    return dictionary;
+}
+
+QMap<QString, QString> TokenModel::identityTextDictionary() const
+{
+    return {
+        {QStringLiteral("id"), uuidText(id)},
+        {QStringLiteral("Username"), Username},
+        {QStringLiteral("Issuer"), Issuer},
+        {QStringLiteral("TokenID"), TokenID},
+        {QStringLiteral("Period"), QString::number(Period)},
+        {QStringLiteral("Digits"), QString::number(Digits)},
+        {QStringLiteral("Algorithm"), Algorithm},
+        {QStringLiteral("RowIndex"), QString::number(RowIndex)},
+        {QStringLiteral("Synchronizable"), QString::number(Synchronizable)},
+    };
+}
+
+QString TokenModel::contentHash(bool includeRowIndex) const
+{
+    QMap<QString, QString> content{
+        {QStringLiteral("Username"), Username},
+        {QStringLiteral("Issuer"), Issuer},
+        {QStringLiteral("Secret"), Secret},
+        {QStringLiteral("Period"), QString::number(Period)},
+        {QStringLiteral("Digits"), QString::number(Digits)},
+        {QStringLiteral("Algorithm"), Algorithm},
+    };
+    if (includeRowIndex)
+        content.insert(QStringLiteral("RowIndex"), QString::number(RowIndex));
+    return dictionaryHash(content);
+}
+
+QString TokenModel::dictionaryHash(const QMap<QString, QString>& dictionary)
+{
+    return StringExt::sha1Hex(QString::fromUtf8(JsonText::writeCompact(dictionary)));
+}
+
+JsonText::Object TokenModel::encode() const
+{
+    return {{
+        {QStringLiteral("id"), uuidText(id)},
+        {QStringLiteral("warningLine"), warningLine},
+        {QStringLiteral("RowIndex"), RowIndex},
+        {QStringLiteral("Username"), Username},
+        {QStringLiteral("Issuer"), Issuer},
+        {QStringLiteral("TokenID"), TokenID},
+        {QStringLiteral("Period"), Period},
+        {QStringLiteral("Digits"), Digits},
+        {QStringLiteral("Algorithm"), Algorithm},
+    }};
+}
+
+QString TokenModel::jsonText(bool sortedKeys) const
+{
+    const auto json = JsonText::write(QVariant::fromValue(encode()),
+                                      sortedKeys ? JsonText::Style::compactSorted : JsonText::Style::pretty);
+    return QString::fromUtf8(json.value_or(QByteArray()));
+}
