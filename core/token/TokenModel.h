@@ -33,6 +33,8 @@ enum class tokenAlgorithms { standard, sha256, sha512 };
 [[nodiscard]] std::optional<tokenDigits> tokenDigitsFrom(qint64 rawValue);
 [[nodiscard]] std::optional<tokenAlgorithms> tokenAlgorithmsFrom(const QString& rawValue);
 
+class EmptyTokenModel;
+class EmptyTokenModel;
 class TokenModel;
 using TokenModelPtr = std::shared_ptr<TokenModel>;
 
@@ -84,11 +86,15 @@ public:
     [[nodiscard]] static TokenModelPtr make(const QString& username, const QString& issuer, tokenPeriods period,
                                             tokenDigits digits, tokenAlgorithms algorithm, qint64 rowIndex,
                                             const QString& secret, qint64 synchronizable);
+    // The token the add or edit form describes (defined with the form model).
+    [[nodiscard]] static TokenModelPtr fromForm(const EmptyTokenModel& form);
     // One object of an imported list; none when it is rejected.
     [[nodiscard]] static TokenModelPtr fromDictionary(const QVariantMap& dictionary);
     [[nodiscard]] static TokenModelPtr fromDictionary(const QJsonObject& dictionary);
     // An otpauth URI; always a token, with empty names and secret when the URI carries none.
     [[nodiscard]] static TokenModelPtr fromURL(const QUrl& url);
+    // The token an add or edit form describes, under the form's id; defined with the form model.
+    [[nodiscard]] static TokenModelPtr fromForm(const EmptyTokenModel& form);
 
     [[nodiscard]] bool hasNonStandardSettings() const;
 
