@@ -34,7 +34,6 @@ enum class tokenAlgorithms { standard, sha256, sha512 };
 [[nodiscard]] std::optional<tokenAlgorithms> tokenAlgorithmsFrom(const QString& rawValue);
 
 class EmptyTokenModel;
-class EmptyTokenModel;
 class TokenModel;
 using TokenModelPtr = std::shared_ptr<TokenModel>;
 
@@ -93,8 +92,6 @@ public:
     [[nodiscard]] static TokenModelPtr fromDictionary(const QJsonObject& dictionary);
     // An otpauth URI; always a token, with empty names and secret when the URI carries none.
     [[nodiscard]] static TokenModelPtr fromURL(const QUrl& url);
-    // The token an add or edit form describes, under the form's id; defined with the form model.
-    [[nodiscard]] static TokenModelPtr fromForm(const EmptyTokenModel& form);
 
     [[nodiscard]] bool hasNonStandardSettings() const;
 
