@@ -1,0 +1,625 @@
+#include "platform/keychain/KeychainDatabase.h"
+
+#include "platform/folders/Folders.h"
+#include "platform/keychain/ItemSealer.h"
+#include "platform/keychain/KeychainKey.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QtEndian>
+#include <openssl/crypto.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(lcKeychainDb, "orvane.platform.keychain")
+
+namespace {
+
+const QByteArray keySourceFile = QByteArrayLiteral("file");
+const QByteArray keySourceSecretService = QByteArrayLiteral("secret-service");
+
+const char* const schema = R"(
+CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS items(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    class TEXT NOT NULL,
+    service TEXT NOT NULL,
+    access_group TEXT NOT NULL,
+    sync INTEGER NOT NULL,
+    account TEXT NOT NULL,
+    generic BLOB,
+    label TEXT,
+    description TEXT,
+    comment BLOB,
+    value BLOB,
+    UNIQUE(class, service, access_group, sync, account));
+)";
+
+void bindText(sqlite3_stmt* st, int i, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bindBlob(sqlite3_stmt* st, int i, const std::optional<QByteArray>& blob)
+{
+    if (!blob)
+        sqlite3_bind_null(st, i);
+    else if (blob->isEmpty())
+        sqlite3_bind_zeroblob(st, i, 0); // a null pointer would bind NULL, losing "present but empty"
+    else
+        sqlite3_bind_blob(st, i, blob->constData(), int(blob->size()), SQLITE_TRANSIENT);
+}
+
+void bindOptionalText(sqlite3_stmt* st, int i, const std::optional<QString>& text)
+{
+    if (text)
+        bindText(st, i, *text);
+    else
+        sqlite3_bind_null(st, i);
+}
+
+QString columnText(sqlite3_stmt* st, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+std::optional<QString> columnOptionalText(sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+        return std::nullopt;
+    return columnText(st, i);
+}
+
+std::optional<QByteArray> columnBlob(sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+        return std::nullopt;
+    const void* data = sqlite3_column_blob(st, i);
+    return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(st, i));
+}
+
+void appendField(QByteArray& out, const QByteArray& field)
+{
+    char length[4];
+    qToBigEndian(quint32(field.size()), length);
+    out.append(length, 4).append(field);
+}
+
+bool fileIdentity(const QString& path, quint64& device, quint64& inode)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    return true;
+}
+
+void wipe(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+}
+
+} // namespace
+
+void ItemChanges::applyTo(KeychainItem& item) const
+{
+    if (service)
+        item.service = *service;
+    if (accessGroup)
+        item.accessGroup = *accessGroup;
+    if (account)
+        item.account = *account;
+    if (generic)
+        item.generic = generic;
+    if (label)
+        item.label = label;
+    if (description)
+        item.description = description;
+    if (comment)
+        item.comment = comment;
+    if (value)
+        item.value = value;
+}
+
+KeychainDatabase::KeychainDatabase(QString path, bool synchronizable)
+    : m_path(std::move(path)), m_synchronizable(synchronizable)
+{
+}
+
+KeychainDatabase::~KeychainDatabase()
+{
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<KeychainDatabase> KeychainDatabase::open(const QString& dir, bool synchronizable, OSStatus& status)
+{
+    status = errSecNotAvailable;
+    if (!Folders::ensurePrivateDir(dir)) {
+        qCWarning(lcKeychainDb) << "keychain folder cannot be created:" << dir;
+        return nullptr;
+    }
+    std::unique_ptr<KeychainDatabase> db(new KeychainDatabase(dir + QStringLiteral("/keychain.db"), synchronizable));
+    if (!db->openFile() || !db->loadKey(dir))
+        return nullptr;
+    status = errSecSuccess;
+    return db;
+}
+
+bool KeychainDatabase::openFile()
+{
+    const QByteArray file = QFile::encodeName(m_path);
+    const int rc = sqlite3_open_v2(file.constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        qCWarning(lcKeychainDb) << "keychain database cannot be opened:" << m_path << sqlite3_errstr(rc);
+        return false;
+    }
+    // The journal files take the database's permissions, so this keeps all three private.
+    ::chmod(file.constData(), 0600);
+    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_extended_result_codes(m_db, 1);
+    // A process killed mid-write loses nothing committed under WAL with NORMAL sync; only power loss could drop
+    // the last commits, and then the file still opens consistent.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec("PRAGMA foreign_keys=OFF") ||
+        begin() != errSecSuccess) {
+        qCWarning(lcKeychainDb) << "keychain database is not usable:" << m_path << sqlite3_errmsg(m_db);
+        return false;
+    }
+    if (!exec(schema) || commit() != errSecSuccess) {
+        rollback();
+        qCWarning(lcKeychainDb) << "keychain database is not usable:" << m_path << sqlite3_errmsg(m_db);
+        return false;
+    }
+    return fileIdentity(m_path, m_device, m_inode);
+}
+
+bool KeychainDatabase::loadKey(const QString& dir)
+{
+    QByteArray storedSource;
+    bool hasCheck = false;
+    {
+        sqlite3_stmt* st = statement(QStringLiteral("SELECT name, value FROM meta"));
+        if (!st)
+            return false;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (name == "key_source")
+                storedSource = columnBlob(st, 1).value_or(QByteArray());
+            else if (name == "key_check")
+                hasCheck = true;
+        }
+        sqlite3_reset(st);
+    }
+
+    const QString keyFile = dir + QStringLiteral("/keychain.key");
+    const KeychainKey::Policy policy = m_synchronizable ? KeychainKey::Policy::fileOnly : KeychainKey::policy();
+    QByteArray key;
+    auto fromFile = [&]() -> bool {
+        if (storedSource == keySourceSecretService) {
+            qCWarning(lcKeychainDb) << "keychain key is kept in the desktop keyring, which is not in use:" << m_path;
+            return false;
+        }
+        switch (KeychainKey::readFile(keyFile, key)) {
+        case KeychainKey::Lookup::found:
+            break;
+        case KeychainKey::Lookup::failed:
+            qCWarning(lcKeychainDb) << "keychain key file is unreadable:" << keyFile;
+            return false;
+        case KeychainKey::Lookup::absent:
+            // Items sealed under a lost key stay unreadable; a new key would only hide that, so refuse.
+            if (hasCheck) {
+                qCWarning(lcKeychainDb) << "keychain key file is missing:" << keyFile;
+                return false;
+            }
+            key = ItemSealer::randomKey();
+            if (key.isEmpty() || !KeychainKey::createFile(keyFile, key)) {
+                qCWarning(lcKeychainDb) << "keychain key file cannot be written:" << keyFile;
+                return false;
+            }
+        }
+        qCInfo(lcKeychainDb) << "keychain key from key file for" << m_path;
+        return acceptKey(key, keySourceFile);
+    };
+
+    bool accepted = false;
+    if (policy == KeychainKey::Policy::fileOnly || storedSource == keySourceFile) {
+        accepted = fromFile();
+    } else {
+        const QString entry = QStringLiteral("keychain key ") + QFileInfo(dir).absoluteFilePath();
+        QByteArray existing;
+        switch (KeychainKey::readSecretService(entry, key)) {
+        case KeychainKey::Lookup::found:
+            qCInfo(lcKeychainDb) << "keychain key from the desktop keyring for" << m_path;
+            accepted = acceptKey(key, keySourceSecretService);
+            break;
+        case KeychainKey::Lookup::absent:
+            if (hasCheck) {
+                qCWarning(lcKeychainDb) << "keychain key is missing from the desktop keyring:" << m_path;
+                break;
+            }
+            if (storedSource.isEmpty() && KeychainKey::readFile(keyFile, existing) == KeychainKey::Lookup::found) {
+                wipe(existing);
+                accepted = fromFile();
+                break;
+            }
+            key = ItemSealer::randomKey();
+            if (!key.isEmpty() && KeychainKey::writeSecretService(entry, key)) {
+                qCInfo(lcKeychainDb) << "keychain key created in the desktop keyring for" << m_path;
+                accepted = acceptKey(key, keySourceSecretService);
+            } else if (policy == KeychainKey::Policy::automatic) {
+                accepted = fromFile();
+            }
+            break;
+        case KeychainKey::Lookup::failed:
+            if (policy == KeychainKey::Policy::automatic && storedSource != keySourceSecretService)
+                accepted = fromFile();
+            else
+                qCWarning(lcKeychainDb) << "desktop keyring does not answer; keychain stays closed:" << m_path;
+            break;
+        }
+    }
+    wipe(key);
+    return accepted;
+}
+
+bool KeychainDatabase::acceptKey(const QByteArray& key, const QByteArray& source)
+{
+    auto sealer = std::make_unique<ItemSealer>(key);
+    const QByteArray check = sealer->keyCheck();
+    if (begin() != errSecSuccess)
+        return false;
+    // Whoever writes first fixes the key; everyone after must hold the same one.
+    sqlite3_stmt* put = statement(QStringLiteral("INSERT OR IGNORE INTO meta(name, value) VALUES(?, ?)"));
+    sqlite3_stmt* get = statement(QStringLiteral("SELECT value FROM meta WHERE name = 'key_check'"));
+    bool ok = put && get;
+    for (const auto& [name, value] :
+         {std::pair{QStringLiteral("key_check"), check}, std::pair{QStringLiteral("key_source"), source}}) {
+        if (!ok)
+            break;
+        bindText(put, 1, name);
+        bindBlob(put, 2, value);
+        ok = sqlite3_step(put) == SQLITE_DONE;
+        sqlite3_reset(put);
+    }
+    std::optional<QByteArray> stored;
+    if (ok && sqlite3_step(get) == SQLITE_ROW)
+        stored = columnBlob(get, 0);
+    if (get)
+        sqlite3_reset(get);
+    if (!ok || commit() != errSecSuccess) {
+        rollback();
+        qCWarning(lcKeychainDb) << "keychain key cannot be recorded:" << m_path;
+        return false;
+    }
+    if (stored != check) {
+        qCWarning(lcKeychainDb) << "keychain key does not belong to this database:" << m_path;
+        return false;
+    }
+    m_sealer = std::move(sealer);
+    return true;
+}
+
+bool KeychainDatabase::isCurrent() const
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    return fileIdentity(m_path, device, inode) && device == m_device && inode == m_inode;
+}
+
+QByteArray KeychainDatabase::associatedData(const KeychainItem& item, const char* field) const
+{
+    QByteArray aad = QByteArrayLiteral("orvane-keychain-item-v1");
+    appendField(aad, QByteArray(field));
+    appendField(aad, kSecClassGenericPassword.toUtf8());
+    appendField(aad, item.service.toUtf8());
+    appendField(aad, item.accessGroup.toUtf8());
+    appendField(aad, m_synchronizable ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+    appendField(aad, item.account.toUtf8());
+    return aad;
+}
+
+QByteArray KeychainDatabase::seal(const KeychainItem& item, const QByteArray& plain, const char* field) const
+{
+    return m_sealer->seal(plain, associatedData(item, field));
+}
+
+bool KeychainDatabase::unseal(Row& row) const
+{
+    if (row.hasComment) {
+        auto plain = m_sealer->open(row.sealedComment, associatedData(row.item, "comment"));
+        if (!plain)
+            return false;
+        row.item.comment = std::move(plain);
+    }
+    if (row.hasValue) {
+        auto plain = m_sealer->open(row.sealedValue, associatedData(row.item, "value"));
+        if (!plain) {
+            row.item.comment.reset();
+            return false;
+        }
+        row.item.value = std::move(plain);
+    }
+    return true;
+}
+
+OSStatus KeychainDatabase::select(const ItemFilter& filter, bool firstOnly, std::vector<Row>& rows)
+{
+    QString sql = QStringLiteral("SELECT id, service, access_group, account, generic, label, description, comment, "
+                                 "value FROM items WHERE class = ?1 AND sync = ?2");
+    if (filter.service)
+        sql += QStringLiteral(" AND service = ?3");
+    if (filter.accessGroup)
+        sql += QStringLiteral(" AND access_group = ?4");
+    if (filter.account)
+        sql += QStringLiteral(" AND account = ?5");
+    if (filter.generic)
+        sql += QStringLiteral(" AND generic = ?6");
+    if (filter.label)
+        sql += QStringLiteral(" AND label = ?7");
+    if (filter.description)
+        sql += QStringLiteral(" AND description = ?8");
+    sql += firstOnly ? QStringLiteral(" ORDER BY id LIMIT 1") : QStringLiteral(" ORDER BY id");
+    sqlite3_stmt* st = statement(sql);
+    if (!st)
+        return errSecIO;
+    bindText(st, 1, kSecClassGenericPassword);
+    sqlite3_bind_int(st, 2, m_synchronizable ? 1 : 0);
+    if (filter.service)
+        bindText(st, 3, *filter.service);
+    if (filter.accessGroup)
+        bindText(st, 4, *filter.accessGroup);
+    if (filter.account)
+        bindText(st, 5, *filter.account);
+    if (filter.generic)
+        bindBlob(st, 6, filter.generic);
+    if (filter.label)
+        bindText(st, 7, *filter.label);
+    if (filter.description)
+        bindText(st, 8, *filter.description);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row row;
+        row.id = sqlite3_column_int64(st, 0);
+        row.item.service = columnText(st, 1);
+        row.item.accessGroup = columnText(st, 2);
+        row.item.account = columnText(st, 3);
+        row.item.synchronizable = m_synchronizable;
+        row.item.generic = columnBlob(st, 4);
+        row.item.label = columnOptionalText(st, 5);
+        row.item.description = columnOptionalText(st, 6);
+        auto comment = columnBlob(st, 7);
+        auto value = columnBlob(st, 8);
+        row.hasComment = comment.has_value();
+        row.hasValue = value.has_value();
+        row.sealedComment = comment.value_or(QByteArray());
+        row.sealedValue = value.value_or(QByteArray());
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE ? errSecSuccess : statusOf(rc);
+}
+
+OSStatus KeychainDatabase::find(const ItemFilter& filter, bool firstOnly, std::vector<Found>& found)
+{
+    std::vector<Row> rows;
+    const OSStatus status = select(filter, firstOnly, rows);
+    if (status != errSecSuccess)
+        return status;
+    found.reserve(found.size() + rows.size());
+    for (Row& row : rows) {
+        Found f;
+        if (!unseal(row)) {
+            qCWarning(lcKeychainDb) << "keychain item does not open (tampered or foreign):" << row.item.account;
+            f.status = errSecDecode;
+        }
+        f.item = std::move(row.item);
+        found.push_back(std::move(f));
+    }
+    return errSecSuccess;
+}
+
+OSStatus KeychainDatabase::writeRow(const Row& row, bool insert)
+{
+    sqlite3_stmt* st = statement(
+        insert ? QStringLiteral("INSERT INTO items(class, service, access_group, sync, account, generic, label, "
+                                "description, comment, value) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+               : QStringLiteral("UPDATE items SET class = ?1, service = ?2, access_group = ?3, sync = ?4, "
+                                "account = ?5, generic = ?6, label = ?7, description = ?8, comment = ?9, "
+                                "value = ?10 WHERE id = ?11"));
+    if (!st)
+        return errSecIO;
+    const KeychainItem& item = row.item;
+    std::optional<QByteArray> comment;
+    std::optional<QByteArray> value;
+    if (item.comment)
+        comment = seal(item, *item.comment, "comment");
+    if (item.value)
+        value = seal(item, *item.value, "value");
+    if ((comment && comment->isEmpty()) || (value && value->isEmpty()))
+        return errSecIO;
+    bindText(st, 1, kSecClassGenericPassword);
+    bindText(st, 2, item.service);
+    bindText(st, 3, item.accessGroup);
+    sqlite3_bind_int(st, 4, m_synchronizable ? 1 : 0);
+    bindText(st, 5, item.account);
+    bindBlob(st, 6, item.generic);
+    bindOptionalText(st, 7, item.label);
+    bindOptionalText(st, 8, item.description);
+    bindBlob(st, 9, comment);
+    bindBlob(st, 10, value);
+    if (!insert)
+        sqlite3_bind_int64(st, 11, row.id);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE ? errSecSuccess : statusOf(rc);
+}
+
+OSStatus KeychainDatabase::insert(const std::vector<KeychainItem>& items)
+{
+    OSStatus status = begin();
+    if (status != errSecSuccess)
+        return status;
+    for (const KeychainItem& item : items) {
+        Row row;
+        row.item = item;
+        status = writeRow(row, true);
+        if (status != errSecSuccess) {
+            rollback();
+            return status;
+        }
+    }
+    return commit();
+}
+
+OSStatus KeychainDatabase::update(const ItemFilter& filter, const ItemChanges& changes)
+{
+    OSStatus status = begin();
+    if (status != errSecSuccess)
+        return status;
+    std::vector<Row> rows;
+    status = select(filter, false, rows);
+    if (status == errSecSuccess && rows.empty())
+        status = errSecItemNotFound;
+    for (Row& row : rows) {
+        if (status != errSecSuccess)
+            break;
+        // Every row is sealed again, so a blob never outlives the identity it was sealed for; that needs the old
+        // plain text, so an item that does not open cannot be changed.
+        if (!unseal(row)) {
+            qCWarning(lcKeychainDb) << "keychain item does not open (tampered or foreign):" << row.item.account;
+            status = errSecDecode;
+            break;
+        }
+        changes.applyTo(row.item);
+        status = writeRow(row, false);
+        if (row.item.value)
+            wipe(*row.item.value);
+    }
+    if (status != errSecSuccess) {
+        rollback();
+        return status;
+    }
+    return commit();
+}
+
+OSStatus KeychainDatabase::remove(const ItemFilter& filter, bool firstOnly)
+{
+    OSStatus status = begin();
+    if (status != errSecSuccess)
+        return status;
+    std::vector<Row> rows;
+    status = select(filter, firstOnly, rows);
+    if (status == errSecSuccess && rows.empty())
+        status = errSecItemNotFound;
+    sqlite3_stmt* st = status == errSecSuccess ? statement(QStringLiteral("DELETE FROM items WHERE id = ?1")) : nullptr;
+    if (status == errSecSuccess && !st)
+        status = errSecIO;
+    for (const Row& row : rows) {
+        if (status != errSecSuccess)
+            break;
+        sqlite3_bind_int64(st, 1, row.id);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            status = statusOf(rc);
+    }
+    if (status != errSecSuccess) {
+        rollback();
+        return status;
+    }
+    return commit();
+}
+
+OSStatus KeychainDatabase::removeItems(const std::vector<KeychainItem>& items)
+{
+    OSStatus status = begin();
+    if (status != errSecSuccess)
+        return status;
+    sqlite3_stmt* st = statement(QStringLiteral("DELETE FROM items WHERE class = ?1 AND service = ?2 AND "
+                                                "access_group = ?3 AND sync = ?4 AND account = ?5"));
+    if (!st)
+        status = errSecIO;
+    for (const KeychainItem& item : items) {
+        if (status != errSecSuccess)
+            break;
+        bindText(st, 1, kSecClassGenericPassword);
+        bindText(st, 2, item.service);
+        bindText(st, 3, item.accessGroup);
+        sqlite3_bind_int(st, 4, m_synchronizable ? 1 : 0);
+        bindText(st, 5, item.account);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            status = statusOf(rc);
+        else if (sqlite3_changes(m_db) == 0)
+            status = errSecItemNotFound;
+    }
+    if (status != errSecSuccess) {
+        rollback();
+        return status;
+    }
+    return commit();
+}
+
+bool KeychainDatabase::exec(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+sqlite3_stmt* KeychainDatabase::statement(const QString& sql)
+{
+    if (sqlite3_stmt* st = m_statements.value(sql))
+        return st;
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+        SQLITE_OK) {
+        qCWarning(lcKeychainDb) << "keychain statement fails:" << sqlite3_errmsg(m_db);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    m_statements.insert(sql, st);
+    return st;
+}
+
+OSStatus KeychainDatabase::begin()
+{
+    // IMMEDIATE takes the write lock up front, so the busy timeout covers it; a deferred read that later turns
+    // into a write could fail with SQLITE_BUSY and no wait.
+    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? errSecSuccess : statusOf(rc);
+}
+
+OSStatus KeychainDatabase::commit()
+{
+    const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return errSecSuccess;
+    rollback();
+    return statusOf(rc);
+}
+
+void KeychainDatabase::rollback()
+{
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+OSStatus KeychainDatabase::statusOf(int rc) const
+{
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return errSecDuplicateItem;
+    qCWarning(lcKeychainDb) << "keychain database error:" << m_path << sqlite3_errstr(rc);
+    return errSecIO;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// One keychain database file: generic-password items whose value and comment are sealed, written one transaction
+// per change.
+#include "platform/keychain/SecItem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class ItemSealer;
+
+// The attributes of one item; value and comment in the clear, as the caller gave them.
+struct KeychainItem
+{
+    QString service;
+    QString accessGroup;
+    QString account;
+    bool synchronizable = false;
+    std::optional<QByteArray> generic;
+    std::optional<QString> label;
+    std::optional<QString> description;
+    std::optional<QByteArray> comment;
+    std::optional<QByteArray> value;
+};
+
+// Which items a query names; an attribute left out matches every value.
+struct ItemFilter
+{
+    std::optional<QString> service;
+    std::optional<QString> accessGroup;
+    std::optional<QString> account;
+    std::optional<QByteArray> generic;
+    std::optional<QString> label;
+    std::optional<QString> description;
+};
+
+// The attributes an update sets; the ones left out keep their value.
+struct ItemChanges
+{
+    std::optional<QString> service;
+    std::optional<QString> accessGroup;
+    std::optional<QString> account;
+    std::optional<QByteArray> generic;
+    std::optional<QString> label;
+    std::optional<QString> description;
+    std::optional<QByteArray> comment;
+    std::optional<QByteArray> value;
+
+    void applyTo(KeychainItem& item) const;
+    [[nodiscard]] bool changesIdentity() const { return service || accessGroup || account; }
+};
+
+class KeychainDatabase
+{
+public:
+    // The file in `dir` holding the items of one synchronizable flag, created when missing. The key of a
+    // synchronizable database is always a file beside it; a device's database follows KeychainKey::policy().
+    // Null with errSecNotAvailable when the database or its key cannot be had.
+    static std::unique_ptr<KeychainDatabase> open(const QString& dir, bool synchronizable, OSStatus& status);
+    ~KeychainDatabase();
+    KeychainDatabase(const KeychainDatabase&) = delete;
+    KeychainDatabase& operator=(const KeychainDatabase&) = delete;
+
+    [[nodiscard]] const QString& path() const { return m_path; }
+    // Whether the file on disk is still the one this connection opened (a removed or replaced file is reopened).
+    [[nodiscard]] bool isCurrent() const;
+
+    struct Found
+    {
+        KeychainItem item;
+        OSStatus status = errSecSuccess; // errSecDecode: a sealed part does not open; `item` then lacks both
+    };
+    // Matching items in the order they were added; at most one with `firstOnly`.
+    OSStatus find(const ItemFilter& filter, bool firstOnly, std::vector<Found>& found);
+    OSStatus insert(const std::vector<KeychainItem>& items);
+    OSStatus update(const ItemFilter& filter, const ItemChanges& changes);
+    OSStatus remove(const ItemFilter& filter, bool firstOnly);
+    // Removes exactly these items (by identity), all or none.
+    OSStatus removeItems(const std::vector<KeychainItem>& items);
+
+private:
+    KeychainDatabase(QString path, bool synchronizable);
+    bool openFile();
+    bool loadKey(const QString& dir);
+    bool acceptKey(const QByteArray& key, const QByteArray& source);
+
+    struct Row
+    {
+        qint64 id = 0;
+        KeychainItem item;
+        QByteArray sealedComment;
+        QByteArray sealedValue;
+        bool hasComment = false;
+        bool hasValue = false;
+    };
+    OSStatus select(const ItemFilter& filter, bool firstOnly, std::vector<Row>& rows);
+    bool unseal(Row& row) const;
+    QByteArray seal(const KeychainItem& item, const QByteArray& plain, const char* field) const;
+    QByteArray associatedData(const KeychainItem& item, const char* field) const;
+    OSStatus writeRow(const Row& row, bool insert);
+
+    bool exec(const char* sql);
+    sqlite3_stmt* statement(const QString& sql);
+    OSStatus begin();
+    OSStatus commit();
+    void rollback();
+    OSStatus statusOf(int rc) const;
+
+    QString m_path;
+    bool m_synchronizable;
+    sqlite3* m_db = nullptr;
+    std::unique_ptr<ItemSealer> m_sealer;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// Where the keys that seal the keychain databases are kept: a 0600 file beside the database, or the desktop's
+// Secret Service / KWallet.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace KeychainKey {
+
+// Which key store the device keychain may use. The cloud keychain's key always lives in the account folder, since
+// every device of the account must read it.
+enum class Policy {
+    automatic,     // the desktop's secret store when one answers, else the key file
+    fileOnly,      // never talk to a desktop keyring (tests, and users who ask for it)
+    secretService, // the desktop's secret store or nothing
+};
+// ORVANE_KEYCHAIN_KEYSTORE = "file" | "secret-service" | "auto"; unset means automatic, except in test mode
+// (QStandardPaths), where it means file so that tests never reach a real desktop keyring.
+Policy policy();
+
+enum class Lookup { found, absent, failed };
+
+// Reads a key file: found with the key, absent when there is no file, failed when it is unreadable or malformed.
+Lookup readFile(const QString& path, QByteArray& key);
+// Creates the key file with `key` atomically (0600). When another process created it first, `key` becomes its key.
+// False when neither could be done.
+bool createFile(const QString& path, QByteArray& key);
+
+// The desktop's secret store, under an entry named after the database folder. `failed` means no store answered.
+Lookup readSecretService(const QString& entry, QByteArray& key);
+bool writeSecretService(const QString& entry, const QByteArray& key);
+bool deleteSecretService(const QString& entry);
+
+} // namespace KeychainKey

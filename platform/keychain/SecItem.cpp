@@ -1,0 +1,338 @@
+#include "platform/keychain/SecItem.h"
+
+#include "platform/folders/Folders.h"
+#include "platform/keychain/KeychainDatabase.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <map>
+#include <mutex>
+
+Q_DECLARE_LOGGING_CATEGORY(lcKeychainDb)
+
+namespace {
+
+// One lock for every keychain call in the process: a move touches two databases, and no call runs long.
+std::mutex& keychainLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Open databases by file and flag. The folders are looked up on every call, since they follow the environment;
+// a file that was removed or replaced underneath is opened again.
+KeychainDatabase* database(bool synchronizable, OSStatus& status)
+{
+    static std::map<std::pair<QString, bool>, std::unique_ptr<KeychainDatabase>> open;
+    QString dir;
+    if (synchronizable) {
+        const auto cloud = Folders::cloudAccountDir();
+        if (!cloud) {
+            status = errSecNoSuchKeychain;
+            return nullptr;
+        }
+        dir = *cloud;
+    } else {
+        dir = Folders::deviceDataDir();
+    }
+    const std::pair key{dir, synchronizable};
+    auto it = open.find(key);
+    if (it != open.end() && it->second->isCurrent()) {
+        status = errSecSuccess;
+        return it->second.get();
+    }
+    if (it != open.end())
+        open.erase(it);
+    auto db = KeychainDatabase::open(dir, synchronizable, status);
+    if (!db)
+        return nullptr;
+    return open.emplace(key, std::move(db)).first->second.get();
+}
+
+enum class Use { add, search, update, remove, changes };
+
+struct Parsed
+{
+    bool synchronizable = false;
+    bool synchronizableGiven = false;
+    bool classGiven = false;
+    ItemFilter filter;
+    ItemChanges values;
+    bool matchAll = false;
+    bool matchLimitGiven = false;
+    bool returnAttributes = false;
+    bool returnData = false;
+};
+
+bool isText(const QVariant& v)
+{
+    return v.metaType().id() == QMetaType::QString;
+}
+
+bool isBool(const QVariant& v)
+{
+    return v.metaType().id() == QMetaType::Bool;
+}
+
+std::optional<QByteArray> bytesOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray();
+    if (isText(v))
+        return v.toString().toUtf8();
+    return std::nullopt;
+}
+
+OSStatus parse(const QVariantMap& query, Use use, Parsed& out)
+{
+    const bool writes = use == Use::add || use == Use::changes;
+    for (auto it = query.constBegin(); it != query.constEnd(); ++it) {
+        const QString& key = it.key();
+        const QVariant& v = it.value();
+        if (key == kSecClass) {
+            if (!isText(v) || v.toString() != kSecClassGenericPassword)
+                return errSecParam;
+            out.classGiven = true;
+        } else if (key == kSecAttrSynchronizable) {
+            // Only true or false: every query names one of the two keychains.
+            if (!isBool(v))
+                return errSecParam;
+            out.synchronizable = v.toBool();
+            out.synchronizableGiven = true;
+        } else if (key == kSecAttrService || key == kSecAttrAccessGroup || key == kSecAttrAccount ||
+                   key == kSecAttrLabel || key == kSecAttrDescription) {
+            if (!isText(v))
+                return errSecParam;
+            const QString text = v.toString();
+            const auto [filterField, valueField] =
+                key == kSecAttrService       ? std::pair{&out.filter.service, &out.values.service}
+                : key == kSecAttrAccessGroup ? std::pair{&out.filter.accessGroup, &out.values.accessGroup}
+                : key == kSecAttrAccount     ? std::pair{&out.filter.account, &out.values.account}
+                : key == kSecAttrLabel       ? std::pair{&out.filter.label, &out.values.label}
+                                             : std::pair{&out.filter.description, &out.values.description};
+            *filterField = text;
+            *valueField = text;
+        } else if (key == kSecAttrGeneric) {
+            const auto bytes = bytesOf(v);
+            if (!bytes)
+                return errSecParam;
+            out.filter.generic = bytes;
+            out.values.generic = bytes;
+        } else if (key == kSecAttrComment && writes) {
+            // Sealed at rest, so it can be written but not searched for.
+            const auto bytes = bytesOf(v);
+            if (!bytes)
+                return errSecParam;
+            out.values.comment = bytes;
+        } else if (key == kSecValueData && writes) {
+            const auto bytes = bytesOf(v);
+            if (!bytes)
+                return errSecParam;
+            out.values.value = bytes;
+        } else if (key == kSecMatchLimit && (use == Use::search || use == Use::remove)) {
+            if (!isText(v) || (v.toString() != kSecMatchLimitOne && v.toString() != kSecMatchLimitAll))
+                return errSecParam;
+            out.matchAll = v.toString() == kSecMatchLimitAll;
+            out.matchLimitGiven = true;
+        } else if ((key == kSecReturnAttributes || key == kSecReturnData) && (use == Use::search || use == Use::add)) {
+            if (!isBool(v))
+                return errSecParam;
+            (key == kSecReturnAttributes ? out.returnAttributes : out.returnData) = v.toBool();
+        } else {
+            return errSecParam;
+        }
+    }
+    if (!out.classGiven && use != Use::changes)
+        return errSecParam;
+    return errSecSuccess;
+}
+
+QVariant commentValue(const QByteArray& bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError())
+        return bytes;
+    return text;
+}
+
+QVariantMap attributesOf(const KeychainItem& item)
+{
+    QVariantMap map;
+    map.insert(kSecClass, kSecClassGenericPassword);
+    map.insert(kSecAttrService, item.service);
+    map.insert(kSecAttrAccessGroup, item.accessGroup);
+    map.insert(kSecAttrSynchronizable, item.synchronizable);
+    map.insert(kSecAttrAccount, item.account);
+    if (item.generic)
+        map.insert(kSecAttrGeneric, *item.generic);
+    if (item.label)
+        map.insert(kSecAttrLabel, *item.label);
+    if (item.description)
+        map.insert(kSecAttrDescription, *item.description);
+    if (item.comment)
+        map.insert(kSecAttrComment, commentValue(*item.comment));
+    return map;
+}
+
+QVariant resultOf(const KeychainItem& item, const Parsed& q)
+{
+    if (!q.returnAttributes)
+        return item.value.value_or(QByteArray());
+    QVariantMap map = attributesOf(item);
+    if (q.returnData && item.value)
+        map.insert(kSecValueData, *item.value);
+    return map;
+}
+
+OSStatus move(const Parsed& q, const Parsed& changes)
+{
+    OSStatus status;
+    KeychainDatabase* from = database(q.synchronizable, status);
+    if (!from)
+        return status;
+    KeychainDatabase* to = database(changes.synchronizable, status);
+    if (!to)
+        return status;
+    std::vector<KeychainDatabase::Found> found;
+    status = from->find(q.filter, false, found);
+    if (status != errSecSuccess)
+        return status;
+    if (found.empty())
+        return errSecItemNotFound;
+    std::vector<KeychainItem> originals;
+    std::vector<KeychainItem> moved;
+    for (const auto& f : found) {
+        if (f.status != errSecSuccess)
+            return f.status;
+        originals.push_back(f.item);
+        KeychainItem item = f.item;
+        changes.values.applyTo(item);
+        item.synchronizable = changes.synchronizable;
+        moved.push_back(std::move(item));
+    }
+    // Two files cannot share one transaction, so the copy is committed before the original goes: a crash in
+    // between leaves the item in both keychains, never in neither.
+    status = to->insert(moved);
+    if (status != errSecSuccess)
+        return status;
+    status = from->removeItems(originals);
+    if (status != errSecSuccess && to->removeItems(moved) != errSecSuccess)
+        qCWarning(lcKeychainDb) << "keychain move half done; the item is in both keychains";
+    return status;
+}
+
+} // namespace
+
+OSStatus SecItemAdd(const QVariantMap& attributes)
+{
+    Parsed q;
+    if (const OSStatus status = parse(attributes, Use::add, q); status != errSecSuccess)
+        return status;
+    std::lock_guard guard(keychainLock());
+    OSStatus status;
+    KeychainDatabase* db = database(q.synchronizable, status);
+    if (!db)
+        return status;
+    KeychainItem item;
+    q.values.applyTo(item);
+    item.synchronizable = q.synchronizable;
+    return db->insert({item});
+}
+
+OSStatus SecItemUpdate(const QVariantMap& query, const QVariantMap& attributesToUpdate)
+{
+    Parsed q;
+    Parsed changes;
+    if (const OSStatus status = parse(query, Use::update, q); status != errSecSuccess)
+        return status;
+    if (const OSStatus status = parse(attributesToUpdate, Use::changes, changes); status != errSecSuccess)
+        return status;
+    std::lock_guard guard(keychainLock());
+    if (changes.synchronizableGiven && changes.synchronizable != q.synchronizable)
+        return move(q, changes);
+    OSStatus status;
+    KeychainDatabase* db = database(q.synchronizable, status);
+    if (!db)
+        return status;
+    return db->update(q.filter, changes.values);
+}
+
+OSStatus SecItemDelete(const QVariantMap& query)
+{
+    Parsed q;
+    if (const OSStatus status = parse(query, Use::remove, q); status != errSecSuccess)
+        return status;
+    std::lock_guard guard(keychainLock());
+    OSStatus status;
+    KeychainDatabase* db = database(q.synchronizable, status);
+    if (!db)
+        return status;
+    return db->remove(q.filter, q.matchLimitGiven && !q.matchAll);
+}
+
+OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
+{
+    Parsed q;
+    if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
+        return status;
+    std::vector<KeychainDatabase::Found> found;
+    {
+        std::lock_guard guard(keychainLock());
+        OSStatus status;
+        KeychainDatabase* db = database(q.synchronizable, status);
+        if (!db)
+            return status;
+        status = db->find(q.filter, !q.matchAll, found);
+        if (status != errSecSuccess)
+            return status;
+    }
+    if (found.empty())
+        return errSecItemNotFound;
+    const bool wantsResult = q.returnAttributes || q.returnData;
+    if (!q.matchAll) {
+        if (found.front().status != errSecSuccess)
+            return found.front().status;
+        if (result && wantsResult)
+            *result = resultOf(found.front().item, q);
+        return errSecSuccess;
+    }
+    QVariantList list;
+    list.reserve(qsizetype(found.size()));
+    OSStatus skipped = errSecSuccess;
+    for (const auto& f : found) {
+        if (f.status != errSecSuccess)
+            skipped = f.status;
+        else
+            list.append(resultOf(f.item, q));
+    }
+    if (list.isEmpty())
+        return skipped;
+    if (result && wantsResult)
+        *result = list;
+    return errSecSuccess;
+}
+
+QString SecCopyErrorMessageString(OSStatus status)
+{
+    switch (status) {
+    case errSecSuccess:
+        return QStringLiteral("No error.");
+    case errSecIO:
+        return QStringLiteral("A keychain read or write failed.");
+    case errSecParam:
+        return QStringLiteral("One or more parameters passed to a function were not valid.");
+    case errSecNotAvailable:
+        return QStringLiteral("The keychain database or its key cannot be opened.");
+    case errSecNoSuchKeychain:
+        return QStringLiteral("There is no cloud account for synchronizable items.");
+    case errSecDuplicateItem:
+        return QStringLiteral("The specified item already exists in the keychain.");
+    case errSecItemNotFound:
+        return QStringLiteral("The specified item could not be found in the keychain.");
+    case errSecDecode:
+        return QStringLiteral("The keychain item cannot be read: it was changed outside the keychain.");
+    default:
+        return QStringLiteral("Keychain error %1.").arg(status);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The keychain item services: generic-password items addressed by query dictionaries, answered with status codes.
+// Non-synchronizable items live in the device's keychain.db, synchronizable ones in the cloud account's keychain.db,
+// which every device of the account reads. Values and comments are sealed at rest.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <cstdint>
+
+using OSStatus = int32_t;
+
+inline constexpr OSStatus errSecSuccess = 0;
+inline constexpr OSStatus errSecIO = -36;                // a read or write failed part-way; nothing was changed
+inline constexpr OSStatus errSecParam = -50;             // a query key, value or type that is not understood
+inline constexpr OSStatus errSecNotAvailable = -25291;   // the keychain database or its key cannot be opened
+inline constexpr OSStatus errSecNoSuchKeychain = -25294; // a synchronizable item, but no cloud account
+inline constexpr OSStatus errSecDuplicateItem = -25299;
+inline constexpr OSStatus errSecItemNotFound = -25300;
+inline constexpr OSStatus errSecDecode = -26275; // the item's sealed parts do not open: tampered or foreign
+
+// Query keys and values.
+inline const QString kSecClass = QStringLiteral("class");
+inline const QString kSecClassGenericPassword = QStringLiteral("genp");
+inline const QString kSecAttrService = QStringLiteral("svce");
+inline const QString kSecAttrAccessGroup = QStringLiteral("agrp");
+inline const QString kSecAttrSynchronizable = QStringLiteral("sync"); // bool; left out means false
+inline const QString kSecAttrAccount = QStringLiteral("acct");
+inline const QString kSecAttrGeneric = QStringLiteral("gena"); // bytes
+inline const QString kSecAttrLabel = QStringLiteral("labl");
+inline const QString kSecAttrDescription = QStringLiteral("desc");
+inline const QString kSecAttrComment = QStringLiteral("icmt"); // text (bytes accepted); sealed at rest
+inline const QString kSecValueData = QStringLiteral("v_Data"); // bytes; sealed at rest
+inline const QString kSecMatchLimit = QStringLiteral("m_Limit");
+inline const QString kSecMatchLimitOne = QStringLiteral("m_LimitOne");
+inline const QString kSecMatchLimitAll = QStringLiteral("m_LimitAll");
+inline const QString kSecReturnAttributes = QStringLiteral("r_Attributes"); // bool
+inline const QString kSecReturnData = QStringLiteral("r_Data");             // bool
+
+// Adds one item. Its identity is (class, service, access group, synchronizable, account); another item with the
+// same identity gives errSecDuplicateItem.
+OSStatus SecItemAdd(const QVariantMap& attributes);
+// Changes every item the query matches. A change of kSecAttrSynchronizable moves the items between the device's and
+// the cloud account's keychain, keeping value, label, description and comment.
+OSStatus SecItemUpdate(const QVariantMap& query, const QVariantMap& attributesToUpdate);
+// Deletes the matching items (only the first with kSecMatchLimitOne).
+OSStatus SecItemDelete(const QVariantMap& query);
+// Reads matching items. kSecMatchLimitOne (the default) gives a QVariantMap of attributes, or the data as
+// QByteArray when only data is asked for; kSecMatchLimitAll gives a QVariantList of those. An unreadable item
+// makes a single read fail with errSecDecode and is left out of a list.
+OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result);
+
+// A short English text for a status, for diagnostics.
+QString SecCopyErrorMessageString(OSStatus status);

@@ -1,0 +1,114 @@
+#include "KeychainQueries.h"
+#include "platform/keychain/SecItem.h"
+#include "tests/support/TempDevice.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace kq;
+
+namespace {
+
+constexpr int itemCount = 8;
+constexpr int acknowledgedBeforeKill = 400;
+const char* const writerFlag = "ORVANE_KEYCHAIN_CRASH_WRITER";
+
+QString account(int i)
+{
+    return QStringLiteral("item%1").arg(i);
+}
+
+// Value, comment and label of one generation of an item; a torn write would mix generations.
+QVariantMap generation(int i, int gen)
+{
+    const QString tag = QStringLiteral("%1-%2").arg(i).arg(gen);
+    return {{kSecValueData, QString(QStringLiteral("secret-") + tag).toUtf8()},
+            {kSecAttrComment, QString(QStringLiteral("comment-") + tag)},
+            {kSecAttrLabel, QString(QStringLiteral("label-") + tag)}};
+}
+
+bool synchronizable(int i)
+{
+    return i % 2 == 1;
+}
+
+// The child: rewrites every item generation after generation and reports each commit until it is killed.
+[[noreturn]] void runWriter()
+{
+    for (int gen = 1;; ++gen) {
+        for (int i = 0; i < itemCount; ++i) {
+            if (SecItemUpdate(item(account(i), synchronizable(i)), generation(i, gen)) != errSecSuccess) {
+                std::printf("fail %d %d\n", i, gen);
+                std::fflush(stdout);
+                std::_Exit(2);
+            }
+            std::printf("ack %d %d\n", i, gen);
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
+{
+    if (qEnvironmentVariableIsSet(writerFlag))
+        runWriter();
+
+    TempDevice device;
+    for (int i = 0; i < itemCount; ++i)
+        ASSERT_EQ(SecItemAdd(with(item(account(i), synchronizable(i)), {})), errSecSuccess);
+    for (int i = 0; i < itemCount; ++i)
+        ASSERT_EQ(SecItemUpdate(item(account(i), synchronizable(i)), generation(i, 0)), errSecSuccess);
+
+    QProcess writer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(writerFlag), QStringLiteral("1"));
+    writer.setProcessEnvironment(env);
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=KeychainCrash.WriterKilledMidStreamLeavesEveryItemWhole")});
+    ASSERT_TRUE(writer.waitForStarted());
+
+    int acknowledged[itemCount] = {};
+    int count = 0;
+    while (count < acknowledgedBeforeKill) {
+        if (!writer.canReadLine() && !writer.waitForReadyRead(30000))
+            break;
+        while (writer.canReadLine() && count < acknowledgedBeforeKill) {
+            // The writer's test framework talks on the same channel; only its own lines count.
+            const QList<QByteArray> parts = writer.readLine().trimmed().split(' ');
+            if (parts.size() != 3 || (parts[0] != "ack" && parts[0] != "fail"))
+                continue;
+            if (parts[0] == "fail") {
+                ADD_FAILURE() << "writer failed at item " << parts[1].constData();
+                count = acknowledgedBeforeKill + 1;
+                break;
+            }
+            acknowledged[parts[1].toInt()] = parts[2].toInt();
+            ++count;
+        }
+    }
+    writer.kill(); // SIGKILL: no destructors, no flush, possibly inside a transaction
+    writer.waitForFinished();
+    ASSERT_EQ(count, acknowledgedBeforeKill) << "the writer stopped on its own";
+
+    for (int i = 0; i < itemCount; ++i) {
+        const auto [status, attrs] = read(account(i), synchronizable(i));
+        ASSERT_EQ(status, errSecSuccess) << "item " << i;
+        const QString value = QString::fromUtf8(attrs.value(kSecValueData).toByteArray());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^secret-%1-(\\d+)$").arg(i)).match(value);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(value);
+        const int gen = m.captured(1).toInt();
+        // Committed writes survive; the one in flight is either wholly there or wholly absent.
+        EXPECT_TRUE(gen == acknowledged[i] || gen == acknowledged[i] + 1) << "item " << i << " at " << gen;
+        EXPECT_EQ(attrs.value(kSecAttrComment).toString(), generation(i, gen).value(kSecAttrComment).toString());
+        EXPECT_EQ(attrs.value(kSecAttrLabel).toString(), generation(i, gen).value(kSecAttrLabel).toString());
+    }
+    // The keychain still takes writes after the crash.
+    EXPECT_EQ(add(QStringLiteral("after"), false, "v"), errSecSuccess);
+    EXPECT_EQ(add(QStringLiteral("after"), true, "v"), errSecSuccess);
+}
+
+} // namespace

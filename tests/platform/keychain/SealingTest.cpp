@@ -1,0 +1,193 @@
+#include "KeychainQueries.h"
+#include "platform/keychain/SecItem.h"
+#include "tests/support/TempDevice.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kq;
+
+namespace {
+
+// Runs one statement on a keychain file behind the keychain's back, as an attacker or a broken disk would.
+void rawExec(const QString& db, const char* sql)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
+    sqlite3_busy_timeout(h, 2000);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(h);
+}
+
+TEST(KeychainSealing, RawFilesHoldNeitherSecretsNorComments)
+{
+    TempDevice device;
+    for (bool sync : {false, true}) {
+        for (int i = 0; i < 3; ++i) {
+            const QString account = QStringLiteral("acct%1").arg(i);
+            ASSERT_EQ(add(account, sync, "SECRETMARKER" + QByteArray::number(i) + "AAAA",
+                          QStringLiteral("COMMENTMARKER %1 {\"Issuer\" : \"Example\"}").arg(i)),
+                      errSecSuccess);
+            // Earlier versions linger in the journal and free pages unless they were never in the clear.
+            ASSERT_EQ(SecItemUpdate(item(account, sync), {{kSecValueData, QByteArray("SECRETMARKERNEW")},
+                                                          {kSecAttrComment, QStringLiteral("COMMENTMARKERNEW")}}),
+                      errSecSuccess);
+        }
+        ASSERT_EQ(SecItemDelete(item(QStringLiteral("acct0"), sync)), errSecSuccess);
+    }
+    for (const QString& dir : {device.home(), device.cloud()}) {
+        const QByteArray bytes = allBytes(dir);
+        ASSERT_FALSE(bytes.isEmpty()) << qPrintable(dir);
+        EXPECT_FALSE(bytes.contains("SECRETMARKER")) << qPrintable(dir);
+        EXPECT_FALSE(bytes.contains("COMMENTMARKER")) << qPrintable(dir);
+        EXPECT_TRUE(bytes.contains("acct1")) << "the listing attributes stay searchable";
+        for (const char* name : {"keychain.db", "keychain.key"})
+            EXPECT_EQ(QFileInfo(dir + QLatin1Char('/') + QLatin1String(name)).permissions() & 0x0077, 0)
+                << name << " is private to its owner";
+    }
+}
+
+enum class Tamper { flipValueByte, flipCommentByte, truncateValue, swapValueWithNeighbour, renameAccount };
+struct TamperRow
+{
+    const char* name;
+    Tamper tamper;
+};
+constexpr TamperRow tamperRows[] = {
+    {"FlippedValueByte", Tamper::flipValueByte},      {"FlippedCommentByte", Tamper::flipCommentByte},
+    {"TruncatedValue", Tamper::truncateValue},        {"ValueSwappedWithNeighbour", Tamper::swapValueWithNeighbour},
+    {"AccountRenamedInPlace", Tamper::renameAccount},
+};
+
+class KeychainTampering : public ::testing::TestWithParam<std::tuple<TamperRow, bool>>
+{
+protected:
+    TempDevice device;
+};
+
+TEST_P(KeychainTampering, OnlyTheTamperedItemFails)
+{
+    const auto [row, sync] = GetParam();
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_EQ(add(QString::fromLatin1(name), sync, QByteArray("secret-") + name, QStringLiteral("comment")),
+                  errSecSuccess);
+    const QString db = (sync ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
+    switch (row.tamper) {
+    case Tamper::flipValueByte:
+        rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
+        break;
+    case Tamper::flipCommentByte:
+        rawExec(db, "UPDATE items SET comment = substr(comment, 1, 14) || x'ff' || substr(comment, 16) "
+                    "WHERE account='b'");
+        break;
+    case Tamper::truncateValue:
+        rawExec(db, "UPDATE items SET value = substr(value, 1, 10) WHERE account='b'");
+        break;
+    case Tamper::swapValueWithNeighbour:
+        // A sealed blob copied from another row is refused: the row's identity is part of the seal.
+        rawExec(db, "UPDATE items SET value = (SELECT value FROM items WHERE account='a') WHERE account='b'");
+        break;
+    case Tamper::renameAccount:
+        rawExec(db, "UPDATE items SET account = 'b2' WHERE account='b'");
+        break;
+    }
+    const QString b = row.tamper == Tamper::renameAccount ? QStringLiteral("b2") : QStringLiteral("b");
+
+    EXPECT_EQ(read(b, sync).first, errSecDecode);
+    EXPECT_EQ(accounts(sync), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(read(QStringLiteral("a"), sync).second.value(kSecValueData).toByteArray(), QByteArray("secret-a"));
+    EXPECT_EQ(SecItemUpdate(item(b, sync), {{kSecAttrLabel, QStringLiteral("x")}}), errSecDecode);
+    // A broken item can still be removed, and then added afresh.
+    EXPECT_EQ(SecItemDelete(item(b, sync)), errSecSuccess);
+    EXPECT_EQ(add(b, sync, "again"), errSecSuccess);
+    EXPECT_EQ(read(b, sync).second.value(kSecValueData).toByteArray(), QByteArray("again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blobs, KeychainTampering,
+                         ::testing::Combine(::testing::ValuesIn(tamperRows), ::testing::Values(false, true)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Synchronizable" : "_Local");
+                         });
+
+// A device folder restored elsewhere with a missing, foreign or damaged key, or a damaged database: the keychain
+// stays closed with errSecNotAvailable and never seals anything under a new key.
+enum class KeyTrouble { none, noKeyFile, foreignKey, shortKey, garbageDatabase, keyHeldByDesktopKeyring };
+struct KeyRow
+{
+    const char* name;
+    KeyTrouble trouble;
+};
+constexpr KeyRow keyRows[] = {
+    {"RestoredWithItsKey", KeyTrouble::none},
+    {"RestoredWithoutKey", KeyTrouble::noKeyFile},
+    {"RestoredWithAnotherKey", KeyTrouble::foreignKey},
+    {"RestoredWithShortKey", KeyTrouble::shortKey},
+    {"DatabaseIsGarbage", KeyTrouble::garbageDatabase},
+    {"KeyKeptInDesktopKeyringNotInUse", KeyTrouble::keyHeldByDesktopKeyring},
+};
+
+class KeychainKeyTrouble : public ::testing::TestWithParam<KeyRow>
+{
+};
+
+TEST_P(KeychainKeyTrouble, KeepsTheKeychainClosed)
+{
+    TempDevice original(false);
+    ASSERT_EQ(add(QStringLiteral("a"), false, "secret"), errSecSuccess);
+
+    TempDevice restored(false);
+    for (const QFileInfo& fi : QDir(original.home()).entryInfoList(QDir::Files)) {
+        if (fi.fileName() != QLatin1String("keychain.key") || GetParam().trouble != KeyTrouble::noKeyFile) {
+            ASSERT_TRUE(QFile::copy(fi.absoluteFilePath(), restored.home() + QLatin1Char('/') + fi.fileName()));
+        }
+    }
+    const QString keyFile = restored.home() + QStringLiteral("/keychain.key");
+    const QString dbFile = restored.home() + QStringLiteral("/keychain.db");
+    auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    switch (GetParam().trouble) {
+    case KeyTrouble::none:
+    case KeyTrouble::noKeyFile:
+        break;
+    case KeyTrouble::foreignKey:
+        overwrite(keyFile, QByteArray(32, 'k'));
+        break;
+    case KeyTrouble::shortKey:
+        overwrite(keyFile, QByteArray(5, 'k'));
+        break;
+    case KeyTrouble::garbageDatabase:
+        QFile::remove(dbFile + QStringLiteral("-wal"));
+        QFile::remove(dbFile + QStringLiteral("-shm"));
+        overwrite(dbFile, QByteArray(8192, 'x'));
+        break;
+    case KeyTrouble::keyHeldByDesktopKeyring:
+        rawExec(dbFile, "UPDATE meta SET value = CAST('secret-service' AS BLOB) WHERE name = 'key_source'");
+        break;
+    }
+
+    if (GetParam().trouble == KeyTrouble::none) {
+        EXPECT_EQ(read(QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(), QByteArray("secret"));
+        return;
+    }
+    EXPECT_EQ(read(QStringLiteral("a"), false).first, errSecNotAvailable);
+    EXPECT_EQ(add(QStringLiteral("b"), false, "new"), errSecNotAvailable);
+    EXPECT_EQ(SecItemDelete(item(QStringLiteral("a"), false)), errSecNotAvailable);
+    if (GetParam().trouble == KeyTrouble::noKeyFile) {
+        EXPECT_FALSE(QFile::exists(keyFile)) << "a new key would hide the lost one";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Restores, KeychainKeyTrouble, ::testing::ValuesIn(keyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

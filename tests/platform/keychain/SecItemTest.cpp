@@ -1,0 +1,327 @@
+#include "platform/keychain/SecItem.h"
+
+#include "KeychainQueries.h"
+#include "tests/support/TempDevice.h"
+
+#include <gtest/gtest.h>
+
+using namespace kq;
+
+namespace {
+
+class SecItemScopes : public ::testing::TestWithParam<bool>
+{
+protected:
+    TempDevice device;
+    bool sync() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Keychains, SecItemScopes, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Synchronizable" : "Local"; });
+
+TEST_P(SecItemScopes, AddedItemReadsBackWithEveryAttribute)
+{
+    const QByteArray secret = "JBSWY3DPEHPK3PXP";
+    ASSERT_EQ(SecItemAdd(
+                  with(item(QStringLiteral("alice"), sync()), {{kSecValueData, secret},
+                                                               {kSecAttrGeneric, QByteArray("Orvane")},
+                                                               {kSecAttrLabel, QStringLiteral("Example (alice)")},
+                                                               {kSecAttrDescription, QStringLiteral("desc")},
+                                                               {kSecAttrComment, QStringLiteral("{\"id\" : \"x\"}")}})),
+              errSecSuccess);
+
+    const auto [status, attrs] = read(QStringLiteral("alice"), sync());
+    ASSERT_EQ(status, errSecSuccess);
+    EXPECT_EQ(attrs.value(kSecClass).toString(), kSecClassGenericPassword);
+    EXPECT_EQ(attrs.value(kSecAttrService).toString(), service);
+    EXPECT_EQ(attrs.value(kSecAttrAccessGroup).toString(), group);
+    EXPECT_EQ(attrs.value(kSecAttrSynchronizable).metaType().id(), QMetaType::Bool);
+    EXPECT_EQ(attrs.value(kSecAttrSynchronizable).toBool(), sync());
+    EXPECT_EQ(attrs.value(kSecAttrAccount).toString(), QStringLiteral("alice"));
+    EXPECT_EQ(attrs.value(kSecAttrGeneric).toByteArray(), QByteArray("Orvane"));
+    EXPECT_EQ(attrs.value(kSecAttrLabel).toString(), QStringLiteral("Example (alice)"));
+    EXPECT_EQ(attrs.value(kSecAttrDescription).toString(), QStringLiteral("desc"));
+    EXPECT_EQ(attrs.value(kSecAttrComment).metaType().id(), QMetaType::QString);
+    EXPECT_EQ(attrs.value(kSecAttrComment).toString(), QStringLiteral("{\"id\" : \"x\"}"));
+    EXPECT_EQ(attrs.value(kSecValueData).toByteArray(), secret);
+
+    // Data alone comes back as bytes; attributes alone carry no data.
+    QVariant data;
+    ASSERT_EQ(SecItemCopyMatching(with(item(QStringLiteral("alice"), sync()), {{kSecReturnData, true}}), &data),
+              errSecSuccess);
+    EXPECT_EQ(data.toByteArray(), secret);
+    QVariant only;
+    ASSERT_EQ(SecItemCopyMatching(with(item(QStringLiteral("alice"), sync()), {{kSecReturnAttributes, true}}), &only),
+              errSecSuccess);
+    EXPECT_FALSE(only.toMap().contains(kSecValueData));
+}
+
+TEST_P(SecItemScopes, AbsentAttributesStayAbsentAndEmptyValueStaysPresent)
+{
+    ASSERT_EQ(SecItemAdd(with(item(QStringLiteral("bare"), sync()), {{kSecValueData, QByteArray()}})), errSecSuccess);
+    const auto [status, attrs] = read(QStringLiteral("bare"), sync());
+    ASSERT_EQ(status, errSecSuccess);
+    EXPECT_FALSE(attrs.contains(kSecAttrComment));
+    EXPECT_FALSE(attrs.contains(kSecAttrLabel));
+    EXPECT_FALSE(attrs.contains(kSecAttrGeneric));
+    ASSERT_TRUE(attrs.contains(kSecValueData));
+    EXPECT_TRUE(attrs.value(kSecValueData).toByteArray().isEmpty());
+}
+
+TEST_P(SecItemScopes, IdentityDecidesDuplicatesAndGenericOnlyFilters)
+{
+    const QString a = QStringLiteral("alice");
+    ASSERT_EQ(add(a, sync(), "one"), errSecSuccess);
+    EXPECT_EQ(add(a, sync(), "two"), errSecDuplicateItem);
+    // A different generic value is still the same item.
+    EXPECT_EQ(SecItemAdd(with(item(a, sync()), {{kSecAttrGeneric, QByteArray("other")}})), errSecDuplicateItem);
+    // Any other identity attribute makes another item.
+    EXPECT_EQ(SecItemAdd(with(item(a, sync()), {{kSecAttrService, QStringLiteral("other.service")}})), errSecSuccess);
+    EXPECT_EQ(SecItemAdd(with(item(a, sync()), {{kSecAttrAccessGroup, QStringLiteral("other.group")}})), errSecSuccess);
+    EXPECT_EQ(add(a, !sync(), "other keychain"), errSecSuccess);
+    EXPECT_EQ(read(a, sync()).second.value(kSecValueData).toByteArray(), QByteArray("one"));
+
+    // Generic narrows a search: items without it, or with another value, are not seen.
+    QVariant result;
+    EXPECT_EQ(SecItemCopyMatching(with(item(a, sync()), {{kSecAttrGeneric, QByteArray("Orvane")}}), &result),
+              errSecItemNotFound);
+}
+
+TEST_P(SecItemScopes, ListingKeepsInsertionOrderThroughUpdates)
+{
+    for (const char* name : {"c", "a", "b"})
+        ASSERT_EQ(add(QString::fromLatin1(name), sync(), "v"), errSecSuccess);
+    ASSERT_EQ(SecItemUpdate(item(QStringLiteral("c"), sync()), {{kSecValueData, QByteArray("changed")}}),
+              errSecSuccess);
+    EXPECT_EQ(accounts(sync()), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(accounts(!sync()).isEmpty());
+
+    QVariant result;
+    EXPECT_EQ(SecItemCopyMatching(with(item({}, !sync()), {{kSecMatchLimit, kSecMatchLimitAll}}), &result),
+              errSecItemNotFound);
+}
+
+TEST_P(SecItemScopes, UpdateChangesOnlyWhatItNames)
+{
+    const QString a = QStringLiteral("alice");
+    ASSERT_EQ(add(a, sync(), "old", QStringLiteral("old comment")), errSecSuccess);
+    ASSERT_EQ(SecItemUpdate(item(a, sync()), {{kSecValueData, QByteArray("new")}}), errSecSuccess);
+    auto attrs = read(a, sync()).second;
+    EXPECT_EQ(attrs.value(kSecValueData).toByteArray(), QByteArray("new"));
+    EXPECT_EQ(attrs.value(kSecAttrComment).toString(), QStringLiteral("old comment"));
+    EXPECT_EQ(attrs.value(kSecAttrLabel).toString(), QStringLiteral("alice label"));
+
+    ASSERT_EQ(SecItemUpdate(item(a, sync()), {{kSecAttrComment, QStringLiteral("")}}), errSecSuccess);
+    attrs = read(a, sync()).second;
+    EXPECT_EQ(attrs.value(kSecAttrComment).toString(), QString());
+    EXPECT_EQ(attrs.value(kSecValueData).toByteArray(), QByteArray("new"));
+
+    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("nobody"), sync()), {{kSecValueData, QByteArray("x")}}),
+              errSecItemNotFound);
+}
+
+TEST_P(SecItemScopes, UpdateOntoAnotherItemsIdentityChangesNothing)
+{
+    ASSERT_EQ(add(QStringLiteral("a"), sync(), "va"), errSecSuccess);
+    ASSERT_EQ(add(QStringLiteral("b"), sync(), "vb"), errSecSuccess);
+    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("a"), sync()),
+                            {{kSecAttrAccount, QStringLiteral("b")}, {kSecValueData, QByteArray("lost?")}}),
+              errSecDuplicateItem);
+    EXPECT_EQ(read(QStringLiteral("a"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
+    EXPECT_EQ(read(QStringLiteral("b"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("vb"));
+
+    // Renaming re-seals the item under its new identity.
+    ASSERT_EQ(SecItemUpdate(item(QStringLiteral("a"), sync()), {{kSecAttrAccount, QStringLiteral("c")}}),
+              errSecSuccess);
+    EXPECT_EQ(read(QStringLiteral("c"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
+}
+
+TEST_P(SecItemScopes, DeleteRemovesMatchesAndReportsWhatIsMissing)
+{
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_EQ(add(QString::fromLatin1(name), sync(), "v"), errSecSuccess);
+    EXPECT_EQ(SecItemDelete(item(QStringLiteral("b"), sync())), errSecSuccess);
+    EXPECT_EQ(SecItemDelete(item(QStringLiteral("b"), sync())), errSecItemNotFound);
+    EXPECT_EQ(SecItemDelete(with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}})), errSecSuccess);
+    EXPECT_EQ(accounts(sync()), QStringList{QStringLiteral("c")});
+    EXPECT_EQ(SecItemDelete(item({}, sync())), errSecSuccess);
+    EXPECT_TRUE(accounts(sync()).isEmpty());
+}
+
+TEST_P(SecItemScopes, CommentThatIsNotTextComesBackAsBytes)
+{
+    const QByteArray notUtf8("\xff\xfe comment", 10);
+    ASSERT_EQ(SecItemAdd(with(item(QStringLiteral("a"), sync()), {{kSecAttrComment, notUtf8}})), errSecSuccess);
+    const auto attrs = read(QStringLiteral("a"), sync()).second;
+    EXPECT_EQ(attrs.value(kSecAttrComment).metaType().id(), QMetaType::QByteArray);
+    EXPECT_EQ(attrs.value(kSecAttrComment).toByteArray(), notUtf8);
+}
+
+TEST(SecItemMoves, FlippingSynchronizableMovesTheWholeItem)
+{
+    TempDevice device;
+    const QString a = QStringLiteral("alice");
+    ASSERT_EQ(SecItemAdd(with(item(a, true), {{kSecValueData, QByteArray("secret")},
+                                              {kSecAttrGeneric, QByteArray("Orvane")},
+                                              {kSecAttrLabel, QStringLiteral("L")},
+                                              {kSecAttrDescription, QStringLiteral("D")},
+                                              {kSecAttrComment, QStringLiteral("C")}})),
+              errSecSuccess);
+    const QVariantMap before = read(a, true).second;
+
+    ASSERT_EQ(SecItemUpdate(item(a, true), item(a, false)), errSecSuccess);
+    EXPECT_EQ(read(a, true).first, errSecItemNotFound);
+    QVariantMap after = read(a, false).second;
+    EXPECT_EQ(after.value(kSecAttrSynchronizable).toBool(), false);
+    after.insert(kSecAttrSynchronizable, true);
+    EXPECT_EQ(after, before);
+
+    // And back again.
+    ASSERT_EQ(SecItemUpdate(item(a, false), item(a, true)), errSecSuccess);
+    EXPECT_EQ(read(a, true).second, before);
+    EXPECT_TRUE(accounts(false).isEmpty());
+}
+
+TEST(SecItemMoves, MoveOntoAnExistingItemOrOfAMissingOneChangesNothing)
+{
+    TempDevice device;
+    const QString a = QStringLiteral("alice");
+    ASSERT_EQ(add(a, true, "cloud"), errSecSuccess);
+    ASSERT_EQ(add(a, false, "local"), errSecSuccess);
+    EXPECT_EQ(SecItemUpdate(item(a, true), item(a, false)), errSecDuplicateItem);
+    EXPECT_EQ(read(a, true).second.value(kSecValueData).toByteArray(), QByteArray("cloud"));
+    EXPECT_EQ(read(a, false).second.value(kSecValueData).toByteArray(), QByteArray("local"));
+    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("nobody"), true), item(QStringLiteral("nobody"), false)),
+              errSecItemNotFound);
+}
+
+TEST(SecItemAccounts, EveryDeviceOfTheAccountSeesTheSynchronizableItems)
+{
+    TempDevice first;
+    ASSERT_EQ(add(QStringLiteral("shared"), true, "s"), errSecSuccess);
+    ASSERT_EQ(add(QStringLiteral("mine"), false, "m"), errSecSuccess);
+
+    TempDevice second(first, 0);
+    EXPECT_EQ(read(QStringLiteral("shared"), true).second.value(kSecValueData).toByteArray(), QByteArray("s"));
+    EXPECT_TRUE(accounts(false).isEmpty());
+    ASSERT_EQ(add(QStringLiteral("from second"), true, "2"), errSecSuccess);
+
+    first.activate();
+    EXPECT_EQ(accounts(true), (QStringList{QStringLiteral("shared"), QStringLiteral("from second")}));
+}
+
+TEST(SecItemAccounts, WithoutACloudAccountSynchronizableItemsAreRefused)
+{
+    TempDevice device(false);
+    EXPECT_EQ(add(QStringLiteral("a"), true, "v"), errSecNoSuchKeychain);
+    EXPECT_EQ(read(QStringLiteral("a"), true).first, errSecNoSuchKeychain);
+    EXPECT_EQ(SecItemDelete(item(QStringLiteral("a"), true)), errSecNoSuchKeychain);
+    ASSERT_EQ(add(QStringLiteral("a"), false, "v"), errSecSuccess);
+    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("a"), false), item(QStringLiteral("a"), true)), errSecNoSuchKeychain);
+    EXPECT_EQ(read(QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(), QByteArray("v"));
+}
+
+// Queries the stand-in cannot honour are refused with errSecParam, never guessed at.
+enum class Op { add, search, update, remove };
+enum class Bad {
+    omitClass,
+    otherClass,
+    syncAsText,
+    syncAsNumber,
+    accountAsNumber,
+    unknownKey,
+    commentInSearch,
+    dataInSearch,
+    limitOther,
+    returnAsText,
+    limitInAdd
+};
+struct ParamRow
+{
+    const char* name;
+    Op op;
+    Bad bad;
+};
+constexpr ParamRow paramRows[] = {
+    {"AddWithoutClass", Op::add, Bad::omitClass},
+    {"SearchWithInternetPasswordClass", Op::search, Bad::otherClass},
+    {"DeleteWithSynchronizableAny", Op::remove, Bad::syncAsText},
+    {"SearchWithSynchronizableNumber", Op::search, Bad::syncAsNumber},
+    {"UpdateWithNumericAccount", Op::update, Bad::accountAsNumber},
+    {"AddWithUnknownKey", Op::add, Bad::unknownKey},
+    {"SearchByComment", Op::search, Bad::commentInSearch},
+    {"SearchByData", Op::search, Bad::dataInSearch},
+    {"SearchWithNumericLimit", Op::search, Bad::limitOther},
+    {"SearchReturnDataAsText", Op::search, Bad::returnAsText},
+    {"AddWithMatchLimit", Op::add, Bad::limitInAdd},
+};
+
+class SecItemParams : public ::testing::TestWithParam<ParamRow>
+{
+protected:
+    TempDevice device;
+};
+
+TEST_P(SecItemParams, AreRefusedAndChangeNothing)
+{
+    ASSERT_EQ(add(QStringLiteral("a"), false, "v"), errSecSuccess);
+    QVariantMap q = item(QStringLiteral("a"), false);
+    switch (GetParam().bad) {
+    case Bad::omitClass:
+        q.remove(kSecClass);
+        break;
+    case Bad::otherClass:
+        q.insert(kSecClass, QStringLiteral("inet"));
+        break;
+    case Bad::syncAsText:
+        q.insert(kSecAttrSynchronizable, QStringLiteral("syna"));
+        break;
+    case Bad::syncAsNumber:
+        q.insert(kSecAttrSynchronizable, 1);
+        break;
+    case Bad::accountAsNumber:
+        q.insert(kSecAttrAccount, 7);
+        break;
+    case Bad::unknownKey:
+        q.insert(QStringLiteral("nope"), true);
+        break;
+    case Bad::commentInSearch:
+        q.insert(kSecAttrComment, QStringLiteral("c"));
+        break;
+    case Bad::dataInSearch:
+        q.insert(kSecValueData, QByteArray("v"));
+        break;
+    case Bad::limitOther:
+        q.insert(kSecMatchLimit, 5);
+        break;
+    case Bad::returnAsText:
+        q.insert(kSecReturnData, QStringLiteral("yes"));
+        break;
+    case Bad::limitInAdd:
+        q.insert(kSecMatchLimit, kSecMatchLimitOne);
+        break;
+    }
+    QVariant result;
+    OSStatus status = errSecSuccess;
+    switch (GetParam().op) {
+    case Op::add:
+        status = SecItemAdd(with(q, {{kSecAttrAccount, QStringLiteral("new")}}));
+        break;
+    case Op::search:
+        status = SecItemCopyMatching(q, &result);
+        break;
+    case Op::update:
+        status = SecItemUpdate(item(QStringLiteral("a"), false), q);
+        break;
+    case Op::remove:
+        status = SecItemDelete(q);
+        break;
+    }
+    EXPECT_EQ(status, errSecParam);
+    EXPECT_EQ(accounts(false), QStringList{QStringLiteral("a")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, SecItemParams, ::testing::ValuesIn(paramRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
