@@ -1,0 +1,383 @@
+#include "core/common/Corekin.h"
+#include "core/common/StringExt.h"
+#include "core/token/TokenModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QUuid kId = QUuid::fromString(QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301"));
+
+TokenModelPtr sampleToken()
+{
+    auto token =
+        TokenModel::make(QStringLiteral("alice/ops"), QStringLiteral("Exa\"mple"), tokenPeriods::standard,
+                         tokenDigits::standard, tokenAlgorithms::standard, 4, QStringLiteral("JBSWY3DPEHPK3PXP"), 1);
+    token->id = kId;
+    return token;
+}
+
+// The keychain item's comment, byte for byte: stored items on every device hold this form.
+TEST(TokenCommentRecord, PrettyFormIsPinned)
+{
+    const QString expected = QStringLiteral(R"({
+  "id" : "3F2504E0-4F89-41D3-9A0C-0305E82C3301",
+  "warningLine" : "PLEASE DO NOT CHANGE ANYTHING, THIS IS THE TOKEN CONFIGURATION",
+  "RowIndex" : 4,
+  "Username" : "alice\/ops",
+  "Issuer" : "Exa\"mple",
+  "TokenID" : "Orvane:alice\/ops_Exa\"mple",
+  "Period" : 30,
+  "Digits" : 6,
+  "Algorithm" : "HMAC-SHA1"
+})");
+    EXPECT_EQ(sampleToken()->jsonText(false), expected);
+}
+
+TEST(TokenCommentRecord, CompactFormSortsKeysByCodePoint)
+{
+    EXPECT_EQ(sampleToken()->jsonText(true),
+              QStringLiteral(R"({"Algorithm":"HMAC-SHA1","Digits":6,"Issuer":"Exa\"mple","Period":30,"RowIndex":4,)"
+                             R"("TokenID":"Orvane:alice\/ops_Exa\"mple","Username":"alice\/ops",)"
+                             R"("id":"3F2504E0-4F89-41D3-9A0C-0305E82C3301",)"
+                             R"("warningLine":"PLEASE DO NOT CHANGE ANYTHING, THIS IS THE TOKEN CONFIGURATION"})"));
+}
+
+TEST(TokenCommentRecord, RoundTripsAndLeavesSecretScopeAndCodeAtDefaults)
+{
+    const auto original = sampleToken();
+    original->Synchronizable = 0;
+    original->OTPToken = QStringLiteral("123456");
+    const auto read = TokenModel::decode(original->jsonText(false).toUtf8());
+    EXPECT_EQ(read->id, kId);
+    EXPECT_EQ(read->Username, original->Username);
+    EXPECT_EQ(read->Issuer, original->Issuer);
+    EXPECT_EQ(read->TokenID, original->TokenID);
+    EXPECT_EQ(read->RowIndex, 4);
+    EXPECT_EQ(read->Secret, QString());
+    EXPECT_EQ(read->Synchronizable, 1);
+    EXPECT_EQ(read->OTPToken, QStringLiteral("0"));
+    EXPECT_FALSE(original->jsonText(false).contains(QStringLiteral("JBSWY3DPEHPK3PXP")));
+}
+
+QByteArray record(const QByteArray& replaceFrom = {}, const QByteArray& replaceTo = {})
+{
+    QByteArray json = R"({"id":"3f2504e0-4f89-41d3-9a0c-0305e82c3301","warningLine":"w","RowIndex":2,)"
+                      R"("Username":"alice","Issuer":"Example","TokenID":"Orvane:x_y","Period":45,"Digits":9,)"
+                      R"("Algorithm":"MD5"})";
+    if (!replaceFrom.isEmpty())
+        json.replace(replaceFrom, replaceTo);
+    return json;
+}
+
+TEST(TokenCommentRecord, KeepsStoredValuesAsTheyAre)
+{
+    const auto token = TokenModel::decode(record(R"("Algorithm")", R"("Extra":[1,2],"Algorithm")"));
+    EXPECT_EQ(token->id, kId); // lower-case id text accepted
+    EXPECT_EQ(token->warningLine, QStringLiteral("w"));
+    EXPECT_EQ(token->TokenID, QStringLiteral("Orvane:x_y")); // not derived again
+    EXPECT_EQ(token->Period, 45);
+    EXPECT_EQ(token->Digits, 9);
+    EXPECT_EQ(token->Algorithm, QStringLiteral("MD5"));
+
+    const auto reordered = TokenModel::decode(
+        QByteArray(R"({"Algorithm":"HMAC-SHA1","Digits":6,"Period":30,"TokenID":"t","Issuer":"i","Username":"u",)"
+                   R"("RowIndex":0,"warningLine":"w","id":"3F2504E0-4F89-41D3-9A0C-0305E82C3301"})"));
+    EXPECT_EQ(reordered->Username, QStringLiteral("u"));
+}
+
+struct RejectedRow
+{
+    const char* name;
+    const char* from;
+    const char* to;
+};
+
+constexpr RejectedRow kRejected[] = {
+    {"MissingWarningLine", R"("warningLine":"w",)", ""},
+    {"MissingId", R"("id":"3f2504e0-4f89-41d3-9a0c-0305e82c3301",)", ""},
+    {"PeriodAsString", R"("Period":45)", R"("Period":"45")"},
+    {"RowIndexFraction", R"("RowIndex":2)", R"("RowIndex":2.5)"},
+    {"DigitsNull", R"("Digits":9)", R"("Digits":null)"},
+    {"UsernameNumber", R"("Username":"alice")", R"("Username":7)"},
+    {"IdNotUuid", R"(3f2504e0-4f89-41d3-9a0c-0305e82c3301)", "not-a-uuid"},
+    {"IdWithBraces", R"("3f2504e0-4f89-41d3-9a0c-0305e82c3301")", R"("{3f2504e0-4f89-41d3-9a0c-0305e82c3301}")"},
+    {"NotAnObject", R"({"id")", R"([{"id")"},
+};
+
+class TokenCommentRejected : public testing::TestWithParam<RejectedRow>
+{
+};
+
+TEST_P(TokenCommentRejected, FailsWithTheDecodingError)
+{
+    QByteArray json = record(GetParam().from, GetParam().to);
+    if (json.startsWith('['))
+        json.append(']');
+    EXPECT_THROW((void)TokenModel::decode(json), TokenModel::DecodingError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TokenCommentRejected, testing::ValuesIn(kRejected),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TokenCommentRecord, NormalizingReaderDropsWarningAndNormalisesSettings)
+{
+    const auto token =
+        TokenModel::decodeNormalizing(QJsonDocument::fromJson(record(R"("RowIndex":2)", R"("RowIndex":2.0)")).object());
+    EXPECT_EQ(token->warningLine, TokenModel::defaultWarningLine);
+    EXPECT_EQ(token->RowIndex, 2);
+    EXPECT_EQ(token->Period, 30);
+    EXPECT_EQ(token->Digits, 6);
+    EXPECT_EQ(token->Algorithm, QStringLiteral("HMAC-SHA1"));
+    EXPECT_THROW(
+        (void)TokenModel::decodeNormalizing(QJsonDocument::fromJson(record(R"("Issuer":"Example",)", "")).object()),
+        TokenModel::DecodingError);
+}
+
+TEST(TokenDictionaries, FullExportAndTextForms)
+{
+    const auto token = sampleToken();
+    const QVariantMap revealed = token->asDictionary(true);
+    EXPECT_EQ(revealed.size(), 10);
+    EXPECT_EQ(revealed.value(QStringLiteral("id")), QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301"));
+    EXPECT_EQ(revealed.value(QStringLiteral("Secret")), QStringLiteral("JBSWY3DPEHPK3PXP"));
+    EXPECT_EQ(revealed.value(QStringLiteral("Period")).toLongLong(), 30);
+
+    const QVariantMap masked = token->asDictionary(false);
+    EXPECT_EQ(masked.value(QStringLiteral("Secret")), QStringLiteral("***********"));
+    EXPECT_EQ(masked.value(QStringLiteral("id")).value<QUuid>(), kId);
+    EXPECT_EQ(Corekin::shared().jsonString(masked, true), std::nullopt);
+
+    EXPECT_EQ(token->exportDictionary(false).keys(),
+              (QStringList{QStringLiteral("Issuer"), QStringLiteral("Secret"), QStringLiteral("Username")}));
+    const QVariantMap withSettings = token->exportDictionary(true);
+    EXPECT_EQ(withSettings.size(), 7);
+    EXPECT_EQ(withSettings.value(QStringLiteral("warningLine")).toString().size(), 80);
+
+    token->RowIndex = -3;
+    EXPECT_EQ(token->contentTextDictionary().value(QStringLiteral("RowIndex")), QStringLiteral("-3"));
+    EXPECT_EQ(token->contentTextDictionary().size(), 8);
+    const auto identity = token->identityTextDictionary();
+    EXPECT_EQ(identity.size(), 9);
+    EXPECT_FALSE(identity.contains(QStringLiteral("Secret")));
+    EXPECT_EQ(identity.value(QStringLiteral("id")), QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301"));
+}
+
+// The list hash compares these digests between devices: the hashed text and the digest are pinned.
+TEST(TokenContentHash, HashesThePinnedCompactText)
+{
+    const auto token = sampleToken();
+    const QString withoutRow = QStringLiteral(R"({"Algorithm":"HMAC-SHA1","Digits":"6","Issuer":"Exa\"mple",)"
+                                              R"("Period":"30","Secret":"JBSWY3DPEHPK3PXP","Username":"alice\/ops"})");
+    EXPECT_EQ(StringExt::sha1Hex(withoutRow), QStringLiteral("02a73a8590c02aafbfc46daf0f3c40f8fb19e36b"));
+    EXPECT_EQ(token->contentHash(false), QStringLiteral("02a73a8590c02aafbfc46daf0f3c40f8fb19e36b"));
+    EXPECT_EQ(token->contentHash(true), QStringLiteral("eb3817edf8961fbdc8eb15349b66fda7fbc89e4a"));
+
+    const auto moved = sampleToken();
+    moved->RowIndex = 9;
+    moved->id = QUuid::createUuid();
+    EXPECT_EQ(moved->contentHash(false), token->contentHash(false));
+    EXPECT_NE(moved->contentHash(true), token->contentHash(true));
+}
+
+TEST(TokenImportDictionary, ThreeTextEntriesGiveTheDefaults)
+{
+    const auto token = TokenModel::fromDictionary(QVariantMap{
+        {QStringLiteral("Username"), QStringLiteral(" alice")},
+        {QStringLiteral("Issuer"), QStringLiteral("Example")},
+        {QStringLiteral("Secret"), QStringLiteral(" jbswy3dpehpk3pxp\n")},
+        {QStringLiteral("TokenID"), QStringLiteral("ignored")},
+        {QStringLiteral("warningLine"), QStringLiteral("ignored")},
+    });
+    ASSERT_TRUE(token);
+    EXPECT_FALSE(token->id.isNull());
+    EXPECT_EQ(token->Username, QStringLiteral(" alice"));
+    EXPECT_EQ(token->TokenID, QStringLiteral("Orvane: alice_Example"));
+    EXPECT_EQ(token->warningLine, TokenModel::defaultWarningLine);
+    EXPECT_EQ(token->Secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
+    EXPECT_EQ(token->RowIndex, 0);
+    EXPECT_EQ(token->Synchronizable, 1);
+    EXPECT_EQ(token->Period, 30);
+    EXPECT_EQ(token->Digits, 6);
+    EXPECT_EQ(token->Algorithm, QStringLiteral("HMAC-SHA1"));
+}
+
+TEST(TokenImportDictionary, SettingsGoThroughTheRules)
+{
+    const auto read = [](const char* json) {
+        return TokenModel::fromDictionary(QJsonDocument::fromJson(QByteArray(json)).object());
+    };
+    const auto token = read(R"({"Username":"a","Issuer":"b","Secret":"S","Period":45,"Digits":7,)"
+                            R"("Algorithm":"hmac-sha256","RowIndex":3,"Synchronizable":0})");
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->Period, 30);
+    EXPECT_EQ(token->Digits, 7);
+    EXPECT_EQ(token->Algorithm, QStringLiteral("HMAC-SHA1"));
+    EXPECT_EQ(token->RowIndex, 3);
+    EXPECT_EQ(token->Synchronizable, 0);
+    EXPECT_EQ(read(R"({"Username":"a","Issuer":"b","Secret":"S","Period":60.0,"Algorithm":"HMAC-SHA512"})")->Period,
+              60);
+
+    const char* const rejected[] = {
+        R"({"Username":"a","Issuer":"b","Secret":"S","RowIndex":"3"})",
+        R"({"Username":"a","Issuer":"b"})",
+        R"({"Username":"a","Issuer":"b","Secret":7})",
+        R"({"Issuer":"b","Secret":"S"})",
+        R"({"Username":"a","Issuer":"b","Secret":"S","id":"nope"})",
+        R"({"Username":"a","Issuer":"b","Secret":"S","id":7})",
+        R"({"Username":"a","Issuer":"b","Secret":"S","Period":30.5})",
+        R"({"Username":"a","Issuer":"b","Secret":"S","Digits":true})",
+        R"({"Username":"a","Issuer":"b","Secret":"S","Synchronizable":null})",
+        R"({"Username":"a","Issuer":"b","Secret":"S","Algorithm":1})",
+    };
+    for (const char* json : rejected)
+        EXPECT_FALSE(read(json)) << json;
+}
+
+TEST(TokenImportDictionary, FullDictionaryRoundTripsThroughTheJsonWriter)
+{
+    const auto original = sampleToken();
+    original->Period = 60;
+    original->Algorithm = QStringLiteral("HMAC-SHA256");
+    const auto text = Corekin::shared().jsonString(QVariantList{original->asDictionary(true)}, true);
+    ASSERT_TRUE(text);
+    const QJsonArray list = QJsonDocument::fromJson(text->toUtf8()).array();
+    ASSERT_EQ(list.size(), 1);
+    const auto read = TokenModel::fromDictionary(list.first().toObject());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->id, kId);
+    EXPECT_EQ(read->RowIndex, 4);
+    EXPECT_EQ(read->Period, 60);
+    EXPECT_EQ(read->Algorithm, QStringLiteral("HMAC-SHA256"));
+    EXPECT_EQ(read->Secret, original->Secret);
+    EXPECT_EQ(read->contentHash(true), original->contentHash(true));
+}
+
+struct OtpauthRow
+{
+    const char* name;
+    const char* uri;
+    const char16_t* username;
+    const char16_t* issuer;
+    qint64 period;
+    qint64 digits;
+    const char* algorithm;
+    const char* secret;
+};
+
+constexpr OtpauthRow kOtpauth[] = {
+    {"IssuerItemWins", "otpauth://totp/Example:alice?secret=jbswy3dpehpk3pxp&issuer=Other", u"alice", u"Other", 30, 6,
+     "HMAC-SHA1", "JBSWY3DPEHPK3PXP"},
+    {"EmptyIssuerItemUsesLabel", "otpauth://totp/Example:alice?issuer=", u"alice", u"Example", 30, 6, "HMAC-SHA1", ""},
+    {"LabelWithoutColonIsTheAccount", "otpauth://totp/alice?issuer=Example", u"alice", u"Example", 30, 6, "HMAC-SHA1",
+     ""},
+    {"EmailLabelWithoutIssuerPrefix", "otpauth://totp/alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example",
+     u"alice@example.com", u"Example", 30, 6, "HMAC-SHA1", "JBSWY3DPEHPK3PXP"},
+    {"ColonThenName", "otpauth://totp/:alice", u"alice", u"alice", 30, 6, "HMAC-SHA1", ""},
+    {"ThreePieces", "otpauth://totp/a:b:c", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"OnlyColons", "otpauth://totp/::", u"", u"", 30, 6, "HMAC-SHA1", ""},
+    {"NoLabel", "otpauth://totp?secret=AB", u"", u"", 30, 6, "HMAC-SHA1", "AB"},
+    {"PercentEncodedLabel", "otpauth://totp/My%20Bank%3Aalice%20smith", u"alice smith", u"My Bank", 30, 6, "HMAC-SHA1",
+     ""},
+    {"EncodedSlashStaysInLabel", "otpauth://totp/Ex%2Fample:alice", u"alice", u"Ex/ample", 30, 6, "HMAC-SHA1", ""},
+    {"NonAsciiLabel", "otpauth://totp/B%C3%BCro:j%C3%BCrgen", u"j\u00fcrgen", u"B\u00fcro", 30, 6, "HMAC-SHA1", ""},
+    {"Sha256LowerCase", "otpauth://totp/a:b?algorithm=sha256", u"b", u"a", 30, 6, "HMAC-SHA256", ""},
+    {"Sha512", "otpauth://totp/a:b?algorithm=SHA512", u"b", u"a", 30, 6, "HMAC-SHA512", ""},
+    {"PrefixedAlgorithm", "otpauth://totp/a:b?algorithm=HMAC-SHA256", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"MD5", "otpauth://totp/a:b?algorithm=MD5", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"Period60Digits8", "otpauth://totp/a:b?period=60&digits=8", u"b", u"a", 60, 8, "HMAC-SHA1", ""},
+    {"Period45Digits9", "otpauth://totp/a:b?period=45&digits=9", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"PeriodLeadingInteger", "otpauth://totp/a:b?period=%20%2B60s&digits=7x", u"b", u"a", 60, 7, "HMAC-SHA1", ""},
+    {"PeriodWithoutDigits", "otpauth://totp/a:b?period=abc", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"FirstItemWins", "otpauth://totp/a:b?secret=AAAA&secret=BBBB", u"b", u"a", 30, 6, "HMAC-SHA1", "AAAA"},
+    {"FirstItemWithoutValueIsAbsent", "otpauth://totp/a:b?issuer&issuer=X", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"NamesAreCaseSensitive", "otpauth://totp/a:b?Secret=AAAA&ISSUER=X", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"PlusIsNotABlank", "otpauth://totp/a:b?issuer=A+B%2BC", u"b", u"A+B+C", 30, 6, "HMAC-SHA1", ""},
+    {"SecretNormalised", "otpauth://totp/a:b?secret=%20jbsw%0A", u"b", u"a", 30, 6, "HMAC-SHA1", "JBSW"},
+    {"IssuerWithColonComesBackWhole", "otpauth://totp/a%3Ab:c?issuer=a%3Ab", u"b", u"a:b", 30, 6, "HMAC-SHA1", ""},
+};
+
+class OtpauthReader : public testing::TestWithParam<OtpauthRow>
+{
+};
+
+TEST_P(OtpauthReader, ReadsNamesAndSettings)
+{
+    const auto& row = GetParam();
+    const auto token = TokenModel::fromURL(QUrl(QString::fromLatin1(row.uri)));
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->Username, QString::fromUtf16(row.username));
+    EXPECT_EQ(token->Issuer, QString::fromUtf16(row.issuer));
+    EXPECT_EQ(token->TokenID, TokenModel::makeTokenID(token->Username, token->Issuer));
+    EXPECT_EQ(token->Period, row.period);
+    EXPECT_EQ(token->Digits, row.digits);
+    EXPECT_EQ(token->Algorithm, QString::fromLatin1(row.algorithm));
+    EXPECT_EQ(token->Secret, QString::fromLatin1(row.secret));
+    EXPECT_EQ(token->RowIndex, 0);
+    EXPECT_EQ(token->Synchronizable, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtpauthReader, testing::ValuesIn(kOtpauth),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OtpauthWriter, WritesAnAsciiUriWithItemsInOrder)
+{
+    auto token = TokenModel::make(QStringLiteral(" alice smith "), QString::fromUtf16(u"Exa&mple/\u00e9"),
+                                  tokenPeriods::extended, tokenDigits::large, tokenAlgorithms::sha256, 2,
+                                  QStringLiteral("JBSWY3DPEHPK3PXP"), 1);
+    const auto url = token->otpauthURL();
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->toString(QUrl::FullyEncoded),
+              QStringLiteral("otpauth://totp/Exa%26mple%2F%C3%A9:alice%20smith?secret=JBSWY3DPEHPK3PXP"
+                             "&issuer=Exa%26mple%2F%C3%A9&period=60&digits=8&algorithm=SHA256"));
+}
+
+struct RoundTripRow
+{
+    const char* name;
+    const char16_t* issuer;
+    const char16_t* username;
+};
+
+constexpr RoundTripRow kRoundTrips[] = {
+    {"Plain", u"Example", u"alice"},
+    {"Blanks", u"My Bank", u"alice smith"},
+    {"QuerySeparators", u"A&B=C+D", u"x&y=z"},
+    {"Slashes", u"Ex/ample", u"team/alice"},
+    {"NonAscii", u"\u00dcn\u00efc\u00f8d\u00e9", u"\u00fc@x"},
+    {"PercentAndHash", u"100%#1", u"?q=50%"},
+};
+
+class OtpauthRoundTrip : public testing::TestWithParam<RoundTripRow>
+{
+};
+
+TEST_P(OtpauthRoundTrip, RestoresNamesSecretAndSettings)
+{
+    for (const tokenAlgorithms algorithm :
+         {tokenAlgorithms::standard, tokenAlgorithms::sha256, tokenAlgorithms::sha512}) {
+        const auto original = TokenModel::make(QString::fromUtf16(GetParam().username),
+                                               QString::fromUtf16(GetParam().issuer), tokenPeriods::extended,
+                                               tokenDigits::medium, algorithm, 5, QStringLiteral("MZXW6YTBOI"), 0);
+        const auto url = original->otpauthURL();
+        ASSERT_TRUE(url);
+        EXPECT_TRUE(url->toString(QUrl::FullyEncoded).toLatin1() == url->toString(QUrl::FullyEncoded).toUtf8());
+        const auto read = TokenModel::fromURL(QUrl(url->toString(QUrl::FullyEncoded)));
+        EXPECT_EQ(read->Username, original->Username);
+        EXPECT_EQ(read->Issuer, original->Issuer);
+        EXPECT_EQ(read->Secret, original->Secret);
+        EXPECT_EQ(read->Period, 60);
+        EXPECT_EQ(read->Digits, 7);
+        EXPECT_EQ(read->Algorithm, original->Algorithm);
+        EXPECT_NE(read->id, original->id);
+        EXPECT_EQ(read->RowIndex, 0);
+        EXPECT_EQ(read->Synchronizable, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OtpauthRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
