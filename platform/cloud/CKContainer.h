@@ -1,0 +1,87 @@
+#pragma once
+
+// One device's view of a cloud account: the account's status, its private database, its key-value store and the
+// pushes other devices' saves queue for this device.
+#include "platform/cloud/CKDatabase.h"
+#include "platform/cloud/CKError.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+class CloudKeyValueStore;
+class CloudStore;
+class SerialQueue;
+class Timer;
+
+enum class CKAccountStatus {
+    couldNotDetermine = 0,
+    available = 1,
+    restricted = 2,
+    noAccount = 3,
+    temporarilyUnavailable = 4
+};
+
+class CKContainer : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CKContainer)
+
+public:
+    using RemoteNotificationHandler = std::function<void(const QVariantMap& userInfo)>;
+
+    // `accountFolder` absent: this device has no cloud account. Server times and the poll timer come from `clock`.
+    explicit CKContainer(std::optional<QString> accountFolder, Clock& clock, QObject* parent = nullptr);
+    ~CKContainer() override;
+
+    // The device's container for the account folder the environment names, made on first use.
+    static CKContainer& defaultContainer();
+
+    [[nodiscard]] bool hasAccount() const { return m_store != nullptr; }
+    CKDatabase& privateCloudDatabase() { return *m_database; }
+    CloudKeyValueStore& keyValueStore() { return *m_keyValues; }
+
+    // Answers on the container's own worker thread.
+    void accountStatus(std::function<void(CKAccountStatus, std::optional<CKError>)> completion);
+    // The signed-in account's identity; none without a usable account.
+    std::optional<QString> ubiquityIdentityToken();
+
+    // Adds this device (its installation id) to the devices that receive pushes, and starts watching for them.
+    void registerForRemoteNotifications(const QString& installationID);
+    [[nodiscard]] bool isRegisteredForRemoteNotifications() const;
+    // Called on the main thread with each push for this device.
+    void setRemoteNotificationHandler(RemoteNotificationHandler handler);
+
+    // Watches about once a second for other devices' commits; idempotent, from any thread.
+    void startWatching();
+    // One look for other devices' commits: delivers this device's pushes, refreshes the key-value store and the
+    // account status. Main thread.
+    void pollChanges();
+
+    static constexpr double pollInterval = 1.0;
+
+Q_SIGNALS:
+    // The account's status changed from one answer to the next.
+    void accountChanged();
+
+private:
+    CKAccountStatus probeStatus();
+    void noteStatus(CKAccountStatus status);
+    void deliverPushes();
+
+    Clock& m_clock;
+    std::unique_ptr<CloudStore> m_store;
+    std::unique_ptr<CKDatabase> m_database;
+    CloudKeyValueStore* m_keyValues;
+    std::unique_ptr<SerialQueue> m_worker;
+    std::unique_ptr<Timer> m_pollTimer;
+    RemoteNotificationHandler m_handler;
+    QString m_deviceID;
+    std::atomic<bool> m_registered = false;
+    std::atomic<int> m_lastStatus = -1;
+    std::optional<qint64> m_seenVersion;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// Helpers for tests of the cloud account: waiting for work handed to the main thread, and a fresh account folder.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <functional>
+
+// Runs the main thread's event loop until `done` holds or `timeoutMs` passes; true when it held.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Hands the main thread what is already queued for it.
+inline void drainMainQueue()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
