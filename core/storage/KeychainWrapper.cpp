@@ -1,0 +1,253 @@
+#include "core/storage/KeychainWrapper.h"
+
+#include "platform/keychain/SecItem.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <QStringList>
+
+Q_LOGGING_CATEGORY(lcKeychainStore, "orvane.core.storage")
+
+namespace {
+
+const QByteArray genericMark = QByteArrayLiteral("Orvane");
+
+// The application's reverse-domain identifier when it has one, the way a bundle would carry it.
+QString bundleIdentifier()
+{
+    const QString domain = QCoreApplication::organizationDomain();
+    if (domain.isEmpty())
+        return QStringLiteral("Orvane-Version2");
+    QStringList labels = domain.split(QLatin1Char('.'));
+    std::reverse(labels.begin(), labels.end());
+    return labels.join(QLatin1Char('.')) + QLatin1Char('.') + QCoreApplication::applicationName();
+}
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+std::optional<QString> utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool logged(OSStatus status, const char* operation, const QString& account)
+{
+    if (status != errSecSuccess)
+        qCDebug(lcKeychainStore) << operation << account << "status" << status;
+    return status == errSecSuccess;
+}
+
+} // namespace
+
+KeychainWrapper::KeychainWrapper(const QString& localPWDAccount) : serviceName(bundleIdentifier())
+{
+    if (!localPWDAccount.isEmpty())
+        this->localPWDAccount = localPWDAccount;
+}
+
+KeychainWrapper::KeychainWrapper(const QString& service, const QString& accessGroup, const QString& itemDescription)
+    : serviceName(bundleIdentifier())
+{
+    if (!service.isEmpty())
+        KeyChainSecAttrService = service;
+    if (!accessGroup.isEmpty())
+        AccessGroup = accessGroup;
+    if (!itemDescription.isEmpty())
+        this->itemDescription = itemDescription;
+}
+
+KeychainWrapper& KeychainWrapper::shared()
+{
+    static KeychainWrapper store{QString()};
+    return store;
+}
+
+QVariantMap KeychainWrapper::baseQuery(const QString& account, KeychainScope scope) const
+{
+    const bool synchronizable =
+        scope == KeychainScope::cloud || (scope == KeychainScope::configured && syncKeychainItems);
+    QVariantMap query{{kSecClass, kSecClassGenericPassword},
+                      {kSecAttrService, KeyChainSecAttrService},
+                      {kSecAttrAccessGroup, AccessGroup},
+                      {kSecAttrSynchronizable, synchronizable},
+                      {kSecAttrGeneric, genericMark}};
+    if (!account.isEmpty())
+        query.insert(kSecAttrAccount, account);
+    return query;
+}
+
+QVariantMap KeychainWrapper::passwordQuery() const
+{
+    return baseQuery(localPWDAccount, KeychainScope::local);
+}
+
+bool KeychainWrapper::addAppPassword(const QString& password, const QString& label, const QString& description)
+{
+    QVariantMap query = passwordQuery();
+    query.insert(kSecValueData, utf8(password));
+    query.insert(kSecAttrLabel, label.isEmpty() ? QStringLiteral("Orvane 2 AppLogin") : label);
+    query.insert(kSecAttrDescription, description.isEmpty() ? QStringLiteral("OTP Login Password") : description);
+    const OSStatus status = SecItemAdd(query);
+    if (status == errSecDuplicateItem)
+        return updateAppPassword(password);
+    return logged(status, "add app password", localPWDAccount);
+}
+
+std::optional<QString> KeychainWrapper::readAppPassword() const
+{
+    QVariantMap query = passwordQuery();
+    query.insert(kSecMatchLimit, kSecMatchLimitOne);
+    query.insert(kSecReturnAttributes, true);
+    query.insert(kSecReturnData, true);
+    QVariant result;
+    const OSStatus status = SecItemCopyMatching(query, &result);
+    if (status == errSecItemNotFound)
+        return QString();
+    if (!logged(status, "read app password", localPWDAccount))
+        return std::nullopt;
+    return utf8Text(result.toMap().value(kSecValueData).toByteArray()).value_or(QString());
+}
+
+bool KeychainWrapper::updateAppPassword(const QString& password)
+{
+    return logged(SecItemUpdate(passwordQuery(), {{kSecValueData, utf8(password)}}), "update app password",
+                  localPWDAccount);
+}
+
+bool KeychainWrapper::deleteAppPassword()
+{
+    const OSStatus status = SecItemDelete(passwordQuery());
+    return status == errSecItemNotFound || logged(status, "delete app password", localPWDAccount);
+}
+
+bool KeychainWrapper::addItem(const QString& value, const QString& account, const QString& label,
+                              const QString& comment, const QString& description)
+{
+    if (account.isEmpty())
+        return false;
+    QVariantMap query = baseQuery(account, KeychainScope::configured);
+    query.insert(kSecValueData, utf8(value));
+    query.insert(kSecAttrLabel, label.isEmpty() ? account : label);
+    query.insert(kSecAttrDescription, description.isEmpty() ? itemDescription : description);
+    if (!comment.isEmpty())
+        query.insert(kSecAttrComment, comment);
+    const OSStatus status = SecItemAdd(query);
+    if (status == errSecDuplicateItem)
+        return updateItem(value, account, label, comment);
+    return logged(status, "add item", account);
+}
+
+bool KeychainWrapper::updateItem(const QString& value, const QString& account, const QString& label,
+                                 const QString& comment)
+{
+    // Without an account the match would take in every item, and all would get this value.
+    if (account.isEmpty())
+        return false;
+    QVariantMap changes{{kSecValueData, utf8(value)}, {kSecAttrDescription, itemDescription}};
+    if (!label.isEmpty())
+        changes.insert(kSecAttrLabel, label);
+    if (!comment.isEmpty())
+        changes.insert(kSecAttrComment, comment);
+    return logged(SecItemUpdate(baseQuery(account, KeychainScope::configured), changes), "update item", account);
+}
+
+bool KeychainWrapper::updateComment(const QString& account, const QString& comment)
+{
+    if (account.isEmpty())
+        return false;
+    return logged(SecItemUpdate(baseQuery(account, KeychainScope::configured), {{kSecAttrComment, comment}}),
+                  "update comment", account);
+}
+
+bool KeychainWrapper::deleteItem(const QString& account)
+{
+    if (account.isEmpty())
+        return false;
+    const OSStatus status = SecItemDelete(baseQuery(account, KeychainScope::configured));
+    return status == errSecItemNotFound || logged(status, "delete item", account);
+}
+
+std::optional<KeychainItemModel> KeychainWrapper::readItem(const QString& account) const
+{
+    if (account.isEmpty())
+        return std::nullopt;
+    QVariantMap query = baseQuery(account, KeychainScope::configured);
+    query.insert(kSecMatchLimit, kSecMatchLimitOne);
+    query.insert(kSecReturnAttributes, true);
+    query.insert(kSecReturnData, true);
+    QVariant result;
+    if (!logged(SecItemCopyMatching(query, &result), "read item", account) ||
+        result.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return KeychainItemModel::fromAttributes(result.toMap());
+}
+
+QList<KeychainItemModel> KeychainWrapper::listItems() const
+{
+    QVariantMap query = baseQuery(QString(), KeychainScope::configured);
+    query.insert(kSecMatchLimit, kSecMatchLimitAll);
+    query.insert(kSecReturnAttributes, true);
+    if (syncKeychainItems)
+        query.insert(kSecReturnData, true);
+    QVariant result;
+    const OSStatus status = SecItemCopyMatching(query, &result);
+    if (status != errSecSuccess) {
+        if (status != errSecItemNotFound)
+            qCWarning(lcKeychainStore) << "keychain listing failed, status" << status;
+        return {};
+    }
+    if (result.metaType().id() != QMetaType::QVariantList)
+        return {};
+    const QVariantList dictionaries = result.toList();
+    QList<KeychainItemModel> items;
+    items.reserve(dictionaries.size());
+    for (const QVariant& entry : dictionaries) {
+        if (entry.metaType().id() != QMetaType::QVariantMap)
+            return {};
+        KeychainItemModel item = KeychainItemModel::fromAttributes(entry.toMap());
+        if (item.account == localPWDAccount)
+            continue;
+        if (!syncKeychainItems) {
+            // Each local value is read on its own; one that fails or is not text leaves the password empty.
+            QVariantMap one = query;
+            one.insert(kSecMatchLimit, kSecMatchLimitOne);
+            one.insert(kSecReturnData, true);
+            one.insert(kSecAttrAccount, item.account);
+            QVariant single;
+            item.password.clear();
+            if (SecItemCopyMatching(one, &single) == errSecSuccess)
+                item.password = utf8Text(single.toMap().value(kSecValueData).toByteArray()).value_or(QString());
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+bool KeychainWrapper::moveToLocal(const QString& account)
+{
+    return move(account, KeychainScope::cloud, KeychainScope::local);
+}
+
+bool KeychainWrapper::moveToICloud(const QString& account)
+{
+    return move(account, KeychainScope::local, KeychainScope::cloud);
+}
+
+bool KeychainWrapper::move(const QString& account, KeychainScope from, KeychainScope to)
+{
+    // Without an account every item of the keychain would move at once.
+    if (account.isEmpty())
+        return false;
+    const OSStatus status = SecItemUpdate(baseQuery(account, from), baseQuery(account, to));
+    if (status != errSecSuccess)
+        qCWarning(lcKeychainStore) << "keychain move of" << account << "failed, status" << status;
+    return status == errSecSuccess;
+}

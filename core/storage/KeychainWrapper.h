@@ -1,0 +1,66 @@
+#pragma once
+
+// The keychain store for token items: adds, updates, deletes, reads and lists generic-password items of this
+// application, moves them between the synced and the local keychain, and keeps the application-password item.
+// Every result is a value (bool, optional, list); nothing throws.
+#include "core/storage/KeychainItemModel.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// Which keychain a query names: cloud = synchronizable, local = not, configured = the store's syncKeychainItems.
+enum class KeychainScope : quint8 { cloud = 0, local = 1, configured = 2 };
+
+class KeychainWrapper
+{
+public:
+    static inline const QString defaultService = QStringLiteral("org.orvane.Orvane");
+    static inline const QString defaultAccessGroup = QStringLiteral("ORVANETEAM.org.orvane.Orvane");
+
+    // A non-empty argument replaces localPWDAccount.
+    explicit KeychainWrapper(const QString& localPWDAccount = QString());
+    // Each non-empty argument replaces KeyChainSecAttrService, AccessGroup and itemDescription.
+    KeychainWrapper(const QString& service, const QString& accessGroup, const QString& itemDescription);
+    virtual ~KeychainWrapper() = default;
+    KeychainWrapper(const KeychainWrapper&) = default;
+    KeychainWrapper& operator=(const KeychainWrapper&) = default;
+
+    // The process-wide store with default settings, for the moves between the two keychains.
+    static KeychainWrapper& shared();
+
+    QString serviceName; // kept for callers; no query uses it
+    QString itemDescription = QStringLiteral("Orvane 2 Secret");
+    QString KeyChainSecAttrService = defaultService;
+    QString AccessGroup = defaultAccessGroup;
+    bool syncKeychainItems = true;
+    QString localPWDAccount = QStringLiteral("OrvaneAuthenticationPassword");
+
+    // The application-password item (always local, never listed).
+    [[nodiscard]] virtual QVariantMap passwordQuery() const;
+    virtual bool addAppPassword(const QString& password, const QString& label, const QString& description);
+    // Empty text when there is no such item or its data is not text; none on any other failure.
+    [[nodiscard]] virtual std::optional<QString> readAppPassword() const;
+    virtual bool updateAppPassword(const QString& password);
+    virtual bool deleteAppPassword();
+
+    // Token items, in the configured scope. An empty account is refused: it would name every item at once.
+    virtual bool addItem(const QString& value, const QString& account, const QString& label, const QString& comment,
+                         const QString& description);
+    virtual bool updateItem(const QString& value, const QString& account, const QString& label, const QString& comment);
+    virtual bool updateComment(const QString& account, const QString& comment);
+    // True also when the item is already gone.
+    virtual bool deleteItem(const QString& account);
+    [[nodiscard]] virtual std::optional<KeychainItemModel> readItem(const QString& account) const;
+    // Every item of the configured scope but the application password, in keychain order; empty on failure.
+    [[nodiscard]] virtual QList<KeychainItemModel> listItems() const;
+    virtual bool moveToLocal(const QString& account);
+    virtual bool moveToICloud(const QString& account);
+
+    // Class, service, access group, synchronizable by scope and the generic attribute; the account when not empty.
+    [[nodiscard]] virtual QVariantMap baseQuery(const QString& account, KeychainScope scope) const;
+
+private:
+    bool move(const QString& account, KeychainScope from, KeychainScope to);
+};

@@ -1,0 +1,364 @@
+#include "core/storage/KeychainWrapper.h"
+
+#include "platform/keychain/SecItem.h"
+#include "tests/support/TempDevice.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+KeychainWrapper storeFor(bool sync)
+{
+    KeychainWrapper store;
+    store.syncKeychainItems = sync;
+    return store;
+}
+
+QStringList accountsOf(const QList<KeychainItemModel>& items)
+{
+    QStringList out;
+    for (const auto& item : items)
+        out << item.account;
+    return out;
+}
+
+// The same behaviour in the synced and the local keychain.
+class KeychainStore : public ::testing::TestWithParam<bool>
+{
+protected:
+    TempDevice device;
+    KeychainWrapper store = storeFor(GetParam());
+};
+
+INSTANTIATE_TEST_SUITE_P(Keychains, KeychainStore, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Synced" : "Local"; });
+
+TEST_P(KeychainStore, AddFillsDefaultsAndReadsBack)
+{
+    ASSERT_TRUE(store.addItem(QStringLiteral("JBSWY3DPEHPK3PXP"), QStringLiteral("Orvane:alice_Example"), QString(),
+                              QString(), QString()));
+    const auto item = store.readItem(QStringLiteral("Orvane:alice_Example"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->name, QStringLiteral("Orvane:alice_Example")) << "empty label: the account";
+    EXPECT_EQ(item->kind, QStringLiteral("Orvane 2 Secret"));
+    EXPECT_EQ(item->comment, QString());
+    EXPECT_EQ(item->password, QStringLiteral("JBSWY3DPEHPK3PXP"));
+    EXPECT_EQ(item->synchronizable, GetParam() ? 1 : 0);
+
+    // No comment attribute at all, not an empty one.
+    QVariantMap query = store.baseQuery(QStringLiteral("Orvane:alice_Example"), KeychainScope::configured);
+    query.insert(kSecReturnAttributes, true);
+    QVariant attrs;
+    ASSERT_EQ(SecItemCopyMatching(query, &attrs), errSecSuccess);
+    EXPECT_FALSE(attrs.toMap().contains(kSecAttrComment));
+    EXPECT_EQ(attrs.toMap().value(kSecAttrGeneric).toByteArray(), QByteArray("Orvane"));
+}
+
+TEST_P(KeychainStore, AddOfAnExistingAccountUpdatesIt)
+{
+    const QString a = QStringLiteral("acct");
+    ASSERT_TRUE(store.addItem(QStringLiteral("OLD"), a, QStringLiteral("Old (x)"), QStringLiteral("old comment"),
+                              QStringLiteral("own description")));
+    ASSERT_EQ(store.readItem(a)->kind, QStringLiteral("own description"));
+
+    // Empty label and comment: the stored ones stay; the description becomes the store's own.
+    ASSERT_TRUE(store.addItem(QStringLiteral("NEW"), a, QString(), QString(), QStringLiteral("ignored")));
+    auto item = store.readItem(a);
+    EXPECT_EQ(item->password, QStringLiteral("NEW"));
+    EXPECT_EQ(item->name, QStringLiteral("Old (x)"));
+    EXPECT_EQ(item->comment, QStringLiteral("old comment"));
+    EXPECT_EQ(item->kind, QStringLiteral("Orvane 2 Secret"));
+
+    ASSERT_TRUE(store.addItem(QStringLiteral("NEWER"), a, QStringLiteral("New (y)"), QStringLiteral("new"), QString()));
+    item = store.readItem(a);
+    EXPECT_EQ(item->name, QStringLiteral("New (y)"));
+    EXPECT_EQ(item->comment, QStringLiteral("new"));
+    EXPECT_EQ(accountsOf(store.listItems()), QStringList{a});
+}
+
+TEST_P(KeychainStore, UpdateNeedsTheItemAndLeavesEmptyLabelAndCommentAlone)
+{
+    const QString a = QStringLiteral("acct");
+    EXPECT_FALSE(store.updateItem(QStringLiteral("V"), a, QString(), QString()));
+    ASSERT_TRUE(store.addItem(QStringLiteral("V"), a, QStringLiteral("L"), QStringLiteral("C"), QStringLiteral("D")));
+    ASSERT_TRUE(store.updateItem(QStringLiteral("W"), a, QString(), QString()));
+    const auto item = store.readItem(a);
+    EXPECT_EQ(item->password, QStringLiteral("W"));
+    EXPECT_EQ(item->name, QStringLiteral("L"));
+    EXPECT_EQ(item->comment, QStringLiteral("C"));
+    EXPECT_EQ(item->kind, QStringLiteral("Orvane 2 Secret"));
+
+    // updateComment writes an empty comment too.
+    ASSERT_TRUE(store.updateComment(a, QString()));
+    EXPECT_EQ(store.readItem(a)->comment, QString());
+    EXPECT_FALSE(store.updateComment(QStringLiteral("missing"), QStringLiteral("x")));
+}
+
+TEST_P(KeychainStore, DeleteOfAMissingItemSucceeds)
+{
+    EXPECT_TRUE(store.deleteItem(QStringLiteral("never stored")));
+    ASSERT_TRUE(store.addItem(QStringLiteral("V"), QStringLiteral("a"), QString(), QString(), QString()));
+    EXPECT_TRUE(store.deleteItem(QStringLiteral("a")));
+    EXPECT_FALSE(store.readItem(QStringLiteral("a")));
+}
+
+TEST_P(KeychainStore, ListingKeepsKeychainOrderAndNeverShowsTheAppPassword)
+{
+    EXPECT_TRUE(store.listItems().isEmpty());
+    KeychainWrapper local = storeFor(false);
+    ASSERT_TRUE(local.addAppPassword(QStringLiteral("pw"), QString(), QString()));
+    for (const char* name : {"zeta", "alpha", "mid"})
+        ASSERT_TRUE(store.addItem(QStringLiteral("S-") + QLatin1String(name), QString::fromLatin1(name), QString(),
+                                  QStringLiteral("{}"), QString()));
+    // Items of the service without the generic mark, or of another service, are not ours.
+    QVariantMap foreign = store.baseQuery(QStringLiteral("foreign"), KeychainScope::configured);
+    foreign.remove(kSecAttrGeneric);
+    ASSERT_EQ(SecItemAdd(foreign), errSecSuccess);
+    KeychainWrapper other(QStringLiteral("org.example.Other"), QString(), QString());
+    other.syncKeychainItems = GetParam();
+    ASSERT_TRUE(other.addItem(QStringLiteral("X"), QStringLiteral("other"), QString(), QString(), QString()));
+
+    const QList<KeychainItemModel> items = store.listItems();
+    EXPECT_EQ(accountsOf(items), (QStringList{QStringLiteral("zeta"), QStringLiteral("alpha"), QStringLiteral("mid")}));
+    for (const auto& item : items) {
+        EXPECT_EQ(item.password, QStringLiteral("S-") + item.account);
+        EXPECT_EQ(item.comment, QStringLiteral("{}"));
+        EXPECT_EQ(item.synchronizable, GetParam() ? 1 : 0);
+    }
+    EXPECT_EQ(accountsOf(storeFor(!GetParam()).listItems()).contains(QStringLiteral("zeta")), false);
+}
+
+TEST_P(KeychainStore, ValueThatIsNotUtf8)
+{
+    QVariantMap query = store.baseQuery(QStringLiteral("binary"), KeychainScope::configured);
+    query.insert(kSecValueData, QByteArray("\xc3\x28\xff", 3));
+    ASSERT_EQ(SecItemAdd(query), errSecSuccess);
+    EXPECT_EQ(store.readItem(QStringLiteral("binary"))->password, QStringLiteral("no pwd"));
+    // The synced listing reads the value with the attributes; the local one reads it on its own and leaves it empty.
+    const auto listed = store.listItems();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.front().password, GetParam() ? QStringLiteral("no pwd") : QString());
+}
+
+TEST_P(KeychainStore, TamperedItemIsLeftOutAndTheRestLoad)
+{
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(store.addItem(QStringLiteral("SECRET"), QString::fromLatin1(name), QString(), QStringLiteral("{}"),
+                                  QString()));
+    sqlite3* db = nullptr;
+    const QString file = (GetParam() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE items SET value = substr(value, 1, 20) || x'5a' || substr(value, 22) "
+                           "WHERE account = 'b'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    EXPECT_FALSE(store.readItem(QStringLiteral("b")));
+    EXPECT_EQ(accountsOf(store.listItems()), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+}
+
+TEST(KeychainStoreMoves, MoveKeepsValueLabelDescriptionAndComment)
+{
+    TempDevice device;
+    KeychainWrapper cloud = storeFor(true);
+    KeychainWrapper local = storeFor(false);
+    ASSERT_TRUE(cloud.addItem(QStringLiteral("SECRET"), QStringLiteral("a"), QStringLiteral("Example (alice)"),
+                              QStringLiteral("{\"RowIndex\" : 3}"), QStringLiteral("custom")));
+    const auto before = cloud.readItem(QStringLiteral("a"));
+
+    ASSERT_TRUE(KeychainWrapper::shared().moveToLocal(QStringLiteral("a")));
+    EXPECT_FALSE(cloud.readItem(QStringLiteral("a")));
+    const auto after = local.readItem(QStringLiteral("a"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->encode().value(QStringLiteral("synchronizable")), 0);
+    for (auto field : {&KeychainItemModel::name, &KeychainItemModel::kind, &KeychainItemModel::account,
+                       &KeychainItemModel::comment, &KeychainItemModel::password})
+        EXPECT_EQ((*after).*field, (*before).*field);
+
+    ASSERT_TRUE(KeychainWrapper::shared().moveToICloud(QStringLiteral("a")));
+    EXPECT_EQ(cloud.readItem(QStringLiteral("a"))->comment, before->comment);
+    EXPECT_TRUE(local.listItems().isEmpty());
+
+    // Nothing to move, or the other keychain already holds the account: false, and both stay as they were.
+    EXPECT_FALSE(KeychainWrapper::shared().moveToICloud(QStringLiteral("a")));
+    ASSERT_TRUE(local.addItem(QStringLiteral("LOCAL"), QStringLiteral("a"), QString(), QString(), QString()));
+    EXPECT_FALSE(KeychainWrapper::shared().moveToLocal(QStringLiteral("a")));
+    EXPECT_EQ(cloud.readItem(QStringLiteral("a"))->password, QStringLiteral("SECRET"));
+    EXPECT_EQ(local.readItem(QStringLiteral("a"))->password, QStringLiteral("LOCAL"));
+}
+
+TEST(KeychainStoreMoves, WithoutCloudAccountTheSyncedKeychainFailsQuietly)
+{
+    TempDevice device(false);
+    KeychainWrapper cloud = storeFor(true);
+    EXPECT_FALSE(cloud.addItem(QStringLiteral("V"), QStringLiteral("a"), QString(), QString(), QString()));
+    EXPECT_TRUE(cloud.listItems().isEmpty());
+    KeychainWrapper local = storeFor(false);
+    ASSERT_TRUE(local.addItem(QStringLiteral("V"), QStringLiteral("a"), QString(), QString(), QString()));
+    EXPECT_FALSE(KeychainWrapper::shared().moveToICloud(QStringLiteral("a")));
+    EXPECT_EQ(local.readItem(QStringLiteral("a"))->password, QStringLiteral("V"));
+}
+
+TEST(KeychainAppPassword, LivesInTheLocalKeychainOnly)
+{
+    TempDevice device;
+    KeychainWrapper store; // synced scope: the password item ignores it
+    EXPECT_EQ(store.readAppPassword(), QString()) << "no item: empty text";
+    EXPECT_TRUE(store.deleteAppPassword());
+    ASSERT_TRUE(store.addAppPassword(QStringLiteral("first"), QString(), QString()));
+    ASSERT_TRUE(store.addAppPassword(QStringLiteral("second"), QStringLiteral("ignored"), QString()));
+    EXPECT_EQ(store.readAppPassword(), QStringLiteral("second"));
+
+    QVariantMap query = store.passwordQuery();
+    query.insert(kSecReturnAttributes, true);
+    QVariant attrs;
+    ASSERT_EQ(SecItemCopyMatching(query, &attrs), errSecSuccess);
+    EXPECT_EQ(attrs.toMap().value(kSecAttrLabel).toString(), QStringLiteral("Orvane 2 AppLogin"));
+    EXPECT_EQ(attrs.toMap().value(kSecAttrDescription).toString(), QStringLiteral("OTP Login Password"));
+    EXPECT_EQ(attrs.toMap().value(kSecAttrSynchronizable).toBool(), false);
+    EXPECT_TRUE(storeFor(false).listItems().isEmpty());
+
+    ASSERT_EQ(SecItemUpdate(store.passwordQuery(), {{kSecValueData, QByteArray("\xff\xfe", 2)}}), errSecSuccess);
+    EXPECT_EQ(store.readAppPassword(), QString()) << "data that is not text reads as empty";
+    EXPECT_TRUE(store.deleteAppPassword());
+    EXPECT_FALSE(store.updateAppPassword(QStringLiteral("x")));
+
+    KeychainWrapper custom(QStringLiteral("OtherAccount"));
+    EXPECT_EQ(custom.passwordQuery().value(kSecAttrAccount).toString(), QStringLiteral("OtherAccount"));
+}
+
+// An empty account would make the base query name every item of the keychain at once.
+enum class EmptyAccountOp { add, update, updateComment, remove, read, moveToLocal };
+struct EmptyAccountRow
+{
+    const char* name;
+    EmptyAccountOp op;
+};
+constexpr EmptyAccountRow emptyAccountRows[] = {
+    {"Add", EmptyAccountOp::add},
+    {"Update", EmptyAccountOp::update},
+    {"UpdateComment", EmptyAccountOp::updateComment},
+    {"Delete", EmptyAccountOp::remove},
+    {"Read", EmptyAccountOp::read},
+    {"MoveToLocal", EmptyAccountOp::moveToLocal},
+};
+
+class KeychainEmptyAccount : public ::testing::TestWithParam<EmptyAccountRow>
+{
+protected:
+    TempDevice device;
+};
+
+TEST_P(KeychainEmptyAccount, IsRefusedAndTouchesNoOtherItem)
+{
+    KeychainWrapper store;
+    for (const char* name : {"a", "b"})
+        ASSERT_TRUE(store.addItem(QStringLiteral("S-") + QLatin1String(name), QString::fromLatin1(name), QString(),
+                                  QStringLiteral("C"), QString()));
+    bool result = true;
+    switch (GetParam().op) {
+    case EmptyAccountOp::add:
+        result = store.addItem(QStringLiteral("X"), QString(), QString(), QStringLiteral("X"), QString());
+        break;
+    case EmptyAccountOp::update:
+        result = store.updateItem(QStringLiteral("X"), QString(), QString(), QStringLiteral("X"));
+        break;
+    case EmptyAccountOp::updateComment:
+        result = store.updateComment(QString(), QString());
+        break;
+    case EmptyAccountOp::remove:
+        result = store.deleteItem(QString());
+        break;
+    case EmptyAccountOp::read:
+        result = store.readItem(QString()).has_value();
+        break;
+    case EmptyAccountOp::moveToLocal:
+        result = store.moveToLocal(QString());
+        break;
+    }
+    EXPECT_FALSE(result);
+    const auto items = store.listItems();
+    ASSERT_EQ(accountsOf(items), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    for (const auto& item : items) {
+        EXPECT_EQ(item.password, QStringLiteral("S-") + item.account);
+        EXPECT_EQ(item.comment, QStringLiteral("C"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, KeychainEmptyAccount, ::testing::ValuesIn(emptyAccountRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeychainStoreSettings, InitialisersReplaceOnlyWhatIsGiven)
+{
+    const KeychainWrapper defaults{QString(), QString(), QString()};
+    EXPECT_EQ(defaults.KeyChainSecAttrService, QStringLiteral("org.orvane.Orvane"));
+    EXPECT_EQ(defaults.AccessGroup, QStringLiteral("ORVANETEAM.org.orvane.Orvane"));
+    EXPECT_EQ(defaults.AccessGroup.section(QLatin1Char('.'), 0, 0).size(), 10) << "team id of ten characters";
+    EXPECT_EQ(defaults.itemDescription, QStringLiteral("Orvane 2 Secret"));
+    EXPECT_EQ(defaults.localPWDAccount, QStringLiteral("OrvaneAuthenticationPassword"));
+    EXPECT_TRUE(defaults.syncKeychainItems);
+
+    const KeychainWrapper custom(QStringLiteral("svc"), QString(), QStringLiteral("desc"));
+    EXPECT_EQ(custom.KeyChainSecAttrService, QStringLiteral("svc"));
+    EXPECT_EQ(custom.AccessGroup, KeychainWrapper::defaultAccessGroup);
+    EXPECT_EQ(custom.itemDescription, QStringLiteral("desc"));
+
+    // Every query carries the five attributes; the account only when given.
+    const QVariantMap q = custom.baseQuery(QString(), KeychainScope::local);
+    EXPECT_EQ(q.keys().size(), 5);
+    EXPECT_EQ(q.value(kSecAttrSynchronizable), QVariant(false));
+    EXPECT_EQ(custom.baseQuery(QStringLiteral("x"), KeychainScope::cloud).value(kSecAttrSynchronizable),
+              QVariant(true));
+    EXPECT_EQ(custom.baseQuery(QStringLiteral("x"), KeychainScope::cloud).value(kSecAttrAccount), QStringLiteral("x"));
+}
+
+TEST(KeychainItemModelForms, MadeFromAttributes)
+{
+    const auto bare = KeychainItemModel::fromAttributes({{kSecAttrAccount, QStringLiteral("a")}});
+    EXPECT_EQ(bare.comment, QString());
+    EXPECT_EQ(bare.password, QString());
+    EXPECT_EQ(bare.synchronizable, 0);
+    const auto odd = KeychainItemModel::fromAttributes(
+        {{kSecAttrComment, QByteArray("bytes")}, {kSecAttrSynchronizable, 1}, {kSecValueData, QByteArray()}});
+    EXPECT_EQ(odd.comment, QString()) << "a comment that is not text";
+    EXPECT_EQ(odd.synchronizable, 0) << "only a true boolean counts";
+    EXPECT_NE(bare.id, odd.id);
+}
+
+TEST(KeychainItemModelForms, DecodingItsEncodingKeepsOnlyTheTexts)
+{
+    KeychainItemModel model;
+    model.name = QStringLiteral("Example (alice)");
+    model.kind = QStringLiteral("Orvane 2 Secret");
+    model.account = QStringLiteral("Orvane:alice_Example");
+    model.comment = QStringLiteral("{}");
+    model.password = QStringLiteral("SECRET");
+    model.synchronizable = 1;
+
+    const QJsonObject encoded = model.encode();
+    EXPECT_EQ(encoded.keys().size(), 7);
+    EXPECT_EQ(encoded.value(QStringLiteral("id")).toString(), model.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(encoded.value(QStringLiteral("synchronizable")).toInt(), 1);
+    EXPECT_EQ(model.dictionary().keys().size(), 7);
+    EXPECT_EQ(QJsonDocument::fromJson(model.prettyJSON().toUtf8()).object(), encoded);
+
+    const auto decoded = KeychainItemModel::decode(encoded);
+    ASSERT_TRUE(decoded);
+    EXPECT_NE(decoded->id, model.id);
+    EXPECT_EQ(decoded->name, model.name);
+    EXPECT_EQ(decoded->kind, model.kind);
+    EXPECT_EQ(decoded->account, model.account);
+    EXPECT_EQ(decoded->comment, model.comment);
+    EXPECT_EQ(decoded->password, QString());
+    EXPECT_EQ(decoded->synchronizable, 0);
+
+    QJsonObject missing = encoded;
+    missing.remove(QStringLiteral("comment"));
+    EXPECT_FALSE(KeychainItemModel::decode(missing));
+}
+
+} // namespace
