@@ -1,0 +1,199 @@
+#include "core/token/CoreOTP.h"
+
+#include "core/common/StringExt.h"
+#include "core/token/Base32.h"
+#include "core/token/OTPGenerator.h"
+#include "tests/support/FakeClock.h"
+
+#include <QLoggingCategory>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Base32 of the RFC 6238 SHA-1 seed; at t = 59 its 8-digit code is 94287082.
+const QString kSeed = QStringLiteral("GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ");
+
+TokenModelPtr tokenWith(const QString& secret, qint64 digits = 6)
+{
+    auto token = TokenModel::make(QStringLiteral("alice"), QStringLiteral("Example"), tokenPeriods::standard,
+                                  tokenDigits::standard, tokenAlgorithms::standard, 0, QString(), 1);
+    token->Secret = secret; // as held, without the secret rule
+    token->Digits = digits;
+    return token;
+}
+
+QString codeOf(const QByteArray& secret, qint64 time, qint64 digits = 6)
+{
+    return OTPGenerator(secret, OTPGenerator::Algorithm::sha1, 30, digits).generate(time);
+}
+
+// Records the repair's keychain write-back for one test.
+class RepairFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CoreOTP::repairWriteBack = [this](TokenModel& token) { writtenBack.append(token.Secret); };
+    }
+    void TearDown() override { CoreOTP::repairWriteBack = nullptr; }
+
+    FakeClock clock{59.0};
+    QStringList writtenBack;
+};
+
+using TokenCode = RepairFixture;
+
+TEST_F(TokenCode, NoSecretGivesNoCodeAndKeepsTheLastOne)
+{
+    const auto token = tokenWith(QString());
+    EXPECT_EQ(token->currentCode(clock), std::nullopt);
+    EXPECT_EQ(token->OTPToken, QStringLiteral("0"));
+    EXPECT_EQ(token->formattedCode(0, clock), QStringLiteral("0"));
+}
+
+TEST_F(TokenCode, ComputesWithTheTokensAlgorithmPeriodAndDigits)
+{
+    const auto token = tokenWith(kSeed, 8);
+    EXPECT_EQ(token->currentCode(clock), QStringLiteral("94287082"));
+    EXPECT_EQ(token->OTPToken, QStringLiteral("94287082"));
+
+    token->Algorithm = QStringLiteral("HMAC-SHA512");
+    EXPECT_EQ(token->currentCode(clock),
+              OTPGenerator(Base32::decode(kSeed), OTPGenerator::Algorithm::sha512, 30, 8).generate(59));
+    token->Period = 60;
+    EXPECT_EQ(token->currentCode(clock),
+              OTPGenerator(Base32::decode(kSeed), OTPGenerator::Algorithm::sha512, 60, 8).generate(59));
+}
+
+TEST_F(TokenCode, UnknownAlgorithmNamesComputeAsSha1)
+{
+    const auto token = tokenWith(kSeed, 8);
+    for (const QString& name : {QStringLiteral("hmac-sha256"), QStringLiteral("SHA256"), QStringLiteral("MD5")}) {
+        token->Algorithm = name;
+        EXPECT_EQ(token->currentCode(clock), QStringLiteral("94287082")) << qPrintable(name);
+    }
+}
+
+TEST_F(TokenCode, UnusableSettingsOrSecretGiveTheEmptyCode)
+{
+    const auto token = tokenWith(kSeed);
+    token->Period = 0;
+    EXPECT_EQ(token->currentCode(clock), QString());
+    EXPECT_EQ(token->OTPToken, QString());
+    EXPECT_EQ(token->formattedCode(0, clock), QString());
+
+    token->Period = 30;
+    token->Digits = 9;
+    EXPECT_EQ(token->currentCode(clock), QString());
+
+    token->Digits = 6;
+    token->Secret = QStringLiteral("GEZDG NBVGY3TQOJQ");
+    EXPECT_EQ(token->currentCode(clock), QString());
+    EXPECT_EQ(token->Secret, QStringLiteral("GEZDG NBVGY3TQOJQ"));
+    EXPECT_TRUE(writtenBack.isEmpty());
+}
+
+struct GroupRow
+{
+    const char* name;
+    qint64 digits;
+    int columns;
+    const char* formatted;
+};
+
+// Codes of the RFC seed at t = 59: 287082, 4287082, 94287082.
+constexpr GroupRow kGroups[] = {
+    {"SixByThree", 6, 0, "287 082 "},   {"SixByTwo", 6, 1, "28 70 82 "},      {"SevenByThree", 7, 2, "428 708 2"},
+    {"SevenByTwo", 7, 3, "42 87 08 2"}, {"EightByThree", 8, 0, "942 870 82"}, {"EightByTwo", 8, 1, "94 28 70 82 "},
+};
+
+class TokenFormattedCode : public testing::TestWithParam<GroupRow>
+{
+};
+
+TEST_P(TokenFormattedCode, GroupsByTheColumnPreference)
+{
+    FakeClock clock(59.0);
+    const auto token = tokenWith(kSeed, GetParam().digits);
+    EXPECT_EQ(token->formattedCode(GetParam().columns, clock), QString::fromLatin1(GetParam().formatted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TokenFormattedCode, testing::ValuesIn(kGroups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SecretRepair = RepairFixture;
+
+TEST_F(SecretRepair, SeventeenthCharacterIsDroppedStoredAndWrittenBack)
+{
+    const auto token = tokenWith(QStringLiteral("jbswy3dpehpk3pxpa"));
+    const QString code = *token->currentCode(clock);
+    EXPECT_EQ(token->Secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
+    EXPECT_EQ(writtenBack, QStringList{QStringLiteral("JBSWY3DPEHPK3PXP")});
+    EXPECT_EQ(code, codeOf(Base32::decode(QStringLiteral("JBSWY3DPEHPK3PXP")), 59));
+}
+
+TEST_F(SecretRepair, TrailingBlankIsDropped)
+{
+    const auto token = tokenWith(QStringLiteral("JBSWY3DPEHPK3PXP "));
+    EXPECT_EQ(token->currentCode(clock), codeOf(Base32::decode(QStringLiteral("JBSWY3DPEHPK3PXP")), 59));
+    EXPECT_EQ(token->Secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
+}
+
+TEST_F(SecretRepair, CharacterThatCarriesBytesIsKeptAndDecodedLeniently)
+{
+    // 18 characters (remainder 2) with non-zero leftover bits: the strict decoder refuses, dropping one changes bytes.
+    const QString secret = QStringLiteral("JBSWY3DPEHPK3PXPJZ");
+    const auto token = tokenWith(secret);
+    EXPECT_EQ(token->currentCode(clock), codeOf(Base32::lenientDecode(secret), 59));
+    EXPECT_EQ(token->Secret, secret);
+    EXPECT_TRUE(writtenBack.isEmpty());
+}
+
+TEST_F(SecretRepair, SharedInstanceReturnsTheRepairButStoresNothing)
+{
+    CoreOTP& shared = CoreOTP::shared();
+    EXPECT_FALSE(shared.model);
+    EXPECT_EQ(shared.correctTrailingCharacters(QStringLiteral("jbswy3dpehpk3pxpa")),
+              QStringLiteral("jbswy3dpehpk3pxp"));
+    EXPECT_EQ(shared.correctTrailingCharacters(QString()), QString());
+    EXPECT_EQ(shared.correctTrailingCharacters(QStringLiteral("JB SW")), QStringLiteral("JB SW"));
+    // A last character made of two code units goes as one.
+    EXPECT_EQ(shared.correctTrailingCharacters(QStringLiteral("JBSWY3DPEHPK3PXP\r\n")),
+              QStringLiteral("JBSWY3DPEHPK3PXP"));
+    EXPECT_TRUE(writtenBack.isEmpty());
+}
+
+TEST_F(SecretRepair, DecodeSecretFailsOnlyWhenTheLenientDecodeDoes)
+{
+    CoreOTP otp;
+    EXPECT_EQ(otp.decodeSecret(QStringLiteral("mzxw6ytboi")), QByteArray("foobar"));
+    EXPECT_EQ(otp.decodeSecret(QStringLiteral("MZXW6YTBO")), QByteArray("fooba"));
+    EXPECT_THROW((void)otp.decodeSecret(QStringLiteral("MZ!W")), Base32::Error);
+}
+
+// The repair names the token it mended; no form of the secret reaches the log.
+TEST_F(SecretRepair, LogsThatItRepairedButNeverTheSecret)
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.core.token.info=true"));
+
+    const QString secret = QStringLiteral("JBSWY3DPEHPK3PXPA");
+    const auto token = tokenWith(secret);
+    (void)token->currentCode(clock);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    ASSERT_FALSE(messages.isEmpty());
+    const QByteArray bytes = Base32::decode(QStringLiteral("JBSWY3DPEHPK3PXP"));
+    for (const QString& message : std::as_const(messages)) {
+        EXPECT_TRUE(message.contains(QStringLiteral("Example")));
+        EXPECT_FALSE(message.contains(QStringLiteral("JBSWY3DPEHPK3PXP"), Qt::CaseInsensitive));
+        EXPECT_FALSE(message.contains(QString::fromLatin1(bytes.toBase64())));
+        EXPECT_FALSE(message.contains(StringExt::base64Encoded(secret)));
+    }
+}
+
+} // namespace
