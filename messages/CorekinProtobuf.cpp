@@ -1,0 +1,153 @@
+#include "messages/CorekinProtobuf.h"
+
+#include "core/common/AppErrors.h"
+#include "core/common/StringExt.h"
+#include "core/token/Base32.h"
+#include "messages/MigrationPayload.pb.h"
+
+#include <QLoggingCategory>
+#include <QUrlQuery>
+#include <array>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMessages, "orvane.messages")
+
+// Indexed by the enum numbers of the schema.
+constexpr std::array<int, 3> digitCounts{0, 6, 8};
+const std::array<QString, 5> algorithmNames{QString(), QStringLiteral("HMAC-SHA1"), QStringLiteral("HMAC-SHA256"),
+                                            QStringLiteral("HMAC-SHA512"), QStringLiteral("MD5")};
+
+// Exporters write padded standard Base64; the URL-safe alphabet, missing padding or wrapped lines mean the text was
+// damaged on its way here, and a payload decoded from it cannot be trusted.
+std::optional<QByteArray> strictBase64(const QString& text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return std::move(result.decoded);
+}
+
+QByteArray payloadBytes(const QUrl& url)
+{
+    if (!url.isValid() || !url.hasQuery())
+        throw OTPProtobuf::InvalidURL;
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    const auto data = std::find_if(items.cbegin(), items.cend(),
+                                   [](const auto& item) { return item.first == QLatin1String("data"); });
+    // "data=" is an empty payload; "data" alone is no value at all.
+    if (data == items.cend() || data->second.isNull())
+        throw OTPProtobuf::InvalidURL;
+    auto bytes = strictBase64(data->second);
+    if (!bytes)
+        throw OTPProtobuf::InvalidURL;
+    return *bytes;
+}
+
+QString text(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+QList<QUrl> urlsFromPayload(const CorekinProtobuf& builder, const QByteArray& bytes)
+{
+    MigrationPayload payload;
+    if (!payload.ParseFromArray(bytes.constData(), int(bytes.size())))
+        throw OTPProtobuf::DecodingError;
+    if (payload.otp_parameters().empty())
+        throw OTPProtobuf::EmptyPayload;
+
+    QList<QUrl> urls;
+    for (const auto& entry : payload.otp_parameters()) {
+        const QByteArrayView secretBytes(entry.secret().data(), qsizetype(entry.secret().size()));
+        const QString secret = Base32::encode(secretBytes);
+        if (secretBytes.isEmpty() || secret.isEmpty())
+            throw OTPProtobuf::InvalidSecret;
+        try {
+            (void)Base32::decode(secret);
+        } catch (const Base32::Error&) {
+            throw OTPProtobuf::InvalidSecret;
+        }
+
+        // Open enums: an exporter's number we do not know fails the payload rather than guessing.
+        const int digitsNumber = entry.digits();
+        const int algorithmNumber = entry.algorithm();
+        if (digitsNumber < 0 || digitsNumber >= int(digitCounts.size()) || algorithmNumber < 0 ||
+            algorithmNumber >= int(algorithmNames.size()))
+            throw OTPProtobuf::DecodingError;
+
+        const QString issuer = text(entry.issuer());
+        // Only time-based SHA-1/256/512 codes are made here; a counter-based or MD5 token would show wrong codes.
+        if (entry.type() == MigrationPayload::OTP_TYPE_HOTP || entry.algorithm() == MigrationPayload::ALGORITHM_MD5) {
+            qCInfo(lcMessages) << "skipping a migration entry this system cannot compute, issuer" << issuer << "type"
+                               << int(entry.type()) << "algorithm" << algorithmNumber;
+            continue;
+        }
+
+        if (auto url = builder.makeOTPAuthURL(issuer, secret, text(entry.name()), 30, digitCounts[digitsNumber],
+                                              algorithmNames[algorithmNumber]))
+            urls.append(*url);
+    }
+    if (urls.isEmpty())
+        throw OTPProtobuf::EmptyPayload;
+    return urls;
+}
+
+QByteArray queryValue(const QString& value)
+{
+    return QUrl::toPercentEncoding(value, "=:@/");
+}
+
+} // namespace
+
+CorekinProtobuf& CorekinProtobuf::shared()
+{
+    static CorekinProtobuf instance;
+    return instance;
+}
+
+QList<QUrl> CorekinProtobuf::decodeMigrationURL(const QUrl& url) const
+{
+    const QByteArray bytes = payloadBytes(url);
+    try {
+        return urlsFromPayload(*this, bytes);
+    } catch (OTPProtobuf) {
+        // The import shows one alert for every fault inside the payload.
+        throw OTPProtobuf::DecodingError;
+    }
+}
+
+std::optional<QUrl> CorekinProtobuf::makeOTPAuthURL(const QString& issuer, const QString& secret, const QString& name,
+                                                    int period, int digits, const QString& algorithm) const
+{
+    const QString trimmedIssuer = StringExt::trimmed(issuer);
+    const QString trimmedSecret = StringExt::trimmed(secret);
+    QString account = StringExt::trimmed(name);
+    // Exporters often repeat the issuer in the name ("Acme:alice"); kept, it would become the account name.
+    const QString issuerPrefix = trimmedIssuer + QLatin1Char(':');
+    if (!trimmedIssuer.isEmpty() && account.startsWith(issuerPrefix))
+        account = StringExt::trimmed(account.mid(issuerPrefix.size()));
+
+    // The otpauth reader takes a label without ":" as the account name, and a lone piece beside a ":" as both
+    // issuer and account; the issuer item carries the issuer anyway, so the colon only goes between two names.
+    const QString label = trimmedIssuer.isEmpty() || account.isEmpty() ? account : issuerPrefix + account;
+
+    // "/" inside a name would split the path and cut the label short.
+    QByteArray encoded = "otpauth://totp/" + QUrl::toPercentEncoding(label, ":@");
+    encoded += "?secret=" + queryValue(trimmedSecret);
+    encoded += "&issuer=" + queryValue(trimmedIssuer);
+    encoded += "&period=" + QByteArray::number(period);
+    encoded += "&digits=" + QByteArray::number(digits);
+    encoded += "&algorithm=" + queryValue(QString(algorithm).remove(QStringLiteral("HMAC-")));
+
+    QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
