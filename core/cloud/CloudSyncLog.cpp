@@ -1,0 +1,3 @@
+#include "core/cloud/CloudSyncLog.h"
+
+Q_LOGGING_CATEGORY(lcCloud, "orvane.core.cloud")

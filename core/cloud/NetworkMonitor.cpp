@@ -1,0 +1,49 @@
+#include "core/cloud/NetworkMonitor.h"
+
+#include "platform/events/NotificationCenter.h"
+#include "platform/network/NetworkPathMonitor.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+NetworkMonitor::NetworkMonitor(std::unique_ptr<NetworkPathMonitor> pathMonitor, QObject* parent)
+    : QObject(parent), m_pathMonitor(std::move(pathMonitor))
+{
+    if (m_pathMonitor)
+        m_pathMonitor->start([this](bool satisfied) { pathUpdate(satisfied); });
+}
+
+NetworkMonitor::~NetworkMonitor() = default;
+
+NetworkMonitor& NetworkMonitor::shared()
+{
+    static NetworkMonitor* const monitor = [] {
+        auto* m = new NetworkMonitor(nullptr);
+        if (auto* app = QCoreApplication::instance())
+            m->moveToThread(app->thread());
+        // The system's reachability object answers on the main thread.
+        QMetaObject::invokeMethod(
+            m,
+            [m] {
+                m->m_pathMonitor = std::make_unique<NetworkPathMonitor>();
+                m->m_pathMonitor->start([m](bool satisfied) { m->pathUpdate(satisfied); });
+            },
+            Qt::QueuedConnection);
+        return m;
+    }();
+    return *monitor;
+}
+
+void NetworkMonitor::pathUpdate(bool satisfied)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, satisfied] {
+            previousSate = connection;
+            connection = satisfied;
+            isInit = false;
+            NotificationCenter::instance().post(satisfied ? upNotification : downNotification);
+            Q_EMIT connectionChanged(connection);
+        },
+        Qt::QueuedConnection);
+}

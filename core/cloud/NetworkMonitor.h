@@ -1,0 +1,39 @@
+#pragma once
+
+// Whether a network path is available, announced with "networkUP" or "networkDown" at every path update.
+#include "platform/events/NotificationNames.h"
+
+#include <QObject>
+#include <memory>
+
+class NetworkPathMonitor;
+
+class NetworkMonitor : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NetworkMonitor)
+
+public:
+    static inline const QString& upNotification = Notification::networkUP;
+    static inline const QString& downNotification = Notification::networkDown;
+
+    // Starts watching `pathMonitor` when one is given.
+    explicit NetworkMonitor(std::unique_ptr<NetworkPathMonitor> pathMonitor, QObject* parent = nullptr);
+    ~NetworkMonitor() override;
+
+    static NetworkMonitor& shared();
+
+    // The path-update handler; from any thread, the state changes and the post happen on the main thread.
+    void pathUpdate(bool satisfied);
+
+    bool connection = false;
+    bool previousSate = false;
+    bool isInit = true;
+
+Q_SIGNALS:
+    // After every path update has been applied.
+    void connectionChanged(bool connection);
+
+private:
+    std::unique_ptr<NetworkPathMonitor> m_pathMonitor;
+};

@@ -1,0 +1,234 @@
+// The receiving queue with an injected clock: merging, immediate reconnects, hash polls and the start-up catch-up.
+#include "core/cloud/iCloudMessageQueue.h"
+
+#include "core/common/Corekin.h"
+#include "platform/events/NotificationCenter.h"
+#include "tests/support/FakeClock.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Post
+{
+    QString name;
+    double at;
+    std::optional<CKMessage> message;
+};
+
+class MessageQueueFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const QString& name : {Notification::tokenMessage, Notification::startupMessageCheck})
+            NotificationCenter::instance().observe(name, &context, [this, name](const QVariant& v) {
+                posts.push_back({name, clock.now(),
+                                 v.canConvert<CKMessage>() ? std::optional(v.value<CKMessage>()) : std::nullopt});
+            });
+    }
+    void TearDown() override { Corekin::shared().appStateError = appStateErrors::ok; }
+
+    // Moves time on in small steps, handing the main queue its work at each.
+    void run(double seconds)
+    {
+        const double end = clock.now() + seconds;
+        while (clock.now() < end) {
+            clock.advance(0.5);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        }
+    }
+    [[nodiscard]] double since(double t) const { return t - start; }
+    [[nodiscard]] std::vector<Post> postsNamed(const QString& name) const
+    {
+        std::vector<Post> found;
+        for (const auto& p : posts)
+            if (p.name == name)
+                found.push_back(p);
+        return found;
+    }
+
+    static CKMessage message(messageTypes type, std::optional<QString> hash)
+    {
+        return CKMessage(QStringLiteral("B"), QStringLiteral("Desk"), type, QStringLiteral("GitHub (me)"), 1,
+                         std::move(hash));
+    }
+
+    FakeClock clock;
+    const double start = clock.now();
+    int matchAfter = 0; // the list hash becomes "H" at this reload; 0: never
+    std::vector<double> reloads;
+    iCloudMessageQueue queue{{[this] { reloads.push_back(clock.now() - start); },
+                              [this] {
+                                  return matchAfter > 0 && int(reloads.size()) >= matchAfter ? QStringLiteral("H")
+                                                                                             : QStringLiteral("other");
+                              }},
+                             clock};
+    QObject context;
+    std::vector<Post> posts;
+};
+
+// One message arriving alone (the Part's edge cases, one row each).
+struct SingleCase
+{
+    friend void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    messageTypes type;
+    const char* hash; // nullptr: absent
+    int matchAfter;
+    int reloads;
+    double firstReload;
+    double announcedAt; // < 0: never announced
+};
+
+class SingleMessageTest : public MessageQueueFixture, public ::testing::WithParamInterface<SingleCase>
+{
+};
+
+TEST_P(SingleMessageTest, ReloadsAndAnnouncesOnTime)
+{
+    const SingleCase& c = GetParam();
+    matchAfter = c.matchAfter;
+    queue.queueMessage(message(c.type, c.hash ? std::optional(QString::fromLatin1(c.hash)) : std::nullopt));
+    run(120);
+
+    ASSERT_EQ(int(reloads.size()), c.reloads);
+    if (c.reloads > 0) {
+        EXPECT_DOUBLE_EQ(reloads.front(), c.firstReload);
+        for (size_t i = 1; i < reloads.size(); ++i)
+            EXPECT_DOUBLE_EQ(reloads[i] - reloads[i - 1], 5.0);
+    }
+    const auto announced = postsNamed(Notification::tokenMessage);
+    if (c.announcedAt < 0) {
+        EXPECT_TRUE(announced.empty());
+    } else {
+        ASSERT_EQ(announced.size(), 1u);
+        EXPECT_DOUBLE_EQ(since(announced.front().at), c.announcedAt);
+        ASSERT_TRUE(announced.front().message);
+        EXPECT_EQ(announced.front().message->type, c.type);
+    }
+    EXPECT_FALSE(queue.message) << "nothing stays pending";
+}
+
+constexpr SingleCase kSingleCases[] = {
+    {"HashAlreadyMatches", messageTypes::edit, "H", 1, 1, 15, 15},
+    {"HashMatchesAtThirdReload", messageTypes::new_, "H", 3, 3, 15, 25},
+    {"HashNeverMatches", messageTypes::new_, "H", 0, 16, 15, 90},
+    {"NoHash", messageTypes::new_, nullptr, 0, 0, 0, 15},
+    {"EmptyHash", messageTypes::delete_, "", 0, 0, 0, 15},
+    {"DropWaitsForItsHash", messageTypes::drop, "H", 2, 2, 15, 20},
+    {"TestIgnoresItsHash", messageTypes::test, "H", 0, 0, 0, 15},
+    {"StartupIgnoresItsHash", messageTypes::startup, "H", 0, 0, 0, 15},
+    {"ReconnectPollsAtOnceAndIsNeverAnnounced", messageTypes::reconnect, "H", 0, 16, 0, -1},
+    {"ReconnectMatchingIsNeverAnnounced", messageTypes::reconnect, "H", 1, 1, 0, -1},
+};
+INSTANTIATE_TEST_SUITE_P(Queue, SingleMessageTest, ::testing::ValuesIn(kSingleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MessageQueueFixture, BurstOfEditsAnnouncesOnlyTheLastFifteenSecondsAfterIt)
+{
+    std::vector<QString> ids;
+    for (int i = 0; i < 3; ++i) {
+        const CKMessage m = message(messageTypes::edit, std::nullopt);
+        ids.push_back(m.id());
+        queue.queueMessage(m);
+        run(i < 2 ? 5 : 0);
+    }
+    run(14.5);
+    EXPECT_TRUE(postsNamed(Notification::tokenMessage).empty());
+    run(60);
+    const auto announced = postsNamed(Notification::tokenMessage);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced.front().message->id(), ids.back());
+    EXPECT_DOUBLE_EQ(since(announced.front().at), 25.0);
+}
+
+TEST_F(MessageQueueFixture, ReconnectDoesNotDisturbARunningMerge)
+{
+    queue.queueMessage(message(messageTypes::new_, std::nullopt));
+    run(5);
+    queue.queueMessage(message(messageTypes::reconnect, std::nullopt)); // replaces the pending one, processed at once
+    EXPECT_FALSE(queue.message);
+    EXPECT_TRUE(queue.isMerging());
+    run(30);
+    // The merge timer found nothing pending: nothing to announce.
+    EXPECT_TRUE(postsNamed(Notification::tokenMessage).empty());
+}
+
+TEST_F(MessageQueueFixture, StartupMessagePollsWithoutBannerThenClears)
+{
+    const CKMessage m = message(messageTypes::startup, QStringLiteral("H"));
+    queue.handleStartupMessage(m, {});
+    const auto checked = postsNamed(Notification::startupMessageCheck);
+    ASSERT_EQ(checked.size(), 1u) << "posted at once";
+    EXPECT_EQ(checked.front().message->id(), m.id());
+    EXPECT_EQ(reloads, std::vector<double>{0.0});
+
+    run(120);
+    EXPECT_EQ(reloads.size(), 16u) << "any type with a hash waits";
+    EXPECT_DOUBLE_EQ(reloads.back(), 75.0);
+    EXPECT_FALSE(queue.message);
+    EXPECT_TRUE(postsNamed(Notification::tokenMessage).empty());
+}
+
+TEST_F(MessageQueueFixture, StartupActionRunsInsteadOfClearing)
+{
+    matchAfter = 1;
+    bool ran = false;
+    queue.handleStartupMessage(message(messageTypes::new_, QStringLiteral("H")), [&] { ran = true; });
+    run(1);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(queue.message) << "the action decides what happens to the message";
+}
+
+TEST_F(MessageQueueFixture, StartupMessageDuringAMergeIsAnnouncedWhenTheMergeFires)
+{
+    matchAfter = 0;
+    queue.queueMessage(message(messageTypes::edit, std::nullopt));
+    run(5);
+    const CKMessage startup = message(messageTypes::drop, std::nullopt);
+    queue.handleStartupMessage(startup, [] {}); // no hash: completion at once, message left pending
+    run(15);
+    const auto announced = postsNamed(Notification::tokenMessage);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced.front().message->id(), startup.id());
+}
+
+TEST_F(MessageQueueFixture, ReplacementWithAnEmptyHashDuringAPollRunsToTheLastAttempt)
+{
+    matchAfter = 0;
+    queue.queueMessage(message(messageTypes::new_, QStringLiteral("H")));
+    run(20); // merge done, polling
+    ASSERT_EQ(reloads.size(), 2u);
+    queue.message = message(messageTypes::new_, QString()); // arrives without its own merge, as from a start-up path
+    run(120);
+    EXPECT_EQ(reloads.size(), 16u);
+    EXPECT_EQ(postsNamed(Notification::tokenMessage).size(), 1u);
+}
+
+TEST_F(MessageQueueFixture, FailedReloadStopsPollingAndKeepsTheMessage)
+{
+    queue.queueMessage(message(messageTypes::new_, QStringLiteral("H")));
+    run(15);
+    ASSERT_EQ(reloads.size(), 1u);
+    Corekin::shared().appStateError = appStateErrors::error;
+    run(10);
+    EXPECT_EQ(reloads.size(), 2u) << "the failing reload is the last";
+    run(100);
+    EXPECT_EQ(reloads.size(), 2u);
+    EXPECT_TRUE(queue.message);
+    EXPECT_TRUE(postsNamed(Notification::tokenMessage).empty());
+}
+
+TEST_F(MessageQueueFixture, DispatchWithNothingPendingPostsWithoutAMessage)
+{
+    queue.dispatchMessage();
+    run(0.5);
+    const auto announced = postsNamed(Notification::tokenMessage);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_FALSE(announced.front().message);
+}
+
+} // namespace
