@@ -5,7 +5,6 @@
 #include "platform/keychain/KeychainKey.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QtEndian>
 #include <openssl/crypto.h>
@@ -234,7 +233,7 @@ bool KeychainDatabase::loadKey(const QString& dir)
     if (policy == KeychainKey::Policy::fileOnly || storedSource == keySourceFile) {
         accepted = fromFile();
     } else {
-        const QString entry = QStringLiteral("keychain key ") + QFileInfo(dir).absoluteFilePath();
+        const QString entry = KeychainKey::secretServiceEntry(dir);
         QByteArray existing;
         switch (KeychainKey::readSecretService(entry, key)) {
         case KeychainKey::Lookup::found:

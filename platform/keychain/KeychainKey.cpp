@@ -2,14 +2,14 @@
 
 #include "platform/keychain/ItemSealer.h"
 
-#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <openssl/crypto.h>
 #include <qt6keychain/keychain.h>
 #include <unistd.h>
@@ -28,36 +28,45 @@ struct JobOutcome
     QByteArray data;
 };
 
-// Runs a QtKeychain job on a thread of its own with its own event loop, so the caller's thread (often the main one)
-// never spins a nested event loop while the keychain is half open.
+// The one thread that talks to the desktop keyring. It lives as long as the process: the keyring library binds its
+// bus connection to the event loop of the thread that first used it, so a thread per request would leave later
+// replies with nowhere to go. The caller's thread (often the main one) only waits, and never spins a nested event
+// loop while the keychain is half open.
+QObject* keyringContext()
+{
+    static QObject* const context = [] {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("Orvane keyring"));
+        thread->start();
+        auto* object = new QObject;
+        object->moveToThread(thread);
+        return object;
+    }();
+    return context;
+}
+
 JobOutcome runJob(const std::function<QKeychain::Job*()>& make)
 {
-    JobOutcome outcome;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        QEventLoop loop;
+    auto promise = std::make_shared<std::promise<JobOutcome>>();
+    std::future<JobOutcome> future = promise->get_future();
+    QMetaObject::invokeMethod(keyringContext(), [make, promise] {
         QKeychain::Job* job = make();
         job->setAutoDelete(false);
         job->setInsecureFallback(false);
-        bool done = false;
-        QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-            done = true;
-            loop.quit();
-        });
-        QTimer::singleShot(secretServiceTimeoutMs, &loop, &QEventLoop::quit);
-        job->start();
-        loop.exec();
-        if (done) {
+        QObject::connect(job, &QKeychain::Job::finished, job, [job, promise] {
+            JobOutcome outcome;
             outcome.finished = true;
             outcome.error = job->error();
             if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job))
                 outcome.data = read->binaryData();
-            delete job;
-        }
-        // A job still running after the timeout is left alone: deleting it under its own callbacks is not safe.
-    }));
-    thread->start();
-    thread->wait();
-    return outcome;
+            promise->set_value(outcome);
+            job->deleteLater();
+        });
+        job->start();
+    });
+    if (future.wait_for(std::chrono::milliseconds(secretServiceTimeoutMs)) != std::future_status::ready)
+        return {};
+    return future.get();
 }
 
 bool writeAll(int fd, const QByteArray& data)
@@ -127,6 +136,11 @@ bool createFile(const QString& path, QByteArray& key)
     if (linked == 0)
         return true;
     return linkErrno == EEXIST && readFile(path, key) == Lookup::found;
+}
+
+QString secretServiceEntry(const QString& dir)
+{
+    return QStringLiteral("keychain key ") + QFileInfo(dir).absoluteFilePath();
 }
 
 Lookup readSecretService(const QString& entry, QByteArray& key)

@@ -28,6 +28,7 @@ Lookup readFile(const QString& path, QByteArray& key);
 bool createFile(const QString& path, QByteArray& key);
 
 // The desktop's secret store, under an entry named after the database folder. `failed` means no store answered.
+QString secretServiceEntry(const QString& dir);
 Lookup readSecretService(const QString& entry, QByteArray& key);
 bool writeSecretService(const QString& entry, const QByteArray& key);
 bool deleteSecretService(const QString& entry);

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Runs a test inside a private D-Bus session with a freshly unlocked gnome-keyring, in a throw-away home, so the
+# user's own keyring is never touched. Without the tools the test runs with no bus at all and skips.
+set -u
+T=$(mktemp -d)
+mkdir -p "$T/home/.local/share" "$T/run"
+chmod 700 "$T/run"
+export HOME="$T/home" XDG_RUNTIME_DIR="$T/run" XDG_DATA_HOME="$T/home/.local/share"
+unset DBUS_SESSION_BUS_ADDRESS
+if command -v dbus-run-session >/dev/null 2>&1 && command -v gnome-keyring-daemon >/dev/null 2>&1; then
+    dbus-run-session -- sh -c 'printf orvane | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+                               exec "$@"' sh "$@"
+else
+    "$@"
+fi
+rc=$?
+rm -rf "$T"
+exit $rc
