@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QUrlQuery>
+#include <algorithm>
 #include <array>
 
 namespace {
