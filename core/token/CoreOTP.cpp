@@ -73,6 +73,8 @@ QString CoreOTP::correctTrailingCharacters(const QString& secret)
         model->Secret = TokenModel::normalizedSecret(shortened);
         if (repairWriteBack)
             repairWriteBack(*model);
+        else
+            (void)model->addToKeychain(0);
     }
     return shortened;
 }

@@ -27,8 +27,8 @@ public:
     // Strict decode, else repair and lenient decode. Throws Base32::Error when the lenient decode fails.
     [[nodiscard]] QByteArray decodeSecret(const QString& secret);
 
-    // Stores a repaired secret of the model in its keychain item; filled by the keychain store, empty until then
-    // (the repaired secret then lives in the model only).
+    // Replaces how a repaired secret reaches the model's keychain item; unset, the model adds itself again with
+    // row index 0, which rewrites its item.
     static inline std::function<void(TokenModel&)> repairWriteBack;
 
     TokenModelPtr model;

@@ -102,8 +102,12 @@ public:
 
     [[nodiscard]] std::optional<QUrl> otpauthURL() const;
 
-    // The keychain operations addToKeychain(rowIndex:), updateInKeychain and deleteFromKeychain come with the
-    // keychain store.
+    // The token's keychain item, in the keychain Synchronizable names, with a fresh store each time. A row index
+    // above 0 replaces RowIndex first; an existing item of the account is rewritten.
+    bool addToKeychain(qint64 rowIndex);
+    bool updateInKeychain();
+    // True also when there was no item. A token without TokenID deletes nothing: its query would name every item.
+    bool deleteFromKeychain();
 
     // With revealSecret false the secret is masked and "id" is the QUuid itself, so that form is not JSON.
     [[nodiscard]] QVariantMap asDictionary(bool revealSecret) const;
