@@ -2,11 +2,10 @@
 
 // Whether a network path is available, announced with "networkUP" or "networkDown" at every path update.
 #include "platform/events/NotificationNames.h"
+#include "platform/network/NetworkPathMonitor.h"
 
 #include <QObject>
 #include <memory>
-
-class NetworkPathMonitor;
 
 class NetworkMonitor : public QObject
 {

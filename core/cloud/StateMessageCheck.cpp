@@ -1,0 +1,35 @@
+#include "core/cloud/StateMessageCheck.h"
+
+#include "core/cloud/CloudSyncLog.h"
+#include "core/cloud/NetworkMonitor.h"
+#include "core/common/Corekin.h"
+#include "platform/dispatch/Clock.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+StateMessageCheck::StateMessageCheck(NetworkMonitor& network, std::function<bool()> cloudInUse,
+                                     std::function<void()> getLastMessage, Clock& clock)
+    : m_network(network), m_cloudInUse(std::move(cloudInUse)), m_getLastMessage(std::move(getLastMessage)),
+      m_clock(clock)
+{
+    if (auto* app = QCoreApplication::instance())
+        m_mainContext.moveToThread(app->thread());
+}
+
+void StateMessageCheck::handleStateMessage()
+{
+    if (Corekin::shared().appStateError != appStateErrors::ok || !m_cloudInUse())
+        return;
+    const auto now = static_cast<qint64>(std::floor(m_clock.now()));
+    qCInfo(lcCloud).noquote() << "handleStateMessage()" << lastMessageChecked << now;
+    if (!m_network.connection || now - lastMessageChecked < stateMessageThreshold)
+        return;
+    QMetaObject::invokeMethod(
+        &m_mainContext,
+        [this, now] {
+            lastMessageChecked = now;
+            m_getLastMessage();
+        },
+        Qt::QueuedConnection);
+}
