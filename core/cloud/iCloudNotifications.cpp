@@ -7,8 +7,11 @@
 #include "platform/cloud/CKNotification.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/log/Log.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -150,6 +153,26 @@ void iCloudNotifications::send(const CKMessage& message)
         if (result.error)
             qCDebug(lcCloud) << "message not saved, code" << result.error->code;
     });
+}
+
+ChangeMessageSender iCloudNotifications::changeMessageSender()
+{
+    return [this](const ListChangeMessage& change) {
+        send(CKMessage(change.senderID, change.deviceName,
+                       messageTypesFromRawValue(change.type).value_or(messageTypes::none), change.text, change.count,
+                       change.hashCheck));
+    };
+}
+
+void iCloudNotifications::registerForRemoteNotifications(CKContainer& container, const QString& installationID)
+{
+    container.setRemoteNotificationHandler([this](const QVariantMap& userInfo) {
+        qCInfo(lcMain).noquote()
+            << "received message:"
+            << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(userInfo)).toJson(QJsonDocument::Compact));
+        handleRemoteNotification(userInfo);
+    });
+    container.registerForRemoteNotifications(installationID);
 }
 
 void iCloudNotifications::handleRemoteNotification(const QVariantMap& userInfo)

@@ -3,6 +3,7 @@
 // Talks to the cloud database for change messages: keeps the message zone and its subscription, sends this device's
 // messages, fetches the record a push names and asks for the newest message so a device that missed pushes catches up.
 #include "core/cloud/CKMessage.h"
+#include "core/storage/ListChangeMessage.h"
 #include "platform/cloud/CKError.h"
 #include "platform/cloud/CKOperationQueue.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class CKContainer;
 class CKDatabase;
 class Clock;
 class UserDefaults;
@@ -31,6 +33,10 @@ public:
     // Creates or checks the zone, then the subscription; returns when their operations have finished. Main thread.
     void setUp();
     void send(const CKMessage& message);
+    // The token list's sender: each list change goes out through send(_:).
+    ChangeMessageSender changeMessageSender();
+    // Adds this device to the account's push list and hands every push to handleRemoteNotification(_:).
+    void registerForRemoteNotifications(CKContainer& container, const QString& installationID);
     // A push's user-info dictionary; main thread.
     void handleRemoteNotification(const QVariantMap& userInfo);
     void fetchRecord(const std::optional<QString>& recordName);
