@@ -102,8 +102,12 @@ QString OTPGenerator::generate(qint64 time, const Clock& clock) const
     static constexpr std::array<quint32, 3> modulus{1'000'000, 10'000'000, 100'000'000};
     const quint32 value = truncated % modulus[size_t(m_digits - 6)];
 
-    QString code = QString::number(value);
-    if (code.size() < m_digits)
-        code.prepend(QString(m_digits - code.size(), u'0'));
-    return code;
+    // Zero-padded to exactly `digits` characters; the value is always below 10^digits.
+    std::array<char16_t, 8> text{};
+    quint32 rest = value;
+    for (qsizetype i = m_digits - 1; i >= 0; --i) {
+        text[size_t(i)] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    }
+    return QString::fromUtf16(text.data(), m_digits);
 }
