@@ -21,12 +21,6 @@ const EVP_CIPHER* cipher()
     return fetched;
 }
 
-struct CtxFree
-{
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
-
 const unsigned char* bytes(const QByteArray& b)
 {
     return reinterpret_cast<const unsigned char*>(b.constData());
@@ -34,7 +28,7 @@ const unsigned char* bytes(const QByteArray& b)
 
 } // namespace
 
-ItemSealer::ItemSealer(const QByteArray& key)
+ItemSealer::ItemSealer(const QByteArray& key) : m_ctx(EVP_CIPHER_CTX_new())
 {
     Q_ASSERT(key.size() == keySize);
     std::memset(m_key, 0, keySize);
@@ -44,6 +38,7 @@ ItemSealer::ItemSealer(const QByteArray& key)
 ItemSealer::~ItemSealer()
 {
     OPENSSL_cleanse(m_key, keySize);
+    EVP_CIPHER_CTX_free(m_ctx);
 }
 
 QByteArray ItemSealer::seal(const QByteArray& plain, const QByteArray& associated) const
@@ -55,14 +50,14 @@ QByteArray ItemSealer::seal(const QByteArray& plain, const QByteArray& associate
     unsigned char* body = nonce + nonceSize;
     if (!cipher() || RAND_bytes(nonce, nonceSize) != 1)
         return {};
-    Ctx ctx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX* ctx = m_ctx;
     int len = 0;
     int tail = 0;
-    if (!ctx || EVP_EncryptInit_ex2(ctx.get(), cipher(), m_key, nonce, nullptr) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(associated), int(associated.size())) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), body, &len, bytes(plain), int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), body + len, &tail) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, tagSize, body + plain.size()) != 1)
+    if (!ctx || EVP_EncryptInit_ex2(ctx, cipher(), m_key, nonce, nullptr) != 1 ||
+        EVP_EncryptUpdate(ctx, nullptr, &len, bytes(associated), int(associated.size())) != 1 ||
+        EVP_EncryptUpdate(ctx, body, &len, bytes(plain), int(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(ctx, body + len, &tail) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, tagSize, body + plain.size()) != 1)
         return {};
     return out;
 }
@@ -76,15 +71,14 @@ std::optional<QByteArray> ItemSealer::open(const QByteArray& blob, const QByteAr
     const int bodySize = int(blob.size()) - 1 - nonceSize - tagSize;
     QByteArray plain(bodySize, Qt::Uninitialized);
     auto* p = reinterpret_cast<unsigned char*>(plain.data());
-    Ctx ctx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX* ctx = m_ctx;
     int len = 0;
     int tail = 0;
-    if (!ctx || EVP_DecryptInit_ex2(ctx.get(), cipher(), m_key, nonce, nullptr) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(associated), int(associated.size())) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), p, &len, body, bodySize) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagSize, const_cast<unsigned char*>(body + bodySize)) !=
-            1 ||
-        EVP_DecryptFinal_ex(ctx.get(), p + len, &tail) != 1) {
+    if (!ctx || EVP_DecryptInit_ex2(ctx, cipher(), m_key, nonce, nullptr) != 1 ||
+        EVP_DecryptUpdate(ctx, nullptr, &len, bytes(associated), int(associated.size())) != 1 ||
+        EVP_DecryptUpdate(ctx, p, &len, body, bodySize) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, tagSize, const_cast<unsigned char*>(body + bodySize)) != 1 ||
+        EVP_DecryptFinal_ex(ctx, p + len, &tail) != 1) {
         OPENSSL_cleanse(p, size_t(bodySize));
         return std::nullopt;
     }

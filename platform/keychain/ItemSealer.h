@@ -1,8 +1,11 @@
 #pragma once
 
 // Seals item values with AES-256-GCM under one key; the associated data ties a blob to the row it was written for.
+// One caller at a time: the cipher context is reused between calls.
 #include <QByteArray>
 #include <optional>
+
+struct evp_cipher_ctx_st;
 
 class ItemSealer
 {
@@ -27,4 +30,5 @@ public:
 
 private:
     unsigned char m_key[keySize];
+    evp_cipher_ctx_st* m_ctx;
 };

@@ -309,6 +309,10 @@ bool KeychainDatabase::acceptKey(const QByteArray& key, const QByteArray& source
 
 bool KeychainDatabase::isCurrent() const
 {
+    // Looked at about once a second: a file swapped underneath is rare, and a path lookup on every call is not.
+    if (m_checked.isValid() && m_checked.elapsed() < 1000)
+        return true;
+    m_checked.start();
     quint64 device = 0;
     quint64 inode = 0;
     return fileIdentity(m_path, device, inode) && device == m_device && inode == m_inode;
@@ -352,22 +356,29 @@ bool KeychainDatabase::unseal(Row& row) const
 
 OSStatus KeychainDatabase::select(const ItemFilter& filter, bool firstOnly, std::vector<Row>& rows)
 {
-    QString sql = QStringLiteral("SELECT id, service, access_group, account, generic, label, description, comment, "
-                                 "value FROM items WHERE class = ?1 AND sync = ?2");
-    if (filter.service)
-        sql += QStringLiteral(" AND service = ?3");
-    if (filter.accessGroup)
-        sql += QStringLiteral(" AND access_group = ?4");
-    if (filter.account)
-        sql += QStringLiteral(" AND account = ?5");
-    if (filter.generic)
-        sql += QStringLiteral(" AND generic = ?6");
-    if (filter.label)
-        sql += QStringLiteral(" AND label = ?7");
-    if (filter.description)
-        sql += QStringLiteral(" AND description = ?8");
-    sql += firstOnly ? QStringLiteral(" ORDER BY id LIMIT 1") : QStringLiteral(" ORDER BY id");
-    sqlite3_stmt* st = statement(sql);
+    // One prepared statement per combination of filters, built on first use.
+    const int shape = (filter.service ? 1 : 0) | (filter.accessGroup ? 2 : 0) | (filter.account ? 4 : 0) |
+                      (filter.generic ? 8 : 0) | (filter.label ? 16 : 0) | (filter.description ? 32 : 0) |
+                      (firstOnly ? 64 : 0);
+    sqlite3_stmt*& st = m_selects[shape];
+    if (!st) {
+        QString sql = QStringLiteral("SELECT id, service, access_group, account, generic, label, description, "
+                                     "comment, value FROM items WHERE class = ?1 AND sync = ?2");
+        if (filter.service)
+            sql += QStringLiteral(" AND service = ?3");
+        if (filter.accessGroup)
+            sql += QStringLiteral(" AND access_group = ?4");
+        if (filter.account)
+            sql += QStringLiteral(" AND account = ?5");
+        if (filter.generic)
+            sql += QStringLiteral(" AND generic = ?6");
+        if (filter.label)
+            sql += QStringLiteral(" AND label = ?7");
+        if (filter.description)
+            sql += QStringLiteral(" AND description = ?8");
+        sql += firstOnly ? QStringLiteral(" ORDER BY id LIMIT 1") : QStringLiteral(" ORDER BY id");
+        st = statement(sql);
+    }
     if (!st)
         return errSecIO;
     bindText(st, 1, kSecClassGenericPassword);

@@ -5,6 +5,7 @@
 #include "platform/keychain/SecItem.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -117,6 +118,8 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<ItemSealer> m_sealer;
     QHash<QString, sqlite3_stmt*> m_statements;
+    sqlite3_stmt* m_selects[128] = {};
+    mutable QElapsedTimer m_checked;
     quint64 m_device = 0;
     quint64 m_inode = 0;
 };
