@@ -73,26 +73,32 @@ TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
 
     int acknowledged[itemCount] = {};
     int count = 0;
-    while (count < acknowledgedBeforeKill) {
+    bool failed = false;
+    // The writer's test framework talks on the same channel; only its own lines count.
+    auto take = [&](const QByteArray& line) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() != 3)
+            return;
+        if (parts[0] == "fail")
+            failed = true;
+        if (parts[0] != "ack")
+            return;
+        acknowledged[parts[1].toInt()] = parts[2].toInt();
+        ++count;
+    };
+    while (count < acknowledgedBeforeKill && !failed) {
         if (!writer.canReadLine() && !writer.waitForReadyRead(30000))
             break;
-        while (writer.canReadLine() && count < acknowledgedBeforeKill) {
-            // The writer's test framework talks on the same channel; only its own lines count.
-            const QList<QByteArray> parts = writer.readLine().trimmed().split(' ');
-            if (parts.size() != 3 || (parts[0] != "ack" && parts[0] != "fail"))
-                continue;
-            if (parts[0] == "fail") {
-                ADD_FAILURE() << "writer failed at item " << parts[1].constData();
-                count = acknowledgedBeforeKill + 1;
-                break;
-            }
-            acknowledged[parts[1].toInt()] = parts[2].toInt();
-            ++count;
-        }
+        while (writer.canReadLine())
+            take(writer.readLine());
     }
     writer.kill(); // SIGKILL: no destructors, no flush, possibly inside a transaction
     writer.waitForFinished();
-    ASSERT_EQ(count, acknowledgedBeforeKill) << "the writer stopped on its own";
+    // Whatever it reported before it died was committed too.
+    while (writer.canReadLine())
+        take(writer.readLine());
+    ASSERT_FALSE(failed) << "the writer failed to write";
+    ASSERT_GE(count, acknowledgedBeforeKill) << "the writer stopped on its own";
 
     for (int i = 0; i < itemCount; ++i) {
         const auto [status, attrs] = read(account(i), synchronizable(i));
