@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <cmath>
 #include <limits>
@@ -19,12 +20,11 @@ const QString kSHA512 = QStringLiteral("HMAC-SHA512");
 // Swift's UUID(uuidString:): exactly 8-4-4-4-12 hex digits, either case, no braces.
 std::optional<QUuid> uuidFromText(const QString& text)
 {
-    if (text.size() != 36 || text.startsWith(u'{'))
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    if (!form.match(text).hasMatch())
         return std::nullopt;
-    const QUuid uuid = QUuid::fromString(text);
-    if (uuid.isNull() && text != QLatin1String("00000000-0000-0000-0000-000000000000"))
-        return std::nullopt;
-    return uuid;
+    return QUuid::fromString(text);
 }
 
 QString uuidText(const QUuid& uuid)

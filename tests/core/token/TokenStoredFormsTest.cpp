@@ -104,6 +104,8 @@ constexpr RejectedRow kRejected[] = {
     {"UsernameNumber", R"("Username":"alice")", R"("Username":7)"},
     {"IdNotUuid", R"(3f2504e0-4f89-41d3-9a0c-0305e82c3301)", "not-a-uuid"},
     {"IdWithBraces", R"("3f2504e0-4f89-41d3-9a0c-0305e82c3301")", R"("{3f2504e0-4f89-41d3-9a0c-0305e82c3301}")"},
+    {"IdWithoutDashes", R"("3f2504e0-4f89-41d3-9a0c-0305e82c3301")", R"("3f2504e0x4f89x41d3x9a0cx0305e82c3301")"},
+    {"IdWithTrailingBlank", R"("3f2504e0-4f89-41d3-9a0c-0305e82c3301")", R"("3f2504e0-4f89-41d3-9a0c-0305e82c3301 ")"},
     {"NotAnObject", R"({"id")", R"([{"id")"},
 };
 
