@@ -155,13 +155,16 @@ void iCloudNotifications::send(const CKMessage& message)
     });
 }
 
+void iCloudNotifications::send(const ListChangeMessage& change)
+{
+    send(CKMessage(change.senderID, change.deviceName,
+                   messageTypesFromRawValue(change.type).value_or(messageTypes::none), change.text, change.count,
+                   change.hashCheck));
+}
+
 ChangeMessageSender iCloudNotifications::changeMessageSender()
 {
-    return [this](const ListChangeMessage& change) {
-        send(CKMessage(change.senderID, change.deviceName,
-                       messageTypesFromRawValue(change.type).value_or(messageTypes::none), change.text, change.count,
-                       change.hashCheck));
-    };
+    return [this](const ListChangeMessage& change) { send(change); };
 }
 
 void iCloudNotifications::registerForRemoteNotifications(CKContainer& container, const QString& installationID)

@@ -33,6 +33,8 @@ public:
     // Creates or checks the zone, then the subscription; returns when their operations have finished. Main thread.
     void setUp();
     void send(const CKMessage& message);
+    // A change of the token list, as its message.
+    void send(const ListChangeMessage& change);
     // The token list's sender: each list change goes out through send(_:).
     ChangeMessageSender changeMessageSender();
     // Adds this device to the account's push list and hands every push to handleRemoteNotification(_:).
