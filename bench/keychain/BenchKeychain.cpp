@@ -5,12 +5,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -77,6 +75,37 @@ qsizetype rawRead(const QString& file)
     return qsizetype(rows.size());
 }
 
+// The local listing's own pattern done raw: the list, then one point read per item.
+qsizetype rawReadEach(const QString& file)
+{
+    rawRead(file);
+    static sqlite3* db = nullptr;
+    if (!db)
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT value FROM items WHERE class = 'genp' AND service = ?1 AND access_group = ?2 "
+                       "AND sync = 0 AND account = ?4 AND generic = ?3 LIMIT 1",
+                       -1, &st, nullptr);
+    const QByteArray service = KeychainWrapper::defaultService.toUtf8();
+    const QByteArray group = KeychainWrapper::defaultAccessGroup.toUtf8();
+    qsizetype n = 0;
+    for (int i = 0; i < itemCount; ++i) {
+        const QByteArray account = QStringLiteral("Orvane:user%1@example.com_Issuer %1").arg(i).toUtf8();
+        sqlite3_bind_text(st, 1, service.constData(), int(service.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, group.constData(), int(group.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 3, "Orvane", 6, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, account.constData(), int(account.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            const QByteArray value(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+            n += value.isEmpty() ? 0 : 1;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return n;
+}
+
 void report(const char* measure, double ours, double ref)
 {
     std::printf("%s: ours=%.3f ref=%.3f ratio=%.2f (ms, lower is better)\n", measure, ours, ref, ours / ref);
@@ -122,6 +151,11 @@ int main(int argc, char** argv)
         const double ours = bestOf([&] { return store.listItems().size(); }, itemCount);
         const double ref = bestOf([&] { return rawRead(synced ? cloudDb : deviceDb); }, itemCount);
         report(synced ? "list 1000 synchronizable items" : "list 1000 local items", ours, ref);
+        if (!synced) {
+            // The local listing reads each value with a query of its own, so it is also set against that pattern.
+            const double each = bestOf([&] { return rawReadEach(deviceDb); }, itemCount);
+            report("list 1000 local items vs raw list plus per-item reads", ours, each);
+        }
     }
     return 0;
 }

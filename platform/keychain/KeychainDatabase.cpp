@@ -318,10 +318,10 @@ bool KeychainDatabase::isCurrent() const
     return fileIdentity(m_path, device, inode) && device == m_device && inode == m_inode;
 }
 
-QByteArray KeychainDatabase::associatedData(const KeychainItem& item, const char* field) const
+QByteArray KeychainDatabase::associatedData(const KeychainItem& item) const
 {
     QByteArray aad = QByteArrayLiteral("orvane-keychain-item-v1");
-    appendField(aad, QByteArray(field));
+    aad.reserve(128);
     appendField(aad, kSecClassGenericPassword.toUtf8());
     appendField(aad, item.service.toUtf8());
     appendField(aad, item.accessGroup.toUtf8());
@@ -332,19 +332,27 @@ QByteArray KeychainDatabase::associatedData(const KeychainItem& item, const char
 
 QByteArray KeychainDatabase::seal(const KeychainItem& item, const QByteArray& plain, const char* field) const
 {
-    return m_sealer->seal(plain, associatedData(item, field));
+    QByteArray aad = associatedData(item);
+    appendField(aad, QByteArray(field));
+    return m_sealer->seal(plain, aad);
 }
 
 bool KeychainDatabase::unseal(Row& row) const
 {
+    // The identity once per row; the field name last, so a comment blob never opens as a value.
+    const QByteArray identity = associatedData(row.item);
     if (row.hasComment) {
-        auto plain = m_sealer->open(row.sealedComment, associatedData(row.item, "comment"));
+        QByteArray aad = identity;
+        appendField(aad, QByteArrayLiteral("comment"));
+        auto plain = m_sealer->open(row.sealedComment, aad);
         if (!plain)
             return false;
         row.item.comment = std::move(plain);
     }
     if (row.hasValue) {
-        auto plain = m_sealer->open(row.sealedValue, associatedData(row.item, "value"));
+        QByteArray aad = identity;
+        appendField(aad, QByteArrayLiteral("value"));
+        auto plain = m_sealer->open(row.sealedValue, aad);
         if (!plain) {
             row.item.comment.reset();
             return false;

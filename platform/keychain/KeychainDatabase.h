@@ -103,7 +103,7 @@ private:
     OSStatus select(const ItemFilter& filter, bool firstOnly, std::vector<Row>& rows);
     bool unseal(Row& row) const;
     QByteArray seal(const KeychainItem& item, const QByteArray& plain, const char* field) const;
-    QByteArray associatedData(const KeychainItem& item, const char* field) const;
+    QByteArray associatedData(const KeychainItem& item) const;
     OSStatus writeRow(const Row& row, bool insert);
 
     bool exec(const char* sql);
