@@ -1,0 +1,426 @@
+#include "core/storage/TokenUIModel.h"
+
+#include "core/common/AppErrors.h"
+#include "core/common/Corekin.h"
+#include "core/common/NativeAlert.h"
+#include "core/common/StringExt.h"
+#include "core/storage/KeychainWrapper.h"
+#include "core/storage/StorageLog.h"
+#include "core/token/Base32.h"
+#include "core/token/CoreOTP.h"
+#include "platform/folders/Folders.h"
+#include "platform/pasteboard/Pasteboard.h"
+
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString errorText = QStringLiteral("ERROR");
+const QString forbiddenText = QStringLiteral("forbidden");
+
+QString subject(const TokenModel& token)
+{
+    return token.Issuer + QStringLiteral(" (") + token.Username + u')';
+}
+
+// A store scoped to the keychain the token's item lives in.
+KeychainWrapper storeFor(bool synchronizable)
+{
+    KeychainWrapper store;
+    store.syncKeychainItems = synchronizable;
+    return store;
+}
+
+// Where the keychain the list reads from lives, for the user who has to find the broken items.
+QString keychainLocation(bool cloud)
+{
+    const QString folder = cloud ? Folders::cloudAccountDir().value_or(QString()) : Folders::deviceDataDir();
+    return folder + QStringLiteral("/keychain.db");
+}
+
+void showSecretAlert(const QStringList& failures, bool cloud)
+{
+    const bool plural = failures.size() > 1;
+    const QString s = plural ? QStringLiteral("s") : QString();
+    const QString title = QStringLiteral("Error decoding Secret") + s;
+    const QString text = QStringLiteral("Secret") + s + QStringLiteral(" for token") + s + QStringLiteral(":\n ") +
+                         failures.join(u'\n') + QStringLiteral("\n ") +
+                         (plural ? QStringLiteral("are") : QStringLiteral("is")) +
+                         QStringLiteral(" not a valid base32 Uppercased String.");
+    const QString explain = QStringLiteral("Please find ") +
+                            (plural ? QStringLiteral("these") : QStringLiteral("this")) + QStringLiteral(" token") + s +
+                            QStringLiteral(" in the keychain database on the computer (") + keychainLocation(cloud) +
+                            QStringLiteral(") and correct it.\n\nYou must quit the App before changing the Keychain "
+                                           "Items.\n\nCloud synchronisation is halted.");
+    NativeAlert::shared().showManual(title, text, explain, std::nullopt, std::nullopt);
+}
+
+} // namespace
+
+TokenUIModel::TokenUIModel(Pasteboard* pasteboard, QObject* parent) : QObject(parent), m_pasteboard(pasteboard) {}
+
+TokenUIModel::~TokenUIModel() = default;
+
+TokenUIModel& TokenUIModel::shared()
+{
+    static TokenUIModel* const list = new TokenUIModel;
+    return *list;
+}
+
+// ---- Loading
+
+void TokenUIModel::loadTokens()
+{
+    setTokenList({});
+    setTokenListIds({});
+
+    Corekin& root = Corekin::shared();
+    const QList<KeychainItemModel> items = storeFor(root.iCloudEnabled).listItems();
+    if (items.isEmpty()) {
+        setTokensLoaded(0);
+        return;
+    }
+
+    QList<TokenModelPtr> accepted;
+    QSet<QUuid> acceptedIds;
+    QStringList failures;
+    for (const KeychainItemModel& item : items) {
+        if (!StringExt::isJSON(item.comment))
+            continue;
+        TokenModelPtr token;
+        try {
+            token = TokenModel::decode(item.comment.toUtf8());
+        } catch (const TokenModel::DecodingError&) {
+            continue;
+        }
+        token->Secret = StringExt::trimmed(item.password.toUpper());
+        token->Synchronizable = item.synchronizable;
+
+        CoreOTP otp(token);
+        const QString secret = otp.correctTrailingCharacters(token->Secret);
+        try {
+            (void)Base32::decode(secret);
+        } catch (const Base32::Error&) {
+            qCWarning(lcStorage).noquote()
+                << "TOKEN ERROR: Base32 Decode of the secret for" << subject(*token) << "failed";
+            failures.append(QStringLiteral("- ") + subject(*token));
+            continue;
+        }
+        if (acceptedIds.contains(token->id))
+            continue; // the first item listed with an id wins
+        acceptedIds.insert(token->id);
+        accepted.append(token);
+    }
+
+    if (!failures.isEmpty()) {
+        // The state only ever gets worse within a process.
+        if (root.appStateError == appStateErrors::ok)
+            root.appStateError = appStateErrors::error;
+        showSecretAlert(failures, root.iCloudEnabled);
+    }
+
+    if (accepted.isEmpty()) {
+        if (!failures.isEmpty())
+            root.appStateError = appStateErrors::fatal;
+        setTokensLoaded(0);
+        return;
+    }
+    std::stable_sort(accepted.begin(), accepted.end(),
+                     [](const TokenModelPtr& a, const TokenModelPtr& b) { return a->RowIndex < b->RowIndex; });
+    publishTokens(accepted);
+}
+
+void TokenUIModel::publishTokens(const QList<TokenModelPtr>& tokens)
+{
+    QList<QUuid> ids;
+    QHash<QUuid, TokenModelPtr> byId;
+    ids.reserve(tokens.size());
+    byId.reserve(tokens.size());
+    for (const TokenModelPtr& token : tokens) {
+        ids.append(token->id);
+        byId.insert(token->id, token);
+    }
+    setTokenListIds(ids);
+    setTokenList(byId);
+    setTokensLoaded(byId.size());
+    // Reloads come often (every cloud hash poll); moving the selection would make Return copy another token.
+    if (!isListed(m_selectedToken))
+        selectFirstToken();
+}
+
+// ---- Selection
+
+bool TokenUIModel::isListed(const std::optional<QUuid>& id) const
+{
+    return id && m_tokenListIds.contains(*id);
+}
+
+void TokenUIModel::selectToken(const QUuid& id)
+{
+    if (isListed(id))
+        setSelectedToken(id);
+}
+
+void TokenUIModel::selectFirstToken()
+{
+    if (!m_tokenListIds.isEmpty())
+        setSelectedToken(m_tokenListIds.first());
+}
+
+void TokenUIModel::selectLastToken()
+{
+    if (!m_tokenListIds.isEmpty())
+        setSelectedToken(m_tokenListIds.last());
+}
+
+void TokenUIModel::selectNextToken()
+{
+    if (m_tokenListIds.isEmpty())
+        return;
+    // A selection that is not listed counts as none, so the move starts from the first token.
+    const qsizetype p = isListed(m_selectedToken) ? m_tokenListIds.indexOf(*m_selectedToken) : 0;
+    setSelectedToken(m_tokenListIds.at(p + 1 < m_tokenListIds.size() ? p + 1 : 0));
+}
+
+void TokenUIModel::selectPreviousToken()
+{
+    if (m_tokenListIds.isEmpty())
+        return;
+    const qsizetype p = isListed(m_selectedToken) ? m_tokenListIds.indexOf(*m_selectedToken) : 0;
+    setSelectedToken(m_tokenListIds.at(p > 0 ? p - 1 : m_tokenListIds.size() - 1));
+}
+
+void TokenUIModel::repairSelection()
+{
+    if (m_tokenListIds.isEmpty())
+        return;
+    if (isListed(m_lastInsertID)) {
+        setSelectedToken(m_lastInsertID);
+        setLastInsertID(std::nullopt);
+        return;
+    }
+    if (isListed(m_selectedToken))
+        return;
+    selectFirstToken();
+}
+
+// ---- Copy
+
+bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace)
+{
+    if (m_tokenListIds.isEmpty())
+        return false;
+    if (m_pasteboard)
+        m_pasteboard->clearContents();
+    if (checkGrace && m_tokenInGrace) {
+        setCopiedTokenIssuer(forbiddenText);
+        return false;
+    }
+
+    const QUuid chosen = id ? *id : m_selectedToken.value_or(m_tokenListIds.first());
+    const TokenModelPtr token = m_tokenList.value(chosen);
+    if (!token) {
+        qCWarning(lcStorage) << "copy: no listed token" << chosen;
+        setCopiedTokenIssuer(errorText);
+        return false;
+    }
+    // A failure leaves the clipboard empty and says so; a placeholder pasted as a code would look like success.
+    const std::optional<QString> code = token->currentCode();
+    if (!code || code->isEmpty()) {
+        qCWarning(lcStorage).noquote() << "copy: no code for" << subject(*token);
+        setCopiedTokenIssuer(errorText);
+        return false;
+    }
+    if (!m_pasteboard || !m_pasteboard->setSecretString(*code)) {
+        qCWarning(lcStorage) << "copy: the clipboard is not available";
+        setCopiedTokenIssuer(errorText);
+        return false;
+    }
+    setCopiedTokenIssuer(token->Issuer);
+    return true;
+}
+
+bool TokenUIModel::copySelectedToken(bool checkGrace)
+{
+    return copyToken(std::nullopt, checkGrace);
+}
+
+// ---- Hash
+
+QString TokenUIModel::listHash() const
+{
+    QStringList hashes;
+    hashes.reserve(m_tokenList.size());
+    for (const TokenModelPtr& token : m_tokenList)
+        hashes.append(token->contentHash(true));
+    hashes.sort();
+    return StringExt::sha1Hex(hashes.join(QString()));
+}
+
+// ---- Changes
+
+void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, bool skipReload, bool silent)
+{
+    if (m_tokensLoaded < 0)
+        loadTokens();
+
+    TokenModelPtr sameSecret;
+    TokenModelPtr sameTokenID;
+    for (const QUuid& id : std::as_const(m_tokenListIds)) {
+        const TokenModelPtr& listed = m_tokenList.value(id);
+        if (listed->Secret == token->Secret) {
+            sameSecret = listed;
+            break;
+        }
+        if (listed->TokenID == token->TokenID) {
+            sameTokenID = listed;
+            break;
+        }
+    }
+    // A token with the same account name would overwrite that token's secret: only an edit may do so.
+    if ((sameSecret || sameTokenID) && !replaceDuplicate)
+        throw OTPError::DuplicateToken;
+
+    if (sameSecret) {
+        const TokenModelPtr& old = sameSecret;
+        // Adding under the TokenID of another item would silently rewrite that other token.
+        const bool movesOntoAnotherItem =
+            token->TokenID != old->TokenID || token->Synchronizable != old->Synchronizable;
+        if (movesOntoAnotherItem && storeFor(token->Synchronizable == 1).readItem(token->TokenID))
+            throw OTPError::DuplicateToken;
+        if (!old->deleteFromKeychain())
+            throw OTPError::TokenDeleteFailed;
+        if (!token->addToKeychain(0)) {
+            if (!old->addToKeychain(0))
+                qCCritical(lcStorage).noquote() << "could not restore" << subject(*old) << "after a failed replace";
+            throw OTPError::TokenCreateFailed;
+        }
+        setLastInsertID(token->id);
+        reloadAndAnnounce(ListChangeMessage::edited, old);
+        return;
+    }
+
+    if (sameTokenID) {
+        token->id = sameTokenID->id;
+        if (!token->updateInKeychain())
+            throw OTPError::TokenUpdateFailed;
+        setLastInsertID(token->id);
+        reloadAndAnnounce(ListChangeMessage::edited, token);
+        return;
+    }
+
+    if (!m_tokenList.isEmpty())
+        token->RowIndex = m_tokenList.size();
+    // An item the list does not show (one it could not read) still belongs to another token.
+    if (storeFor(token->Synchronizable == 1).readItem(token->TokenID))
+        throw OTPError::DuplicateToken;
+    if (!token->addToKeychain(0))
+        throw OTPError::TokenCreateFailed;
+    setLastInsertID(token->id);
+    if (skipReload) {
+        if (!silent)
+            announce(ListChangeMessage::added, token, QString());
+        return;
+    }
+    loadTokens();
+    if (!silent)
+        announce(ListChangeMessage::added, token, listHash());
+}
+
+void TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
+{
+    const TokenModelPtr token = m_tokenList.value(id);
+    if (!token)
+        throw OTPError::TokenNotFound;
+    if (!token->deleteFromKeychain())
+        throw OTPError::TokenDeleteFailed;
+    QString hash;
+    if (!skipReload) {
+        loadTokens();
+        hash = listHash();
+    }
+    if (!silent)
+        announce(ListChangeMessage::deleted, token, hash);
+}
+
+void TokenUIModel::saveOrder()
+{
+    if (m_tokenListIds.isEmpty())
+        return;
+    KeychainWrapper store = storeFor(Corekin::shared().iCloudEnabled);
+    for (qsizetype i = 0; i < m_tokenListIds.size(); ++i) {
+        const TokenModelPtr token = m_tokenList.value(m_tokenListIds.at(i));
+        if (!token || token->RowIndex == i)
+            continue;
+        token->RowIndex = i;
+        // A failed rewrite shows up in the reload below, which reads back the order the keychain holds.
+        if (!token->TokenID.isEmpty())
+            (void)store.updateComment(token->TokenID, token->jsonText(false));
+    }
+    reloadAndAnnounce(ListChangeMessage::reordered, nullptr);
+}
+
+void TokenUIModel::reloadAndAnnounce(const QString& type, const TokenModelPtr& token)
+{
+    loadTokens();
+    announce(type, token, listHash());
+}
+
+void TokenUIModel::announce(const QString& type, const TokenModelPtr& token, const QString& hashCheck)
+{
+    const Corekin& root = Corekin::shared();
+    if (!root.iCloudEnabled)
+        return;
+    if (!m_sender) {
+        qCDebug(lcStorage) << "not announced, no cloud sender:" << type;
+        return;
+    }
+    m_sender(ListChangeMessage{root.appUUID, root.deviceName, type, token ? subject(*token) : QString(), 1, hashCheck});
+}
+
+// ---- Publication
+
+void TokenUIModel::setTokenList(const QHash<QUuid, TokenModelPtr>& tokens)
+{
+    m_tokenList = tokens;
+    Q_EMIT tokenListChanged();
+}
+
+void TokenUIModel::setTokenListIds(const QList<QUuid>& ids)
+{
+    m_tokenListIds = ids;
+    Q_EMIT tokenListIdsChanged();
+}
+
+void TokenUIModel::setTokensLoaded(qint64 count)
+{
+    m_tokensLoaded = count;
+    Q_EMIT tokensLoadedChanged();
+}
+
+void TokenUIModel::setSelectedToken(const std::optional<QUuid>& id)
+{
+    m_selectedToken = id;
+    Q_EMIT SelectedTokenChanged();
+}
+
+void TokenUIModel::setLastInsertID(const std::optional<QUuid>& id)
+{
+    m_lastInsertID = id;
+    Q_EMIT lastInsertIDChanged();
+}
+
+void TokenUIModel::setCopiedTokenIssuer(const QString& issuer)
+{
+    m_copiedTokenIssuer = issuer;
+    Q_EMIT copiedTokenIssuerChanged();
+}
+
+void TokenUIModel::setTokenInGrace(bool inGrace)
+{
+    m_tokenInGrace = inGrace;
+    Q_EMIT tokenInGraceChanged();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// The one shared, observable token list: loaded whole from the keychain, selected, copied, changed, reordered and
+// hashed, each change announced to the user's other devices. Runs wholly on its caller's thread.
+#include "core/storage/ListChangeMessage.h"
+#include "core/token/TokenModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+class Pasteboard;
+
+// Where a UUID is required but no token is meant.
+inline const QUuid nilID{};
+
+class TokenUIModel : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TokenUIModel)
+
+public:
+    // Copies go to `pasteboard`; without one every copy fails.
+    explicit TokenUIModel(Pasteboard* pasteboard = nullptr, QObject* parent = nullptr);
+    ~TokenUIModel() override;
+
+    static TokenUIModel& shared();
+
+    void setPasteboard(Pasteboard* pasteboard) { m_pasteboard = pasteboard; }
+    void setChangeMessageSender(ChangeMessageSender sender) { m_sender = std::move(sender); }
+
+    // Rebuilds the whole list from the keychain the root object names. Never throws: undecodable secrets end in
+    // an alert and a worse appStateError.
+    void loadTokens();
+
+    // Each does nothing while the list is empty.
+    void selectToken(const QUuid& id);
+    void selectNextToken();
+    void selectPreviousToken();
+    void selectFirstToken();
+    void selectLastToken();
+    // After a change: the token last inserted when listed, else a listed selection, else the first.
+    void repairSelection();
+
+    // Puts the current code of the token (else the selected one, else the first) on the pasteboard. False when
+    // nothing was copied: refused while in grace with `checkGrace` ("forbidden"), or no code ("ERROR").
+    bool copyToken(const std::optional<QUuid>& id, bool checkGrace);
+    bool copySelectedToken(bool checkGrace);
+
+    // SHA-1 over the sorted content hashes (row included) of the listed tokens; other devices compare it.
+    [[nodiscard]] QString listHash() const;
+
+    // Adds a new token, replaces the token with the same secret, or updates the one with the same TokenID; the two
+    // latter only with `replaceDuplicate`. Throws OTPError.
+    void saveToken(const TokenModelPtr& token, bool replaceDuplicate = false, bool skipReload = false,
+                   bool silent = false);
+    // Throws OTPError.
+    void deleteToken(const QUuid& id, bool skipReload = false, bool silent = false);
+    // Writes the order of tokenListIds into the row indices that changed, reloads and announces.
+    void saveOrder();
+    // Hands the change to the installed sender when the cloud is in use; `type` is a ListChangeMessage type.
+    void announce(const QString& type, const TokenModelPtr& token, const QString& hashCheck);
+
+    [[nodiscard]] const QHash<QUuid, TokenModelPtr>& tokenList() const { return m_tokenList; }
+    [[nodiscard]] const QList<QUuid>& tokenListIds() const { return m_tokenListIds; }
+    // -1 until the first load ends, then the number of tokens the last load published.
+    [[nodiscard]] qint64 tokensLoaded() const { return m_tokensLoaded; }
+    [[nodiscard]] std::optional<QUuid> SelectedToken() const { return m_selectedToken; }
+    [[nodiscard]] std::optional<QUuid> lastInsertID() const { return m_lastInsertID; }
+    [[nodiscard]] QString copiedTokenIssuer() const { return m_copiedTokenIssuer; }
+    [[nodiscard]] bool tokenInGrace() const { return m_tokenInGrace; }
+
+    // What the views change themselves: the dragged order, the selection, the grace flag, the overlay's text.
+    void setTokenListIds(const QList<QUuid>& ids);
+    void setSelectedToken(const std::optional<QUuid>& id);
+    void setTokenInGrace(bool inGrace);
+    void setCopiedTokenIssuer(const QString& issuer);
+
+Q_SIGNALS:
+    // One signal per published property, emitted at every publication, also of an unchanged value.
+    void tokenListChanged();
+    void tokenListIdsChanged();
+    void tokensLoadedChanged();
+    void SelectedTokenChanged();
+    void lastInsertIDChanged();
+    void copiedTokenIssuerChanged();
+    void tokenInGraceChanged();
+
+private:
+    void publishTokens(const QList<TokenModelPtr>& tokens);
+    void setTokenList(const QHash<QUuid, TokenModelPtr>& tokens);
+    void setTokensLoaded(qint64 count);
+    void setLastInsertID(const std::optional<QUuid>& id);
+    [[nodiscard]] bool isListed(const std::optional<QUuid>& id) const;
+    void reloadAndAnnounce(const QString& type, const TokenModelPtr& token);
+
+    Pasteboard* m_pasteboard;
+    ChangeMessageSender m_sender;
+
+    QHash<QUuid, TokenModelPtr> m_tokenList;
+    QList<QUuid> m_tokenListIds;
+    qint64 m_tokensLoaded = -1;
+    std::optional<QUuid> m_selectedToken;
+    std::optional<QUuid> m_lastInsertID;
+    QString m_copiedTokenIssuer = QStringLiteral("ERROR");
+    bool m_tokenInGrace = false;
+};

@@ -1,0 +1,156 @@
+#include "core/token/EmptyTokenModel.h"
+
+#include "core/common/StringExt.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/Base32.h"
+
+namespace {
+
+constexpr qsizetype minimumNameLength = 3;
+
+// Counted as typed, but a name of blanks alone would be saved as an empty one.
+bool isAcceptableName(const QString& name)
+{
+    return StringExt::characterCount(name) >= minimumNameLength && !StringExt::isBlank(name);
+}
+
+} // namespace
+
+EmptyTokenModel::EmptyTokenModel(QObject* parent) : QObject(parent) {}
+
+EmptyTokenModel::~EmptyTokenModel() = default;
+
+EmptyTokenModel& EmptyTokenModel::shared()
+{
+    static EmptyTokenModel* const form = new EmptyTokenModel;
+    return *form;
+}
+
+void EmptyTokenModel::load(const TokenModelPtr& token)
+{
+    m_id = QUuid::createUuid();
+    setUsername(token->Username);
+    setIssuer(token->Issuer);
+    setSecret(TokenModel::normalizedSecret(token->Secret));
+    setPeriod(token->Period == 60 ? tokenPeriods::extended : tokenPeriods::standard);
+    setDigits(token->Digits == 7   ? tokenDigits::medium
+              : token->Digits == 8 ? tokenDigits::large
+                                   : tokenDigits::standard);
+    setAlgorithm(tokenAlgorithmsFrom(token->Algorithm).value_or(tokenAlgorithms::standard));
+    setRowIndex(token->RowIndex);
+    setSynchronizable(token->Synchronizable);
+    m_originalModel = token;
+}
+
+void EmptyTokenModel::reset()
+{
+    m_id = QUuid::createUuid();
+    setUsername({});
+    setIssuer({});
+    setSecret({});
+    setPeriod(tokenPeriods::standard);
+    setDigits(tokenDigits::standard);
+    setAlgorithm(tokenAlgorithms::standard);
+    setRowIndex(0);
+    setSynchronizable(1);
+}
+
+bool EmptyTokenModel::isSecretValid() const
+{
+    if (!isAcceptableName(m_issuer) || !isAcceptableName(m_username))
+        return false;
+    if (m_secret.isEmpty() || !StringExt::matchesBase32Alphabet(m_secret))
+        return false;
+    try {
+        (void)Base32::decode(m_secret);
+    } catch (const Base32::Error&) {
+        return false;
+    }
+    return true;
+}
+
+bool EmptyTokenModel::hasChanges() const
+{
+    return !m_issuer.isEmpty() || !m_username.isEmpty() || !m_secret.isEmpty();
+}
+
+QString EmptyTokenModel::contentHash() const
+{
+    return TokenModel::dictionaryHash({
+        {QStringLiteral("Username"), m_username},
+        {QStringLiteral("Issuer"), m_issuer},
+        {QStringLiteral("Secret"), m_secret},
+        {QStringLiteral("Period"), QString::number(static_cast<qint64>(m_period))},
+        {QStringLiteral("Digits"), QString::number(static_cast<qint64>(m_digits))},
+        {QStringLiteral("Algorithm"), rawValue(m_algorithm)},
+        {QStringLiteral("Synchronizable"), QString::number(m_synchronizable)},
+    });
+}
+
+TokenModelPtr EmptyTokenModel::makeTokenModel(bool newToken)
+{
+    return makeTokenModel(newToken, TokenUIModel::shared());
+}
+
+TokenModelPtr EmptyTokenModel::makeTokenModel(bool newToken, const TokenUIModel& list)
+{
+    if (newToken)
+        setRowIndex(list.tokenListIds().size());
+    return TokenModel::fromForm(*this);
+}
+
+TokenModelPtr TokenModel::fromForm(const EmptyTokenModel& form)
+{
+    auto token = make(StringExt::trimmed(form.Username()), StringExt::trimmed(form.Issuer()), form.Period(),
+                      form.Digits(), form.Algorithm(), form.RowIndex(), form.Secret(), form.Synchronizable());
+    token->id = form.id();
+    return token;
+}
+
+void EmptyTokenModel::setUsername(const QString& value)
+{
+    m_username = value;
+    Q_EMIT UsernameChanged();
+}
+
+void EmptyTokenModel::setIssuer(const QString& value)
+{
+    m_issuer = value;
+    Q_EMIT IssuerChanged();
+}
+
+void EmptyTokenModel::setSecret(const QString& value)
+{
+    m_secret = value;
+    Q_EMIT SecretChanged();
+}
+
+void EmptyTokenModel::setPeriod(tokenPeriods value)
+{
+    m_period = value;
+    Q_EMIT PeriodChanged();
+}
+
+void EmptyTokenModel::setDigits(tokenDigits value)
+{
+    m_digits = value;
+    Q_EMIT DigitsChanged();
+}
+
+void EmptyTokenModel::setAlgorithm(tokenAlgorithms value)
+{
+    m_algorithm = value;
+    Q_EMIT AlgorithmChanged();
+}
+
+void EmptyTokenModel::setRowIndex(qint64 value)
+{
+    m_rowIndex = value;
+    Q_EMIT RowIndexChanged();
+}
+
+void EmptyTokenModel::setSynchronizable(qint64 value)
+{
+    m_synchronizable = value;
+    Q_EMIT SynchronizableChanged();
+}

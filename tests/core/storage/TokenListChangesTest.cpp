@@ -1,0 +1,293 @@
+#include "core/common/AppErrors.h"
+#include "tests/core/storage/TokenListFixture.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
+const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
+const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
+
+template <typename F> std::optional<OTPError> thrownBy(F&& f)
+{
+    try {
+        f();
+    } catch (OTPError error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+class TokenListChanges : public TokenListFixture
+{
+protected:
+    void SetUp() override
+    {
+        alpha = store(QStringLiteral("Alpha"), QStringLiteral("al"), secretA, 0);
+        beta = store(QStringLiteral("Beta"), QStringLiteral("be"), secretB, 1);
+        list.loadTokens();
+        published.clear();
+    }
+
+    void expectMessage(const ListChangeMessage& m, const QString& type, const QString& text, const QString& hash)
+    {
+        EXPECT_EQ(m.type, type);
+        EXPECT_EQ(m.text, text);
+        EXPECT_EQ(m.hashCheck, hash);
+        EXPECT_EQ(m.count, 1);
+        EXPECT_EQ(m.senderID, Corekin::shared().appUUID);
+        EXPECT_EQ(m.deviceName, QStringLiteral("Test Desk"));
+    }
+
+    [[nodiscard]] QString storedSecret(const TokenModelPtr& token) const
+    {
+        const auto item = readItem(token->TokenID, token->Synchronizable == 1);
+        return item ? item->password : QString();
+    }
+
+    TokenModelPtr alpha;
+    TokenModelPtr beta;
+};
+
+TEST_F(TokenListChanges, AddPlacesTheTokenLastReloadsAndAnnouncesWithTheHash)
+{
+    const TokenModelPtr gamma = makeToken(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC, 0);
+    list.saveToken(gamma);
+
+    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s, u"Gamma"_s}));
+    EXPECT_EQ(gamma->RowIndex, 2);
+    EXPECT_EQ(list.lastInsertID(), gamma->id);
+    EXPECT_EQ(published.first(), QStringLiteral("lastInsertID")) << "then the reload";
+    EXPECT_EQ(published.mid(1, 2), (QStringList{u"tokenList"_s, u"tokenListIds"_s}));
+    ASSERT_EQ(sent.size(), 1u);
+    expectMessage(sent[0], QStringLiteral("new"), QStringLiteral("Gamma (ga)"), list.listHash());
+}
+
+TEST_F(TokenListChanges, TheFirstTokenKeepsItsRowIndex)
+{
+    TempDevice fresh;
+    TokenUIModel empty;
+    const TokenModelPtr first = makeToken(QStringLiteral("First"), QStringLiteral("u"), secretA, 3);
+    empty.saveToken(first);
+    EXPECT_EQ(empty.tokenList().value(first->id)->RowIndex, 3);
+}
+
+TEST_F(TokenListChanges, ASaveLoadsANeverLoadedListFirst)
+{
+    TokenUIModel fresh;
+    EXPECT_EQ(thrownBy([&] { fresh.saveToken(makeToken(QStringLiteral("Copy"), QStringLiteral("c"), secretA)); }),
+              OTPError::DuplicateToken);
+    EXPECT_EQ(fresh.tokensLoaded(), 2);
+}
+
+TEST_F(TokenListChanges, SameSecretWithoutReplaceIsADuplicateAndChangesNothing)
+{
+    EXPECT_EQ(thrownBy([&] { list.saveToken(makeToken(QStringLiteral("Copy"), QStringLiteral("c"), secretA)); }),
+              OTPError::DuplicateToken);
+    EXPECT_TRUE(published.isEmpty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(readItem(QStringLiteral("Orvane:c_Copy")));
+}
+
+// An add whose TokenID another token already uses would overwrite that token's secret.
+struct SameAccountRow
+{
+    const char* name;
+    const char16_t* storedUser;
+    const char16_t* storedIssuer;
+    const char16_t* newUser;
+    const char16_t* newIssuer;
+    friend void PrintTo(const SameAccountRow& row, std::ostream* os) { *os << row.name; }
+};
+constexpr SameAccountRow sameAccountRows[] = {
+    {"SameIssuerAndAccount", u"alice", u"Example", u"alice", u"Example"},
+    {"TokenIdCollision", u"a_b", u"c", u"a", u"b_c"}, // both Orvane:a_b_c
+};
+
+class TokenListSameAccount : public TokenListFixture, public ::testing::WithParamInterface<SameAccountRow>
+{
+};
+
+TEST_P(TokenListSameAccount, IsADuplicateWithoutReplaceAndKeepsTheStoredSecret)
+{
+    const SameAccountRow row = GetParam();
+    const TokenModelPtr stored =
+        store(QString::fromUtf16(row.storedIssuer), QString::fromUtf16(row.storedUser), secretA);
+    list.loadTokens();
+    const TokenModelPtr incoming =
+        makeToken(QString::fromUtf16(row.newIssuer), QString::fromUtf16(row.newUser), secretB);
+    ASSERT_EQ(incoming->TokenID, stored->TokenID);
+
+    EXPECT_EQ(thrownBy([&] { list.saveToken(incoming); }), OTPError::DuplicateToken);
+    EXPECT_EQ(thrownBy([&] { list.saveToken(incoming, false, true, true); }), OTPError::DuplicateToken);
+    EXPECT_EQ(readItem(stored->TokenID)->password, secretA);
+    EXPECT_EQ(list.tokenList().value(stored->id)->Issuer, stored->Issuer);
+    EXPECT_TRUE(sent.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Adds, TokenListSameAccount, ::testing::ValuesIn(sameAccountRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TokenListChanges, AnAddNeverOverwritesAnItemTheListDoesNotShow)
+{
+    const QString secretD = QStringLiteral("ONSWG4TFOQ======");
+    // An item the list skipped as unreadable.
+    storeItem(QStringLiteral("Orvane:ga_Gamma"), QStringLiteral("{ unreadable }"), secretC);
+    list.loadTokens();
+    EXPECT_EQ(thrownBy([&] { list.saveToken(makeToken(QStringLiteral("Gamma"), QStringLiteral("ga"), secretD)); }),
+              OTPError::DuplicateToken);
+    EXPECT_EQ(readItem(QStringLiteral("Orvane:ga_Gamma"))->password, secretC);
+
+    // A token added without a reload, as an import of several does.
+    list.saveToken(makeToken(QStringLiteral("Delta"), QStringLiteral("de"), secretC), false, true, true);
+    EXPECT_EQ(thrownBy([&] {
+                  list.saveToken(makeToken(QStringLiteral("Delta"), QStringLiteral("de"), secretD), false, true, true);
+              }),
+              OTPError::DuplicateToken);
+    EXPECT_EQ(readItem(QStringLiteral("Orvane:de_Delta"))->password, secretC);
+}
+
+TEST_F(TokenListChanges, EditWithTheSameSecretReplacesTheItemAndNamesTheOldToken)
+{
+    // The edit form renames Alpha; its token carries a new id.
+    const TokenModelPtr renamed = makeToken(QStringLiteral("Alpha Bank"), QStringLiteral("al"), secretA, 0);
+    list.saveToken(renamed, true);
+
+    EXPECT_FALSE(readItem(alpha->TokenID)) << "the old item is gone";
+    EXPECT_EQ(storedSecret(renamed), secretA);
+    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha Bank"_s, u"Beta"_s}));
+    EXPECT_EQ(list.lastInsertID(), renamed->id);
+    ASSERT_EQ(sent.size(), 1u);
+    expectMessage(sent[0], QStringLiteral("edit"), QStringLiteral("Alpha (al)"), list.listHash());
+}
+
+TEST_F(TokenListChanges, EditOntoAnotherTokensNamesIsADuplicateAndKeepsBoth)
+{
+    const TokenModelPtr renamed = makeToken(QStringLiteral("Beta"), QStringLiteral("be"), secretA, 0);
+    EXPECT_EQ(thrownBy([&] { list.saveToken(renamed, true); }), OTPError::DuplicateToken);
+    EXPECT_EQ(storedSecret(alpha), secretA);
+    EXPECT_EQ(storedSecret(beta), secretB);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TokenListChanges, EditWithANewSecretUpdatesTheItemUnderTheListedId)
+{
+    const TokenModelPtr edited = makeToken(QStringLiteral("Alpha"), QStringLiteral("al"), secretC, 0);
+    edited->Digits = 8;
+    // Replace and update always reload and announce.
+    list.saveToken(edited, true, true, true);
+
+    EXPECT_EQ(edited->id, alpha->id);
+    EXPECT_EQ(storedSecret(alpha), secretC);
+    EXPECT_EQ(list.tokenList().value(alpha->id)->Digits, 8);
+    EXPECT_EQ(list.lastInsertID(), alpha->id);
+    ASSERT_EQ(sent.size(), 1u);
+    expectMessage(sent[0], QStringLiteral("edit"), QStringLiteral("Alpha (al)"), list.listHash());
+}
+
+TEST_F(TokenListChanges, AFailedReplacePutsTheOldTokenBack)
+{
+    // Without a cloud account a synchronizable item cannot be added, so the replacement fails after the delete.
+    TempDevice noCloud(false);
+    Corekin::shared().setICloudEnabled(false);
+    const TokenModelPtr local = store(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 0);
+    list.loadTokens();
+    sent.clear();
+
+    const TokenModelPtr replacement = makeToken(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 1);
+    EXPECT_EQ(thrownBy([&] { list.saveToken(replacement, true); }), OTPError::TokenCreateFailed);
+    EXPECT_EQ(storedSecret(local), secretC);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TokenListChanges, AddWithSkipReloadAnnouncesNoHashAndSilentNothing)
+{
+    list.saveToken(makeToken(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC), false, true, false);
+    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s}));
+    ASSERT_EQ(sent.size(), 1u);
+    expectMessage(sent[0], QStringLiteral("new"), QStringLiteral("Gamma (ga)"), QString());
+
+    list.saveToken(makeToken(QStringLiteral("Delta"), QStringLiteral("de"), QStringLiteral("ONSWG4TFOQ======")), false,
+                   true, true);
+    EXPECT_EQ(sent.size(), 1u);
+    list.loadTokens();
+    EXPECT_EQ(list.tokensLoaded(), 4);
+}
+
+TEST_F(TokenListChanges, DeleteReloadsAndAnnounces)
+{
+    list.deleteToken(alpha->id);
+    EXPECT_EQ(listedIssuers(), QList<QString>{u"Beta"_s});
+    EXPECT_FALSE(readItem(alpha->TokenID));
+    ASSERT_EQ(sent.size(), 1u);
+    expectMessage(sent[0], QStringLiteral("delete"), QStringLiteral("Alpha (al)"), list.listHash());
+}
+
+TEST_F(TokenListChanges, DeleteOfAnItemAlreadyGoneSucceeds)
+{
+    ASSERT_TRUE(beta->deleteFromKeychain());
+    list.deleteToken(beta->id, true, false);
+    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s})) << "no reload";
+    ASSERT_EQ(sent.size(), 1u);
+    expectMessage(sent[0], QStringLiteral("delete"), QStringLiteral("Beta (be)"), QString());
+}
+
+TEST_F(TokenListChanges, DeleteFailures)
+{
+    EXPECT_EQ(thrownBy([&] { list.deleteToken(QUuid::createUuid()); }), OTPError::TokenNotFound);
+
+    // The account is gone: its keychain cannot be reached.
+    TempDevice noCloud(false);
+    EXPECT_EQ(thrownBy([&] { list.deleteToken(alpha->id); }), OTPError::TokenDeleteFailed);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TokenListChanges, SaveOrderWritesMovedRowsAndAnnouncesADrop)
+{
+    const TokenModelPtr gamma = store(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC, 2);
+    list.loadTokens();
+    const QList<QUuid> ids = list.tokenListIds();
+    list.setTokenListIds({ids[2], ids[0], ids[1]});
+
+    list.saveOrder();
+
+    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Gamma"_s, u"Alpha"_s, u"Beta"_s}));
+    TokenUIModel other;
+    other.loadTokens();
+    EXPECT_EQ(other.tokenListIds(), list.tokenListIds()) << "the order is in the keychain";
+    ASSERT_EQ(sent.size(), 1u);
+    expectMessage(sent[0], QStringLiteral("drop"), QString(), list.listHash());
+
+    sent.clear();
+    list.saveOrder();
+    EXPECT_EQ(sent.size(), 1u) << "nothing moved, still announced";
+}
+
+TEST_F(TokenListChanges, SaveOrderOfAnEmptyListDoesNothing)
+{
+    TempDevice fresh;
+    TokenUIModel empty;
+    bool called = false;
+    empty.setChangeMessageSender([&](const ListChangeMessage&) { called = true; });
+    empty.saveOrder();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(empty.tokensLoaded(), -1) << "not even a reload";
+}
+
+TEST_F(TokenListChanges, NothingIsAnnouncedWithoutTheCloudOrASender)
+{
+    Corekin::shared().setICloudEnabled(false);
+    list.saveToken(makeToken(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC, 0, 0));
+    EXPECT_EQ(listedIssuers(), QList<QString>{u"Gamma"_s}) << "the change is made";
+    EXPECT_TRUE(sent.empty());
+
+    Corekin::shared().setICloudEnabled(true);
+    list.loadTokens();
+    list.setChangeMessageSender({});
+    list.deleteToken(alpha->id);
+    EXPECT_EQ(listedIssuers(), QList<QString>{u"Beta"_s});
+    EXPECT_TRUE(sent.empty());
+}
+
+} // namespace
