@@ -2,6 +2,7 @@
 
 #include "core/cloud/CloudSyncLog.h"
 #include "core/common/Corekin.h"
+#include "core/storage/TokenUIModel.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationCenter.h"
 
@@ -42,7 +43,9 @@ iCloudMessageQueue::~iCloudMessageQueue() = default;
 iCloudMessageQueue& iCloudMessageQueue::shared()
 {
     static iCloudMessageQueue* const queue = [] {
-        auto* q = new iCloudMessageQueue({}, Clock::system());
+        auto* q = new iCloudMessageQueue(
+            {[] { TokenUIModel::shared().loadTokens(); }, [] { return TokenUIModel::shared().listHash(); }},
+            Clock::system());
         if (auto* app = QCoreApplication::instance())
             q->moveToThread(app->thread());
         return q;

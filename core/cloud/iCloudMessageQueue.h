@@ -33,8 +33,8 @@ public:
     explicit iCloudMessageQueue(TokenListSource list, Clock& clock, QObject* parent = nullptr);
     ~iCloudMessageQueue() override;
 
+    // Over the shared token list.
     static iCloudMessageQueue& shared();
-    void setTokenList(TokenListSource list) { m_list = std::move(list); }
 
     // All on the main thread.
     void queueMessage(const CKMessage& message);

@@ -1,5 +1,6 @@
 #include "core/storage/TokenUIModel.h"
 
+#include "core/cloud/iCloudNotifications.h"
 #include "core/common/AppErrors.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
@@ -34,6 +35,23 @@ KeychainWrapper storeFor(bool synchronizable)
     return store;
 }
 
+bool decodesStrictly(const QString& secret)
+{
+    try {
+        (void)Base32::decode(secret);
+        return true;
+    } catch (const Base32::Error&) {
+        return false;
+    }
+}
+
+// The repair only ever drops a last character that adds no byte: padding, or one beyond a whole byte. A secret the
+// strict decoder takes without padding has neither, so the load can skip the repair's two extra decodes.
+bool decodesAsIs(const QString& secret)
+{
+    return !secret.endsWith(u'=') && decodesStrictly(secret);
+}
+
 // Where the keychain the list reads from lives, for the user who has to find the broken items.
 QString keychainLocation(bool cloud)
 {
@@ -66,7 +84,11 @@ TokenUIModel::~TokenUIModel() = default;
 
 TokenUIModel& TokenUIModel::shared()
 {
-    static TokenUIModel* const list = new TokenUIModel;
+    static TokenUIModel* const list = [] {
+        auto* l = new TokenUIModel;
+        l->setChangeMessageSender([](const ListChangeMessage& change) { iCloudNotifications::shared().send(change); });
+        return l;
+    }();
     return *list;
 }
 
@@ -99,15 +121,14 @@ void TokenUIModel::loadTokens()
         token->Secret = StringExt::trimmed(item.password.toUpper());
         token->Synchronizable = item.synchronizable;
 
-        CoreOTP otp(token);
-        const QString secret = otp.correctTrailingCharacters(token->Secret);
-        try {
-            (void)Base32::decode(secret);
-        } catch (const Base32::Error&) {
-            qCWarning(lcStorage).noquote()
-                << "TOKEN ERROR: Base32 Decode of the secret for" << subject(*token) << "failed";
-            failures.append(QStringLiteral("- ") + subject(*token));
-            continue;
+        if (!decodesAsIs(token->Secret)) {
+            CoreOTP otp(token);
+            if (!decodesStrictly(otp.correctTrailingCharacters(token->Secret))) {
+                qCWarning(lcStorage).noquote()
+                    << "TOKEN ERROR: Base32 Decode of the secret for" << subject(*token) << "failed";
+                failures.append(QStringLiteral("- ") + subject(*token));
+                continue;
+            }
         }
         if (acceptedIds.contains(token->id))
             continue; // the first item listed with an id wins
