@@ -88,6 +88,15 @@ TEST_F(TokenListLoad, SkipsItemsThatAreNoTokenAndKeepsTheFirstOfAnId)
     EXPECT_EQ(Corekin::shared().appStateError, appStateErrors::ok);
 }
 
+TEST_F(TokenListLoad, ASecretWithASuperfluousLastCharacterIsRepairedInTheKeychain)
+{
+    const TokenModelPtr token = store(QStringLiteral("Long"), QStringLiteral("u"), secretA + u'A');
+    list.loadTokens();
+    ASSERT_EQ(listedIssuers(), QList<QString>{u"Long"_s});
+    EXPECT_EQ(list.tokenList().value(token->id)->Secret, secretA);
+    EXPECT_EQ(readItem(token->TokenID)->password, secretA);
+}
+
 TEST_F(TokenListLoad, OneBadSecretIsLeftOutWithASingularAlertAndNoSecretInTheLog)
 {
     store(QStringLiteral("Good1"), QStringLiteral("u"), secretA, 0);
