@@ -59,15 +59,18 @@ struct CycleRow
     friend void PrintTo(const CycleRow& row, std::ostream* os) { *os << row.name; }
 };
 
-// One row per step of the 30-second cycle where the state or the ping changes.
+// Every second of the 30-second cycle: the state published for it and whether the next fire pings.
 constexpr CycleRow cycleRows[] = {
     {"Left30", 30, S::isExpired, true}, {"Left29", 29, S::isExpired, false}, {"Left28", 28, S::normal, false},
-    {"Left26", 26, S::normal, false},   {"Left25", 25, S::normal, true},     {"Left24", 24, S::normal, false},
-    {"Left21", 21, S::normal, false},   {"Left20", 20, S::normal, true},     {"Left16", 16, S::normal, false},
-    {"Left15", 15, S::normal, true},    {"Left11", 11, S::normal, false},    {"Left10", 10, S::normal, true},
-    {"Left9", 9, S::normal, false},     {"Left8", 8, S::inGrace, false},     {"Left6", 6, S::inGrace, false},
-    {"Left5", 5, S::willExpire, true},  {"Left4", 4, S::willExpire, false},  {"Left2", 2, S::willExpire, false},
-    {"Left1", 1, S::willExpire, true},
+    {"Left27", 27, S::normal, false},   {"Left26", 26, S::normal, false},    {"Left25", 25, S::normal, true},
+    {"Left24", 24, S::normal, false},   {"Left23", 23, S::normal, false},    {"Left22", 22, S::normal, false},
+    {"Left21", 21, S::normal, false},   {"Left20", 20, S::normal, true},     {"Left19", 19, S::normal, false},
+    {"Left18", 18, S::normal, false},   {"Left17", 17, S::normal, false},    {"Left16", 16, S::normal, false},
+    {"Left15", 15, S::normal, true},    {"Left14", 14, S::normal, false},    {"Left13", 13, S::normal, false},
+    {"Left12", 12, S::normal, false},   {"Left11", 11, S::normal, false},    {"Left10", 10, S::normal, true},
+    {"Left9", 9, S::normal, false},     {"Left8", 8, S::inGrace, false},     {"Left7", 7, S::inGrace, false},
+    {"Left6", 6, S::inGrace, false},    {"Left5", 5, S::willExpire, true},   {"Left4", 4, S::willExpire, false},
+    {"Left3", 3, S::willExpire, false}, {"Left2", 2, S::willExpire, false},  {"Left1", 1, S::willExpire, true},
 };
 
 class TokenTimerCycle : public ::testing::TestWithParam<CycleRow>
