@@ -291,7 +291,9 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
     TokenModelPtr sameSecret;
     TokenModelPtr sameTokenID;
     for (const QUuid& id : std::as_const(m_tokenListIds)) {
-        const TokenModelPtr& listed = m_tokenList.value(id);
+        const TokenModelPtr listed = m_tokenList.value(id);
+        if (!listed)
+            continue; // the views may have put an id there that no load listed
         if (listed->Secret == token->Secret) {
             sameSecret = listed;
             break;
@@ -306,7 +308,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         throw OTPError::DuplicateToken;
 
     if (sameSecret) {
-        const TokenModelPtr& old = sameSecret;
+        const TokenModelPtr old = sameSecret;
         // Adding under the TokenID of another item would silently rewrite that other token.
         const bool movesOntoAnotherItem =
             token->TokenID != old->TokenID || token->Synchronizable != old->Synchronizable;
