@@ -350,7 +350,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
     }
     loadTokens();
     if (!silent)
-        announce(ListChangeMessage::added, token, listHash());
+        announce(ListChangeMessage::added, token, hashToAnnounce());
 }
 
 void TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
@@ -363,7 +363,7 @@ void TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
     QString hash;
     if (!skipReload) {
         loadTokens();
-        hash = listHash();
+        hash = silent ? QString() : hashToAnnounce();
     }
     if (!silent)
         announce(ListChangeMessage::deleted, token, hash);
@@ -389,7 +389,13 @@ void TokenUIModel::saveOrder()
 void TokenUIModel::reloadAndAnnounce(const QString& type, const TokenModelPtr& token)
 {
     loadTokens();
-    announce(type, token, listHash());
+    announce(type, token, hashToAnnounce());
+}
+
+QString TokenUIModel::hashToAnnounce() const
+{
+    // Hashing every token is the dearest part of a change; skip it when nothing will be sent.
+    return Corekin::shared().iCloudEnabled && m_sender ? listHash() : QString();
 }
 
 void TokenUIModel::announce(const QString& type, const TokenModelPtr& token, const QString& hashCheck)

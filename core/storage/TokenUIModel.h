@@ -96,6 +96,7 @@ private:
     void setLastInsertID(const std::optional<QUuid>& id);
     [[nodiscard]] bool isListed(const std::optional<QUuid>& id) const;
     void reloadAndAnnounce(const QString& type, const TokenModelPtr& token);
+    [[nodiscard]] QString hashToAnnounce() const;
 
     Pasteboard* m_pasteboard;
     ChangeMessageSender m_sender;
