@@ -165,9 +165,15 @@ bool CloudStore::ensureOpen()
         return true;
     try {
         openLocked();
+        if (m_failureReported)
+            qCInfo(lcPlatformCloud) << "cloud database available again:" << path();
+        m_failureReported = false;
         return true;
     } catch (const Failure& f) {
-        qCWarning(lcPlatformCloud) << "cloud database unavailable:" << path() << f.what();
+        // Devices retry about once a second; say it once per outage.
+        if (!m_failureReported)
+            qCWarning(lcPlatformCloud) << "cloud database unavailable:" << path() << f.what();
+        m_failureReported = true;
         closeLocked();
         return false;
     }

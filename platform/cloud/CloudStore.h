@@ -74,4 +74,5 @@ private:
     Clock& m_clock;
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    bool m_failureReported = false;
 };
