@@ -70,7 +70,7 @@ protected:
     std::vector<Post> posts;
 };
 
-// One message arriving alone (the Part's edge cases, one row each).
+// One message arriving alone, one row per kind of wait.
 struct SingleCase
 {
     friend void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.name; }
