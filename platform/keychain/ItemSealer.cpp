@@ -28,17 +28,27 @@ const unsigned char* bytes(const QByteArray& b)
 
 } // namespace
 
-ItemSealer::ItemSealer(const QByteArray& key) : m_ctx(EVP_CIPHER_CTX_new())
+ItemSealer::ItemSealer(const QByteArray& key) : m_sealCtx(EVP_CIPHER_CTX_new()), m_openCtx(EVP_CIPHER_CTX_new())
 {
     Q_ASSERT(key.size() == keySize);
     std::memset(m_key, 0, keySize);
     std::memcpy(m_key, key.constData(), std::min<size_t>(keySize, size_t(key.size())));
+    // The key schedule and the GHASH table are set up here once; each call then only sets its nonce.
+    if (m_sealCtx && (!cipher() || EVP_EncryptInit_ex2(m_sealCtx, cipher(), m_key, nullptr, nullptr) != 1)) {
+        EVP_CIPHER_CTX_free(m_sealCtx);
+        m_sealCtx = nullptr;
+    }
+    if (m_openCtx && (!cipher() || EVP_DecryptInit_ex2(m_openCtx, cipher(), m_key, nullptr, nullptr) != 1)) {
+        EVP_CIPHER_CTX_free(m_openCtx);
+        m_openCtx = nullptr;
+    }
 }
 
 ItemSealer::~ItemSealer()
 {
     OPENSSL_cleanse(m_key, keySize);
-    EVP_CIPHER_CTX_free(m_ctx);
+    EVP_CIPHER_CTX_free(m_sealCtx);
+    EVP_CIPHER_CTX_free(m_openCtx);
 }
 
 QByteArray ItemSealer::seal(const QByteArray& plain, const QByteArray& associated) const
@@ -48,12 +58,12 @@ QByteArray ItemSealer::seal(const QByteArray& plain, const QByteArray& associate
     o[0] = formatV1;
     unsigned char* nonce = o + 1;
     unsigned char* body = nonce + nonceSize;
-    if (!cipher() || RAND_bytes(nonce, nonceSize) != 1)
+    EVP_CIPHER_CTX* ctx = m_sealCtx;
+    if (!ctx || RAND_bytes(nonce, nonceSize) != 1)
         return {};
-    EVP_CIPHER_CTX* ctx = m_ctx;
     int len = 0;
     int tail = 0;
-    if (!ctx || EVP_EncryptInit_ex2(ctx, cipher(), m_key, nonce, nullptr) != 1 ||
+    if (EVP_EncryptInit_ex2(ctx, nullptr, nullptr, nonce, nullptr) != 1 ||
         EVP_EncryptUpdate(ctx, nullptr, &len, bytes(associated), int(associated.size())) != 1 ||
         EVP_EncryptUpdate(ctx, body, &len, bytes(plain), int(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx, body + len, &tail) != 1 ||
@@ -64,17 +74,17 @@ QByteArray ItemSealer::seal(const QByteArray& plain, const QByteArray& associate
 
 std::optional<QByteArray> ItemSealer::open(const QByteArray& blob, const QByteArray& associated) const
 {
-    if (blob.size() < 1 + nonceSize + tagSize || blob.at(0) != formatV1 || !cipher())
+    EVP_CIPHER_CTX* ctx = m_openCtx;
+    if (blob.size() < 1 + nonceSize + tagSize || blob.at(0) != formatV1 || !ctx)
         return std::nullopt;
     const unsigned char* nonce = bytes(blob) + 1;
     const unsigned char* body = nonce + nonceSize;
     const int bodySize = int(blob.size()) - 1 - nonceSize - tagSize;
     QByteArray plain(bodySize, Qt::Uninitialized);
     auto* p = reinterpret_cast<unsigned char*>(plain.data());
-    EVP_CIPHER_CTX* ctx = m_ctx;
     int len = 0;
     int tail = 0;
-    if (!ctx || EVP_DecryptInit_ex2(ctx, cipher(), m_key, nonce, nullptr) != 1 ||
+    if (EVP_DecryptInit_ex2(ctx, nullptr, nullptr, nonce, nullptr) != 1 ||
         EVP_DecryptUpdate(ctx, nullptr, &len, bytes(associated), int(associated.size())) != 1 ||
         EVP_DecryptUpdate(ctx, p, &len, body, bodySize) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, tagSize, const_cast<unsigned char*>(body + bodySize)) != 1 ||

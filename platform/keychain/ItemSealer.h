@@ -1,7 +1,7 @@
 #pragma once
 
 // Seals item values with AES-256-GCM under one key; the associated data ties a blob to the row it was written for.
-// One caller at a time: the cipher context is reused between calls.
+// One caller at a time: the cipher contexts are keyed once and reused between calls.
 #include <QByteArray>
 #include <optional>
 
@@ -30,5 +30,6 @@ public:
 
 private:
     unsigned char m_key[keySize];
-    evp_cipher_ctx_st* m_ctx;
+    evp_cipher_ctx_st* m_sealCtx;
+    evp_cipher_ctx_st* m_openCtx;
 };
