@@ -197,6 +197,8 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
     query.insert(kSecReturnAttributes, true);
     if (syncKeychainItems)
         query.insert(kSecReturnData, true);
+    // The list and the reads of its values see one state of the keychain.
+    const SecItemReadScope snapshot;
     QVariant result;
     const OSStatus status = SecItemCopyMatching(query, &result);
     if (status != errSecSuccess) {
@@ -209,6 +211,12 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
     const QVariantList dictionaries = result.toList();
     QList<KeychainItemModel> items;
     items.reserve(dictionaries.size());
+    // Each local value is read on its own; one query serves them all, only its account changes.
+    QVariantMap one = query;
+    if (!syncKeychainItems) {
+        one.insert(kSecMatchLimit, kSecMatchLimitOne);
+        one.insert(kSecReturnData, true);
+    }
     for (const QVariant& entry : dictionaries) {
         if (entry.metaType().id() != QMetaType::QVariantMap)
             return {};
@@ -216,17 +224,14 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
         if (item.account == localPWDAccount)
             continue;
         if (!syncKeychainItems) {
-            // Each local value is read on its own; one that fails or is not text leaves the password empty.
-            QVariantMap one = query;
-            one.insert(kSecMatchLimit, kSecMatchLimitOne);
-            one.insert(kSecReturnData, true);
+            // One that fails or is not text leaves the password empty.
             one.insert(kSecAttrAccount, item.account);
             QVariant single;
             item.password.clear();
             if (SecItemCopyMatching(one, &single) == errSecSuccess)
                 item.password = utf8Text(single.toMap().value(kSecValueData).toByteArray()).value_or(QString());
         }
-        items.append(item);
+        items.append(std::move(item));
     }
     return items;
 }

@@ -611,8 +611,23 @@ sqlite3_stmt* KeychainDatabase::statement(const QString& sql)
     return st;
 }
 
+void KeychainDatabase::beginRead()
+{
+    if (!m_reading)
+        m_reading = exec("BEGIN DEFERRED");
+}
+
+void KeychainDatabase::endRead()
+{
+    if (m_reading && !exec("COMMIT"))
+        rollback();
+    m_reading = false;
+}
+
 OSStatus KeychainDatabase::begin()
 {
+    // A write needs the newest state, so a held snapshot ends here.
+    endRead();
     // IMMEDIATE takes the write lock up front, so the busy timeout covers it; a deferred read that later turns
     // into a write could fail with SQLITE_BUSY and no wait.
     const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -85,6 +85,11 @@ public:
     // Removes exactly these items (by identity), all or none.
     OSStatus removeItems(const std::vector<KeychainItem>& items);
 
+    // Keeps the reads that follow in one read transaction (one snapshot, the file locks taken once) until
+    // endRead() or the next write. Without it every read is a transaction of its own.
+    void beginRead();
+    void endRead();
+
 private:
     KeychainDatabase(QString path, bool synchronizable);
     bool openFile();
@@ -119,6 +124,7 @@ private:
     std::unique_ptr<ItemSealer> m_sealer;
     QHash<QString, sqlite3_stmt*> m_statements;
     sqlite3_stmt* m_selects[128] = {};
+    bool m_reading = false;
     mutable QElapsedTimer m_checked;
     quint64 m_device = 0;
     quint64 m_inode = 0;

@@ -13,17 +13,27 @@ Q_DECLARE_LOGGING_CATEGORY(lcKeychainDb)
 namespace {
 
 // One lock for every keychain call in the process: a move touches two databases, and no call runs long.
-std::mutex& keychainLock()
+// Recursive so that a read scope can hold it across the calls it spans.
+std::recursive_mutex& keychainLock()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
+}
+
+// Nested read scopes on the thread holding the lock; reads keep their snapshot while above zero.
+int readScopes = 0;
+
+std::map<std::pair<QString, bool>, std::unique_ptr<KeychainDatabase>>& openDatabases()
+{
+    static std::map<std::pair<QString, bool>, std::unique_ptr<KeychainDatabase>> open;
+    return open;
 }
 
 // Open databases by file and flag. The folders are looked up on every call, since they follow the environment;
 // a file that was removed or replaced underneath is opened again.
 KeychainDatabase* database(bool synchronizable, OSStatus& status)
 {
-    static std::map<std::pair<QString, bool>, std::unique_ptr<KeychainDatabase>> open;
+    auto& open = openDatabases();
     QString dir;
     if (synchronizable) {
         const auto cloud = Folders::cloudAccountDir();
@@ -283,6 +293,8 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
         KeychainDatabase* db = database(q.synchronizable, status);
         if (!db)
             return status;
+        if (readScopes > 0)
+            db->beginRead();
         status = db->find(q.filter, !q.matchAll, found);
         if (status != errSecSuccess)
             return status;
@@ -311,6 +323,19 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
     if (result && wantsResult)
         *result = list;
     return errSecSuccess;
+}
+
+SecItemReadScope::SecItemReadScope() : m_lock(keychainLock())
+{
+    ++readScopes;
+}
+
+SecItemReadScope::~SecItemReadScope()
+{
+    if (--readScopes > 0)
+        return;
+    for (auto& [key, db] : openDatabases())
+        db->endRead();
 }
 
 QString SecCopyErrorMessageString(OSStatus status)

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <mutex>
 
 using OSStatus = int32_t;
 
@@ -49,6 +50,21 @@ OSStatus SecItemDelete(const QVariantMap& query);
 // QByteArray when only data is asked for; kSecMatchLimitAll gives a QVariantList of those. An unreadable item
 // makes a single read fail with errSecDecode and is left out of a list.
 OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result);
+
+// While one lives, the keychain calls of its thread read each keychain from one snapshot, so a listing and the reads
+// of its items see one state and take the file locks once instead of per call. A write ends the snapshot; calls from
+// other threads wait until the scope ends, so keep it short.
+class SecItemReadScope
+{
+public:
+    SecItemReadScope();
+    ~SecItemReadScope();
+    SecItemReadScope(const SecItemReadScope&) = delete;
+    SecItemReadScope& operator=(const SecItemReadScope&) = delete;
+
+private:
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
 
 // A short English text for a status, for diagnostics.
 QString SecCopyErrorMessageString(OSStatus status);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace kq {
 
@@ -72,6 +74,20 @@ inline QByteArray allBytes(const QString& dir)
             all += f.readAll();
     }
     return all;
+}
+
+// Runs one statement on a keychain file behind the keychain's back, as an attacker, a broken disk or another
+// process would.
+inline void rawExec(const QString& db, const char* sql)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
+    sqlite3_busy_timeout(h, 2000);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(h);
 }
 
 } // namespace kq

@@ -11,19 +11,6 @@ using namespace kq;
 
 namespace {
 
-// Runs one statement on a keychain file behind the keychain's back, as an attacker or a broken disk would.
-void rawExec(const QString& db, const char* sql)
-{
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
-    sqlite3_busy_timeout(h, 2000);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(h);
-}
-
 TEST(KeychainSealing, RawFilesHoldNeitherSecretsNorComments)
 {
     TempDevice device;

@@ -157,6 +157,31 @@ TEST_P(SecItemScopes, CommentThatIsNotTextComesBackAsBytes)
     EXPECT_EQ(attrs.value(kSecAttrComment).toByteArray(), notUtf8);
 }
 
+TEST_P(SecItemScopes, ReadScopeKeepsOneSnapshotUntilAWriteOrItsEnd)
+{
+    const QString alice = QStringLiteral("alice");
+    const QString bob = QStringLiteral("bob");
+    const QString carol = QStringLiteral("carol");
+    ASSERT_EQ(add(alice, sync(), "a"), errSecSuccess);
+    ASSERT_EQ(add(bob, sync(), "b"), errSecSuccess);
+    const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
+    {
+        const SecItemReadScope scope;
+        EXPECT_EQ(accounts(sync()), (QStringList{alice, bob}));
+        rawExec(db, "DELETE FROM items WHERE account = 'bob'");
+        // The listing's items stay readable while the scope lives, even when another process removed one.
+        EXPECT_EQ(read(bob, sync()).second.value(kSecValueData).toByteArray(), QByteArray("b"));
+        // A write of our own goes through and ends the snapshot.
+        EXPECT_EQ(add(carol, sync(), "c"), errSecSuccess);
+        EXPECT_EQ(read(bob, sync()).first, errSecItemNotFound);
+        EXPECT_EQ(accounts(sync()), (QStringList{alice, carol}));
+    }
+    // Once the scope ends, others' changes show at once.
+    rawExec(db, "DELETE FROM items WHERE account = 'alice'");
+    EXPECT_EQ(read(alice, sync()).first, errSecItemNotFound);
+    EXPECT_EQ(accounts(sync()), (QStringList{carol}));
+}
+
 TEST(SecItemMoves, FlippingSynchronizableMovesTheWholeItem)
 {
     TempDevice device;
