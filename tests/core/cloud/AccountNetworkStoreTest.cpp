@@ -51,11 +51,8 @@ TEST_P(ConnectionStatusTest, FirstAnswerIsStoredAndAnnounced)
 {
     const StatusCase& c = GetParam();
     QTemporaryDir dir;
-    if (c.garbageFile) {
-        QFile f(dir.filePath(CloudStore::fileName()));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-    }
+    if (c.garbageFile)
+        writeUnreadableCloudDatabase(dir);
     FakeClock clock;
     CKContainer container(c.hasFolder ? std::optional(dir.path()) : std::nullopt, clock);
     PostCounter changed(Notification::CloudAccountChanged);
@@ -77,12 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Connection, ConnectionStatusTest, ::testing::ValuesIn(k
 TEST(ConnectionChangeTest, AccountChangePostsAtOnceAndAgainAfterTheNewAnswer)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(CloudStore::fileName());
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-    }
+    const QString file = writeUnreadableCloudDatabase(dir);
     FakeClock clock;
     CKContainer container(dir.path(), clock);
     iCloudConnection* connection = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/cloud/CKContainer.h"
 #include "platform/cloud/CKDatabase.h"
 #include "platform/cloud/CloudStore.h"
+#include "tests/platform/cloud/CloudTestSupport.h"
 #include "tests/support/FakeClock.h"
 
 #include <QFile>
@@ -188,11 +189,8 @@ TEST_P(AccountStatusTest, StatusAndOperationsFollowTheAccountFolder)
 {
     const AccountCase& c = GetParam();
     QTemporaryDir dir;
-    if (c.garbageFile) {
-        QFile f(dir.filePath(CloudStore::fileName()));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-    }
+    if (c.garbageFile)
+        writeUnreadableCloudDatabase(dir);
     FakeClock clock;
     CKContainer container(c.hasFolder ? std::optional(dir.path()) : std::nullopt, clock);
 

@@ -132,12 +132,7 @@ TEST_F(CloudDevicesTest, KeyValuesTravelOnlyWhenSynchronised)
 TEST(CloudAccountChangeTest, AnUnreadableDatabaseThatComesBackAnnouncesTwoChanges)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(CloudStore::fileName());
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-    }
+    const QString file = writeUnreadableCloudDatabase(dir);
     FakeClock clock;
     CKContainer container(dir.path(), clock);
     QSignalSpy changed(&container, &CKContainer::accountChanged);

@@ -1,8 +1,11 @@
 #pragma once
 
 // Helpers for tests of the cloud account: waiting for work handed to the main thread, and a fresh account folder.
+#include "platform/cloud/CloudStore.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -23,4 +26,14 @@ inline void drainMainQueue()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// Fills the account folder's database file with bytes SQLite cannot open; returns its path.
+inline QString writeUnreadableCloudDatabase(const QTemporaryDir& account)
+{
+    const QString path = account.filePath(CloudStore::fileName());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(4096, 'x'));
+    return path;
 }
