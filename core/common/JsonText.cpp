@@ -11,46 +11,56 @@ namespace {
 
 using Members = QList<std::pair<QString, QVariant>>;
 
-void appendString(QByteArray& out, const QString& text)
+void appendEscaped(QByteArray& out, char c)
+{
+    switch (c) {
+    case '"':
+        out.append("\\\"");
+        break;
+    case '\\':
+        out.append("\\\\");
+        break;
+    case '/':
+        out.append("\\/");
+        break;
+    case '\b':
+        out.append("\\b");
+        break;
+    case '\f':
+        out.append("\\f");
+        break;
+    case '\n':
+        out.append("\\n");
+        break;
+    case '\r':
+        out.append("\\r");
+        break;
+    case '\t':
+        out.append("\\t");
+        break;
+    default:
+        if (quint8(c) < 0x20) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out.append("\\u00");
+            out.append(hex[quint8(c) >> 4]);
+            out.append(hex[quint8(c) & 0xF]);
+        } else {
+            out.append(c);
+        }
+    }
+}
+
+void appendString(QByteArray& out, QStringView text)
 {
     out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '/':
-            out.append("\\/");
-            break;
-        case '\b':
-            out.append("\\b");
-            break;
-        case '\f':
-            out.append("\\f");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        default:
-            if (quint8(c) < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                out.append("\\u00");
-                out.append(hex[quint8(c) >> 4]);
-                out.append(hex[quint8(c) & 0xF]);
-            } else {
-                out.append(c);
-            }
-        }
+    // The ASCII head, mostly the whole text, needs no conversion; the rest goes through UTF-8 as one piece.
+    qsizetype i = 0;
+    for (; i < text.size() && text[i].unicode() < 0x80; ++i)
+        appendEscaped(out, char(text[i].unicode()));
+    if (i < text.size()) {
+        const QByteArray utf8 = text.sliced(i).toUtf8();
+        for (const char c : utf8)
+            appendEscaped(out, c);
     }
     out.append('"');
 }
@@ -203,6 +213,25 @@ std::optional<QByteArray> write(const QVariant& value, Style style)
     QByteArray out;
     if (!appendValue(out, value, style, 0))
         return std::nullopt;
+    return out;
+}
+
+QByteArray writeCompactSorted(std::initializer_list<std::pair<QStringView, QStringView>> members)
+{
+    QByteArray out;
+    out.reserve(256);
+    out.append('{');
+    const std::pair<QStringView, QStringView>* previous = nullptr;
+    for (const auto& member : members) {
+        Q_ASSERT(!previous || previous->first.toUtf8() < member.first.toUtf8());
+        if (previous)
+            out.append(',');
+        previous = &member;
+        appendString(out, member.first);
+        out.append(':');
+        appendString(out, member.second);
+    }
+    out.append('}');
     return out;
 }
 

@@ -181,7 +181,12 @@ std::optional<QString> base64Decoded(const QString& text)
 
 QString sha1Hex(const QString& text)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return sha1Hex(text.toUtf8());
+}
+
+QString sha1Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
 }
 
 } // namespace StringExt

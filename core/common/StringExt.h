@@ -38,5 +38,7 @@ namespace StringExt {
 [[nodiscard]] std::optional<QString> base64Decoded(const QString& text);
 // SHA-1 of the UTF-8 bytes as 40 lower-case hex digits.
 [[nodiscard]] QString sha1Hex(const QString& text);
+// SHA-1 of the bytes as they are, as 40 lower-case hex digits.
+[[nodiscard]] QString sha1Hex(const QByteArray& bytes);
 
 } // namespace StringExt

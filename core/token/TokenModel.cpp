@@ -508,17 +508,25 @@ QMap<QString, QString> TokenModel::identityTextDictionary() const
 
 QString TokenModel::contentHash(bool includeRowIndex) const
 {
-    QMap<QString, QString> content{
-        {QStringLiteral("Username"), Username},
-        {QStringLiteral("Issuer"), Issuer},
-        {QStringLiteral("Secret"), Secret},
-        {QStringLiteral("Period"), QString::number(Period)},
-        {QStringLiteral("Digits"), QString::number(Digits)},
-        {QStringLiteral("Algorithm"), Algorithm},
-    };
-    if (includeRowIndex)
-        content.insert(QStringLiteral("RowIndex"), QString::number(RowIndex));
-    return dictionaryHash(content);
+    // The list hash runs this for every token, so the sorted compact text is written straight, keys already in
+    // code-point order, without a map.
+    const QString period = QString::number(Period);
+    const QString digits = QString::number(Digits);
+    if (!includeRowIndex)
+        return StringExt::sha1Hex(JsonText::writeCompactSorted({{u"Algorithm", Algorithm},
+                                                                {u"Digits", digits},
+                                                                {u"Issuer", Issuer},
+                                                                {u"Period", period},
+                                                                {u"Secret", Secret},
+                                                                {u"Username", Username}}));
+    const QString row = QString::number(RowIndex);
+    return StringExt::sha1Hex(JsonText::writeCompactSorted({{u"Algorithm", Algorithm},
+                                                            {u"Digits", digits},
+                                                            {u"Issuer", Issuer},
+                                                            {u"Period", period},
+                                                            {u"RowIndex", row},
+                                                            {u"Secret", Secret},
+                                                            {u"Username", Username}}));
 }
 
 QString TokenModel::dictionaryHash(const QMap<QString, QString>& dictionary)

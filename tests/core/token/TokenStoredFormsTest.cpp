@@ -184,6 +184,29 @@ TEST(TokenContentHash, HashesThePinnedCompactText)
     EXPECT_NE(moved->contentHash(true), token->contentHash(true));
 }
 
+// The hash is written without the generic writer, so it must give the generic writer's bytes for any content.
+TEST(TokenContentHash, MatchesTheSortedDictionaryForEscapesAndNonAsciiText)
+{
+    const auto token = sampleToken();
+    token->Username = QString::fromUtf16(u"\u00e9l\u00e8ve/\"q\"\t\U0001F600");
+    token->Issuer = QString::fromUtf16(u"Caf\u00e9 \\ \u0001 \uff21");
+    token->Secret = QStringLiteral("JBSWY3DPEHPK3PXP");
+    token->Algorithm = QStringLiteral("HMAC-SHA512");
+    token->Period = 60;
+    token->Digits = 8;
+    token->RowIndex = -12;
+    for (const bool withRow : {false, true}) {
+        QMap<QString, QString> content{
+            {QStringLiteral("Username"), token->Username},   {QStringLiteral("Issuer"), token->Issuer},
+            {QStringLiteral("Secret"), token->Secret},       {QStringLiteral("Period"), QStringLiteral("60")},
+            {QStringLiteral("Digits"), QStringLiteral("8")}, {QStringLiteral("Algorithm"), token->Algorithm},
+        };
+        if (withRow)
+            content.insert(QStringLiteral("RowIndex"), QStringLiteral("-12"));
+        EXPECT_EQ(token->contentHash(withRow), TokenModel::dictionaryHash(content)) << "row included: " << withRow;
+    }
+}
+
 TEST(TokenImportDictionary, ThreeTextEntriesGiveTheDefaults)
 {
     const auto token = TokenModel::fromDictionary(QVariantMap{
