@@ -18,8 +18,25 @@ const QString kSHA256 = QStringLiteral("HMAC-SHA256");
 const QString kSHA512 = QStringLiteral("HMAC-SHA512");
 
 // Swift's UUID(uuidString:): exactly 8-4-4-4-12 hex digits, either case, no braces.
+bool isCanonicalUuidText(const QString& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (dash ? c != u'-' : !hex)
+            return false;
+    }
+    return true;
+}
+
 std::optional<QUuid> uuidFromText(const QString& text)
 {
+    // Every stored record is read through here on each load; the plain form is checked without the regex.
+    if (isCanonicalUuidText(text))
+        return QUuid::fromString(text);
     static const QRegularExpression form(
         QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     if (!form.match(text).hasMatch())

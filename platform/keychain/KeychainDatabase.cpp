@@ -620,17 +620,28 @@ sqlite3_stmt* KeychainDatabase::statement(const QString& sql)
     return st;
 }
 
+// Prepared once: a listing opens and closes a snapshot each time, and parsing the two statements showed up.
 void KeychainDatabase::beginRead()
 {
-    if (!m_reading)
-        m_reading = exec("BEGIN DEFERRED");
+    if (m_reading)
+        return;
+    if (sqlite3_stmt* st = statement(QStringLiteral("BEGIN DEFERRED"))) {
+        m_reading = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
 }
 
 void KeychainDatabase::endRead()
 {
-    if (m_reading && !exec("COMMIT"))
-        rollback();
+    if (!m_reading)
+        return;
     m_reading = false;
+    sqlite3_stmt* st = statement(QStringLiteral("COMMIT"));
+    const bool ended = st && sqlite3_step(st) == SQLITE_DONE;
+    if (st)
+        sqlite3_reset(st);
+    if (!ended)
+        rollback();
 }
 
 OSStatus KeychainDatabase::begin()
