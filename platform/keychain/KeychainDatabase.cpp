@@ -371,13 +371,10 @@ OSStatus KeychainDatabase::select(const ItemFilter& filter, bool firstOnly, std:
     sqlite3_stmt*& st = m_selects[shape];
     if (!st) {
         // A filter naming the whole identity meets at most one row through the unique index, so it needs no
-        // ordering. Any other reads the table in id order: a file holds little but this application's items, and
-        // a search through the index would sort every row, sealed blobs and all, in a temporary tree.
+        // ordering; with one, every single-item read sorted its row in a temporary tree.
         const bool oneRow = filter.service && filter.accessGroup && filter.account;
         QString sql = QStringLiteral("SELECT id, service, access_group, account, generic, label, description, "
-                                     "comment, value FROM items") +
-                      (oneRow ? QString() : QStringLiteral(" NOT INDEXED")) +
-                      QStringLiteral(" WHERE class = ?1 AND sync = ?2");
+                                     "comment, value FROM items WHERE class = ?1 AND sync = ?2");
         if (filter.service)
             sql += QStringLiteral(" AND service = ?3");
         if (filter.accessGroup)
