@@ -79,6 +79,8 @@ public:
     };
     // Matching items in the order they were added; at most one with `firstOnly`.
     OSStatus find(const ItemFilter& filter, bool firstOnly, std::vector<Found>& found);
+    // Inside a read, keeps a listing's items so that find() answers a later read of one of them from here.
+    void keepOpened(std::vector<Found>&& found);
     OSStatus insert(const std::vector<KeychainItem>& items);
     OSStatus update(const ItemFilter& filter, const ItemChanges& changes);
     OSStatus remove(const ItemFilter& filter, bool firstOnly);
@@ -86,7 +88,8 @@ public:
     OSStatus removeItems(const std::vector<KeychainItem>& items);
 
     // Keeps the reads that follow in one read transaction (one snapshot, the file locks taken once) until
-    // endRead() or the next write. Without it every read is a transaction of its own.
+    // endRead() or the next write. Without it every read is a transaction of its own. The items a listing opened
+    // in it (keepOpened) answer the later reads naming one of them, without a query or opening their seals again.
     void beginRead();
     void endRead();
 
@@ -110,6 +113,8 @@ private:
     QByteArray seal(const KeychainItem& item, const QByteArray& plain, const char* field) const;
     QByteArray associatedData(const KeychainItem& item) const;
     OSStatus writeRow(const Row& row, bool insert);
+    const Found* opened(const ItemFilter& filter);
+    void forgetOpened();
 
     bool exec(const char* sql);
     sqlite3_stmt* statement(const QString& sql);
@@ -125,6 +130,10 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     sqlite3_stmt* m_selects[128] = {};
     bool m_reading = false;
+    // What the listings of the current snapshot opened, and where to find each by account.
+    std::vector<Found> m_opened;
+    QMultiHash<QString, size_t> m_openedByAccount;
+    size_t m_indexed = 0;
     mutable QElapsedTimer m_checked;
     quint64 m_device = 0;
     quint64 m_inode = 0;

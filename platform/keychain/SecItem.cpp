@@ -166,33 +166,34 @@ QVariant commentValue(const QByteArray& bytes)
     return text;
 }
 
-QVariantMap attributesOf(const KeychainItem& item)
+// Built in key order, so every insert lands at the end without a search.
+QVariantMap attributesOf(const KeychainItem& item, const std::optional<QByteArray>& data)
 {
-    QVariantMap map;
-    map.insert(kSecClass, kSecClassGenericPassword);
-    map.insert(kSecAttrService, item.service);
-    map.insert(kSecAttrAccessGroup, item.accessGroup);
-    map.insert(kSecAttrSynchronizable, item.synchronizable);
-    map.insert(kSecAttrAccount, item.account);
-    if (item.generic)
-        map.insert(kSecAttrGeneric, *item.generic);
-    if (item.label)
-        map.insert(kSecAttrLabel, *item.label);
+    std::map<QString, QVariant> map;
+    auto put = [&map](const QString& key, QVariant value) { map.emplace_hint(map.end(), key, std::move(value)); };
+    put(kSecAttrAccount, item.account);
+    put(kSecAttrAccessGroup, item.accessGroup);
+    put(kSecClass, kSecClassGenericPassword);
     if (item.description)
-        map.insert(kSecAttrDescription, *item.description);
+        put(kSecAttrDescription, *item.description);
+    if (item.generic)
+        put(kSecAttrGeneric, *item.generic);
     if (item.comment)
-        map.insert(kSecAttrComment, commentValue(*item.comment));
-    return map;
+        put(kSecAttrComment, commentValue(*item.comment));
+    if (item.label)
+        put(kSecAttrLabel, *item.label);
+    put(kSecAttrService, item.service);
+    put(kSecAttrSynchronizable, item.synchronizable);
+    if (data)
+        put(kSecValueData, *data);
+    return QVariantMap(std::move(map));
 }
 
 QVariant resultOf(const KeychainItem& item, const Parsed& q)
 {
     if (!q.returnAttributes)
         return item.value.value_or(QByteArray());
-    QVariantMap map = attributesOf(item);
-    if (q.returnData && item.value)
-        map.insert(kSecValueData, *item.value);
-    return map;
+    return attributesOf(item, q.returnData ? item.value : std::nullopt);
 }
 
 OSStatus move(const Parsed& q, const Parsed& changes)
@@ -287,10 +288,11 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
     if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
         return status;
     std::vector<KeychainDatabase::Found> found;
+    KeychainDatabase* db = nullptr;
     {
         std::lock_guard guard(keychainLock());
         OSStatus status;
-        KeychainDatabase* db = database(q.synchronizable, status);
+        db = database(q.synchronizable, status);
         if (!db)
             return status;
         if (readScopes > 0)
@@ -317,6 +319,12 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
             skipped = f.status;
         else
             list.append(resultOf(f.item, q));
+    }
+    {
+        // Under a read scope this thread still holds the lock, so `db` is the one that was read.
+        std::lock_guard guard(keychainLock());
+        if (readScopes > 0)
+            db->keepOpened(std::move(found));
     }
     if (list.isEmpty())
         return skipped;

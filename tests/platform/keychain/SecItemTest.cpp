@@ -4,6 +4,7 @@
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kq;
 
@@ -180,6 +181,56 @@ TEST_P(SecItemScopes, ReadScopeKeepsOneSnapshotUntilAWriteOrItsEnd)
     rawExec(db, "DELETE FROM items WHERE account = 'alice'");
     EXPECT_EQ(read(alice, sync()).first, errSecItemNotFound);
     EXPECT_EQ(accounts(sync()), (QStringList{carol}));
+}
+
+TEST_P(SecItemScopes, ReadsAfterAListingInAScopeAnswerAsReadsWithoutOne)
+{
+    const QString a = QStringLiteral("a");
+    const QString b = QStringLiteral("b");
+    ASSERT_EQ(add(a, sync(), "secret-a", QStringLiteral("{\"id\" : \"x\"}")), errSecSuccess);
+    ASSERT_EQ(add(b, sync(), "secret-b", QStringLiteral("comment b")), errSecSuccess);
+    const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
+    rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
+
+    auto query = [&](const QString& account, std::initializer_list<std::pair<QString, QVariant>> more) {
+        return with(item(account, sync()), more);
+    };
+    const std::vector<std::pair<const char*, QVariantMap>> queries = {
+        {"whole item",
+         query(a, {{kSecMatchLimit, kSecMatchLimitOne}, {kSecReturnAttributes, true}, {kSecReturnData, true}})},
+        {"data only", query(a, {{kSecReturnData, true}})},
+        {"attributes only", query(a, {{kSecReturnAttributes, true}})},
+        {"nothing returned", query(a, {})},
+        {"tampered item", query(b, {{kSecReturnAttributes, true}, {kSecReturnData, true}})},
+        {"matching label", query(a, {{kSecAttrLabel, QStringLiteral("a label")}, {kSecReturnData, true}})},
+        {"other label", query(a, {{kSecAttrLabel, QStringLiteral("other")}, {kSecReturnData, true}})},
+        {"other generic", query(a, {{kSecAttrGeneric, QByteArray("x")}, {kSecReturnData, true}})},
+        {"all of one account", query(a, {{kSecMatchLimit, kSecMatchLimitAll}, {kSecReturnAttributes, true}})},
+        {"missing account", query(QStringLiteral("zzz"), {{kSecReturnData, true}})},
+    };
+    auto answers = [&] {
+        std::vector<std::pair<OSStatus, QVariant>> out;
+        for (const auto& [name, q] : queries) {
+            QVariant result;
+            const OSStatus status = SecItemCopyMatching(q, &result);
+            out.emplace_back(status, result);
+        }
+        return out;
+    };
+    const auto expected = answers();
+    ASSERT_EQ(expected.front().first, errSecSuccess);
+    {
+        const SecItemReadScope scope;
+        ASSERT_EQ(accounts(sync()), QStringList{a});
+        const auto got = answers();
+        for (size_t i = 0; i < queries.size(); ++i) {
+            EXPECT_EQ(got[i].first, expected[i].first) << queries[i].first;
+            EXPECT_EQ(got[i].second, expected[i].second) << queries[i].first;
+        }
+        // A write of our own is seen by the next read, not the value the listing opened.
+        ASSERT_EQ(SecItemUpdate(item(a, sync()), {{kSecValueData, QByteArray("changed")}}), errSecSuccess);
+        EXPECT_EQ(read(a, sync()).second.value(kSecValueData).toByteArray(), QByteArray("changed"));
+    }
 }
 
 TEST(SecItemMoves, FlippingSynchronizableMovesTheWholeItem)
