@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace JsonText {
 namespace {
@@ -50,17 +51,43 @@ void appendEscaped(QByteArray& out, char c)
     }
 }
 
+// Whether a code unit below 0x80, or any UTF-8 byte, is written as itself.
+bool isPlain(quint16 unit)
+{
+    return unit >= 0x20 && unit != '"' && unit != '\\' && unit != '/';
+}
+
+// Runs that need no escape are copied whole; the list hash writes every token's members through here.
+template <typename Unit> void appendEscapedRuns(QByteArray& out, const Unit* units, qsizetype count)
+{
+    using Code = std::make_unsigned_t<Unit>;
+    qsizetype i = 0;
+    while (i < count) {
+        qsizetype end = i;
+        while (end < count && isPlain(Code(units[end])))
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            std::copy(units + i, units + end, out.data() + at);
+        }
+        if (end < count)
+            appendEscaped(out, char(Code(units[end++])));
+        i = end;
+    }
+}
+
 void appendString(QByteArray& out, QStringView text)
 {
     out.append('"');
     // The ASCII head, mostly the whole text, needs no conversion; the rest goes through UTF-8 as one piece.
-    qsizetype i = 0;
-    for (; i < text.size() && text[i].unicode() < 0x80; ++i)
-        appendEscaped(out, char(text[i].unicode()));
-    if (i < text.size()) {
-        const QByteArray utf8 = text.sliced(i).toUtf8();
-        for (const char c : utf8)
-            appendEscaped(out, c);
+    qsizetype ascii = 0;
+    while (ascii < text.size() && text[ascii].unicode() < 0x80)
+        ++ascii;
+    appendEscapedRuns(out, text.utf16(), ascii);
+    if (ascii < text.size()) {
+        const QByteArray utf8 = text.sliced(ascii).toUtf8();
+        appendEscapedRuns(out, utf8.constData(), utf8.size());
     }
     out.append('"');
 }
