@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
+#include <openssl/evp.h>
 
 namespace StringExt {
 
@@ -186,7 +187,20 @@ QString sha1Hex(const QString& text)
 
 QString sha1Hex(const QByteArray& bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    // The list hash takes one per token: OpenSSL's digest, fetched once, is several times faster than Qt's.
+    static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!sha1 || EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, sha1, nullptr) != 1)
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    QString out(qsizetype(length) * 2, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (unsigned int i = 0; i < length; ++i) {
+        *o++ = hex[digest[i] >> 4];
+        *o++ = hex[digest[i] & 0xF];
+    }
+    return out;
 }
 
 } // namespace StringExt
