@@ -114,7 +114,7 @@ void TokenUIModel::loadTokens()
             continue;
         TokenModelPtr token;
         try {
-            token = TokenModel::decode(item.comment.toUtf8());
+            token = TokenModel::decode(item.comment);
         } catch (const TokenModel::DecodingError&) {
             continue;
         }

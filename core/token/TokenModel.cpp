@@ -181,6 +181,229 @@ QString encodeComponent(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+// The item-comment record read straight from its text: a load reads one per token, and the general JSON parser
+// spent more than the keychain on them. It takes only the plain form this application writes: one flat object of
+// strings without \u escapes and of integers without fraction or exponent, each member once, no surrogates or
+// non-characters. Anything else, and every record that does not decode, goes to the general path, so results and
+// errors stay what it gives.
+class FlatRecord
+{
+public:
+    // `create` makes the token for the record's id.
+    template <typename Create> static TokenModelPtr decode(QStringView text, Create create)
+    {
+        FlatRecord record{text};
+        if (!record.readObject())
+            return nullptr;
+        const auto idText = record.text(member::id);
+        const auto id = idText ? uuidFromText(*idText) : std::nullopt;
+        const auto warningLine = record.text(member::warningLine);
+        const auto rowIndex = record.integer(member::RowIndex);
+        const auto username = record.text(member::Username);
+        const auto issuer = record.text(member::Issuer);
+        const auto tokenID = record.text(member::TokenID);
+        const auto period = record.integer(member::Period);
+        const auto digits = record.integer(member::Digits);
+        const auto algorithm = record.text(member::Algorithm);
+        if (!id || !warningLine || !rowIndex || !username || !issuer || !tokenID || !period || !digits || !algorithm)
+            return nullptr;
+        auto token = create(*id);
+        token->warningLine = *warningLine;
+        token->RowIndex = *rowIndex;
+        token->Username = *username;
+        token->Issuer = *issuer;
+        token->TokenID = *tokenID;
+        token->Period = *period;
+        token->Digits = *digits;
+        token->Algorithm = *algorithm;
+        return token;
+    }
+
+private:
+    enum member { id, warningLine, RowIndex, Username, Issuer, TokenID, Period, Digits, Algorithm, count };
+    enum class Kind : quint8 { absent, text, integer, other };
+
+    explicit FlatRecord(QStringView text) : m_text(text) {}
+
+    std::optional<QString> text(member m) const
+    {
+        return m_kinds[m] == Kind::text ? std::optional(m_strings[m]) : std::nullopt;
+    }
+    std::optional<qint64> integer(member m) const
+    {
+        return m_kinds[m] == Kind::integer ? std::optional(m_integers[m]) : std::nullopt;
+    }
+
+    static int memberOf(QStringView key)
+    {
+        static const QString names[count] = {
+            QStringLiteral("id"),       QStringLiteral("warningLine"), QStringLiteral("RowIndex"),
+            QStringLiteral("Username"), QStringLiteral("Issuer"),      QStringLiteral("TokenID"),
+            QStringLiteral("Period"),   QStringLiteral("Digits"),      QStringLiteral("Algorithm"),
+        };
+        for (int m = 0; m < count; ++m) {
+            if (key == names[m])
+                return m;
+        }
+        return -1;
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    char16_t peek() const { return atEnd() ? u'\0' : m_text[m_pos].unicode(); }
+    void skipSpace()
+    {
+        while (!atEnd() && (peek() == u' ' || peek() == u'\t' || peek() == u'\n' || peek() == u'\r'))
+            ++m_pos;
+    }
+    bool take(char16_t c)
+    {
+        if (peek() != c || atEnd())
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    bool readObject()
+    {
+        skipSpace();
+        if (!take(u'{'))
+            return false;
+        skipSpace();
+        if (peek() == u'}')
+            return false; // nothing to decode; the general path names the missing member
+        for (;;) {
+            QString key;
+            if (!readString(key))
+                return false;
+            skipSpace();
+            if (!take(u':'))
+                return false;
+            skipSpace();
+            const int m = memberOf(key);
+            if (m >= 0 && m_kinds[m] != Kind::absent)
+                return false; // a repeated member
+            QString string;
+            qint64 number = 0;
+            Kind kind;
+            if (peek() == u'"') {
+                if (!readString(string))
+                    return false;
+                kind = Kind::text;
+            } else if (peek() == u'-' || (peek() >= u'0' && peek() <= u'9')) {
+                if (!readInteger(number))
+                    return false;
+                kind = Kind::integer;
+            } else if (readWord(u"true") || readWord(u"false") || readWord(u"null")) {
+                kind = Kind::other;
+            } else {
+                return false;
+            }
+            if (m >= 0) {
+                m_kinds[m] = kind;
+                m_strings[m] = std::move(string);
+                m_integers[m] = number;
+            }
+            skipSpace();
+            if (take(u'}'))
+                break;
+            if (!take(u','))
+                return false;
+            skipSpace();
+        }
+        skipSpace();
+        return atEnd();
+    }
+
+    bool readWord(QStringView word)
+    {
+        if (!m_text.sliced(m_pos).startsWith(word))
+            return false;
+        m_pos += word.size();
+        return true;
+    }
+
+    bool readString(QString& out)
+    {
+        if (!take(u'"'))
+            return false;
+        qsizetype run = m_pos;
+        for (;;) {
+            if (atEnd())
+                return false;
+            const char16_t c = peek();
+            if (c == u'"') {
+                out += m_text.sliced(run, m_pos - run);
+                ++m_pos;
+                return true;
+            }
+            if (c < 0x20 || QChar::isSurrogate(c) || QChar::isNonCharacter(c))
+                return false;
+            if (c != u'\\') {
+                ++m_pos;
+                continue;
+            }
+            out += m_text.sliced(run, m_pos - run);
+            ++m_pos;
+            char16_t unescaped;
+            switch (peek()) {
+            case u'"':
+            case u'\\':
+            case u'/':
+                unescaped = peek();
+                break;
+            case u'b':
+                unescaped = u'\b';
+                break;
+            case u'f':
+                unescaped = u'\f';
+                break;
+            case u'n':
+                unescaped = u'\n';
+                break;
+            case u'r':
+                unescaped = u'\r';
+                break;
+            case u't':
+                unescaped = u'\t';
+                break;
+            default:
+                return false;
+            }
+            out += QChar(unescaped);
+            ++m_pos;
+            run = m_pos;
+        }
+    }
+
+    // At most 15 digits, so the value is exact whichever way the general parser holds it.
+    bool readInteger(qint64& out)
+    {
+        const bool negative = take(u'-');
+        const qsizetype start = m_pos;
+        qint64 value = 0;
+        while (peek() >= u'0' && peek() <= u'9' && !atEnd()) {
+            value = value * 10 + (peek() - u'0');
+            ++m_pos;
+            if (m_pos - start > 15)
+                return false;
+        }
+        const qsizetype digits = m_pos - start;
+        if (digits == 0 || (digits > 1 && m_text[start] == u'0') || (negative && value == 0))
+            return false;
+        const char16_t next = peek();
+        if (next == u'.' || next == u'e' || next == u'E')
+            return false;
+        out = negative ? -value : value;
+        return true;
+    }
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    Kind m_kinds[count] = {};
+    QString m_strings[count];
+    qint64 m_integers[count] = {};
+};
+
 } // namespace
 
 const QStringList TokenModel::CodingKeys = {
@@ -234,6 +457,11 @@ TokenModelPtr TokenModel::create()
     return std::make_shared<TokenModel>(Key());
 }
 
+TokenModelPtr TokenModel::create(const QUuid& id)
+{
+    return std::make_shared<TokenModel>(Key(), id);
+}
+
 qint64 TokenModel::normalizedPeriod(qint64 period)
 {
     return period == 60 ? 60 : 30;
@@ -267,8 +495,7 @@ QString TokenModel::makeTokenID(const QString& username, const QString& issuer)
 TokenModelPtr TokenModel::decode(const QJsonObject& record)
 {
     const RecordReader reader{record};
-    auto token = create();
-    token->id = reader.uuid(QStringLiteral("id"));
+    auto token = create(reader.uuid(QStringLiteral("id")));
     token->warningLine = reader.string(QStringLiteral("warningLine"));
     token->RowIndex = reader.integer(QStringLiteral("RowIndex"));
     token->Username = reader.string(QStringLiteral("Username"));
@@ -291,11 +518,17 @@ TokenModelPtr TokenModel::decode(const QByteArray& json)
     return decode(document.object());
 }
 
+TokenModelPtr TokenModel::decode(const QString& json)
+{
+    if (auto token = FlatRecord::decode(json, [](const QUuid& id) { return create(id); }))
+        return token;
+    return decode(json.toUtf8());
+}
+
 TokenModelPtr TokenModel::decodeNormalizing(const QJsonObject& record)
 {
     const RecordReader reader{record};
-    auto token = create();
-    token->id = reader.uuid(QStringLiteral("id"));
+    auto token = create(reader.uuid(QStringLiteral("id")));
     (void)reader.string(QStringLiteral("warningLine"));
     token->Username = reader.string(QStringLiteral("Username"));
     token->Issuer = reader.string(QStringLiteral("Issuer"));

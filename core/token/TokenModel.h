@@ -71,11 +71,14 @@ public:
     QString OTPToken = QStringLiteral("0"); // the code computed last; "" after a failed computation
 
     explicit TokenModel(Key) : id(QUuid::createUuid()) {}
+    TokenModel(Key, const QUuid& id) : id(id) {}
     Q_DISABLE_COPY_MOVE(TokenModel)
 
     // The item-comment record: all nine members required, values kept as stored.
     [[nodiscard]] static TokenModelPtr decode(const QJsonObject& record);
     [[nodiscard]] static TokenModelPtr decode(const QByteArray& json);
+    // The same for the record as text, as a keychain listing hands it out.
+    [[nodiscard]] static TokenModelPtr decode(const QString& json);
     // All nine members required; the warning line dropped, period, digits and algorithm normalised.
     [[nodiscard]] static TokenModelPtr decodeNormalizing(const QJsonObject& record);
 
@@ -131,4 +134,5 @@ public:
 
 private:
     [[nodiscard]] static TokenModelPtr create();
+    [[nodiscard]] static TokenModelPtr create(const QUuid& id);
 };
