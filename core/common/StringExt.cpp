@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
+#include <memory>
 #include <openssl/evp.h>
 
 namespace StringExt {
@@ -188,10 +189,16 @@ QString sha1Hex(const QString& text)
 QString sha1Hex(const QByteArray& bytes)
 {
     // The list hash takes one per token: OpenSSL's digest, fetched once, is several times faster than Qt's.
+    // A context per thread, kept: setting one up cost as much as hashing a token.
     static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                                       &EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!sha1 || EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, sha1, nullptr) != 1)
+    EVP_MD_CTX* ctx = context.get();
+    if (!sha1 || !ctx || EVP_DigestInit_ex2(ctx, sha1, nullptr) != 1 ||
+        EVP_DigestUpdate(ctx, bytes.constData(), size_t(bytes.size())) != 1 ||
+        EVP_DigestFinal_ex(ctx, digest, &length) != 1)
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
     static constexpr char16_t hex[] = u"0123456789abcdef";
     QString out(qsizetype(length) * 2, Qt::Uninitialized);
