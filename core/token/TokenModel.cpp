@@ -272,7 +272,7 @@ private:
         if (peek() == u'}')
             return false; // nothing to decode; the general path names the missing member
         for (;;) {
-            QString key;
+            QStringView key;
             if (!readString(key))
                 return false;
             skipSpace();
@@ -282,7 +282,7 @@ private:
             const int m = memberOf(key);
             if (m >= 0 && m_kinds[m] != Kind::absent)
                 return false; // a repeated member
-            QString string;
+            QStringView string;
             qint64 number = 0;
             Kind kind;
             if (peek() == u'"') {
@@ -300,7 +300,7 @@ private:
             }
             if (m >= 0) {
                 m_kinds[m] = kind;
-                m_strings[m] = std::move(string);
+                m_strings[m] = string.toString();
                 m_integers[m] = number;
             }
             skipSpace();
@@ -322,27 +322,46 @@ private:
         return true;
     }
 
-    bool readString(QString& out)
+    // A view of the text itself when the string has no escape, else of m_unescaped; valid until the next call.
+    bool readString(QStringView& out)
     {
         if (!take(u'"'))
             return false;
+        const char16_t* const begin = m_text.utf16();
+        const qsizetype size = m_text.size();
         qsizetype run = m_pos;
+        bool escaped = false;
         for (;;) {
+            qsizetype i = m_pos;
+            // Most units are plain: printable, no quote or backslash, below the surrogates.
+            while (i < size && begin[i] >= 0x20 && begin[i] != u'"' && begin[i] != u'\\' && begin[i] < 0xD800)
+                ++i;
+            m_pos = i;
             if (atEnd())
                 return false;
-            const char16_t c = peek();
+            const char16_t c = begin[i];
             if (c == u'"') {
-                out += m_text.sliced(run, m_pos - run);
+                if (escaped) {
+                    m_unescaped += m_text.sliced(run, m_pos - run);
+                    out = m_unescaped;
+                } else {
+                    out = m_text.sliced(run, m_pos - run);
+                }
                 ++m_pos;
                 return true;
             }
-            if (c < 0x20 || QChar::isSurrogate(c) || QChar::isNonCharacter(c))
+            if (c < 0x20 || QChar::isSurrogate(c))
                 return false;
             if (c != u'\\') {
+                if (QChar::isNonCharacter(c))
+                    return false;
                 ++m_pos;
                 continue;
             }
-            out += m_text.sliced(run, m_pos - run);
+            if (!escaped)
+                m_unescaped.clear();
+            escaped = true;
+            m_unescaped += m_text.sliced(run, m_pos - run);
             ++m_pos;
             char16_t unescaped;
             switch (peek()) {
@@ -369,7 +388,7 @@ private:
             default:
                 return false;
             }
-            out += QChar(unescaped);
+            m_unescaped += QChar(unescaped);
             ++m_pos;
             run = m_pos;
         }
@@ -401,6 +420,7 @@ private:
     qsizetype m_pos = 0;
     Kind m_kinds[count] = {};
     QString m_strings[count];
+    QString m_unescaped;
     qint64 m_integers[count] = {};
 };
 
