@@ -1,5 +1,6 @@
 #include "core/storage/KeychainWrapper.h"
 
+#include "platform/keychain/KeychainDatabase.h"
 #include "platform/keychain/SecItem.h"
 
 #include <QCoreApplication>
@@ -199,30 +200,34 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
         query.insert(kSecReturnData, true);
     // The list and the reads of its values see one state of the keychain.
     const SecItemReadScope snapshot;
-    QVariant result;
-    const OSStatus status = SecItemCopyMatching(query, &result);
+    // The listed items as they are, not as a dictionary each: the model is what the dictionary would give.
+    std::vector<KeychainItem> listed;
+    const OSStatus status = SecItemCopyMatchingItems(query, listed);
     if (status != errSecSuccess) {
         if (status != errSecItemNotFound)
             qCWarning(lcKeychainStore) << "keychain listing failed, status" << status;
         return {};
     }
-    if (result.metaType().id() != QMetaType::QVariantList)
-        return {};
-    const QVariantList dictionaries = result.toList();
     QList<KeychainItemModel> items;
-    items.reserve(dictionaries.size());
+    items.reserve(qsizetype(listed.size()));
     // Each local value is read on its own; one query serves them all, only its account changes.
     QVariantMap one = query;
     if (!syncKeychainItems) {
         one.insert(kSecMatchLimit, kSecMatchLimitOne);
         one.insert(kSecReturnData, true);
     }
-    for (const QVariant& entry : dictionaries) {
-        if (entry.metaType().id() != QMetaType::QVariantMap)
-            return {};
-        KeychainItemModel item = KeychainItemModel::fromAttributes(entry.toMap());
-        if (item.account == localPWDAccount)
+    for (const KeychainItem& entry : listed) {
+        if (entry.account == localPWDAccount)
             continue;
+        KeychainItemModel item;
+        item.name = entry.label.value_or(QString());
+        item.kind = entry.description.value_or(QString());
+        item.account = entry.account;
+        if (entry.comment)
+            item.comment = utf8Text(*entry.comment).value_or(QString());
+        if (syncKeychainItems && entry.value)
+            item.password = utf8Text(*entry.value).value_or(KeychainItemModel::notUtf8Password);
+        item.synchronizable = entry.synchronizable ? 1 : 0;
         if (!syncKeychainItems) {
             // One that fails or is not text leaves the password empty.
             one.insert(kSecAttrAccount, item.account);

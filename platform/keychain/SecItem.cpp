@@ -282,6 +282,32 @@ OSStatus SecItemDelete(const QVariantMap& query)
     return db->remove(q.filter, q.matchLimitGiven && !q.matchAll);
 }
 
+namespace {
+
+// The search behind both readers; `db` is the keychain it read.
+OSStatus search(const Parsed& q, std::vector<KeychainDatabase::Found>& found, KeychainDatabase*& db)
+{
+    std::lock_guard guard(keychainLock());
+    OSStatus status;
+    db = database(q.synchronizable, status);
+    if (!db)
+        return status;
+    if (readScopes > 0)
+        db->beginRead();
+    return db->find(q.filter, !q.matchAll, found);
+}
+
+// Under a read scope the listing's items answer the reads of them that follow.
+void keepForScope(KeychainDatabase* db, std::vector<KeychainDatabase::Found>&& found)
+{
+    // Under a read scope this thread still holds the lock, so `db` is the one that was read.
+    std::lock_guard guard(keychainLock());
+    if (readScopes > 0)
+        db->keepOpened(std::move(found));
+}
+
+} // namespace
+
 OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
 {
     Parsed q;
@@ -289,18 +315,8 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
         return status;
     std::vector<KeychainDatabase::Found> found;
     KeychainDatabase* db = nullptr;
-    {
-        std::lock_guard guard(keychainLock());
-        OSStatus status;
-        db = database(q.synchronizable, status);
-        if (!db)
-            return status;
-        if (readScopes > 0)
-            db->beginRead();
-        status = db->find(q.filter, !q.matchAll, found);
-        if (status != errSecSuccess)
-            return status;
-    }
+    if (const OSStatus status = search(q, found, db); status != errSecSuccess)
+        return status;
     if (found.empty())
         return errSecItemNotFound;
     const bool wantsResult = q.returnAttributes || q.returnData;
@@ -320,17 +336,38 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
         else
             list.append(resultOf(f.item, q));
     }
-    {
-        // Under a read scope this thread still holds the lock, so `db` is the one that was read.
-        std::lock_guard guard(keychainLock());
-        if (readScopes > 0)
-            db->keepOpened(std::move(found));
-    }
+    keepForScope(db, std::move(found));
     if (list.isEmpty())
         return skipped;
     if (result && wantsResult)
         *result = list;
     return errSecSuccess;
+}
+
+OSStatus SecItemCopyMatchingItems(const QVariantMap& query, std::vector<KeychainItem>& items)
+{
+    Parsed q;
+    if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
+        return status;
+    if (!q.matchAll)
+        return errSecParam;
+    std::vector<KeychainDatabase::Found> found;
+    KeychainDatabase* db = nullptr;
+    if (const OSStatus status = search(q, found, db); status != errSecSuccess)
+        return status;
+    if (found.empty())
+        return errSecItemNotFound;
+    items.clear();
+    items.reserve(found.size());
+    OSStatus skipped = errSecSuccess;
+    for (const auto& f : found) {
+        if (f.status != errSecSuccess)
+            skipped = f.status;
+        else
+            items.push_back(f.item);
+    }
+    keepForScope(db, std::move(found));
+    return items.empty() ? skipped : errSecSuccess;
 }
 
 SecItemReadScope::SecItemReadScope() : m_lock(keychainLock())

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 using OSStatus = int32_t;
 
@@ -50,6 +51,10 @@ OSStatus SecItemDelete(const QVariantMap& query);
 // QByteArray when only data is asked for; kSecMatchLimitAll gives a QVariantList of those. An unreadable item
 // makes a single read fail with errSecDecode and is left out of a list.
 OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result);
+// The listing of a kSecMatchLimitAll search with its status, as SecItemCopyMatching gives it, but as the items
+// themselves (value included) instead of a dictionary each. Other searches: errSecParam.
+struct KeychainItem;
+OSStatus SecItemCopyMatchingItems(const QVariantMap& query, std::vector<KeychainItem>& items);
 
 // While one lives, the keychain calls of its thread read each keychain from one snapshot, so a listing and the reads
 // of its items see one state and take the file locks once instead of per call. A write ends the snapshot; calls from

@@ -1,6 +1,7 @@
 #include "platform/keychain/SecItem.h"
 
 #include "KeychainQueries.h"
+#include "platform/keychain/KeychainDatabase.h"
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,44 @@ TEST_P(SecItemScopes, ReadsAfterAListingInAScopeAnswerAsReadsWithoutOne)
         ASSERT_EQ(SecItemUpdate(item(a, sync()), {{kSecValueData, QByteArray("changed")}}), errSecSuccess);
         EXPECT_EQ(read(a, sync()).second.value(kSecValueData).toByteArray(), QByteArray("changed"));
     }
+}
+
+TEST_P(SecItemScopes, ItemListingGivesWhatTheDictionaryListingGives)
+{
+    const QVariantMap all = with(
+        item({}, sync()), {{kSecMatchLimit, kSecMatchLimitAll}, {kSecReturnAttributes, true}, {kSecReturnData, true}});
+    auto compare = [&](OSStatus expectedStatus) {
+        QVariant dictionaries;
+        std::vector<KeychainItem> items;
+        const OSStatus status = SecItemCopyMatching(all, &dictionaries);
+        ASSERT_EQ(status, expectedStatus);
+        ASSERT_EQ(SecItemCopyMatchingItems(all, items), status);
+        if (status != errSecSuccess)
+            return;
+        const QVariantList list = dictionaries.toList();
+        ASSERT_EQ(items.size(), size_t(list.size()));
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QVariantMap d = list[qsizetype(i)].toMap();
+            const KeychainItem& it = items[i];
+            EXPECT_EQ(it.account, d.value(kSecAttrAccount).toString());
+            EXPECT_EQ(it.label.value_or(QString()), d.value(kSecAttrLabel).toString());
+            EXPECT_EQ(it.synchronizable, d.value(kSecAttrSynchronizable).toBool());
+            EXPECT_EQ(it.comment.has_value(), d.contains(kSecAttrComment));
+            EXPECT_EQ(it.comment.value_or(QByteArray()), d.value(kSecAttrComment).toByteArray());
+            EXPECT_EQ(it.value, std::optional(d.value(kSecValueData).toByteArray()));
+        }
+    };
+    compare(errSecItemNotFound);
+    ASSERT_EQ(add(QStringLiteral("a"), sync(), "secret-a", QStringLiteral("comment a")), errSecSuccess);
+    ASSERT_EQ(add(QStringLiteral("b"), sync(), "secret-b"), errSecSuccess);
+    const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
+    rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
+    compare(errSecSuccess);
+    rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='a'");
+    compare(errSecDecode);
+    std::vector<KeychainItem> items;
+    EXPECT_EQ(SecItemCopyMatchingItems(with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}}), items),
+              errSecParam);
 }
 
 TEST(SecItemMoves, FlippingSynchronizableMovesTheWholeItem)
