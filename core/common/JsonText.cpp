@@ -80,6 +80,20 @@ template <typename Unit> void appendEscapedRuns(QByteArray& out, const Unit* uni
 void appendString(QByteArray& out, QStringView text)
 {
     out.append('"');
+    // Mostly plain ASCII throughout: checked and narrowed in passes without early exit, which vectorise.
+    bool special = false;
+    const char16_t* const units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = units[i];
+        special |= (c >= 0x80) | (c < 0x20) | (c == u'"') | (c == u'\\') | (c == u'/');
+    }
+    if (!special) {
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        std::copy(text.utf16(), text.utf16() + text.size(), out.data() + at);
+        out.append('"');
+        return;
+    }
     // The ASCII head, mostly the whole text, needs no conversion; the rest goes through UTF-8 as one piece.
     qsizetype ascii = 0;
     while (ascii < text.size() && text[ascii].unicode() < 0x80)
