@@ -329,6 +329,18 @@ private:
             return false;
         const char16_t* const begin = m_text.utf16();
         const qsizetype size = m_text.size();
+        // Mostly the whole string up to its closing quote is plain: checked in one pass without early exit, which
+        // the compiler vectorises.
+        if (const qsizetype close = m_text.indexOf(u'"', m_pos); close >= 0) {
+            bool special = false;
+            for (qsizetype i = m_pos; i < close; ++i)
+                special |= (begin[i] < 0x20) | (begin[i] == u'\\') | (begin[i] >= 0xD800);
+            if (!special) {
+                out = m_text.sliced(m_pos, close - m_pos);
+                m_pos = close + 1;
+                return true;
+            }
+        }
         qsizetype run = m_pos;
         bool escaped = false;
         for (;;) {
