@@ -320,13 +320,23 @@ bool KeychainDatabase::isCurrent() const
 
 QByteArray KeychainDatabase::associatedData(const KeychainItem& item) const
 {
-    QByteArray aad = QByteArrayLiteral("orvane-keychain-item-v1");
-    aad.reserve(128);
-    appendField(aad, kSecClassGenericPassword.toUtf8());
-    appendField(aad, item.service.toUtf8());
-    appendField(aad, item.accessGroup.toUtf8());
-    appendField(aad, m_synchronizable ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
-    appendField(aad, item.account.toUtf8());
+    // Everything before the account is the same for every row of a listing, so it is built once and kept.
+    if (m_identityPrefix.isEmpty() || item.service != m_prefixService || item.accessGroup != m_prefixAccessGroup) {
+        QByteArray prefix = QByteArrayLiteral("orvane-keychain-item-v1");
+        appendField(prefix, kSecClassGenericPassword.toUtf8());
+        appendField(prefix, item.service.toUtf8());
+        appendField(prefix, item.accessGroup.toUtf8());
+        appendField(prefix, m_synchronizable ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+        m_identityPrefix = prefix;
+        m_prefixService = item.service;
+        m_prefixAccessGroup = item.accessGroup;
+    }
+    const QByteArray account = item.account.toUtf8();
+    QByteArray aad;
+    // Room for the field name the caller appends.
+    aad.reserve(m_identityPrefix.size() + 4 + account.size() + 16);
+    aad.append(m_identityPrefix);
+    appendField(aad, account);
     return aad;
 }
 
@@ -340,17 +350,17 @@ QByteArray KeychainDatabase::seal(const KeychainItem& item, const QByteArray& pl
 bool KeychainDatabase::unseal(Row& row) const
 {
     // The identity once per row; the field name last, so a comment blob never opens as a value.
-    const QByteArray identity = associatedData(row.item);
+    QByteArray aad = associatedData(row.item);
+    const qsizetype identity = aad.size();
     if (row.hasComment) {
-        QByteArray aad = identity;
         appendField(aad, QByteArrayLiteral("comment"));
         auto plain = m_sealer->open(row.sealedComment, aad);
         if (!plain)
             return false;
         row.item.comment = std::move(plain);
+        aad.truncate(identity);
     }
     if (row.hasValue) {
-        QByteArray aad = identity;
         appendField(aad, QByteArrayLiteral("value"));
         auto plain = m_sealer->open(row.sealedValue, aad);
         if (!plain) {

@@ -134,6 +134,10 @@ private:
     std::vector<Found> m_opened;
     QMultiHash<QString, size_t> m_openedByAccount;
     size_t m_indexed = 0;
+    // The associated data up to the account, for the service and access group it was built for.
+    mutable QByteArray m_identityPrefix;
+    mutable QString m_prefixService;
+    mutable QString m_prefixAccessGroup;
     mutable QElapsedTimer m_checked;
     quint64 m_device = 0;
     quint64 m_inode = 0;
