@@ -195,11 +195,14 @@ QString sha1Hex(const QByteArray& bytes)
                                                                                        &EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
+    thread_local bool ready = false;
     EVP_MD_CTX* ctx = context.get();
-    if (!sha1 || !ctx || EVP_DigestInit_ex2(ctx, sha1, nullptr) != 1 ||
+    // Once set up, the context is only reset to the same digest, without looking the digest up again.
+    if (!sha1 || !ctx || EVP_DigestInit_ex2(ctx, ready ? nullptr : sha1, nullptr) != 1 ||
         EVP_DigestUpdate(ctx, bytes.constData(), size_t(bytes.size())) != 1 ||
         EVP_DigestFinal_ex(ctx, digest, &length) != 1)
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    ready = true;
     static constexpr char16_t hex[] = u"0123456789abcdef";
     QString out(qsizetype(length) * 2, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
