@@ -79,6 +79,45 @@ std::optional<QByteArray> columnBlob(sqlite3_stmt* st, int i)
     return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(st, i));
 }
 
+// The last value read from one column, so that the rows of a listing repeating it (service, access group, generic
+// attribute, description) share one copy instead of each converting and allocating its own.
+struct LastColumn
+{
+    QByteArray bytes;
+    QString text;
+};
+
+QString repeatedText(sqlite3_stmt* st, int i, LastColumn& last)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    if (bytes.isEmpty())
+        return columnText(st, i);
+    if (bytes != last.bytes) {
+        last.bytes = bytes.toByteArray();
+        last.text = QString::fromUtf8(bytes);
+    }
+    return last.text;
+}
+
+std::optional<QString> repeatedOptionalText(sqlite3_stmt* st, int i, LastColumn& last)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+        return std::nullopt;
+    return repeatedText(st, i, last);
+}
+
+std::optional<QByteArray> repeatedBlob(sqlite3_stmt* st, int i, LastColumn& last)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_NULL)
+        return std::nullopt;
+    const QByteArrayView bytes(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    if (bytes.isEmpty())
+        return columnBlob(st, i);
+    if (bytes != last.bytes)
+        last.bytes = bytes.toByteArray();
+    return last.bytes;
+}
+
 void appendField(QByteArray& out, const QByteArray& field)
 {
     char length[4];
@@ -419,17 +458,18 @@ OSStatus KeychainDatabase::select(const ItemFilter& filter, bool firstOnly, std:
         bindText(st, 7, *filter.label);
     if (filter.description)
         bindText(st, 8, *filter.description);
+    LastColumn service, accessGroup, generic, description;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Row row;
         row.id = sqlite3_column_int64(st, 0);
-        row.item.service = columnText(st, 1);
-        row.item.accessGroup = columnText(st, 2);
+        row.item.service = repeatedText(st, 1, service);
+        row.item.accessGroup = repeatedText(st, 2, accessGroup);
         row.item.account = columnText(st, 3);
         row.item.synchronizable = m_synchronizable;
-        row.item.generic = columnBlob(st, 4);
+        row.item.generic = repeatedBlob(st, 4, generic);
         row.item.label = columnOptionalText(st, 5);
-        row.item.description = columnOptionalText(st, 6);
+        row.item.description = repeatedOptionalText(st, 6, description);
         auto comment = columnBlob(st, 7);
         auto value = columnBlob(st, 8);
         row.hasComment = comment.has_value();
