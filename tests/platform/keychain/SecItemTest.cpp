@@ -345,6 +345,7 @@ enum class Bad {
     syncAsNumber,
     accountAsNumber,
     unknownKey,
+    nearMissKey,
     commentInSearch,
     dataInSearch,
     limitOther,
@@ -364,6 +365,7 @@ constexpr ParamRow paramRows[] = {
     {"SearchWithSynchronizableNumber", Op::search, Bad::syncAsNumber},
     {"UpdateWithNumericAccount", Op::update, Bad::accountAsNumber},
     {"AddWithUnknownKey", Op::add, Bad::unknownKey},
+    {"SearchWithKeyOneLetterOffAKnownOne", Op::search, Bad::nearMissKey},
     {"SearchByComment", Op::search, Bad::commentInSearch},
     {"SearchByData", Op::search, Bad::dataInSearch},
     {"SearchWithNumericLimit", Op::search, Bad::limitOther},
@@ -399,6 +401,9 @@ TEST_P(SecItemParams, AreRefusedAndChangeNothing)
         break;
     case Bad::unknownKey:
         q.insert(QStringLiteral("nope"), true);
+        break;
+    case Bad::nearMissKey:
+        q.insert(QStringLiteral("acce"), QStringLiteral("a"));
         break;
     case Bad::commentInSearch:
         q.insert(kSecAttrComment, QStringLiteral("c"));
