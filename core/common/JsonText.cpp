@@ -79,7 +79,6 @@ template <typename Unit> void appendEscapedRuns(QByteArray& out, const Unit* uni
 
 void appendString(QByteArray& out, QStringView text)
 {
-    out.append('"');
     // Mostly plain ASCII throughout: checked and narrowed in passes without early exit, which vectorise.
     bool special = false;
     const char16_t* const units = text.utf16();
@@ -89,11 +88,14 @@ void appendString(QByteArray& out, QStringView text)
     }
     if (!special) {
         const qsizetype at = out.size();
-        out.resize(at + text.size());
-        std::copy(text.utf16(), text.utf16() + text.size(), out.data() + at);
-        out.append('"');
+        out.resize(at + text.size() + 2);
+        char* o = out.data() + at;
+        *o++ = '"';
+        o = std::copy(units, units + text.size(), o);
+        *o = '"';
         return;
     }
+    out.append('"');
     // The ASCII head, mostly the whole text, needs no conversion; the rest goes through UTF-8 as one piece.
     qsizetype ascii = 0;
     while (ascii < text.size() && text[ascii].unicode() < 0x80)
