@@ -181,6 +181,17 @@ QString encodeComponent(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+// No control character, backslash or unit from the surrogates up; a pass without early exit, which vectorises.
+bool isPlainText(const char16_t* units, qsizetype count)
+{
+    unsigned special = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const unsigned c = units[i];
+        special |= unsigned(c < 0x20) | unsigned(c == u'\\') | unsigned(c >= 0xD800);
+    }
+    return special == 0;
+}
+
 // The item-comment record read straight from its text: a load reads one per token, and the general JSON parser
 // spent more than the keychain on them. It takes only the plain form this application writes: one flat object of
 // strings without \u escapes and of integers without fraction or exponent, each member once, no surrogates or
@@ -232,6 +243,20 @@ private:
     std::optional<qint64> integer(member m) const
     {
         return m_kinds[m] == Kind::integer ? std::optional(m_integers[m]) : std::nullopt;
+    }
+
+    // Nearly every record carries the default warning line and one of three algorithm names; those share one copy.
+    static QString stored(member m, QStringView value)
+    {
+        if (m == warningLine && value == TokenModel::defaultWarningLine)
+            return TokenModel::defaultWarningLine;
+        if (m == Algorithm) {
+            for (const QString* name : {&kSHA1, &kSHA256, &kSHA512}) {
+                if (value == *name)
+                    return *name;
+            }
+        }
+        return value.toString();
     }
 
     static int memberOf(QStringView key)
@@ -300,7 +325,7 @@ private:
             }
             if (m >= 0) {
                 m_kinds[m] = kind;
-                m_strings[m] = string.toString();
+                m_strings[m] = stored(member(m), string);
                 m_integers[m] = number;
             }
             skipSpace();
@@ -331,11 +356,8 @@ private:
         const qsizetype size = m_text.size();
         // Mostly the whole string up to its closing quote is plain: checked in one pass without early exit, which
         // the compiler vectorises.
-        if (const qsizetype close = m_text.indexOf(u'"', m_pos); close >= 0) {
-            bool special = false;
-            for (qsizetype i = m_pos; i < close; ++i)
-                special |= (begin[i] < 0x20) | (begin[i] == u'\\') | (begin[i] >= 0xD800);
-            if (!special) {
+        if (const qsizetype close = m_text.indexOf(QChar(u'"'), m_pos); close >= 0) {
+            if (isPlainText(begin + m_pos, close - m_pos)) {
                 out = m_text.sliced(m_pos, close - m_pos);
                 m_pos = close + 1;
                 return true;
