@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -300,6 +301,28 @@ TEST(TokenContentHash, MatchesTheSortedDictionaryForEscapesAndNonAsciiText)
         if (withRow)
             content.insert(QStringLiteral("RowIndex"), QStringLiteral("-12"));
         EXPECT_EQ(token->contentHash(withRow), TokenModel::dictionaryHash(content)) << "row included: " << withRow;
+    }
+}
+
+// The numbers in the hashed text are written without QString::number; they must read as it writes them.
+TEST(TokenContentHash, WritesNumbersAsQStringNumberDoes)
+{
+    const auto token = sampleToken();
+    for (const qint64 value : {qint64(0), qint64(9), qint64(10), qint64(-1), std::numeric_limits<qint64>::min(),
+                               std::numeric_limits<qint64>::max()}) {
+        token->RowIndex = value;
+        token->Period = value;
+        token->Digits = -value / 7;
+        QMap<QString, QString> content{
+            {QStringLiteral("Username"), token->Username},
+            {QStringLiteral("Issuer"), token->Issuer},
+            {QStringLiteral("Secret"), token->Secret},
+            {QStringLiteral("Period"), QString::number(token->Period)},
+            {QStringLiteral("Digits"), QString::number(token->Digits)},
+            {QStringLiteral("Algorithm"), token->Algorithm},
+            {QStringLiteral("RowIndex"), QString::number(token->RowIndex)},
+        };
+        EXPECT_EQ(token->contentHash(true), TokenModel::dictionaryHash(content)) << value;
     }
 }
 
