@@ -287,16 +287,20 @@ private:
         return value.toString();
     }
 
-    static int memberOf(QStringView key)
+    // Records list their members in this order, so the one after the last found is tried first.
+    int memberOf(QStringView key)
     {
         static const QString names[count] = {
             QStringLiteral("id"),       QStringLiteral("warningLine"), QStringLiteral("RowIndex"),
             QStringLiteral("Username"), QStringLiteral("Issuer"),      QStringLiteral("TokenID"),
             QStringLiteral("Period"),   QStringLiteral("Digits"),      QStringLiteral("Algorithm"),
         };
-        for (int m = 0; m < count; ++m) {
-            if (key == names[m])
+        for (int tried = 0; tried < count; ++tried) {
+            const int m = (m_expected + tried) % count;
+            if (key == names[m]) {
+                m_expected = m + 1;
                 return m;
+            }
         }
         return -1;
     }
@@ -483,6 +487,7 @@ private:
     Kind m_kinds[count] = {};
     QString m_strings[count];
     QString m_unescaped;
+    int m_expected = 0;
     qint64 m_integers[count] = {};
 };
 
