@@ -32,11 +32,40 @@ bool isCanonicalUuidText(const QString& text)
     return true;
 }
 
+// The value of 8-4-4-4-12 text that isCanonicalUuidText accepted.
+QUuid canonicalUuid(const QString& text)
+{
+    const char16_t* units = QStringView(text).utf16();
+    auto hex = [&units]() -> uint {
+        const char16_t c = *units++;
+        return c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+    };
+    auto number = [&](int digits) {
+        quint64 value = 0;
+        for (int i = 0; i < digits; ++i)
+            value = value << 4 | hex();
+        return value;
+    };
+    const uint l = uint(number(8));
+    ++units;
+    const ushort w1 = ushort(number(4));
+    ++units;
+    const ushort w2 = ushort(number(4));
+    ++units;
+    uchar b[8];
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2)
+            ++units;
+        b[i] = uchar(number(2));
+    }
+    return QUuid(l, w1, w2, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
+}
+
 std::optional<QUuid> uuidFromText(const QString& text)
 {
-    // Every stored record is read through here on each load; the plain form is checked without the regex.
+    // Every stored record is read through here on each load; the plain form is checked and read without the regex.
     if (isCanonicalUuidText(text))
-        return QUuid::fromString(text);
+        return canonicalUuid(text);
     static const QRegularExpression form(
         QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     if (!form.match(text).hasMatch())

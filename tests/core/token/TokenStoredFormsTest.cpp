@@ -210,6 +210,16 @@ TEST_P(TokenCommentText, DecodesAsItsUtf8BytesDo)
 INSTANTIATE_TEST_SUITE_P(Cases, TokenCommentText, testing::ValuesIn(kTexts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TokenCommentRecord, IdTextReadsAsQUuidReadsIt)
+{
+    for (const char* id : {"3f2504e0-4f89-41d3-9a0c-0305e82c3301", "3F2504E0-4F89-41D3-9A0C-0305E82C3301",
+                           "00000000-0000-0000-0000-000000000000", "ffffffff-FFFF-ffff-FFFF-ffffffffffff",
+                           "0123abcd-4567-89AB-cdef-0a1B2c3D4e5F"}) {
+        const QByteArray json = record("3f2504e0-4f89-41d3-9a0c-0305e82c3301", id);
+        EXPECT_EQ(TokenModel::decode(QString::fromUtf8(json))->id, QUuid::fromString(QLatin1String(id))) << id;
+    }
+}
+
 TEST(TokenCommentRecord, WrittenRecordReadsBackFromItsText)
 {
     const auto original = sampleToken();
