@@ -77,16 +77,23 @@ template <typename Unit> void appendEscapedRuns(QByteArray& out, const Unit* uni
     }
 }
 
-void appendString(QByteArray& out, QStringView text)
+// ASCII that is written as itself; a pass without early exit, which vectorises.
+bool isPlainAscii(QStringView text)
 {
-    // Mostly plain ASCII throughout: checked and narrowed in passes without early exit, which vectorise.
     bool special = false;
     const char16_t* const units = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = units[i];
         special |= (c >= 0x80) | (c < 0x20) | (c == u'"') | (c == u'\\') | (c == u'/');
     }
-    if (!special) {
+    return !special;
+}
+
+void appendString(QByteArray& out, QStringView text)
+{
+    // Mostly plain ASCII throughout: checked, then narrowed in one copy.
+    const char16_t* const units = text.utf16();
+    if (isPlainAscii(text)) {
         const qsizetype at = out.size();
         out.resize(at + text.size() + 2);
         char* o = out.data() + at;
@@ -261,6 +268,35 @@ std::optional<QByteArray> write(const QVariant& value, Style style)
 
 QByteArray writeCompactSorted(std::initializer_list<std::pair<QStringView, QStringView>> members)
 {
+    // When no member needs an escape or UTF-8 (the usual token), the text is sized once and written in place.
+    qsizetype size = 2 + qsizetype(members.size()) * 6 - 1;
+    bool plain = true;
+    for (const auto& [key, value] : members) {
+        plain = plain && isPlainAscii(key) && isPlainAscii(value);
+        size += key.size() + value.size();
+    }
+    if (plain && members.size() > 0) {
+        QByteArray text(size, Qt::Uninitialized);
+        char* o = text.data();
+        auto put = [&o](QStringView s) {
+            *o++ = '"';
+            o = std::copy(s.utf16(), s.utf16() + s.size(), o);
+            *o++ = '"';
+        };
+        *o++ = '{';
+        bool first = true;
+        for (const auto& [key, value] : members) {
+            if (!first)
+                *o++ = ',';
+            first = false;
+            put(key);
+            *o++ = ':';
+            put(value);
+        }
+        *o++ = '}';
+        Q_ASSERT(o == text.data() + text.size());
+        return text;
+    }
     QByteArray out;
     out.reserve(256);
     out.append('{');
