@@ -1,6 +1,7 @@
 #include "core/cloud/CKMessage.h"
 
 #include "core/common/Corekin.h"
+#include "core/common/UuidText.h"
 
 #include <QUuid>
 #include <array>
@@ -32,7 +33,7 @@ const TypeRow& row(messageTypes type)
 
 QString newID()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return uuidText(QUuid::createUuid());
 }
 
 std::optional<QString> textValue(const CKRecord& record, const QString& key)

@@ -1,5 +1,6 @@
 #include "core/storage/KeychainItemModel.h"
 
+#include "core/common/UuidText.h"
 #include "platform/keychain/SecItem.h"
 
 #include <QJsonDocument>
@@ -37,7 +38,7 @@ KeychainItemModel KeychainItemModel::fromAttributes(const QVariantMap& attribute
 
 QJsonObject KeychainItemModel::encode() const
 {
-    return {{QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper()},
+    return {{QStringLiteral("id"), uuidText(id)},
             {QStringLiteral("name"), name},
             {QStringLiteral("kind"), kind},
             {QStringLiteral("account"), account},

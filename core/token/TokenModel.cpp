@@ -1,12 +1,13 @@
 #include "core/token/TokenModel.h"
 
 #include "core/common/StringExt.h"
+#include "core/common/UuidText.h"
+#include "core/token/CommentRecordReader.h"
 #include "core/token/CoreOTP.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QRegularExpression>
 #include <QUrlQuery>
 #include <cmath>
 #include <limits>
@@ -16,67 +17,6 @@ namespace {
 const QString kSHA1 = QStringLiteral("HMAC-SHA1");
 const QString kSHA256 = QStringLiteral("HMAC-SHA256");
 const QString kSHA512 = QStringLiteral("HMAC-SHA512");
-
-// Swift's UUID(uuidString:): exactly 8-4-4-4-12 hex digits, either case, no braces.
-bool isCanonicalUuidText(const QString& text)
-{
-    if (text.size() != 36)
-        return false;
-    for (qsizetype i = 0; i < 36; ++i) {
-        const char16_t c = text[i].unicode();
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-        if (dash ? c != u'-' : !hex)
-            return false;
-    }
-    return true;
-}
-
-// The value of 8-4-4-4-12 text that isCanonicalUuidText accepted.
-QUuid canonicalUuid(const QString& text)
-{
-    const char16_t* units = QStringView(text).utf16();
-    auto hex = [&units]() -> uint {
-        const char16_t c = *units++;
-        return c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
-    };
-    auto number = [&](int digits) {
-        quint64 value = 0;
-        for (int i = 0; i < digits; ++i)
-            value = value << 4 | hex();
-        return value;
-    };
-    const uint l = uint(number(8));
-    ++units;
-    const ushort w1 = ushort(number(4));
-    ++units;
-    const ushort w2 = ushort(number(4));
-    ++units;
-    uchar b[8];
-    for (int i = 0; i < 8; ++i) {
-        if (i == 2)
-            ++units;
-        b[i] = uchar(number(2));
-    }
-    return QUuid(l, w1, w2, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
-}
-
-std::optional<QUuid> uuidFromText(const QString& text)
-{
-    // Every stored record is read through here on each load; the plain form is checked and read without the regex.
-    if (isCanonicalUuidText(text))
-        return canonicalUuid(text);
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    return QUuid::fromString(text);
-}
-
-QString uuidText(const QUuid& uuid)
-{
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
-}
 
 // A JSON number with an integral value that fits a signed 64-bit integer.
 std::optional<qint64> integralNumber(const QJsonValue& value)
@@ -238,288 +178,6 @@ private:
     qsizetype m_size;
 };
 
-// No control character, backslash or unit from the surrogates up; a pass without early exit, which vectorises.
-bool isPlainText(const char16_t* units, qsizetype count)
-{
-    unsigned special = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const unsigned c = units[i];
-        special |= unsigned(c < 0x20) | unsigned(c == u'\\') | unsigned(c >= 0xD800);
-    }
-    return special == 0;
-}
-
-// The item-comment record read straight from its text: a load reads one per token, and the general JSON parser
-// spent more than the keychain on them. It takes only the plain form this application writes: one flat object of
-// strings without \u escapes and of integers without fraction or exponent, each member once, no surrogates or
-// non-characters. Anything else, and every record that does not decode, goes to the general path, so results and
-// errors stay what it gives.
-class FlatRecord
-{
-public:
-    // `create` makes the token for the record's id.
-    template <typename Create> static TokenModelPtr decode(QStringView text, Create create)
-    {
-        FlatRecord record{text};
-        if (!record.readObject())
-            return nullptr;
-        const auto idText = record.text(member::id);
-        const auto id = idText ? uuidFromText(*idText) : std::nullopt;
-        const auto warningLine = record.text(member::warningLine);
-        const auto rowIndex = record.integer(member::RowIndex);
-        const auto username = record.text(member::Username);
-        const auto issuer = record.text(member::Issuer);
-        const auto tokenID = record.text(member::TokenID);
-        const auto period = record.integer(member::Period);
-        const auto digits = record.integer(member::Digits);
-        const auto algorithm = record.text(member::Algorithm);
-        if (!id || !warningLine || !rowIndex || !username || !issuer || !tokenID || !period || !digits || !algorithm)
-            return nullptr;
-        auto token = create(*id);
-        token->warningLine = *warningLine;
-        token->RowIndex = *rowIndex;
-        token->Username = *username;
-        token->Issuer = *issuer;
-        token->TokenID = *tokenID;
-        token->Period = *period;
-        token->Digits = *digits;
-        token->Algorithm = *algorithm;
-        return token;
-    }
-
-private:
-    enum member { id, warningLine, RowIndex, Username, Issuer, TokenID, Period, Digits, Algorithm, count };
-    enum class Kind : quint8 { absent, text, integer, other };
-
-    explicit FlatRecord(QStringView text) : m_text(text) {}
-
-    std::optional<QString> text(member m) const
-    {
-        return m_kinds[m] == Kind::text ? std::optional(m_strings[m]) : std::nullopt;
-    }
-    std::optional<qint64> integer(member m) const
-    {
-        return m_kinds[m] == Kind::integer ? std::optional(m_integers[m]) : std::nullopt;
-    }
-
-    // Nearly every record carries the default warning line and one of three algorithm names; those share one copy.
-    static QString stored(member m, QStringView value)
-    {
-        if (m == warningLine && value == TokenModel::defaultWarningLine)
-            return TokenModel::defaultWarningLine;
-        if (m == Algorithm) {
-            for (const QString* name : {&kSHA1, &kSHA256, &kSHA512}) {
-                if (value == *name)
-                    return *name;
-            }
-        }
-        return value.toString();
-    }
-
-    // Records list their members in this order, so the one after the last found is tried first.
-    int memberOf(QStringView key)
-    {
-        static const QString names[count] = {
-            QStringLiteral("id"),       QStringLiteral("warningLine"), QStringLiteral("RowIndex"),
-            QStringLiteral("Username"), QStringLiteral("Issuer"),      QStringLiteral("TokenID"),
-            QStringLiteral("Period"),   QStringLiteral("Digits"),      QStringLiteral("Algorithm"),
-        };
-        for (int tried = 0; tried < count; ++tried) {
-            const int m = (m_expected + tried) % count;
-            if (key == names[m]) {
-                m_expected = m + 1;
-                return m;
-            }
-        }
-        return -1;
-    }
-
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    char16_t peek() const { return atEnd() ? u'\0' : m_text[m_pos].unicode(); }
-    void skipSpace()
-    {
-        while (!atEnd() && (peek() == u' ' || peek() == u'\t' || peek() == u'\n' || peek() == u'\r'))
-            ++m_pos;
-    }
-    bool take(char16_t c)
-    {
-        if (peek() != c || atEnd())
-            return false;
-        ++m_pos;
-        return true;
-    }
-
-    bool readObject()
-    {
-        skipSpace();
-        if (!take(u'{'))
-            return false;
-        skipSpace();
-        if (peek() == u'}')
-            return false; // nothing to decode; the general path names the missing member
-        for (;;) {
-            QStringView key;
-            if (!readString(key))
-                return false;
-            skipSpace();
-            if (!take(u':'))
-                return false;
-            skipSpace();
-            const int m = memberOf(key);
-            if (m >= 0 && m_kinds[m] != Kind::absent)
-                return false; // a repeated member
-            QStringView string;
-            qint64 number = 0;
-            Kind kind;
-            if (peek() == u'"') {
-                if (!readString(string))
-                    return false;
-                kind = Kind::text;
-            } else if (peek() == u'-' || (peek() >= u'0' && peek() <= u'9')) {
-                if (!readInteger(number))
-                    return false;
-                kind = Kind::integer;
-            } else if (readWord(u"true") || readWord(u"false") || readWord(u"null")) {
-                kind = Kind::other;
-            } else {
-                return false;
-            }
-            if (m >= 0) {
-                m_kinds[m] = kind;
-                m_strings[m] = stored(member(m), string);
-                m_integers[m] = number;
-            }
-            skipSpace();
-            if (take(u'}'))
-                break;
-            if (!take(u','))
-                return false;
-            skipSpace();
-        }
-        skipSpace();
-        return atEnd();
-    }
-
-    bool readWord(QStringView word)
-    {
-        if (!m_text.sliced(m_pos).startsWith(word))
-            return false;
-        m_pos += word.size();
-        return true;
-    }
-
-    // A view of the text itself when the string has no escape, else of m_unescaped; valid until the next call.
-    bool readString(QStringView& out)
-    {
-        if (!take(u'"'))
-            return false;
-        const char16_t* const begin = m_text.utf16();
-        const qsizetype size = m_text.size();
-        // Mostly the whole string up to its closing quote is plain: checked in one pass without early exit, which
-        // the compiler vectorises.
-        if (const qsizetype close = m_text.indexOf(QChar(u'"'), m_pos); close >= 0) {
-            if (isPlainText(begin + m_pos, close - m_pos)) {
-                out = m_text.sliced(m_pos, close - m_pos);
-                m_pos = close + 1;
-                return true;
-            }
-        }
-        qsizetype run = m_pos;
-        bool escaped = false;
-        for (;;) {
-            qsizetype i = m_pos;
-            // Most units are plain: printable, no quote or backslash, below the surrogates.
-            while (i < size && begin[i] >= 0x20 && begin[i] != u'"' && begin[i] != u'\\' && begin[i] < 0xD800)
-                ++i;
-            m_pos = i;
-            if (atEnd())
-                return false;
-            const char16_t c = begin[i];
-            if (c == u'"') {
-                if (escaped) {
-                    m_unescaped += m_text.sliced(run, m_pos - run);
-                    out = m_unescaped;
-                } else {
-                    out = m_text.sliced(run, m_pos - run);
-                }
-                ++m_pos;
-                return true;
-            }
-            if (c < 0x20 || QChar::isSurrogate(c))
-                return false;
-            if (c != u'\\') {
-                if (QChar::isNonCharacter(c))
-                    return false;
-                ++m_pos;
-                continue;
-            }
-            if (!escaped)
-                m_unescaped.clear();
-            escaped = true;
-            m_unescaped += m_text.sliced(run, m_pos - run);
-            ++m_pos;
-            char16_t unescaped;
-            switch (peek()) {
-            case u'"':
-            case u'\\':
-            case u'/':
-                unescaped = peek();
-                break;
-            case u'b':
-                unescaped = u'\b';
-                break;
-            case u'f':
-                unescaped = u'\f';
-                break;
-            case u'n':
-                unescaped = u'\n';
-                break;
-            case u'r':
-                unescaped = u'\r';
-                break;
-            case u't':
-                unescaped = u'\t';
-                break;
-            default:
-                return false;
-            }
-            m_unescaped += QChar(unescaped);
-            ++m_pos;
-            run = m_pos;
-        }
-    }
-
-    // At most 15 digits, so the value is exact whichever way the general parser holds it.
-    bool readInteger(qint64& out)
-    {
-        const bool negative = take(u'-');
-        const qsizetype start = m_pos;
-        qint64 value = 0;
-        while (peek() >= u'0' && peek() <= u'9' && !atEnd()) {
-            value = value * 10 + (peek() - u'0');
-            ++m_pos;
-            if (m_pos - start > 15)
-                return false;
-        }
-        const qsizetype digits = m_pos - start;
-        if (digits == 0 || (digits > 1 && m_text[start] == u'0') || (negative && value == 0))
-            return false;
-        const char16_t next = peek();
-        if (next == u'.' || next == u'e' || next == u'E')
-            return false;
-        out = negative ? -value : value;
-        return true;
-    }
-
-    QStringView m_text;
-    qsizetype m_pos = 0;
-    Kind m_kinds[count] = {};
-    QString m_strings[count];
-    QString m_unescaped;
-    int m_expected = 0;
-    qint64 m_integers[count] = {};
-};
-
 } // namespace
 
 const QStringList TokenModel::CodingKeys = {
@@ -636,8 +294,18 @@ TokenModelPtr TokenModel::decode(const QByteArray& json)
 
 TokenModelPtr TokenModel::decode(const QString& json)
 {
-    if (auto token = FlatRecord::decode(json, [](const QUuid& id) { return create(id); }))
+    if (const auto fields = readPlainCommentRecord(json)) {
+        auto token = create(fields->id);
+        token->warningLine = fields->warningLine;
+        token->RowIndex = fields->RowIndex;
+        token->Username = fields->Username;
+        token->Issuer = fields->Issuer;
+        token->TokenID = fields->TokenID;
+        token->Period = fields->Period;
+        token->Digits = fields->Digits;
+        token->Algorithm = fields->Algorithm;
         return token;
+    }
     return decode(json.toUtf8());
 }
 
