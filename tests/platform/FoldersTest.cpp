@@ -1,4 +1,5 @@
 #include "platform/folders/Folders.h"
+
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>

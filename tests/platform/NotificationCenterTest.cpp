@@ -1,9 +1,10 @@
 #include "platform/events/NotificationCenter.h"
+
 #include "platform/events/NotificationNames.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
 
