@@ -213,4 +213,13 @@ QString sha1Hex(const QByteArray& bytes)
     return out;
 }
 
+std::optional<QString> utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace StringExt

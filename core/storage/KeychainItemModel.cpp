@@ -1,23 +1,10 @@
 #include "core/storage/KeychainItemModel.h"
 
+#include "core/common/StringExt.h"
 #include "core/common/UuidText.h"
 #include "platform/keychain/SecItem.h"
 
 #include <QJsonDocument>
-#include <QStringDecoder>
-
-namespace {
-
-std::optional<QString> utf8Text(const QByteArray& bytes)
-{
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
-    if (decode.hasError())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
 
 KeychainItemModel KeychainItemModel::fromAttributes(const QVariantMap& attributes)
 {
@@ -30,7 +17,7 @@ KeychainItemModel KeychainItemModel::fromAttributes(const QVariantMap& attribute
         model.comment = comment.toString();
     const auto data = attributes.find(kSecValueData);
     if (data != attributes.end())
-        model.password = utf8Text(data->toByteArray()).value_or(notUtf8Password);
+        model.password = StringExt::utf8Text(data->toByteArray()).value_or(notUtf8Password);
     const QVariant sync = attributes.value(kSecAttrSynchronizable);
     model.synchronizable = sync.metaType().id() == QMetaType::Bool && sync.toBool() ? 1 : 0;
     return model;

@@ -1,11 +1,11 @@
 #include "core/storage/KeychainWrapper.h"
 
+#include "core/common/StringExt.h"
 #include "platform/keychain/KeychainDatabase.h"
 #include "platform/keychain/SecItem.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QStringDecoder>
 #include <QStringList>
 
 Q_LOGGING_CATEGORY(lcKeychainStore, "orvane.core.storage")
@@ -28,15 +28,6 @@ QString bundleIdentifier()
 QByteArray utf8(const QString& text)
 {
     return text.toUtf8();
-}
-
-std::optional<QString> utf8Text(const QByteArray& bytes)
-{
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
-    if (decode.hasError())
-        return std::nullopt;
-    return text;
 }
 
 bool logged(OSStatus status, const char* operation, const QString& account)
@@ -114,7 +105,7 @@ std::optional<QString> KeychainWrapper::readAppPassword() const
         return QString();
     if (!logged(status, "read app password", localPWDAccount))
         return std::nullopt;
-    return utf8Text(result.toMap().value(kSecValueData).toByteArray()).value_or(QString());
+    return StringExt::utf8Text(result.toMap().value(kSecValueData).toByteArray()).value_or(QString());
 }
 
 bool KeychainWrapper::updateAppPassword(const QString& password)
@@ -224,9 +215,9 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
         item.kind = entry.description.value_or(QString());
         item.account = entry.account;
         if (entry.comment)
-            item.comment = utf8Text(*entry.comment).value_or(QString());
+            item.comment = StringExt::utf8Text(*entry.comment).value_or(QString());
         if (syncKeychainItems && entry.value)
-            item.password = utf8Text(*entry.value).value_or(KeychainItemModel::notUtf8Password);
+            item.password = StringExt::utf8Text(*entry.value).value_or(KeychainItemModel::notUtf8Password);
         item.synchronizable = entry.synchronizable ? 1 : 0;
         if (!syncKeychainItems) {
             // One that fails or is not text leaves the password empty.
@@ -234,7 +225,8 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
             QVariant single;
             item.password.clear();
             if (SecItemCopyMatching(one, &single) == errSecSuccess)
-                item.password = utf8Text(single.toMap().value(kSecValueData).toByteArray()).value_or(QString());
+                item.password =
+                    StringExt::utf8Text(single.toMap().value(kSecValueData).toByteArray()).value_or(QString());
         }
         items.append(std::move(item));
     }
