@@ -1,10 +1,10 @@
 // Listing 1000 sealed token items from each keychain against a plain SQLite read of the same rows, in one run.
+#include "bench/support/BenchDevice.h"
 #include "core/storage/KeychainWrapper.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -116,10 +116,7 @@ void report(const char* measure, double ours, double ref)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ORVANE_HOME", (dir.path() + QStringLiteral("/device")).toUtf8());
-    qputenv("ORVANE_CLOUD_DIR", (dir.path() + QStringLiteral("/cloud")).toUtf8());
-    qputenv("ORVANE_KEYCHAIN_KEYSTORE", "file");
+    BenchDevice device;
 
     for (bool synced : {true, false}) {
         KeychainWrapper store;
@@ -143,8 +140,8 @@ int main(int argc, char** argv)
         }
     }
 
-    const QString cloudDb = dir.path() + QStringLiteral("/cloud/keychain.db");
-    const QString deviceDb = dir.path() + QStringLiteral("/device/keychain.db");
+    const QString cloudDb = device.path() + QStringLiteral("/cloud/keychain.db");
+    const QString deviceDb = device.path() + QStringLiteral("/device/keychain.db");
     for (bool synced : {true, false}) {
         KeychainWrapper store;
         store.syncKeychainItems = synced;

@@ -1,5 +1,6 @@
 // Loading the token list (keychain read, decode, secret check, sort, list hash) against a bare SQLite read of the
 // same keychain rows, in the same run.
+#include "bench/support/BenchDevice.h"
 #include "core/common/Corekin.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/Base32.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -39,21 +39,12 @@ qint64 rawRead(sqlite3* db)
     return bytes;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ORVANE_HOME", (dir.path() + QStringLiteral("/device")).toUtf8());
-    qputenv("ORVANE_CLOUD_DIR", (dir.path() + QStringLiteral("/cloud")).toUtf8());
-    qputenv("ORVANE_KEYCHAIN_KEYSTORE", "file");
+    BenchDevice device;
     Corekin::shared().configure(QStringLiteral("BENCH"), QStringLiteral("bench"), true);
 
     QRandomGenerator random(42);
@@ -74,7 +65,7 @@ int main(int argc, char** argv)
     }
 
     sqlite3* db = nullptr;
-    const QByteArray file = (dir.path() + QStringLiteral("/cloud/keychain.db")).toUtf8();
+    const QByteArray file = (device.path() + QStringLiteral("/cloud/keychain.db")).toUtf8();
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "bench_list: cannot open %s\n", file.constData());
         return 1;
