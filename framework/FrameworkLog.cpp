@@ -1,0 +1,3 @@
+#include "framework/FrameworkLog.h"
+
+Q_LOGGING_CATEGORY(lcFramework, "orvane.framework")
