@@ -1,0 +1,115 @@
+#include "app/navigation/CloudSignInSheet.h"
+
+#include "app/navigation/NavigationHost.h"
+#include "app/navigation/PageStyle.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* centredText(const QString& text, QWidget* parent, QFont font = QFont(), bool secondary = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (font != QFont())
+        label->setFont(font);
+    if (secondary)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDialog(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("cloudSignInSheet"));
+    setAccessibleName(tr("Set up your cloud account"));
+    setWindowTitle(tr("Cloud account"));
+    setMinimumSize(400, 540);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(6);
+
+    auto* title = new QLabel(tr("Set up your cloud account"), this);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    title->setFont(PageStyle::headingFont(20));
+    layout->addWidget(title);
+    layout->addWidget(divider(this));
+
+    auto* intro = centredText(tr("You are currently not (fully)\nconnected to your cloud account."), this,
+                              PageStyle::bodyFont(16));
+    layout->addWidget(intro);
+    layout->addSpacing(12);
+    layout->addWidget(centredText(tr("Your Cloud Keychain lives in your cloud account folder. Every Orvane profile "
+                                     "that uses the same folder shares its tokens and hears about each change."),
+                                  this));
+    layout->addSpacing(16);
+    layout->addWidget(divider(this));
+    auto* instructions = centredText(setupText(host.cloudAccountFolder()), this, QFont(), true);
+    instructions->setObjectName(QStringLiteral("setupInstructions"));
+    layout->addWidget(instructions);
+
+    auto* quit = new QPushButton(tr("Set up the account folder\n(closes the app)"), this);
+    quit->setObjectName(QStringLiteral("quitToSetUp"));
+    quit->setAccessibleName(tr("Set up the account folder, closes the app"));
+    layout->addWidget(quit, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    layout->addWidget(divider(this));
+    layout->addSpacing(8);
+    layout->addWidget(centredText(
+        tr("You can also disable the Cloud Keychain (adjustable in Orvane's Preferences), and use the Local "
+           "Keychain."),
+        this, QFont(), true));
+    layout->addWidget(centredText(tr("You will remain using the Local Keychain until you change it in the "
+                                     "Preferences."),
+                                  this, PageStyle::bodyFont(QFont().pointSizeF(), QFont::DemiBold), true));
+    auto* local = new QPushButton(tr("Use the Local Keychain"), this);
+    local->setObjectName(QStringLiteral("useLocalKeychain"));
+    local->setAccessibleName(local->text());
+    local->setDefault(true);
+    layout->addWidget(local, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    connect(quit, &QPushButton::clicked, this, &CloudSignInSheet::quitToSetUp);
+    connect(local, &QPushButton::clicked, this, &CloudSignInSheet::useLocalKeychain);
+    connect(this, &QDialog::rejected, this, &CloudSignInSheet::closeRequested);
+}
+
+QString CloudSignInSheet::setupText(const QString& folder)
+{
+    if (folder.isEmpty()) {
+        return tr("The cloud account is switched off for this profile (ORVANE_CLOUD_DIR is empty or \"none\"). "
+                  "Point ORVANE_CLOUD_DIR at a folder you can write to, then start Orvane again.");
+    }
+    return tr("To set it up, make sure the folder %1 exists and that you can write to it (or point "
+              "ORVANE_CLOUD_DIR at another folder), then start Orvane again. Keep the folder on an encrypted "
+              "disk or folder and in your backups.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+void CloudSignInSheet::quitToSetUp()
+{
+    m_host.quitApplication();
+    Q_EMIT closeRequested();
+}
+
+void CloudSignInSheet::useLocalKeychain()
+{
+    m_host.setICloudEnabled(false);
+    Q_EMIT closeRequested();
+}

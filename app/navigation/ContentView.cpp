@@ -1,0 +1,41 @@
+#include "app/navigation/ContentView.h"
+
+#include "app/navigation/PageRegistry.h"
+#include "app/navigation/PageRouter.h"
+#include "app/navigation/SidebarMenu.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+
+ContentView::ContentView(const PageContext& context, const PageRegistry& registry,
+                         SidebarView::SheetFactory migrationSheet, QWidget* parent)
+    : QWidget(parent), m_sidebar(new SidebarView(context, std::move(migrationSheet), this)),
+      m_router(new PageRouter(context, registry, this))
+{
+    setObjectName(QStringLiteral("contentView"));
+    setMinimumHeight(530);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_sidebar);
+    auto* edge = new QFrame(this);
+    edge->setFrameShape(QFrame::VLine);
+    edge->setFrameShadow(QFrame::Plain);
+    edge->setForegroundRole(QPalette::Mid);
+    layout->addWidget(edge);
+    layout->addWidget(m_router, 1);
+
+    connect(context.menu, &SidebarMenu::selectedMenuChanged, this, [this] { Q_EMIT subtitleChanged(subtitle()); });
+}
+
+QString ContentView::subtitle() const
+{
+    if (QWidget* page = m_router->currentPageWidget(); page && !page->windowTitle().isEmpty())
+        return page->windowTitle();
+    return SidebarMenuItems::heading(m_router->shownPage());
+}
+
+const PageRegistry& ContentView::defaultRegistry()
+{
+    return PageRegistry::standard();
+}

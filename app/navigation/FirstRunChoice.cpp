@@ -1,0 +1,30 @@
+#include "app/navigation/FirstRunChoice.h"
+
+#include "app/navigation/NavigationHost.h"
+#include "app/navigation/SheetSelector.h"
+#include "platform/defaults/UserDefaults.h"
+
+FirstRunChoice::FirstRunChoice(NavigationHost& host, UserDefaults& defaults, SheetSelector& sheets)
+    : m_host(host), m_defaults(defaults), m_sheets(sheets)
+{
+}
+
+void FirstRunChoice::appear()
+{
+    choose(m_host.boolPreference(QStringLiteral("iCloudEnabled")));
+}
+
+void FirstRunChoice::choose(bool iCloud)
+{
+    if (m_iCloudKeychain == iCloud)
+        return;
+    m_iCloudKeychain = iCloud;
+    m_host.setICloudEnabled(iCloud);
+}
+
+void FirstRunChoice::getStarted()
+{
+    m_defaults.set(QStringLiteral("isFirstRun"), 1);
+    m_host.setIsFirstRun(false);
+    m_sheets.setActiveSheet(std::nullopt);
+}

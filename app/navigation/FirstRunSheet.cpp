@@ -1,0 +1,180 @@
+#include "app/navigation/FirstRunSheet.h"
+
+#include "app/navigation/NavigationHost.h"
+#include "app/navigation/PageStyle.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* wrapped(const QString& text, QWidget* parent, bool secondary = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (secondary)
+        label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QString shortcutText(QKeyCombination keys, const QString& which)
+{
+    return FirstRunSheet::tr("Shortcut: %1 %2").arg(QKeySequence(keys).toString(QKeySequence::NativeText), which);
+}
+
+} // namespace
+
+FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
+    : QDialog(parent), m_choice(*context.host, *context.defaults, *context.sheets),
+      m_cloudRadio(new QRadioButton(this)), m_localRadio(new QRadioButton(this))
+{
+    setObjectName(QStringLiteral("firstRunSheet"));
+    setAccessibleName(tr("Welcome to Orvane"));
+    setWindowTitle(tr("Welcome to Orvane"));
+    setMinimumSize(450, 550);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("firstRunHeader"));
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::AlternateBase);
+    header->setFrameShape(QFrame::NoFrame);
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(20, 14, 20, 14);
+    auto* product = new QLabel(QStringLiteral("Orvane"), header);
+    product->setFont(PageStyle::headingFont(24));
+    headerLayout->addWidget(product);
+    auto* version = new QLabel(context.host->versionLine(), header);
+    version->setObjectName(QStringLiteral("versionLine"));
+    version->setForegroundRole(QPalette::PlaceholderText);
+    headerLayout->addWidget(version);
+    outer->addWidget(header);
+    auto* edge = new QFrame(this);
+    edge->setFrameShape(QFrame::HLine);
+    edge->setFrameShadow(QFrame::Plain);
+    edge->setForegroundRole(QPalette::Mid);
+    outer->addWidget(edge);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(36, 14, 36, 16);
+    body->setSpacing(8);
+    auto* title = new QLabel(tr("Welcome to Orvane"), this);
+    title->setFont(PageStyle::headingFont(20));
+    body->addWidget(title);
+    body->addWidget(wrapped(tr("Since Orvane version 2.1 you can switch between the Cloud Keychain and the Local "
+                               "Keychain (while running) and is therefore important to choose your initial "
+                               "keychain:"),
+                            this));
+    body->addWidget(wrapped(tr("You can change your keychain at any time using keyboard shortcuts or by changing "
+                               "the value in the Cloud Preference pane. Find detailed information in the Preference "
+                               "Pane."),
+                            this, true));
+    body->addSpacing(4);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    body->addWidget(divider);
+    auto* prompt = new QLabel(tr("Please select the keychain you want to start with:"), this);
+    prompt->setFont(PageStyle::bodyFont(prompt->font().pointSizeF() * 1.15, QFont::DemiBold));
+    prompt->setWordWrap(true);
+    body->addWidget(prompt);
+
+    m_cloudRadio->setObjectName(QStringLiteral("chooseCloud"));
+    m_cloudRadio->setAccessibleName(tr("Cloud Keychain"));
+    m_localRadio->setObjectName(QStringLiteral("chooseLocal"));
+    m_localRadio->setAccessibleName(tr("Local Keychain"));
+    m_cloudRow = makeRow(true, m_cloudRadio, tr("Cloud:"), tr("Synchronises your Tokens across all your devices."),
+                         shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_C, tr("(Cloud)")));
+    m_localRow = makeRow(false, m_localRadio, tr("Local:"),
+                         tr("Tokens are kept local on your computer, there is no synchronisation."),
+                         shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_L, tr("(Local)")));
+    body->addWidget(m_cloudRow);
+    body->addSpacing(8);
+    body->addWidget(m_localRow);
+    body->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* start = new QPushButton(tr("Get Started"), this);
+    start->setObjectName(QStringLiteral("getStarted"));
+    start->setAccessibleName(start->text());
+    start->setDefault(true);
+    buttons->addWidget(start);
+    body->addLayout(buttons);
+    outer->addLayout(body, 1);
+
+    connect(m_cloudRadio, &QRadioButton::clicked, this, [this] { choose(true); });
+    connect(m_localRadio, &QRadioButton::clicked, this, [this] { choose(false); });
+    connect(start, &QPushButton::clicked, this, [this] { m_choice.getStarted(); });
+}
+
+QWidget* FirstRunSheet::makeRow(bool iCloud, QRadioButton* radio, const QString& label, const QString& description,
+                                const QString& shortcut)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(iCloud ? QStringLiteral("cloudRow") : QStringLiteral("localRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    radio->setParent(row);
+    radio->setAutoExclusive(false);
+    layout->addWidget(radio, 0, Qt::AlignTop);
+    auto* name = new QLabel(label, row);
+    name->setMinimumWidth(50);
+    name->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(name, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(wrapped(description, row));
+    texts->addWidget(wrapped(shortcut, row, true));
+    layout->addLayout(texts, 1);
+    // A click on the texts chooses the row as well.
+    for (QWidget* child : row->findChildren<QLabel*>())
+        child->installEventFilter(this);
+    row->installEventFilter(this);
+    return row;
+}
+
+void FirstRunSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_appeared) {
+        m_appeared = true;
+        m_choice.appear();
+        showChoice();
+    }
+}
+
+bool FirstRunSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == m_cloudRow || m_cloudRow->isAncestorOf(widget)))
+            choose(true);
+        else if (widget && (widget == m_localRow || m_localRow->isAncestorOf(widget)))
+            choose(false);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FirstRunSheet::choose(bool iCloud)
+{
+    m_choice.choose(iCloud);
+    showChoice();
+}
+
+void FirstRunSheet::showChoice()
+{
+    const std::optional<bool> chosen = m_choice.iCloudKeychain();
+    m_cloudRadio->setChecked(chosen == true);
+    m_localRadio->setChecked(chosen == false);
+}

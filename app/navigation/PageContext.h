@@ -1,0 +1,34 @@
+#pragma once
+
+// The shared models a page may use, handed to every page factory. A member stays null until the object behind it
+// exists in this build; each page checks what it needs. Owners of a shared model add its pointer here.
+class Clock;
+class iCloudKVStore;
+class NativeAlert;
+class NavigationHost;
+class NetworkMonitor;
+class NotificationCenter;
+class PageRegistry;
+class SheetSelector;
+class SidebarMenu;
+class TokenTimer;
+class TokenUIModel;
+class UserDefaults;
+
+struct PageContext
+{
+    SidebarMenu* menu = nullptr;
+    // The registry the page was built from, for the parts it hosts; set by the router.
+    const PageRegistry* registry = nullptr;
+    SheetSelector* sheets = nullptr;
+    NavigationHost* host = nullptr;
+    TokenUIModel* tokens = nullptr;
+    TokenTimer* timer = nullptr;
+    NativeAlert* alerts = nullptr;
+    NotificationCenter* notifications = nullptr;
+    UserDefaults* defaults = nullptr;
+    Clock* clock = nullptr;
+    NetworkMonitor* network = nullptr;
+    // The cloud account's key-value entries, for the developer page.
+    iCloudKVStore* keyValues = nullptr;
+};

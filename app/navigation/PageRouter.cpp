@@ -1,0 +1,115 @@
+#include "app/navigation/PageRouter.h"
+
+#include "app/navigation/CloudSignInSheet.h"
+#include "app/navigation/PageRegistry.h"
+#include "app/navigation/RouterHandlers.h"
+#include "app/navigation/SidebarMenu.h"
+#include "platform/events/NotificationCenter.h"
+#include "platform/events/NotificationNames.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+PageRouter::PageRouter(const PageContext& context, const PageRegistry& registry, QWidget* parent)
+    : QWidget(parent), m_context(context), m_registry(registry),
+      m_handlers(new RouterHandlers(*context.menu, *context.host, this)), m_layout(new QVBoxLayout(this))
+{
+    m_context.registry = &registry;
+    setObjectName(QStringLiteral("pageRouter"));
+    setAccessibleName(tr("Page"));
+    setMinimumWidth(340);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    connect(context.menu, &SidebarMenu::selectedMenuChanged, this, &PageRouter::showSelected);
+    connect(m_handlers, &RouterHandlers::alertNoCloudAccountChanged, this, &PageRouter::showSignInSheet);
+
+    NotificationCenter& center = context.notifications ? *context.notifications : NotificationCenter::instance();
+    center.observe(Notification::tokenMessage, this,
+                   [this](const QVariant& object) { m_handlers->showCloudMessage(object); });
+    center.observe(Notification::CloudAccountChanged, this,
+                   [this](const QVariant&) { m_handlers->checkCloudAccount(); });
+    center.observe(Notification::keychainSwitch, this,
+                   [this](const QVariant& object) { m_handlers->promptMigration(object); });
+
+    // Clicks anywhere in the pane give it the user's attention, without taking them from the controls inside.
+    qApp->installEventFilter(this);
+    showSelected();
+}
+
+PageRouter::~PageRouter()
+{
+    qApp->removeEventFilter(this);
+}
+
+void PageRouter::setBanner(QWidget* banner)
+{
+    if (m_banner)
+        m_banner->deleteLater();
+    m_banner = banner;
+    if (banner) {
+        banner->setParent(this);
+        m_layout->insertWidget(0, banner);
+    }
+}
+
+bool PageRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == this || isAncestorOf(widget))
+            m_context.menu->setCurrentPage(splitpanePages::content);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageRouter::showSelected()
+{
+    if (m_building) {
+        if (!m_rebuildQueued) {
+            m_rebuildQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_rebuildQueued = false;
+                showSelected();
+            });
+        }
+        return;
+    }
+    const sidebarMenuItems page = m_context.menu->selectedMenu();
+    if (m_page && page == m_shownPage)
+        return;
+
+    // The old page may be the caller (a button on it navigated), so it goes at the next turn.
+    if (m_page) {
+        m_layout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_building = true;
+    m_shownPage = page;
+    m_page = m_registry.build(page, m_context, this);
+    m_building = false;
+    m_layout->addWidget(m_page, 1);
+    m_page->show();
+}
+
+void PageRouter::showSignInSheet(bool shown)
+{
+    if (!shown) {
+        if (m_signInSheet) {
+            m_signInSheet->close();
+            m_signInSheet->deleteLater();
+        }
+        return;
+    }
+    if (m_signInSheet)
+        return;
+    auto* sheet = new CloudSignInSheet(*m_context.host, window());
+    m_signInSheet = sheet;
+    connect(sheet, &CloudSignInSheet::closeRequested, m_handlers,
+            [this] { m_handlers->setAlertNoCloudAccount(false); });
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+}

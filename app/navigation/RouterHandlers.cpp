@@ -1,0 +1,98 @@
+#include "app/navigation/RouterHandlers.h"
+
+#include "app/AppLog.h"
+#include "app/navigation/SidebarMenu.h"
+#include "core/cloud/CKMessage.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString iCloudEnabledKey = QStringLiteral("iCloudEnabled");
+
+} // namespace
+
+RouterHandlers::RouterHandlers(SidebarMenu& menu, NavigationHost& host, QObject* parent)
+    : QObject(parent), m_menu(menu), m_host(host)
+{
+}
+
+void RouterHandlers::showCloudMessage(const QVariant& object)
+{
+    if (!m_host.boolPreference(iCloudEnabledKey))
+        return;
+    if (m_host.boolPreference(QStringLiteral("hideNotifications")))
+        return;
+    if (object.metaType() != QMetaType::fromType<CKMessage>())
+        return;
+    m_host.showBanner(object.value<CKMessage>(), bannerSeconds);
+}
+
+void RouterHandlers::checkCloudAccount()
+{
+    if (!m_host.boolPreference(iCloudEnabledKey))
+        return;
+    const bool usable = m_host.isAccountUsable();
+    const bool becameUnusable = !usable && m_accountUsable.value_or(true);
+    m_accountUsable = usable;
+    setAlertNoCloudAccount(!usable);
+    if (becameUnusable)
+        m_menu.navigate(sidebarMenuItems::faq);
+}
+
+void RouterHandlers::promptMigration(const QVariant& object)
+{
+    if (object.metaType() != QMetaType::fromType<bool>()) {
+        qCWarning(lcApp) << "keychain switch announced without its direction; no move offered";
+        return;
+    }
+    if (!m_host.boolPreference(QStringLiteral("showTokenMigrator")))
+        return;
+    const bool toCloud = object.toBool();
+    QPointer<RouterHandlers> self(this);
+    m_host.showModalAlert(migrationPrompt(
+        toCloud,
+        [self, toCloud] {
+            if (self)
+                self->openMigrator(toCloud);
+        },
+        [self] {
+            if (self)
+                self->suppressMigrationPrompt();
+        }));
+}
+
+ModalAlertRequest RouterHandlers::migrationPrompt(bool toCloud, std::function<void()> openMigrator,
+                                                  std::function<void()> suppress)
+{
+    ModalAlertRequest request;
+    request.title = toCloud ? tr("Migrate Local Tokens?") : tr("Migrate Cloud Tokens?");
+    request.message = toCloud ? tr("You have enabled the Cloud Keychain, but we have found Local Tokens in your "
+                                   "account. Do you want to Migrate these tokens?")
+                              : tr("You have disabled the Cloud Keychain, but we have found Cloud Tokens in your "
+                                   "account. Do you want to Migrate these tokens?");
+    request.buttons = {{tr("Open Migrator"), std::move(openMigrator)}};
+    request.suppressionLabel = tr("don't ask again");
+    request.suppressionAction = std::move(suppress);
+    return request;
+}
+
+void RouterHandlers::openMigrator(bool toCloud)
+{
+    m_host.closeAboutAndPreferencesWindows();
+    m_menu.setTabSelect(toCloud ? 0 : 1);
+    m_menu.navigate(sidebarMenuItems::migrator);
+}
+
+void RouterHandlers::suppressMigrationPrompt()
+{
+    m_host.setBoolPreference(QStringLiteral("showTokenMigrator"), false);
+}
+
+void RouterHandlers::setAlertNoCloudAccount(bool shown)
+{
+    if (m_alertNoCloudAccount == shown)
+        return;
+    m_alertNoCloudAccount = shown;
+    Q_EMIT alertNoCloudAccountChanged(shown);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The page router's answers to what other devices and the cloud account announce: the change-message banner,
+// the sign-in sheet for an unusable account, and the offer to move tokens left behind by a keychain switch.
+#include "app/navigation/NavigationHost.h"
+
+#include <QObject>
+#include <QVariant>
+#include <optional>
+
+class SidebarMenu;
+
+class RouterHandlers : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double bannerSeconds = 6.0;
+
+    RouterHandlers(SidebarMenu& menu, NavigationHost& host, QObject* parent = nullptr);
+
+    // "tokenMessage": a banner for a change message, unless the cloud is off or notifications are hidden.
+    void showCloudMessage(const QVariant& object);
+    // "CloudAccountChanged": the sign-in sheet follows the account; the FAQ opens only when the account becomes
+    // unusable, so a half-filled form is not thrown away by a repeated announcement.
+    void checkCloudAccount();
+    // "keychainSwitch": offers to move the tokens left in the other keychain.
+    void promptMigration(const QVariant& object);
+    void openMigrator(bool toCloud);
+    void suppressMigrationPrompt();
+
+    [[nodiscard]] static ModalAlertRequest migrationPrompt(bool toCloud, std::function<void()> openMigrator,
+                                                           std::function<void()> suppress);
+
+    // True while the sign-in sheet is to be shown; the sheet lowers it when it closes itself.
+    [[nodiscard]] bool alertNoCloudAccount() const { return m_alertNoCloudAccount; }
+    void setAlertNoCloudAccount(bool shown);
+
+Q_SIGNALS:
+    void alertNoCloudAccountChanged(bool shown);
+
+private:
+    SidebarMenu& m_menu;
+    NavigationHost& m_host;
+    bool m_alertNoCloudAccount = false;
+    // None until the first answer.
+    std::optional<bool> m_accountUsable;
+};

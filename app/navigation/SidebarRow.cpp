@@ -1,0 +1,82 @@
+#include "app/navigation/SidebarRow.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+SidebarRow::SidebarRow(sidebarMenuItems page, SidebarMenu& menu, QWidget* parent)
+    : QAbstractButton(parent), m_page(page), m_menu(menu)
+{
+    setObjectName(QStringLiteral("sidebar.") + QString::number(SidebarMenuItems::rawValue(page)));
+    setText(SidebarMenuItems::title(page));
+    setAccessibleName(text());
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, &SidebarRow::select);
+    connect(&menu, &SidebarMenu::selectedMenuChanged, this, qOverload<>(&QWidget::update));
+    connect(&menu, &SidebarMenu::currentPageChanged, this, qOverload<>(&QWidget::update));
+}
+
+QSize SidebarRow::sizeHint() const
+{
+    return {120, qMax(24, fontMetrics().height() + 8)};
+}
+
+void SidebarRow::select()
+{
+    m_menu.setCurrentPage(splitpanePages::navigation);
+    m_menu.navigate(m_page);
+}
+
+void SidebarRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool active = m_menu.isActive(m_page);
+    const splitpanePages attention = m_menu.currentPage();
+
+    QColor fill = Qt::transparent;
+    switch (SidebarRowStyle::fill(active, attention)) {
+    case RowFill::accent:
+        fill = palette().color(QPalette::Highlight);
+        break;
+    case RowFill::muted:
+        fill = palette().color(QPalette::Mid);
+        break;
+    case RowFill::clear:
+        if (underMouse())
+            fill = palette().color(QPalette::Midlight);
+        break;
+    }
+    if (fill.alpha() > 0) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.fillPath(path, fill);
+    }
+
+    QColor textColour;
+    switch (SidebarRowStyle::text(active, attention)) {
+    case RowText::onFill:
+        textColour = palette().color(QPalette::HighlightedText);
+        break;
+    case RowText::primary:
+        textColour = palette().color(QPalette::WindowText);
+        break;
+    case RowText::secondary:
+        textColour = palette().color(QPalette::PlaceholderText);
+        break;
+    }
+    painter.setPen(textColour);
+    painter.setFont(font());
+    const QRect textRect = rect().adjusted(8, 0, -8, 0);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}

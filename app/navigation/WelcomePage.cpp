@@ -1,0 +1,133 @@
+#include "app/navigation/WelcomePage.h"
+
+#include "app/navigation/LogoBusy.h"
+#include "app/navigation/NavigationHost.h"
+#include "app/navigation/PageStyle.h"
+#include "app/navigation/SidebarMenu.h"
+#include "core/storage/TokenUIModel.h"
+#include "platform/dispatch/MainQueue.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* hintRow(QStyle::StandardPixmap symbol, const QString& text, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(parent->style()->standardIcon(symbol).pixmap(20, 20));
+    icon->setFixedSize(28, 24);
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    auto* label = new QLabel(text, row);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+    return row;
+}
+
+} // namespace
+
+WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("welcomePage"));
+    setAccessibleName(SidebarMenuItems::heading(sidebarMenuItems::welcome));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(new LogoBusy(palette().color(QPalette::Highlight), this), 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* title = new QLabel(tr("Welcome to \nOrvane"), this);
+    title->setObjectName(QStringLiteral("welcomeTitle"));
+    title->setFont(PageStyle::headingFont(22));
+    titles->addWidget(title);
+    auto* version = new QLabel(context.host ? context.host->versionLine() : QString(), this);
+    version->setObjectName(QStringLiteral("versionLine"));
+    version->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(version);
+    header->addLayout(titles, 1);
+    layout->addLayout(header);
+
+    const bool iCloud = context.host && context.host->boolPreference(QStringLiteral("iCloudEnabled"));
+    auto* noticeLabel = new QLabel(notice(iCloud), this);
+    noticeLabel->setObjectName(QStringLiteral("welcomeNotice"));
+    noticeLabel->setAlignment(Qt::AlignCenter);
+    noticeLabel->setMinimumHeight(42);
+    noticeLabel->setAutoFillBackground(true);
+    noticeLabel->setBackgroundRole(QPalette::AlternateBase);
+    noticeLabel->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(noticeLabel);
+
+    const QString shortcut =
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_O).toString(QKeySequence::NativeText);
+    layout->addWidget(hintRow(QStyle::SP_ComputerIcon,
+                              tr("Every Orvane profile that uses the same cloud account folder shares the tokens of "
+                                 "your Cloud Keychain."),
+                              this));
+    layout->addWidget(hintRow(QStyle::SP_DriveNetIcon,
+                              tr("Orvane announces every change to the other profiles of your cloud account, so "
+                                 "their token lists stay up to date."),
+                              this));
+    layout->addWidget(hintRow(QStyle::SP_DialogHelpButton,
+                              tr("Use the Global shortcut \"%1\" to open the tray window. You can adjust it in the "
+                                 "Settings.")
+                                  .arg(shortcut),
+                              this));
+    layout->addWidget(hintRow(QStyle::SP_FileIcon,
+                              tr("To get started, add a new token or import a JSON-File or QRCode images containing "
+                                 "your tokens."),
+                              this));
+
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(tr("Add Token"), this);
+    add->setObjectName(QStringLiteral("welcomeAddToken"));
+    add->setAccessibleName(add->text());
+    auto* import = new QPushButton(tr("Import Tokens"), this);
+    import->setObjectName(QStringLiteral("welcomeImportTokens"));
+    import->setAccessibleName(import->text());
+    buttons->addWidget(add);
+    buttons->addStretch(1);
+    buttons->addWidget(import);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+
+    connect(add, &QPushButton::clicked, this,
+            [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::addToken); });
+    connect(import, &QPushButton::clicked, this,
+            [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::inExport); });
+    if (context.tokens)
+        connect(context.tokens, &TokenUIModel::tokensLoadedChanged, this, &WelcomePage::listLoaded);
+}
+
+QString WelcomePage::notice(bool iCloudEnabled)
+{
+    return iCloudEnabled ? tr("No tokens found in the Cloud Keychain.") : tr("No tokens found in the Local Keychain.");
+}
+
+void WelcomePage::openPage(NavigationHost& host, SidebarMenu& menu, sidebarMenuItems page)
+{
+    if (host.dropDownShowing()) {
+        host.closeDropDown();
+        NavigationHost* target = &host;
+        MainQueue::async([target] { target->showMainWindow(); });
+    }
+    menu.navigate(page);
+}
+
+void WelcomePage::listLoaded()
+{
+    if (!m_context.tokens->tokenListIds().isEmpty())
+        m_context.menu->navigate(sidebarMenuItems::tokens);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The page for a keychain without tokens: a greeting, which keychain is empty, four hints, and the ways to add
+// the first token. It leaves for the tokens page as soon as a load brings tokens.
+#include "app/navigation/PageContext.h"
+#include "app/navigation/SidebarMenuItems.h"
+
+#include <QWidget>
+
+class WelcomePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WelcomePage(const PageContext& context, QWidget* parent = nullptr);
+
+    // "No tokens found in the Cloud Keychain." or "... Local Keychain."
+    [[nodiscard]] static QString notice(bool iCloudEnabled);
+    // From the drop-down window the buttons close it, change the page and then bring the main window up; in the
+    // main window they only change the page.
+    static void openPage(NavigationHost& host, SidebarMenu& menu, sidebarMenuItems page);
+
+private:
+    void listLoaded();
+
+    PageContext m_context;
+};

@@ -1,0 +1,188 @@
+// The main window's content driven offscreen: first start, sidebar rows, the start-up wait, the banner and the
+// sheets.
+#include "app/navigation/CloudSignInSheet.h"
+#include "app/navigation/FirstRunSheet.h"
+#include "app/navigation/RouterHandlers.h"
+#include "app/navigation/StartupFlow.h"
+#include "app/navigation/TokenPage.h"
+#include "platform/events/NotificationNames.h"
+#include "tests/app/navigation/NavigationFixture.h"
+#include "tests/app/navigation/WaitUntil.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using P = sidebarMenuItems;
+
+namespace {
+
+class NavigationFlow : public NavigationFixture
+{
+};
+
+TEST_F(NavigationFlow, FirstStartChoosesTheKeychainThenWelcomes)
+{
+    host.firstRun = true;
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    ContentView& content = makeView();
+    content.show();
+
+    WAIT_UNTIL(qobject_cast<FirstRunSheet*>(content.sidebar().presentedSheet()));
+    auto* sheet = content.sidebar().presentedSheet();
+    WAIT_UNTIL(sheet->isVisible());
+    EXPECT_EQ(host.events, QStringList{QStringLiteral("setICloudEnabled:0")}) << "appearing applies the keychain";
+    EXPECT_TRUE(sheet->findChild<QRadioButton*>(QStringLiteral("chooseLocal"))->isChecked());
+
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("getStarted")), Qt::LeftButton);
+    EXPECT_EQ(defaults.integer(QStringLiteral("isFirstRun")), 1);
+    EXPECT_FALSE(host.firstRun);
+    EXPECT_FALSE(sheets.activeSheet().has_value());
+    WAIT_UNTIL(!content.sidebar().presentedSheet());
+
+    WAIT_UNTIL(content.router().shownPage() == P::welcome);
+    EXPECT_EQ(content.router().currentPageWidget()->objectName(), QStringLiteral("welcomePage"));
+}
+
+TEST_F(NavigationFlow, NavigationAskedWhileTheStartupPageIsBuiltIsShownNextTurn)
+{
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    ContentView& content = makeView();
+    EXPECT_EQ(menu.selectedMenu(), P::welcome) << "the start-up page moved on while it was being built";
+    WAIT_UNTIL(content.router().shownPage() == P::welcome);
+}
+
+TEST_F(NavigationFlow, AnAccountThatNeverAnswersReachesTheWelcomePageWithinTheTimeout)
+{
+    ContentView& content = makeView();
+    content.show();
+    EXPECT_EQ(content.router().shownPage(), P::loading);
+    EXPECT_EQ(host.setupStarts, 1);
+    EXPECT_EQ(content.subtitle(), QStringLiteral("Loading the  Cloud Keychain"));
+
+    clock.advance(StartupFlow::setupTimeoutSeconds - 0.5);
+    EXPECT_EQ(content.router().shownPage(), P::loading);
+    clock.advance(0.5);
+    WAIT_UNTIL(content.router().shownPage() == P::welcome);
+    EXPECT_TRUE(alerts.isPresented());
+}
+
+struct RowCase
+{
+    const char* name;
+    P page;
+};
+
+const RowCase rowCases[] = {
+    {"Tokens", P::tokens}, {"ImportExport", P::inExport}, {"MoveTokens", P::migrator},   {"About", P::about},
+    {"Faq", P::faq},       {"Changelog", P::changelog},   {"Feedback", P::sendFeedback}, {"Legal", P::legal},
+};
+
+class SidebarRows : public NavigationFlow, public ::testing::WithParamInterface<RowCase>
+{
+};
+
+TEST_P(SidebarRows, ClickShowsAFreshPageAndDropsTheOldOne)
+{
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    ContentView& content = makeView();
+    content.show();
+    WAIT_UNTIL(content.router().shownPage() == P::welcome);
+    QPointer<QWidget> before = content.router().currentPageWidget();
+    menu.setCurrentPage(splitpanePages::content);
+
+    auto* row = content.sidebar().findChild<QWidget*>(QStringLiteral("sidebar.") +
+                                                      QString::number(SidebarMenuItems::rawValue(GetParam().page)));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->accessibleName().isEmpty());
+    QTest::mouseClick(row, Qt::LeftButton);
+
+    EXPECT_EQ(menu.selectedMenu(), GetParam().page);
+    EXPECT_EQ(menu.currentPage(), splitpanePages::navigation);
+    EXPECT_EQ(content.router().shownPage(), GetParam().page);
+    ASSERT_TRUE(content.router().currentPageWidget());
+    EXPECT_TRUE(content.router().currentPageWidget()->isVisible());
+    WAIT_UNTIL(before.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SidebarRows, ::testing::ValuesIn(rowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationFlow, ClicksInThePageGiveItAttentionAndStillReachTheButtons)
+{
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    ContentView& content = makeView();
+    content.show();
+    WAIT_UNTIL(content.router().shownPage() == P::welcome);
+    ASSERT_EQ(menu.currentPage(), splitpanePages::navigation);
+
+    QTest::mouseClick(content.router().currentPageWidget(), Qt::LeftButton);
+    EXPECT_EQ(menu.currentPage(), splitpanePages::content);
+
+    menu.setCurrentPage(splitpanePages::navigation);
+    QTest::mouseClick(content.router().currentPageWidget()->findChild<QPushButton*>(QStringLiteral("welcomeAddToken")),
+                      Qt::LeftButton);
+    EXPECT_EQ(menu.currentPage(), splitpanePages::content);
+    EXPECT_EQ(menu.selectedMenu(), P::addToken);
+    EXPECT_TRUE(host.events.filter(QStringLiteral("showMainWindow")).isEmpty()) << "inside the main window only";
+}
+
+TEST_F(NavigationFlow, ChangeMessagesFromAnotherDeviceShowABannerUnlessHidden)
+{
+    ContentView& content = makeView();
+    (void)content;
+    const CKMessage message(QStringLiteral("peer"), QStringLiteral("Laptop"), messageTypes::new_,
+                            QStringLiteral("Mail (ann)"), 1, std::nullopt);
+    NotificationCenter::instance().post(Notification::tokenMessage, QVariant::fromValue(message));
+    ASSERT_EQ(host.banners.size(), 1u);
+    EXPECT_EQ(host.banners.front().first.text, QStringLiteral("Mail (ann)"));
+    EXPECT_EQ(host.banners.front().second, 6.0);
+
+    host.prefs.insert(QStringLiteral("hideNotifications"), true);
+    NotificationCenter::instance().post(Notification::tokenMessage, QVariant::fromValue(message));
+    EXPECT_EQ(host.banners.size(), 1u);
+}
+
+TEST_F(NavigationFlow, AnUnusableAccountBringsTheSignInSheetUntilTheLocalKeychainIsChosen)
+{
+    ContentView& content = makeView();
+    content.show();
+    host.accountUsable = false;
+    NotificationCenter::instance().post(Notification::CloudAccountChanged);
+
+    CloudSignInSheet* sheet = nullptr;
+    WAIT_UNTIL((sheet = content.window()->findChild<CloudSignInSheet*>()) && sheet->isVisible());
+    EXPECT_EQ(menu.selectedMenu(), P::faq);
+    EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("setupInstructions"))->text().contains(host.accountFolder));
+
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("useLocalKeychain")), Qt::LeftButton);
+    EXPECT_TRUE(host.events.contains(QStringLiteral("setICloudEnabled:0")));
+    EXPECT_FALSE(content.router().handlers().alertNoCloudAccount());
+    WAIT_UNTIL(!content.window()->findChild<CloudSignInSheet*>());
+}
+
+TEST_F(NavigationFlow, TheFirstTokenAddedOnTheTokensPageBringsTheListAndItsBar)
+{
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    ContentView& content = makeView();
+    content.show();
+    menu.navigate(P::tokens);
+    auto* page = qobject_cast<TokenPage*>(content.router().currentPageWidget());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->showsWelcome());
+    EXPECT_FALSE(host.mainWindowShowProgress.value_or(false));
+
+    store(QStringLiteral("Mail"), QStringLiteral("JBSWY3DPEHPK3PXP"));
+    list.loadTokens();
+    EXPECT_FALSE(page->showsWelcome());
+    EXPECT_EQ(host.mainWindowShowProgress, true);
+    EXPECT_TRUE(timer.isRunning());
+
+    menu.navigate(P::about);
+    EXPECT_EQ(host.mainWindowShowProgress, false);
+    EXPECT_FALSE(timer.isRunning());
+}
+
+} // namespace

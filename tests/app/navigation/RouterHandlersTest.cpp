@@ -1,0 +1,155 @@
+// What the page router does with change messages, account changes and keychain switches.
+#include "app/navigation/RouterHandlers.h"
+
+#include "app/navigation/SidebarMenu.h"
+#include "tests/app/navigation/FakeNavigationHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RouterHandlersTest : public ::testing::Test
+{
+protected:
+    static QVariant messageFrom(const QString& device)
+    {
+        CKMessage message(QStringLiteral("peer"), device, messageTypes::startup, QStringLiteral("hello"), 0,
+                          std::nullopt);
+        return QVariant::fromValue(message);
+    }
+
+    FakeNavigationHost host;
+    SidebarMenu menu;
+    RouterHandlers handlers{menu, host};
+};
+
+struct BannerRow
+{
+    const char* name;
+    bool cloud;
+    bool hidden;
+    bool isMessage;
+    bool shown;
+};
+
+const BannerRow bannerRows[] = {
+    {"ShownForSixSeconds", true, false, true, true},
+    {"NotWhenNotificationsHidden", true, true, true, false},
+    {"NotWithTheCloudOff", false, false, true, false},
+    {"NotForAnotherObject", true, false, false, false},
+};
+
+class Banner : public RouterHandlersTest, public ::testing::WithParamInterface<BannerRow>
+{
+};
+
+TEST_P(Banner, FollowsThePreferences)
+{
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), GetParam().cloud);
+    host.prefs.insert(QStringLiteral("hideNotifications"), GetParam().hidden);
+    handlers.showCloudMessage(GetParam().isMessage ? messageFrom(QStringLiteral("Desk"))
+                                                   : QVariant(QStringLiteral("x")));
+    ASSERT_EQ(host.banners.size(), GetParam().shown ? 1u : 0u);
+    if (GetParam().shown) {
+        EXPECT_EQ(host.banners.front().first.deviceName(), QStringLiteral("Desk"));
+        EXPECT_EQ(host.banners.front().second, 6.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, Banner, ::testing::ValuesIn(bannerRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RouterHandlersTest, FaqOpensOnlyWhenTheAccountBecomesUnusable)
+{
+    host.accountUsable = false;
+    handlers.checkCloudAccount();
+    EXPECT_TRUE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::faq);
+
+    // The user starts a form behind the sheet; a repeated announcement must not take it away.
+    menu.navigate(sidebarMenuItems::addToken);
+    handlers.checkCloudAccount();
+    EXPECT_TRUE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::addToken);
+
+    host.accountUsable = true;
+    handlers.checkCloudAccount();
+    EXPECT_FALSE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::addToken);
+
+    host.accountUsable = false;
+    handlers.checkCloudAccount();
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::faq);
+}
+
+TEST_F(RouterHandlersTest, AccountChangesAreIgnoredWithTheCloudOff)
+{
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    host.accountUsable = false;
+    handlers.checkCloudAccount();
+    EXPECT_FALSE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::loading);
+}
+
+TEST_F(RouterHandlersTest, MigrationPromptNamesTheKeychainLeftBehind)
+{
+    const ModalAlertRequest toCloud = RouterHandlers::migrationPrompt(true, {}, {});
+    EXPECT_EQ(toCloud.title, QStringLiteral("Migrate Local Tokens?"));
+    EXPECT_EQ(toCloud.message, QStringLiteral("You have enabled the Cloud Keychain, but we have found Local Tokens in "
+                                              "your account. Do you want to Migrate these tokens?"));
+    const ModalAlertRequest toLocal = RouterHandlers::migrationPrompt(false, {}, {});
+    EXPECT_EQ(toLocal.title, QStringLiteral("Migrate Cloud Tokens?"));
+    EXPECT_TRUE(toLocal.message.startsWith(QStringLiteral("You have disabled the Cloud Keychain")));
+    ASSERT_EQ(toLocal.buttons.size(), 1);
+    EXPECT_EQ(toLocal.buttons.front().label, QStringLiteral("Open Migrator"));
+    EXPECT_EQ(toLocal.suppressionLabel, QStringLiteral("don't ask again"));
+}
+
+struct PromptRow
+{
+    const char* name;
+    bool toCloud;
+    bool suppress;
+    bool open;
+};
+
+const PromptRow promptRows[] = {
+    {"OpenToCloud", true, false, true},
+    {"OpenToLocalAndSuppress", false, true, true},
+    {"CancelAndSuppress", true, true, false},
+};
+
+class MigrationPrompt : public RouterHandlersTest, public ::testing::WithParamInterface<PromptRow>
+{
+};
+
+TEST_P(MigrationPrompt, RunsTheChosenActions)
+{
+    handlers.promptMigration(QVariant(GetParam().toCloud));
+    ASSERT_EQ(host.alerts.size(), 1u);
+    const ModalAlertRequest& alert = host.alerts.front();
+    // The presenter runs the suppression first, then the chosen button.
+    if (GetParam().suppress)
+        alert.suppressionAction();
+    if (GetParam().open)
+        alert.buttons.front().action();
+
+    EXPECT_EQ(host.boolPreference(QStringLiteral("showTokenMigrator")), !GetParam().suppress);
+    EXPECT_EQ(menu.selectedMenu(), GetParam().open ? sidebarMenuItems::migrator : sidebarMenuItems::loading);
+    EXPECT_EQ(menu.tabSelect(), GetParam().open ? std::optional<int>(GetParam().toCloud ? 0 : 1) : std::nullopt);
+    EXPECT_EQ(host.events.contains(QStringLiteral("closeAboutAndPreferences")), GetParam().open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, MigrationPrompt, ::testing::ValuesIn(promptRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RouterHandlersTest, NoPromptWhenSuppressedOrWithoutADirection)
+{
+    handlers.promptMigration(QVariant());
+    handlers.promptMigration(QVariant(QStringLiteral("true")));
+    host.prefs.insert(QStringLiteral("showTokenMigrator"), false);
+    handlers.promptMigration(QVariant(true));
+    EXPECT_TRUE(host.alerts.empty());
+}
+
+} // namespace
