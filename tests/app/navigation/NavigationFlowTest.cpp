@@ -5,6 +5,7 @@
 #include "app/navigation/RouterHandlers.h"
 #include "app/navigation/StartupFlow.h"
 #include "app/navigation/TokenPage.h"
+#include "core/cloud/NetworkMonitor.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/navigation/NavigationFixture.h"
 #include "tests/app/navigation/WaitUntil.h"
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using P = sidebarMenuItems;
 
@@ -183,6 +185,32 @@ TEST_F(NavigationFlow, TheFirstTokenAddedOnTheTokensPageBringsTheListAndItsBar)
     menu.navigate(P::about);
     EXPECT_EQ(host.mainWindowShowProgress, false);
     EXPECT_FALSE(timer.isRunning());
+}
+
+TEST_F(NavigationFlow, HeaderSymbolsFollowTheCloudAndTheNetworkAndExplainThemselves)
+{
+    NetworkMonitor network(nullptr);
+    context.network = &network;
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    ContentView& content = makeView();
+    content.show();
+    auto* cloudOff = content.sidebar().findChild<QToolButton*>(QStringLiteral("cloudOffSymbol"));
+    auto* noNetwork = content.sidebar().findChild<QToolButton*>(QStringLiteral("noNetworkSymbol"));
+    WAIT_UNTIL(cloudOff->isVisible() && noNetwork->isVisible());
+
+    network.pathUpdate(true);
+    WAIT_UNTIL(!noNetwork->isVisible());
+    EXPECT_TRUE(cloudOff->isVisible());
+
+    QTest::mouseClick(cloudOff, Qt::LeftButton);
+    ASSERT_EQ(host.alerts.size(), 1u);
+    const ModalAlertRequest& alert = host.alerts.front();
+    ASSERT_EQ(alert.buttons.size(), 3);
+    EXPECT_EQ(alert.buttons.at(0).label, QStringLiteral("Open Preferences"));
+    alert.buttons.at(0).action();
+    EXPECT_TRUE(host.events.contains(QStringLiteral("openCloudPreferences")));
+    alert.buttons.at(1).action();
+    EXPECT_EQ(menu.selectedMenu(), P::enableiCloud);
 }
 
 } // namespace
