@@ -112,6 +112,30 @@ TEST_P(SidebarRows, ClickShowsAFreshPageAndDropsTheOldOne)
 INSTANTIATE_TEST_SUITE_P(Rows, SidebarRows, ::testing::ValuesIn(rowCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NavigationFlow, RegisteredFactoriesBuildTheirPageAndOthersShowTheirTitle)
+{
+    int built = 0;
+    registry.add(P::about, [&built](const PageContext& pageContext, QWidget* parent) -> QWidget* {
+        EXPECT_TRUE(pageContext.registry && pageContext.menu && pageContext.host);
+        ++built;
+        auto* page = new QLabel(QStringLiteral("About page"), parent);
+        page->setObjectName(QStringLiteral("customAbout"));
+        return page;
+    });
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
+    ContentView& content = makeView();
+    WAIT_UNTIL(content.router().shownPage() == P::welcome);
+
+    menu.navigate(P::about);
+    EXPECT_EQ(content.router().currentPageWidget()->objectName(), QStringLiteral("customAbout"));
+    menu.navigate(P::changelog);
+    auto* title = content.router().currentPageWidget()->findChild<QLabel*>(QStringLiteral("pageTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Changelog"));
+    menu.navigate(P::about);
+    EXPECT_EQ(built, 2) << "each visit builds the page afresh";
+}
+
 TEST_F(NavigationFlow, ClicksInThePageGiveItAttentionAndStillReachTheButtons)
 {
     host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
