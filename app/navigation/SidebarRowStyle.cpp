@@ -11,8 +11,9 @@ RowFill fill(bool active, splitpanePages currentPage)
 
 RowText text(bool active, splitpanePages currentPage)
 {
+    // On the muted fill white text would be too faint to read; the primary text colour reads in both themes.
     if (active)
-        return RowText::onFill;
+        return currentPage == splitpanePages::navigation ? RowText::onFill : RowText::primary;
     return currentPage == splitpanePages::navigation ? RowText::primary : RowText::secondary;
 }
 

@@ -68,8 +68,8 @@ struct RowStyleRow
 
 const RowStyleRow rowStyleRows[] = {
     {"LitWhileSidebarAttended", true, splitpanePages::navigation, RowFill::accent, RowText::onFill},
-    {"LitWhilePageAttended", true, splitpanePages::content, RowFill::muted, RowText::onFill},
-    {"LitInBackground", true, splitpanePages::none, RowFill::muted, RowText::onFill},
+    {"LitWhilePageAttended", true, splitpanePages::content, RowFill::muted, RowText::primary},
+    {"LitInBackground", true, splitpanePages::none, RowFill::muted, RowText::primary},
     {"UnlitWhileSidebarAttended", false, splitpanePages::navigation, RowFill::clear, RowText::primary},
     {"UnlitWhilePageAttended", false, splitpanePages::content, RowFill::clear, RowText::secondary},
     {"UnlitInBackground", false, splitpanePages::none, RowFill::clear, RowText::secondary},

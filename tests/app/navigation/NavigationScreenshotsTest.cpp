@@ -74,7 +74,10 @@ TEST_P(NavigationScreenshots, StartupWelcomeAndSidebar)
     alerts.reset();
     menu.setCurrentPage(splitpanePages::navigation);
     save(content, "welcome");
+    menu.navigate(sidebarMenuItems::glossary);
     save(content.sidebar(), "sidebar");
+    menu.setCurrentPage(splitpanePages::content);
+    save(content.sidebar(), "sidebar-page-attended");
 }
 
 TEST_P(NavigationScreenshots, Sheets)
