@@ -1,0 +1,107 @@
+#include "framework/preferences/BiometricLogin.h"
+
+#include "framework/FrameworkLog.h"
+#include "framework/preferences/PasswordPrompt.h"
+#include "platform/auth/Authenticator.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "platform/events/NotificationCenter.h"
+#include "platform/events/NotificationNames.h"
+
+BiometricLogin::BiometricLogin(Authenticator& authenticator, PasswordPrompt& prompt, NotificationCenter& centre,
+                               Clock& clock, QObject* parent)
+    : QObject(parent), m_authenticator(authenticator), m_prompt(prompt), m_centre(centre), m_clock(clock),
+      m_worker(std::make_unique<SerialQueue>("Login check"))
+{
+}
+
+BiometricLogin::~BiometricLogin() = default;
+
+void BiometricLogin::authenticate(const QString& reason, std::function<void()> completion)
+{
+    if (m_isLoggedIn) {
+        if (completion)
+            completion();
+        return;
+    }
+    if (completion)
+        m_completions.push_back(std::move(completion));
+    if (m_isChecking)
+        return;
+    if (!m_authenticator.canAuthenticate()) {
+        qCWarning(lcFramework) << "the login check cannot run on this system";
+        m_completions.clear();
+        QMetaObject::invokeMethod(
+            this, [this] { m_centre.post(Notification::loginFail); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reason = reason;
+    m_attempts = 0;
+    setChecking(true);
+    ask({});
+}
+
+void BiometricLogin::ask(const QString& problem)
+{
+    m_prompt.ask(m_reason, problem, [this](std::optional<QByteArray> password) {
+        if (!password) {
+            finish(false);
+            return;
+        }
+        check(std::move(*password));
+    });
+}
+
+void BiometricLogin::check(QByteArray password)
+{
+    ++m_attempts;
+    // The worker is joined before this object goes, so `this` outlives the work; the reply is dropped when the
+    // object is gone before the event loop delivers it.
+    m_worker->async([this, password = std::move(password)]() mutable {
+        const AuthResult result = m_authenticator.authenticate(password);
+        QMetaObject::invokeMethod(
+            this,
+            [this, result] {
+                if (result == AuthResult::failed && m_attempts < maxAttempts)
+                    ask(tr("The password is not correct. Try again."));
+                else
+                    finish(result == AuthResult::success);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BiometricLogin::finish(bool success)
+{
+    m_prompt.close();
+    std::vector<std::function<void()>> completions;
+    completions.swap(m_completions);
+    setChecking(false);
+    if (!success) {
+        m_centre.post(Notification::loginFail);
+        return;
+    }
+    if (!m_isLoggedIn) {
+        m_isLoggedIn = true;
+        Q_EMIT isLoggedInChanged(true);
+    }
+    for (const auto& completion : completions)
+        completion();
+    m_clock.after(successNoticeDelay, this, [this] { m_centre.post(Notification::loginSuccess); });
+}
+
+void BiometricLogin::logout()
+{
+    if (!m_isLoggedIn)
+        return;
+    m_isLoggedIn = false;
+    Q_EMIT isLoggedInChanged(false);
+}
+
+void BiometricLogin::setChecking(bool checking)
+{
+    if (m_isChecking == checking)
+        return;
+    m_isChecking = checking;
+    Q_EMIT isCheckingChanged(checking);
+}

@@ -1,0 +1,3 @@
+#include "platform/auth/AuthLog.h"
+
+Q_LOGGING_CATEGORY(lcAuth, "orvane.platform.auth")

@@ -1,0 +1,26 @@
+#pragma once
+
+// The device-owner check: does the person at the keyboard know the password of the user who runs Orvane.
+#include <QByteArray>
+#include <QString>
+
+enum class AuthResult {
+    success,
+    failed,      // wrong password, locked out, or the account may not log in
+    unavailable, // the check cannot run at all (no service, broken configuration)
+};
+
+class Authenticator
+{
+public:
+    virtual ~Authenticator() = default;
+
+    // Whether the check can run at all; cheap, and safe on the GUI thread.
+    [[nodiscard]] virtual bool canAuthenticate() = 0;
+    // Blocks until the check ends, so call it off the GUI thread. Overwrites `password` with zeros before it
+    // returns, whatever the result.
+    virtual AuthResult authenticate(QByteArray& password) = 0;
+};
+
+// Overwrites the bytes in place (a plain memset may be optimised away).
+void wipe(QByteArray& secret);

@@ -1,0 +1,3 @@
+#include "platform/loginitems/LoginItemLog.h"
+
+Q_LOGGING_CATEGORY(lcLoginItems, "orvane.platform.loginitems")
