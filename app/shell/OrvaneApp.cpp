@@ -12,7 +12,16 @@
 #include "app/shell/ShellLogin.h"
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellPreferences.h"
+#include "app/shell/ShellNavigationHost.h"
+#include "app/shell/SidebarNavigator.h"
 #include "app/shell/iCloudConnector.h"
+#include "app/navigation/ContentView.h"
+#include "app/navigation/PageContext.h"
+#include "app/navigation/SheetSelector.h"
+#include "app/navigation/SidebarMenu.h"
+#include "core/cloud/NetworkMonitor.h"
+#include "core/common/NativeAlert.h"
+#include "platform/events/NotificationCenter.h"
 #include "core/common/Corekin.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
@@ -30,10 +39,11 @@ OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
         m_prefs = std::make_unique<DefaultsPreferences>(device.defaults());
     if (!m_login)
         m_login = std::make_unique<NoLogin>();
-    if (!m_navigator)
-        m_navigator = std::make_unique<NoNavigation>();
-    // Until the navigation's start-up page drives the cloud chain, the application starts it itself.
-    m_startsCloudItself = !parts.views.mainContent;
+    if (!m_navigator) {
+        auto navigator = std::make_unique<SidebarNavigator>(SidebarMenu::shared());
+        m_sidebarNavigator = navigator.get();
+        m_navigator = std::move(navigator);
+    }
 
     m_keyCache = std::make_unique<KeyCache>();
     // While an alert dialog is on screen, keys are its own.
@@ -47,6 +57,8 @@ OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
     m_context = std::make_unique<AppContext>(
         AppContext{device.clock(), device.defaults(), device.tokens(), device.timer(), *m_keyCache, *m_keyboard,
                    *m_globals, *m_notificationSheet, *m_connector, *m_prefs, *m_login, *m_navigator});
+    if (!parts.views.mainContent)
+        wireNavigation(parts.views);
     m_delegate = std::make_unique<AppDelegate>(*m_context, std::move(parts.views), std::move(parts.importer));
     m_keyMonitor = new KeyMonitor(*m_keyboard,
                                   {[this] {
@@ -104,9 +116,39 @@ void OrvaneApp::startUp()
     m_device.registerForRemoteNotifications(appUUID);
 }
 
+void OrvaneApp::wireNavigation(AppDelegate::Views& views)
+{
+    auto& menu = SidebarMenu::shared();
+    SidebarMenu::Effects effects;
+    effects.installBlockedKeys = [this](const PageKeys& keys) {
+        m_keyboard->setBlockedKeys(SidebarNavigator::keycodesFor(keys));
+    };
+    effects.runCountdown = [this](bool run) { run ? m_device.timer().start() : m_device.timer().stop(); };
+    effects.backgroundSleep = [this] { return m_prefs->flag(QStringLiteral("appToBackgroundSleep")); };
+    effects.showMainWindowProgress = [this] { m_globals->setMainWindowShowProgress(true); };
+    menu.setEffects(std::move(effects));
+
+    m_host = std::make_unique<ShellNavigationHost>(*m_context, m_device, [this] { return m_delegate.get(); });
+    views.mainContent = [this](AppContext& context, QWidget* parent) -> QWidget* {
+        PageContext pages;
+        pages.menu = &SidebarMenu::shared();
+        pages.sheets = &SheetSelector::shared();
+        pages.host = m_host.get();
+        pages.tokens = &context.tokens;
+        pages.timer = &context.timer;
+        pages.alerts = &NativeAlert::shared();
+        pages.notifications = &NotificationCenter::instance();
+        pages.defaults = &context.defaults;
+        pages.clock = &context.clock;
+        pages.network = &NetworkMonitor::shared();
+        auto* view = new ContentView(pages, ContentView::defaultRegistry(), {}, parent);
+        if (m_sidebarNavigator)
+            m_sidebarNavigator->setSidebar(&view->sidebar());
+        return view;
+    };
+}
+
 void OrvaneApp::start(bool trayAvailable)
 {
     m_delegate->applicationDidFinishLaunching(trayAvailable);
-    if (m_startsCloudItself)
-        QTimer::singleShot(0, m_connector.get(), &iCloudConnector::startSetup);
 }

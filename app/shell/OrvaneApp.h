@@ -16,6 +16,8 @@ class KeyCache;
 class KeyMonitor;
 class KeyboardEvent;
 class NotificationSheet;
+class ShellNavigationHost;
+class SidebarNavigator;
 class StoreReview;
 class iCloudConnector;
 struct AppContext;
@@ -26,7 +28,8 @@ class OrvaneApp : public QObject
     Q_DISABLE_COPY_MOVE(OrvaneApp)
 
 public:
-    // The preference model, the login check and the navigation replace the stand-ins when they are given.
+    // Given parts replace the defaults: the preferences over the device's defaults, no login check (only matters
+    // with "protectApp" on), and the navigation's sidebar and pages.
     struct Parts
     {
         std::unique_ptr<ShellPreferences> prefs;
@@ -47,11 +50,14 @@ public:
 
 private:
     void startUp();
+    void wireNavigation(AppDelegate::Views& views);
 
     Device& m_device;
     std::unique_ptr<ShellPreferences> m_prefs;
     std::unique_ptr<ShellLogin> m_login;
     std::unique_ptr<ShellNavigator> m_navigator;
+    SidebarNavigator* m_sidebarNavigator = nullptr;
+    std::unique_ptr<ShellNavigationHost> m_host;
     std::unique_ptr<KeyCache> m_keyCache;
     std::unique_ptr<KeyboardEvent> m_keyboard;
     std::unique_ptr<NotificationSheet> m_notificationSheet;
@@ -61,5 +67,4 @@ private:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<AppDelegate> m_delegate;
     KeyMonitor* m_keyMonitor = nullptr;
-    bool m_startsCloudItself = false;
 };
