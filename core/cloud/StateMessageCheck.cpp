@@ -25,11 +25,8 @@ void StateMessageCheck::handleStateMessage()
     qCInfo(lcCloud).noquote() << "handleStateMessage()" << lastMessageChecked << now;
     if (!m_network.connection || now - lastMessageChecked < stateMessageThreshold)
         return;
+    // Taken at once, so a second call in the same turn of the event loop sees it and does not ask again.
+    lastMessageChecked = now;
     QMetaObject::invokeMethod(
-        &m_mainContext,
-        [this, now] {
-            lastMessageChecked = now;
-            m_getLastMessage();
-        },
-        Qt::QueuedConnection);
+        &m_mainContext, [this] { m_getLastMessage(); }, Qt::QueuedConnection);
 }

@@ -222,6 +222,14 @@ TEST_F(StateMessageCheckTest, AsksAtMostOnceEveryThreeHundredSeconds)
     EXPECT_EQ(queries, 2);
 }
 
+TEST_F(StateMessageCheckTest, TwoCallsInOneTurnAskOnce)
+{
+    check_.handleStateMessage();
+    check_.handleStateMessage();
+    drainMainQueue();
+    EXPECT_EQ(queries, 1);
+}
+
 TEST_F(StateMessageCheckTest, AsksNothingOfflineWithCloudOffOrWithBrokenTokenData)
 {
     monitor.connection = false;

@@ -1,0 +1,44 @@
+// Orvane: one instance per user. A later start hands its request (URLs, --toggle) to the running one and exits.
+#include "app/AppLog.h"
+#include "app/device/Device.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/LaunchRequest.h"
+#include "app/shell/OrvaneApp.h"
+#include "app/shell/SingleInstance.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSystemTrayIcon>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("orvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane/orvane.svg")));
+
+    const LaunchRequest request = LaunchRequest::parse(QApplication::arguments().mid(1));
+    const QString socketPath = SingleInstance::defaultSocketPath();
+    if (SingleInstance::forward(socketPath, request))
+        return 0;
+    SingleInstance instance(socketPath);
+    if (!instance.listen()) {
+        // Another start won the race for the socket: hand the request to it.
+        if (SingleInstance::forward(socketPath, request))
+            return 0;
+        qCWarning(lcApp) << "running without the single-instance socket" << socketPath;
+    }
+
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    QApplication::setQuitOnLastWindowClosed(!trayAvailable);
+
+    Device device;
+    OrvaneApp orvane(device, OrvaneApp::Parts{});
+    QObject::connect(&instance, &SingleInstance::requestReceived, &orvane.delegate(), &AppDelegate::handleRequest);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &orvane.delegate(), &AppDelegate::applicationWillTerminate);
+    orvane.start(trayAvailable);
+    if (request.toggle || !request.urls.isEmpty())
+        orvane.delegate().handleRequest(request);
+    return app.exec();
+}

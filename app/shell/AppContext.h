@@ -1,0 +1,31 @@
+#pragma once
+
+// The shared objects the windows hand down to their content; built once at start-up by the application.
+class Clock;
+class Globals;
+class KeyCache;
+class KeyboardEvent;
+class NotificationSheet;
+class ShellLogin;
+class ShellNavigator;
+class ShellPreferences;
+class TokenTimer;
+class TokenUIModel;
+class UserDefaults;
+class iCloudConnector;
+
+struct AppContext
+{
+    Clock& clock;
+    UserDefaults& defaults;
+    TokenUIModel& tokens;
+    TokenTimer& timer;
+    KeyCache& keyCache;
+    KeyboardEvent& keyboard;
+    Globals& globals;
+    NotificationSheet& notificationSheet;
+    iCloudConnector& connector;
+    ShellPreferences& prefs;
+    ShellLogin& login;
+    ShellNavigator& navigator;
+};

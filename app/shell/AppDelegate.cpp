@@ -1,0 +1,451 @@
+#include "app/shell/AppDelegate.h"
+
+#include "app/AppLog.h"
+#include "app/shell/AppContext.h"
+#include "app/shell/DropDownPlacement.h"
+#include "app/shell/DropDownWindow.h"
+#include "app/shell/Globals.h"
+#include "app/shell/KeyMonitor.h"
+#include "app/shell/KeyboardEvent.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/ShellLogin.h"
+#include "app/shell/ShellNavigator.h"
+#include "app/shell/ShellPreferences.h"
+#include "app/shell/ShellRules.h"
+#include "app/shell/iCloudConnector.h"
+#include "core/storage/TokenUIModel.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/events/NotificationCenter.h"
+#include "platform/events/NotificationNames.h"
+#include "platform/hotkey/GlobalHotkey.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using CommandTable::Command;
+
+const QString protectAppKey = QStringLiteral("protectApp");
+// How long Orvane may be without the focus before the drop-down counts as abandoned; moving the focus between our
+// own windows passes through "inactive" for a moment.
+constexpr int inactiveGraceMs = 250;
+
+const char* routeName(OpenedUrl::Route route)
+{
+    switch (route) {
+    case OpenedUrl::Route::importToken:
+        return "token URL";
+    case OpenedUrl::Route::importMigration:
+        return "migration URL";
+    case OpenedUrl::Route::showMainWindow:
+        return "viewer URL";
+    case OpenedUrl::Route::ignore:
+        return "unknown URL";
+    }
+    return "";
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importer, QObject* parent)
+    : QObject(parent), m_context(context), m_views(std::move(views)), m_importer(std::move(importer)),
+      m_dropDown({[this] { showDropDownWindow(); }, [this] { hideDropDownWindow(); }, [this] { closeOtherWindows(); }},
+                 {[this] { m_context.globals.stopNoInteractionTimer(); },
+                  [this] { return m_context.navigator.keysOf(ShellPage::tokens); },
+                  [this] { return m_context.navigator.selectedPageKeys(); },
+                  [this](const QList<Keycode>& keys) { m_context.keyboard.setBlockedKeys(keys); },
+                  [](const QString& name) { NotificationCenter::instance().post(name); }})
+{
+    connect(&m_dropDown, &DropDownController::shownChanged, this, [this](bool shown) {
+        if (m_dropDownWindow)
+            shown ? m_dropDownWindow->windowOpened() : m_dropDownWindow->windowClosed();
+        Q_EMIT dropDownShownChanged(shown);
+    });
+    connect(&m_context.login, &ShellLogin::loggedInChanged, this, &AppDelegate::updateCommandStates);
+    connect(&m_context.prefs, &ShellPreferences::changed, this, [this](const QString& key) {
+        if (key == protectAppKey)
+            updateCommandStates();
+    });
+    NotificationCenter::instance().observe(
+        Notification::networkUP, this, [this](const QVariant&) { m_context.connector.handleStateMessageIfReady(); });
+}
+
+AppDelegate::~AppDelegate()
+{
+    delete m_dropDownWindow;
+    delete m_preferencesWindow;
+    delete m_aboutWindow;
+    delete m_mainWindow;
+}
+
+MainWindow* AppDelegate::mainWindow() const
+{
+    return m_mainWindow;
+}
+
+DropDownWindow* AppDelegate::dropDownWindow() const
+{
+    return m_dropDownWindow;
+}
+
+bool AppDelegate::isLocked() const
+{
+    return ShellRules::isLocked(m_context.prefs.flag(protectAppKey), m_context.login.isLoggedIn());
+}
+
+void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
+{
+    m_trayAvailable = trayAvailable;
+    const bool toolbarOnly = trayAvailable && m_context.prefs.flag(QStringLiteral("launchAsToolbar"));
+    m_activation = MainActivation(!toolbarOnly);
+    if (!toolbarOnly)
+        showMainWindow();
+
+    m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
+    m_tray->setToolTip(tr("Orvane"));
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            togglePopupWindow(DropDownController::Sender::trayIcon);
+    });
+    auto* menu = new QMenu();
+    menu->setObjectName(QStringLiteral("trayMenu"));
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    connect(menu->addAction(tr("Open Main Window")), &QAction::triggered, this,
+            [this] { run(Command::openMainWindow); });
+    connect(menu->addAction(tr("Quit Orvane")), &QAction::triggered, this, [this] { run(Command::quit); });
+    m_tray->setContextMenu(menu);
+    m_tray->show();
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged);
+    registerShortcut();
+}
+
+void AppDelegate::registerShortcut()
+{
+    m_hotkey = new GlobalHotkey(this);
+    connect(m_hotkey, &GlobalHotkey::activated, this,
+            [this] { togglePopupWindow(DropDownController::Sender::shortcut); });
+    const QString stored = m_context.defaults.string(shortcutName);
+    const QKeySequence sequence = stored.isEmpty() ? defaultShortcut() : QKeySequence::fromString(stored);
+    switch (m_hotkey->setShortcut(sequence)) {
+    case GlobalHotkey::Result::registered:
+        qCInfo(lcApp) << "global shortcut" << sequence.toString() << "registered";
+        break;
+    case GlobalHotkey::Result::unsupported:
+        qCInfo(lcApp) << "no global shortcut on this desktop; bind `orvane --toggle` in the keyboard settings";
+        break;
+    case GlobalHotkey::Result::invalidKey:
+        qCWarning(lcApp) << "the global shortcut" << sequence.toString() << "has no key on this keyboard";
+        break;
+    case GlobalHotkey::Result::taken:
+        qCWarning(lcApp) << "the global shortcut" << sequence.toString() << "is taken by another program";
+        if (m_tray)
+            m_tray->showMessage(tr("Orvane"),
+                                tr("The shortcut %1 is used by another program. Choose another one in the "
+                                   "preferences.")
+                                    .arg(sequence.toString(QKeySequence::NativeText)),
+                                QSystemTrayIcon::Warning);
+        break;
+    }
+}
+
+void AppDelegate::handleRequest(const LaunchRequest& request)
+{
+    if (request.toggle)
+        togglePopupWindow(DropDownController::Sender::shortcut);
+    for (const QString& url : request.urls)
+        handleOpenURL(url);
+    // Starting Orvane again brings it forward.
+    if (!request.toggle && request.urls.isEmpty())
+        showMainWindow();
+}
+
+void AppDelegate::handleOpenURL(const QString& url)
+{
+    const auto route = OpenedUrl::route(url);
+    qCInfo(lcApp) << "opened" << routeName(route); // never the URL: it may carry a secret
+    if (route == OpenedUrl::Route::ignore)
+        return;
+    showMainWindow();
+    if (route == OpenedUrl::Route::showMainWindow)
+        return;
+    QTimer::singleShot(0, this, [this, url] {
+        if (m_importer && m_importer(url))
+            m_context.navigator.navigate(ShellPage::inExport, 0, true);
+    });
+}
+
+void AppDelegate::togglePopupWindow(DropDownController::Sender sender)
+{
+    m_dropDown.toggle(sender);
+}
+
+MainWindow* AppDelegate::ensureMainWindow()
+{
+    if (m_mainWindow)
+        return m_mainWindow;
+    m_mainWindow = new MainWindow(m_context);
+    m_mainWindow->setContentFactory(m_views.mainContent);
+    m_mainWindow->setLockScreenFactory(m_views.lockScreen);
+    m_mainWindow->restoreFrame();
+    m_mainWindow->updateContent();
+    buildMenus(m_mainWindow);
+    connect(m_mainWindow, &MainWindow::newTokenRequested, this,
+            [this] { m_context.navigator.navigate(ShellPage::addToken); });
+    connect(m_mainWindow, &MainWindow::preferencesRequested, this, &AppDelegate::showPreferencesWindow);
+    connect(m_mainWindow, &MainWindow::becameMain, this, [this] {
+        const auto effects = m_activation.windowDidBecomeMain();
+        if (effects.restartCloudSetup)
+            m_context.connector.setSetupComplete(false);
+        if (effects.appDidBecomeActive)
+            m_context.navigator.appDidBecomeActive();
+        if (effects.handleStateMessageIfReady)
+            m_context.connector.handleStateMessageIfReady();
+    });
+    connect(m_mainWindow, &MainWindow::resignedMain, this, [this] {
+        if (m_activation.windowDidResignMain().appDidEnterBackground)
+            m_context.navigator.appDidEnterBackground();
+    });
+    connect(m_mainWindow, &MainWindow::closed, this, [this] {
+        m_context.globals.setMainWindowShowProgress(false);
+        m_context.keyboard.setBlockedKeys(m_context.navigator.selectedPageKeys());
+        // Without a tray nothing would be left to bring Orvane back.
+        if (!m_trayAvailable)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    return m_mainWindow;
+}
+
+DropDownWindow* AppDelegate::ensureDropDown()
+{
+    if (m_dropDownWindow)
+        return m_dropDownWindow;
+    m_dropDownWindow = new DropDownWindow(m_context, m_dropDown);
+    m_dropDownWindow->setListFactory(m_views.dropDownList);
+    connect(m_dropDownWindow, &DropDownWindow::openMainWindowRequested, this, [this] {
+        closeAboutAndPreferencesWindows();
+        showMainWindow();
+        m_dropDown.close();
+    });
+    connect(m_dropDownWindow, &DropDownWindow::preferencesRequested, this, &AppDelegate::showPreferencesWindow);
+    connect(m_dropDownWindow, &DropDownWindow::quitRequested, this, [this] { run(Command::quit); });
+    return m_dropDownWindow;
+}
+
+QWidget* AppDelegate::ensureUtilityWindow(QPointer<QWidget>& window, const char* objectName, const QString& title,
+                                          const ViewFactory& factory, QSize size)
+{
+    if (window)
+        return window;
+    window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QString::fromLatin1(objectName));
+    window->setWindowTitle(title);
+    window->setAccessibleName(title);
+    auto* layout = new QVBoxLayout(window);
+    QWidget* content = factory ? factory(m_context, window) : nullptr;
+    if (!content) {
+        auto* placeholder = new QLabel(title, window);
+        placeholder->setAlignment(Qt::AlignCenter);
+        content = placeholder;
+    }
+    layout->addWidget(content);
+    window->resize(size);
+    return window;
+}
+
+void AppDelegate::showMainWindow()
+{
+    MainWindow* window = ensureMainWindow();
+    if (!window->isVisible())
+        m_context.globals.setMainWindowShowProgress(true);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::showPreferencesWindow()
+{
+    m_dropDown.close();
+    m_context.prefs.selectFirstPage();
+    QWidget* window =
+        ensureUtilityWindow(m_preferencesWindow, "prefsWindow", tr("Preferences"), m_views.preferences, {360, 600});
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::showAboutWindow()
+{
+    QWidget* window = ensureUtilityWindow(m_aboutWindow, "aboutWindow", tr("About Orvane"), m_views.about, {420, 360});
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::closeAboutAndPreferencesWindows()
+{
+    for (QWidget* window : {m_aboutWindow.data(), m_preferencesWindow.data()})
+        if (window && window->isVisible())
+            window->close();
+}
+
+void AppDelegate::closeOtherWindows()
+{
+    closeAboutAndPreferencesWindows();
+    if (m_mainWindow && m_mainWindow->isVisible())
+        m_mainWindow->close();
+}
+
+void AppDelegate::openMainWindowThen(std::function<void()> action)
+{
+    closeAboutAndPreferencesWindows();
+    showMainWindow();
+    QTimer::singleShot(0, this, std::move(action));
+}
+
+void AppDelegate::showDropDownWindow()
+{
+    DropDownWindow* window = ensureDropDown();
+    window->updateContent();
+    QList<DropDownPlacement::Screen> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    std::optional<QRect> anchor;
+    if (m_tray && m_tray->geometry().isValid() && !m_tray->geometry().isEmpty())
+        anchor = m_tray->geometry();
+    const QSize size = window->sizeHint().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    window->move(DropDownPlacement::origin(anchor, QCursor::pos(), screens, size));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::hideDropDownWindow()
+{
+    if (m_dropDownWindow)
+        m_dropDownWindow->hide();
+}
+
+void AppDelegate::applicationStateChanged()
+{
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive || !m_dropDown.isShown())
+        return;
+    QTimer::singleShot(inactiveGraceMs, this, [this] {
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+            m_dropDown.close();
+    });
+}
+
+void AppDelegate::buildMenus(MainWindow* window)
+{
+    QMenuBar* bar = window->menuBar();
+    const QList<std::pair<CommandTable::Menu, QString>> menus{{CommandTable::Menu::file, tr("&File")},
+                                                              {CommandTable::Menu::edit, tr("&Edit")},
+                                                              {CommandTable::Menu::view, tr("&View")},
+                                                              {CommandTable::Menu::help, tr("&Help")}};
+    for (const auto& [which, title] : menus) {
+        QMenu* menu = bar->addMenu(title);
+        for (const auto& entry : CommandTable::entries()) {
+            if (entry.menu != which)
+                continue;
+            if (entry.separatorBefore && !menu->isEmpty())
+                menu->addSeparator();
+            QAction* action = menu->addAction(CommandTable::title(entry));
+            action->setObjectName(CommandTable::objectName(entry.command));
+            action->setShortcut(entry.shortcut);
+            if (entry.command == Command::quit)
+                action->setMenuRole(QAction::QuitRole);
+            const Command command = entry.command;
+            connect(action, &QAction::triggered, this, [this, command] { run(command); });
+            if (entry.followsLock)
+                m_lockedActions.append(action);
+        }
+    }
+    updateCommandStates();
+}
+
+void AppDelegate::updateCommandStates()
+{
+    const bool locked = isLocked();
+    m_lockedActions.removeAll(nullptr);
+    for (QAction* action : std::as_const(m_lockedActions))
+        action->setEnabled(!locked);
+}
+
+void AppDelegate::run(Command command)
+{
+    if (isLocked() && CommandTable::entry(command).followsLock)
+        return;
+    auto go = [this](ShellPage page, std::optional<int> tab = std::nullopt) {
+        return [this, page, tab] { m_context.navigator.navigate(page, tab); };
+    };
+    auto toggle = [this](const QString& key) { m_context.prefs.setFlag(key, !m_context.prefs.flag(key)); };
+    switch (command) {
+    case Command::openMainWindow:
+        m_dropDown.close();
+        openMainWindowThen(go(ShellPage::tokens));
+        break;
+    case Command::importTokens:
+        openMainWindowThen(go(ShellPage::inExport, 0));
+        break;
+    case Command::exportTokens:
+        openMainWindowThen(go(ShellPage::inExport, 1));
+        break;
+    case Command::newToken:
+        openMainWindowThen(go(ShellPage::addToken));
+        break;
+    case Command::preferences:
+        showPreferencesWindow();
+        break;
+    case Command::quit:
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        break;
+    case Command::showTokenList:
+        openMainWindowThen(go(ShellPage::tokens));
+        break;
+    case Command::useCloudKeychain:
+        m_context.prefs.setCloudEnabled(true);
+        QTimer::singleShot(0, this, go(ShellPage::loading));
+        break;
+    case Command::useLocalKeychain:
+        m_context.prefs.setCloudEnabled(false);
+        QTimer::singleShot(0, this, go(ShellPage::tokens));
+        break;
+    case Command::toggleMainProgress:
+        toggle(QStringLiteral("enableProgressbar"));
+        break;
+    case Command::toggleToolbarProgress:
+        toggle(QStringLiteral("enableToolProgressbar"));
+        break;
+    case Command::moveTokens:
+        openMainWindowThen(go(ShellPage::migrator, 1));
+        break;
+    case Command::copyActiveToken:
+        // A text field with the focus keeps Ctrl+C for itself.
+        if (!KeyMonitor::keyWindow().textFocused)
+            m_context.tokens.copySelectedToken(m_context.prefs.flag(QStringLiteral("enableCopyProtection")));
+        break;
+    case Command::about:
+        showAboutWindow();
+        break;
+    case Command::faq:
+        openMainWindowThen(go(ShellPage::faq));
+        break;
+    }
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_mainWindow && m_mainWindow->isVisible())
+        m_mainWindow->saveFrame();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// Owns the application's windows (main, drop-down, Preferences, About), the tray icon and the global shortcut, and
+// acts on the menu commands, opened URLs and requests from later starts.
+#include "app/shell/CommandTable.h"
+#include "app/shell/DropDownController.h"
+#include "app/shell/LaunchRequest.h"
+#include "app/shell/MainActivation.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+struct AppContext;
+class DropDownWindow;
+class GlobalHotkey;
+class MainWindow;
+class QAction;
+class QSystemTrayIcon;
+class QWidget;
+
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppDelegate)
+
+public:
+    using ViewFactory = std::function<QWidget*(AppContext& context, QWidget* parent)>;
+    struct Views
+    {
+        ViewFactory mainContent;
+        ViewFactory lockScreen;
+        ViewFactory dropDownList;
+        ViewFactory preferences;
+        ViewFactory about;
+    };
+    // Hands an opened token or migration URL to the importer; true when it proposed something to import.
+    using ImportHandler = std::function<bool(const QString& url)>;
+
+    // The default shortcut that shows or hides the drop-down.
+    static inline const QString shortcutName = QStringLiteral("openMenuBar");
+    static QKeySequence defaultShortcut() { return QKeySequence(Qt::SHIFT | Qt::ALT | Qt::CTRL | Qt::Key_O); }
+
+    AppDelegate(AppContext& context, Views views, ImportHandler importer, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Builds what the first screen needs: the main window (unless launching to the tray), the tray icon, the
+    // shortcut. `trayAvailable` false: the main window always shows, so Orvane is never unreachable.
+    void applicationDidFinishLaunching(bool trayAvailable);
+    void handleRequest(const LaunchRequest& request);
+    void handleOpenURL(const QString& url);
+
+    void togglePopupWindow(DropDownController::Sender sender);
+    void closePopupWindow() { m_dropDown.close(); }
+    [[nodiscard]] bool menuBarItemShown() const { return m_dropDown.isShown(); }
+
+    void showMainWindow();
+    void showPreferencesWindow();
+    void showAboutWindow();
+    void closeAboutAndPreferencesWindows();
+    void openMainWindowThen(std::function<void()> action);
+    void run(CommandTable::Command command);
+
+    [[nodiscard]] MainWindow* mainWindow() const;
+    [[nodiscard]] DropDownWindow* dropDownWindow() const;
+    [[nodiscard]] QSystemTrayIcon* tray() const { return m_tray; }
+    [[nodiscard]] int mainWindowLaunches() const { return m_activation.mainWindowLaunches(); }
+    [[nodiscard]] bool isLocked() const;
+
+    void applicationWillTerminate();
+
+Q_SIGNALS:
+    void dropDownShownChanged(bool shown);
+
+private:
+    MainWindow* ensureMainWindow();
+    DropDownWindow* ensureDropDown();
+    QWidget* ensureUtilityWindow(QPointer<QWidget>& window, const char* objectName, const QString& title,
+                                 const ViewFactory& factory, QSize size);
+    void buildMenus(MainWindow* window);
+    void updateCommandStates();
+    void showDropDownWindow();
+    void hideDropDownWindow();
+    void closeOtherWindows();
+    void applicationStateChanged();
+    void registerShortcut();
+
+    AppContext& m_context;
+    Views m_views;
+    ImportHandler m_importer;
+    DropDownController m_dropDown;
+    MainActivation m_activation{true};
+    QPointer<MainWindow> m_mainWindow;
+    QPointer<DropDownWindow> m_dropDownWindow;
+    QPointer<QWidget> m_preferencesWindow;
+    QPointer<QWidget> m_aboutWindow;
+    QSystemTrayIcon* m_tray = nullptr;
+    GlobalHotkey* m_hotkey = nullptr;
+    QList<QAction*> m_lockedActions;
+    bool m_trayAvailable = false;
+};

@@ -1,0 +1,46 @@
+#include "app/shell/DropDownController.h"
+
+#include "platform/events/NotificationNames.h"
+
+DropDownController::DropDownController(Windows windows, Hooks hooks, QObject* parent)
+    : QObject(parent), m_windows(std::move(windows)), m_hooks(std::move(hooks))
+{
+}
+
+void DropDownController::toggle(Sender sender)
+{
+    if (m_shown)
+        close();
+    else
+        open(sender);
+}
+
+void DropDownController::open(Sender sender)
+{
+    if (m_shown)
+        return;
+    if (m_hooks.stopNoInteractionTimer)
+        m_hooks.stopNoInteractionTimer();
+    if (sender != Sender::application && m_windows.closeOtherWindows)
+        m_windows.closeOtherWindows();
+    m_windows.show();
+    if (m_hooks.setBlockedKeys && m_hooks.tokensPageKeys)
+        m_hooks.setBlockedKeys(m_hooks.tokensPageKeys());
+    m_shown = true;
+    if (m_hooks.post)
+        m_hooks.post(Notification::toolbarOpen);
+    Q_EMIT shownChanged(true);
+}
+
+void DropDownController::close()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_windows.hide();
+    if (m_hooks.post)
+        m_hooks.post(Notification::toolbarClose);
+    if (m_hooks.setBlockedKeys && m_hooks.selectedPageKeys)
+        m_hooks.setBlockedKeys(m_hooks.selectedPageKeys());
+    Q_EMIT shownChanged(false);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Opens and closes the drop-down window. Every way of closing it (toggle, Escape, pointer leaving, a header button,
+// the application losing the focus) goes through close(), so the countdown, the key list and "toolbarClose" always
+// agree with what is on screen.
+#include "app/shell/Keycode.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+
+class DropDownController : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DropDownController)
+
+public:
+    // Who asked: a click on the tray icon and the global shortcut (or --toggle) also close the other windows; a
+    // request from inside the application does not.
+    enum class Sender { trayIcon, shortcut, application };
+
+    // What the controller drives; the application wires real windows, tests a fake.
+    struct Windows
+    {
+        std::function<void()> show; // place, raise and focus the drop-down
+        std::function<void()> hide;
+        std::function<void()> closeOtherWindows; // main, Preferences and About
+    };
+    struct Hooks
+    {
+        std::function<void()> stopNoInteractionTimer;
+        std::function<QList<Keycode>()> tokensPageKeys;
+        std::function<QList<Keycode>()> selectedPageKeys;
+        std::function<void(const QList<Keycode>&)> setBlockedKeys;
+        std::function<void(const QString&)> post; // "toolbarOpen", "toolbarClose"
+    };
+
+    DropDownController(Windows windows, Hooks hooks, QObject* parent = nullptr);
+
+    void toggle(Sender sender);
+    void open(Sender sender);
+    void close();
+
+    // `menuBarItemShown`: the drop-down is showing.
+    [[nodiscard]] bool isShown() const { return m_shown; }
+
+Q_SIGNALS:
+    void shownChanged(bool shown);
+
+private:
+    Windows m_windows;
+    Hooks m_hooks;
+    bool m_shown = false;
+};

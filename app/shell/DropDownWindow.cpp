@@ -1,0 +1,230 @@
+#include "app/shell/DropDownWindow.h"
+
+#include "app/shell/AppContext.h"
+#include "app/shell/DropDownController.h"
+#include "app/shell/Globals.h"
+#include "app/shell/KeyCache.h"
+#include "app/shell/ShellLogin.h"
+#include "app/shell/ShellNavigator.h"
+#include "app/shell/ShellPreferences.h"
+#include "app/shell/ShellRules.h"
+#include "core/storage/TokenTimer.h"
+#include "core/storage/TokenUIModel.h"
+#include "platform/dispatch/Clock.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+
+const QString protectAppKey = QStringLiteral("protectApp");
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_context(context), m_controller(controller),
+      m_listChange(context.clock, 1.0, [this] {
+          // Trailing: the last of a burst of list changes decides, and later changes are never ignored.
+          if (m_context.tokens.tokenListIds().isEmpty())
+              m_context.navigator.navigate(ShellPage::welcome);
+          updateContent();
+      })
+{
+    setObjectName(QStringLiteral("appBarWindow"));
+    setWindowTitle(tr("Orvane tokens"));
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAutoFillBackground(true);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
+        if (!m_controller.isShown())
+            return;
+        if (key == Keycode::escape)
+            m_controller.close();
+        else if (m_lockedShown && (key == Keycode::returnKey || key == Keycode::enter))
+            m_context.login.authenticate(tr("access the application"));
+    });
+    connect(&m_context.tokens, &TokenUIModel::tokenListChanged, this, [this] { m_listChange.trigger(); });
+    connect(&m_context.login, &ShellLogin::loggedInChanged, this, &DropDownWindow::updateContent);
+    connect(&m_context.prefs, &ShellPreferences::changed, this, [this](const QString& key) {
+        if (key == protectAppKey)
+            updateContent();
+        else if (key == u"iCloudEnabled" || key == u"toolbarShowKeychainTxt")
+            updateKeychainLine();
+        else if (key == u"enableToolProgressbar" && m_controller.isShown())
+            m_context.globals.setToolbarShowProgress(m_context.prefs.flag(key));
+    });
+}
+
+DropDownWindow::~DropDownWindow() = default;
+
+void DropDownWindow::setListFactory(ListFactory factory)
+{
+    m_listFactory = std::move(factory);
+    m_built = false;
+    if (isVisible())
+        updateContent();
+}
+
+void DropDownWindow::updateContent()
+{
+    const bool locked = ShellRules::isLocked(m_context.prefs.flag(protectAppKey), m_context.login.isLoggedIn());
+    m_lockedShown = locked;
+    if (m_content)
+        m_content->deleteLater();
+    m_keychainLine = nullptr;
+    m_content = locked ? buildLock() : buildUnlocked();
+    m_layout->addWidget(m_content);
+    m_built = true;
+    const bool small = m_context.prefs.flag(QStringLiteral("toolbarSmallTokens"));
+    setFixedWidth(small ? 280 : 330);
+    const int screenHeight = screen() ? screen()->availableGeometry().height() : 800;
+    setMaximumHeight(screenHeight - 42);
+    adjustSize();
+}
+
+QWidget* DropDownWindow::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("dropDownHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 8, 8, 8);
+    struct Button
+    {
+        const char* name;
+        QString icon;
+        QString text;
+        QString caption;
+        void (DropDownWindow::*signal)();
+    };
+    const Button buttons[] = {
+        {"openWindowButton", QStringLiteral("window-new"), tr("Open Window"), QStringLiteral("Ctrl+O"),
+         &DropDownWindow::openMainWindowRequested},
+        {"settingsButton", QStringLiteral("preferences-system"), tr("Settings"), QStringLiteral("Ctrl+,"),
+         &DropDownWindow::preferencesRequested},
+        {"quitButton", QStringLiteral("application-exit"), tr("Quit App."), QStringLiteral("Ctrl+Q"),
+         &DropDownWindow::quitRequested},
+    };
+    const bool compact = m_context.prefs.flag(QStringLiteral("toolbarSmallIcons"));
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(header);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(b.text);
+        button->setAccessibleName(b.text);
+        button->setIcon(QIcon::fromTheme(b.icon));
+        button->setToolTip(b.caption + u' ' + b.text);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        connect(button, &QToolButton::clicked, this, b.signal);
+        row->addWidget(button);
+    }
+    return header;
+}
+
+QWidget* DropDownWindow::buildLock()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dropDownLock"));
+    auto* layout = new QVBoxLayout(page);
+    auto* text =
+        new QLabel(tr("Orvane has been locked in the preferences and requires authentication to start."), page);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addWidget(divider(page));
+    auto* button = new QPushButton(tr("Authenticate"), page);
+    button->setObjectName(QStringLiteral("dropDownAuthenticateButton"));
+    button->setAccessibleName(button->text());
+    connect(button, &QPushButton::clicked, this,
+            [this] { m_context.login.authenticate(tr("access the application")); });
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    return page;
+}
+
+QWidget* DropDownWindow::buildUnlocked()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("dropDownContent"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(divider(page));
+    m_keychainLine = new QLabel(page);
+    m_keychainLine->setObjectName(QStringLiteral("keychainLine"));
+    m_keychainLine->setAlignment(Qt::AlignCenter);
+    m_keychainLine->setContentsMargins(8, 8, 8, 0);
+    layout->addWidget(m_keychainLine);
+    updateKeychainLine();
+    QWidget* list = nullptr;
+    if (m_listFactory) {
+        list = m_listFactory(m_context, page);
+    } else {
+        auto* placeholder = new QLabel(tr("Your tokens will appear here."), page);
+        placeholder->setObjectName(QStringLiteral("dropDownListPlaceholder"));
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setWordWrap(true);
+        placeholder->setMinimumHeight(120);
+        list = placeholder;
+    }
+    layout->addWidget(list, 1);
+    return page;
+}
+
+void DropDownWindow::updateKeychainLine()
+{
+    if (!m_keychainLine)
+        return;
+    const bool cloud = m_context.prefs.flag(QStringLiteral("iCloudEnabled"));
+    m_keychainLine->setText(tr("You are currently working in the %1 Keychain.").arg(cloud ? tr("Cloud") : tr("Local")));
+    m_keychainLine->setVisible(m_context.prefs.flag(QStringLiteral("toolbarShowKeychainTxt")) &&
+                               !m_context.tokens.tokenListIds().isEmpty());
+}
+
+void DropDownWindow::windowOpened()
+{
+    if (!m_built)
+        updateContent();
+    m_hover.opened(m_context.clock.now());
+    m_context.timer.start();
+    m_context.globals.setToolbarShowProgress(m_context.prefs.flag(QStringLiteral("enableToolProgressbar")));
+    m_context.navigator.focusContent();
+}
+
+void DropDownWindow::windowClosed()
+{
+    m_context.globals.setToolbarShowProgress(false);
+    m_context.timer.stop();
+}
+
+void DropDownWindow::enterEvent(QEnterEvent* event)
+{
+    m_hover.entered(m_context.clock.now());
+    QWidget::enterEvent(event);
+}
+
+void DropDownWindow::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // A context menu, message box or file dialog of ours takes the pointer without it having left.
+    const bool ownPopup = QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+                          frameGeometry().contains(QCursor::pos());
+    if (m_controller.isShown() && m_hover.left(m_context.clock.now(), ownPopup))
+        m_controller.close();
+}

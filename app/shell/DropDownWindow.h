@@ -1,0 +1,60 @@
+#pragma once
+
+// The frameless window under the tray icon: a header (open the main window, preferences, quit), the keychain line
+// and the token list, or a lock while the application is locked. It closes when the pointer leaves it, on Escape
+// and when Orvane loses the focus, always through the DropDownController.
+#include "app/shell/HoverCloseRule.h"
+#include "app/shell/TrailingDebounce.h"
+
+#include <QWidget>
+#include <functional>
+
+struct AppContext;
+class DropDownController;
+class QLabel;
+class QVBoxLayout;
+
+class DropDownWindow : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DropDownWindow)
+
+public:
+    using ListFactory = std::function<QWidget*(AppContext& context, QWidget* parent)>;
+
+    DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent = nullptr);
+    ~DropDownWindow() override;
+
+    void setListFactory(ListFactory factory);
+    void updateContent();
+
+    // Countdown and bar follow the window: on at "toolbarOpen", off at "toolbarClose".
+    void windowOpened();
+    void windowClosed();
+
+Q_SIGNALS:
+    void openMainWindowRequested();
+    void preferencesRequested();
+    void quitRequested();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildLock();
+    QWidget* buildUnlocked();
+    void updateKeychainLine();
+
+    AppContext& m_context;
+    DropDownController& m_controller;
+    ListFactory m_listFactory;
+    HoverCloseRule m_hover;
+    TrailingDebounce m_listChange;
+    QVBoxLayout* m_layout = nullptr;
+    QWidget* m_content = nullptr;
+    QLabel* m_keychainLine = nullptr;
+    bool m_lockedShown = false;
+    bool m_built = false;
+};

@@ -1,0 +1,27 @@
+#include "app/shell/KeyPress.h"
+
+#include <QKeyEvent>
+
+KeyPress KeyPress::fromQt(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text, quint64 timestampMs,
+                          quint32 nativeScanCode, bool autoRepeat)
+{
+    KeyPress press;
+    press.key = Keycodes::fromQt(qtKey, modifiers, nativeScanCode);
+    press.chars = text;
+    press.time = static_cast<double>(timestampMs) / 1000.0;
+    press.shift = modifiers.testFlag(Qt::ShiftModifier);
+    press.option = modifiers.testFlag(Qt::AltModifier);
+    press.command = modifiers.testFlag(Qt::ControlModifier);
+    press.control = modifiers.testFlag(Qt::MetaModifier);
+    press.modifierPressed = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
+                                          Qt::KeypadModifier | Qt::GroupSwitchModifier)) ||
+                            Keycodes::isFunctionKey(press.key);
+    press.autoRepeat = autoRepeat;
+    return press;
+}
+
+KeyPress KeyPress::fromEvent(const QKeyEvent& event)
+{
+    return fromQt(event.key(), event.modifiers(), event.text(), event.timestamp(), event.nativeScanCode(),
+                  event.isAutoRepeat());
+}

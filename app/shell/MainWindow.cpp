@@ -1,0 +1,184 @@
+#include "app/shell/MainWindow.h"
+
+#include "app/AppLog.h"
+#include "app/shell/AppContext.h"
+#include "app/shell/ShellLogin.h"
+#include "app/shell/ShellNavigator.h"
+#include "app/shell/ShellPreferences.h"
+#include "app/shell/ShellRules.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString protectAppKey = QStringLiteral("protectApp");
+const QString iCloudEnabledKey = QStringLiteral("iCloudEnabled");
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setAccessibleName(tr("Orvane"));
+    setMinimumSize(505, 530);
+    buildToolbar();
+    updateTitle();
+    connect(&m_context.prefs, &ShellPreferences::changed, this, [this](const QString& key) {
+        if (key == iCloudEnabledKey)
+            updateTitle();
+        if (key == protectAppKey)
+            updateContent();
+    });
+    connect(&m_context.login, &ShellLogin::loggedInChanged, this, &MainWindow::updateContent);
+}
+
+void MainWindow::setContentFactory(ContentFactory factory)
+{
+    m_contentFactory = std::move(factory);
+    if (m_built && !m_lockedShown) {
+        m_built = false;
+        updateContent();
+    }
+}
+
+void MainWindow::setLockScreenFactory(ContentFactory factory)
+{
+    m_lockScreenFactory = std::move(factory);
+}
+
+void MainWindow::updateContent()
+{
+    const bool locked = ShellRules::isLocked(m_context.prefs.flag(protectAppKey), m_context.login.isLoggedIn());
+    if (m_built && locked == m_lockedShown)
+        return;
+    m_built = true;
+    m_lockedShown = locked;
+    QWidget* content = nullptr;
+    if (locked)
+        content = m_lockScreenFactory ? m_lockScreenFactory(m_context, this) : placeholderLockScreen();
+    else
+        content = m_contentFactory ? m_contentFactory(m_context, this) : placeholderContent();
+    // The previous page is destroyed with its state; each is built fresh.
+    if (QWidget* old = takeCentralWidget())
+        old->deleteLater();
+    setCentralWidget(content);
+    m_toolbar->actions().value(0)->setVisible(!locked);
+    m_toolbar->actions().value(1)->setVisible(locked);
+    for (int i = 2; i < m_toolbar->actions().size(); ++i)
+        m_toolbar->actions().at(i)->setVisible(!locked);
+}
+
+void MainWindow::buildToolbar()
+{
+    m_toolbar = addToolBar(tr("Main Toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    auto* sidebar = m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("sidebar-show-symbolic")), tr("Sidebar"));
+    sidebar->setObjectName(QStringLiteral("toggleSidebarAction"));
+    sidebar->setToolTip(tr("Show or hide the sidebar"));
+    connect(sidebar, &QAction::triggered, this, [this] { m_context.navigator.toggleSidebar(); });
+
+    auto* lock = m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("changes-prevent-symbolic")), tr("Locked"));
+    lock->setObjectName(QStringLiteral("lockedIndicator"));
+    lock->setEnabled(false);
+
+    auto* spacer = new QWidget(m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(spacer);
+
+    auto* add = m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("list-add-symbolic")), tr("New Token"));
+    add->setObjectName(QStringLiteral("toolbarNewTokenAction"));
+    connect(add, &QAction::triggered, this, &MainWindow::newTokenRequested);
+    auto* prefs =
+        m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("preferences-system-symbolic")), tr("Preferences"));
+    prefs->setObjectName(QStringLiteral("toolbarPreferencesAction"));
+    connect(prefs, &QAction::triggered, this, &MainWindow::preferencesRequested);
+}
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(ShellRules::mainWindowTitle(m_context.prefs.flag(iCloudEnabledKey)));
+}
+
+QWidget* MainWindow::placeholderContent()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("mainContentPlaceholder"));
+    auto* layout = new QVBoxLayout(page);
+    auto* title = new QLabel(tr("Orvane"), page);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.8);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    auto* text = new QLabel(tr("Your tokens will appear here."), page);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addStretch();
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* MainWindow::placeholderLockScreen()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("lockScreenPlaceholder"));
+    auto* layout = new QVBoxLayout(page);
+    auto* text =
+        new QLabel(tr("Orvane has been locked in the preferences and requires authentication to start."), page);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    auto* button = new QPushButton(tr("Authenticate"), page);
+    button->setObjectName(QStringLiteral("authenticateButton"));
+    button->setAccessibleName(button->text());
+    button->setDefault(true);
+    connect(button, &QPushButton::clicked, this,
+            [this] { m_context.login.authenticate(tr("access the application")); });
+    layout->addStretch();
+    layout->addWidget(text);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return page;
+}
+
+void MainWindow::saveFrame()
+{
+    if (!m_context.defaults.set(geometryKey, saveGeometry()))
+        qCWarning(lcApp) << "the main window's frame could not be saved";
+}
+
+void MainWindow::restoreFrame()
+{
+    const QVariant stored = m_context.defaults.object(geometryKey);
+    // Anything else under the key (an older format, a hand edit) leaves the window where it is.
+    if (stored.typeId() == QMetaType::QByteArray && !restoreGeometry(stored.toByteArray()))
+        qCInfo(lcApp) << "ignored an unreadable saved frame";
+    if (stored.typeId() != QMetaType::QByteArray)
+        resize(640, 600);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveFrame();
+    event->accept();
+    Q_EMIT closed();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange)
+        isActiveWindow() ? Q_EMIT becameMain() : Q_EMIT resignedMain();
+    QMainWindow::changeEvent(event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The main window: the lock screen while the application is locked, else the content view (sidebar and pages) that
+// the navigation builds; the title names the keychain in use. Closing hides it; its frame is kept across runs.
+#include <QMainWindow>
+#include <functional>
+
+struct AppContext;
+class QToolBar;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    using ContentFactory = std::function<QWidget*(AppContext& context, QWidget* parent)>;
+
+    static inline const QString geometryKey = QStringLiteral("mainWindowPosition");
+
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+
+    void setContentFactory(ContentFactory factory);
+    void setLockScreenFactory(ContentFactory factory);
+    // Builds the lock screen or the content again when the lock decision changed.
+    void updateContent();
+    [[nodiscard]] bool lockScreenShown() const { return m_lockedShown; }
+
+    void saveFrame();
+    void restoreFrame();
+
+Q_SIGNALS:
+    void newTokenRequested();
+    void preferencesRequested();
+    void becameMain();
+    void resignedMain();
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void updateTitle();
+    QWidget* placeholderContent();
+    QWidget* placeholderLockScreen();
+
+    AppContext& m_context;
+    ContentFactory m_contentFactory;
+    ContentFactory m_lockScreenFactory;
+    QToolBar* m_toolbar = nullptr;
+    bool m_lockedShown = false;
+    bool m_built = false;
+};

@@ -1,0 +1,154 @@
+#include "app/shell/OrvaneApp.h"
+
+#include "app/AppLog.h"
+#include "app/device/Device.h"
+#include "app/shell/AppContext.h"
+#include "app/shell/Globals.h"
+#include "app/shell/KeyCache.h"
+#include "app/shell/KeyMonitor.h"
+#include "app/shell/KeyboardEvent.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/NotificationSheet.h"
+#include "app/shell/ShellLogin.h"
+#include "app/shell/ShellNavigator.h"
+#include "app/shell/ShellPreferences.h"
+#include "app/shell/ShellNavigationHost.h"
+#include "app/shell/SidebarNavigator.h"
+#include "app/shell/iCloudConnector.h"
+#include "app/navigation/ContentView.h"
+#include "app/navigation/PageContext.h"
+#include "app/navigation/SheetSelector.h"
+#include "app/navigation/SidebarMenu.h"
+#include "core/cloud/NetworkMonitor.h"
+#include "core/common/NativeAlert.h"
+#include "platform/events/NotificationCenter.h"
+#include "core/common/Corekin.h"
+#include "core/storage/TokenTimer.h"
+#include "core/storage/TokenUIModel.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
+    : QObject(parent), m_device(device), m_prefs(std::move(parts.prefs)), m_login(std::move(parts.login)),
+      m_navigator(std::move(parts.navigator))
+{
+    if (!m_prefs)
+        m_prefs = std::make_unique<DefaultsPreferences>(device.defaults());
+    if (!m_login)
+        m_login = std::make_unique<NoLogin>();
+    if (!m_navigator) {
+        auto navigator = std::make_unique<SidebarNavigator>(SidebarMenu::shared());
+        m_sidebarNavigator = navigator.get();
+        m_navigator = std::move(navigator);
+    }
+
+    m_keyCache = std::make_unique<KeyCache>();
+    // While an alert dialog is on screen, keys are its own.
+    m_keyboard = std::make_unique<KeyboardEvent>(*m_keyCache, [] {
+        auto* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() && qobject_cast<QMessageBox*>(modal);
+    });
+    m_notificationSheet = std::make_unique<NotificationSheet>();
+    startUp();
+
+    m_context = std::make_unique<AppContext>(
+        AppContext{device.clock(), device.defaults(), device.tokens(), device.timer(), *m_keyCache, *m_keyboard,
+                   *m_globals, *m_notificationSheet, *m_connector, *m_prefs, *m_login, *m_navigator});
+    if (!parts.views.mainContent)
+        wireNavigation(parts.views);
+    m_delegate = std::make_unique<AppDelegate>(*m_context, std::move(parts.views), std::move(parts.importer));
+    m_keyMonitor = new KeyMonitor(*m_keyboard,
+                                  {[this] {
+                                       return m_delegate->mainWindow() && m_delegate->mainWindow()->isActiveWindow() &&
+                                              m_delegate->mainWindow()->lockScreenShown();
+                                   },
+                                   [this] { return m_delegate->menuBarItemShown(); }},
+                                  this);
+    qApp->installEventFilter(m_keyMonitor);
+}
+
+OrvaneApp::~OrvaneApp()
+{
+    qApp->removeEventFilter(m_keyMonitor);
+    m_delegate.reset();
+}
+
+void OrvaneApp::startUp()
+{
+    // Everything here is made on the GUI thread, where the views read it.
+    auto& defaults = m_device.defaults();
+    const QString appUUID = Globals::appUUID(defaults);
+    const QVariant displayName = defaults.object(QStringLiteral("displayName"));
+    const bool iCloudEnabled = m_prefs->flag(QStringLiteral("iCloudEnabled"));
+    m_device.configure(appUUID, displayName.isValid() ? displayName.toString() : Corekin::osName, iCloudEnabled);
+
+    Globals::Services services;
+    services.defaults = &defaults;
+    services.tokensLoaded = [this] { return m_device.tokens().tokensLoaded(); };
+    services.loadTokens = [this] { m_device.tokens().loadTokens(); };
+    services.legacyTokensFound = [] { return false; };
+    services.stopCountdown = [this] { m_device.timer().stop(); };
+    services.mainWindowShown = [this] { return m_delegate && m_delegate->mainWindowLaunches() == 1; };
+    services.handleStateMessage = [this] { m_device.handleStateMessage(); };
+    services.publishVersion = [this] { m_device.publishVersion(Globals::bundleShortVersionString()); };
+    services.checkiOSVersion = [this] { m_device.checkiOSVersion(Globals::minIOSVersion, Globals::minIIOSString); };
+    m_globals = std::make_unique<Globals>(std::move(services), m_device.clock());
+    m_storeReview = std::make_unique<StoreReview>(defaults);
+    m_device.startNetworkMonitor();
+
+    iCloudConnector::Services cloud;
+    cloud.cloudEnabled = [this] { return m_prefs->flag(QStringLiteral("iCloudEnabled")); };
+    cloud.accountAnswered = [this] { return m_device.accountAnswered(); };
+    cloud.refreshAccountStatus = [this] { m_device.refreshAccountStatus(); };
+    cloud.isAccountUsable = [this] { return m_device.isAccountUsable(); };
+    cloud.startKeyValueStore = [this] { m_device.startKeyValueStore(); };
+    cloud.publishVersion = [this] { m_globals->publishVersion(); };
+    cloud.isRegisteredForRemoteNotifications = [this] { return m_device.isRegisteredForRemoteNotifications(); };
+    cloud.setUpNotifications = [this] { return m_device.setUpNotifications(); };
+    cloud.resetStateMessageThrottle = [this] { m_device.resetStateMessageThrottle(); };
+    cloud.handleStateMessage = [this] { m_globals->handleStateMessage(); };
+    cloud.checkCompanionVersion = [this] { m_globals->checkiOSVersion(); };
+    cloud.startNoInteractionTimer = [this] { m_globals->startNoInteractionTimer(); };
+    m_connector = std::make_unique<iCloudConnector>(std::move(cloud), m_device.clock());
+    m_device.registerForRemoteNotifications(appUUID);
+}
+
+void OrvaneApp::wireNavigation(AppDelegate::Views& views)
+{
+    auto& menu = SidebarMenu::shared();
+    SidebarMenu::Effects effects;
+    effects.installBlockedKeys = [this](const PageKeys& keys) {
+        m_keyboard->setBlockedKeys(SidebarNavigator::keycodesFor(keys));
+    };
+    effects.runCountdown = [this](bool run) { run ? m_device.timer().start() : m_device.timer().stop(); };
+    effects.backgroundSleep = [this] { return m_prefs->flag(QStringLiteral("appToBackgroundSleep")); };
+    effects.showMainWindowProgress = [this] { m_globals->setMainWindowShowProgress(true); };
+    menu.setEffects(std::move(effects));
+
+    m_host = std::make_unique<ShellNavigationHost>(*m_context, m_device, [this] { return m_delegate.get(); });
+    views.mainContent = [this](AppContext& context, QWidget* parent) -> QWidget* {
+        PageContext pages;
+        pages.menu = &SidebarMenu::shared();
+        pages.sheets = &SheetSelector::shared();
+        pages.host = m_host.get();
+        pages.tokens = &context.tokens;
+        pages.timer = &context.timer;
+        pages.alerts = &NativeAlert::shared();
+        pages.notifications = &NotificationCenter::instance();
+        pages.defaults = &context.defaults;
+        pages.clock = &context.clock;
+        pages.network = &NetworkMonitor::shared();
+        auto* view = new ContentView(pages, ContentView::defaultRegistry(), {}, parent);
+        if (m_sidebarNavigator)
+            m_sidebarNavigator->setSidebar(&view->sidebar());
+        return view;
+    };
+}
+
+void OrvaneApp::start(bool trayAvailable)
+{
+    m_delegate->applicationDidFinishLaunching(trayAvailable);
+}

@@ -1,0 +1,155 @@
+#include "app/shell/ShellNavigationHost.h"
+
+#include "app/device/Device.h"
+#include "app/shell/AppContext.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/Globals.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/NotificationSheet.h"
+#include "app/shell/ShellPreferences.h"
+#include "app/shell/iCloudConnector.h"
+#include "platform/folders/Folders.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+ShellNavigationHost::ShellNavigationHost(AppContext& context, Device& device, std::function<AppDelegate*()> delegate)
+    : m_context(context), m_device(device), m_delegate(std::move(delegate))
+{}
+
+bool ShellNavigationHost::isFirstRun() const
+{
+    return m_context.globals.isFirstRun();
+}
+
+void ShellNavigationHost::setIsFirstRun(bool firstRun)
+{
+    m_context.globals.setIsFirstRun(firstRun);
+}
+
+bool ShellNavigationHost::needsMigration() const
+{
+    return m_context.globals.needsMigration();
+}
+
+void ShellNavigationHost::setMainWindowShowProgress(bool show)
+{
+    m_context.globals.setMainWindowShowProgress(show);
+}
+
+bool ShellNavigationHost::boolPreference(const QString& key) const
+{
+    return m_context.prefs.flag(key);
+}
+
+void ShellNavigationHost::setBoolPreference(const QString& key, bool value)
+{
+    m_context.prefs.setFlag(key, value);
+}
+
+void ShellNavigationHost::setICloudEnabled(bool enabled)
+{
+    m_context.prefs.setCloudEnabled(enabled);
+}
+
+void ShellNavigationHost::openCloudPreferences()
+{
+    if (auto* delegate = m_delegate())
+        delegate->showPreferencesWindow();
+}
+
+void ShellNavigationHost::startCloudSetup(QObject* context, std::function<void()> whenComplete)
+{
+    auto& connector = m_context.connector;
+    QObject::connect(&connector, &iCloudConnector::setupCompleteChanged, context, [whenComplete](bool complete) {
+        if (complete)
+            whenComplete();
+    });
+    // The page waits for the set-up to become complete in this run.
+    connector.setSetupComplete(false);
+    connector.startSetup();
+}
+
+bool ShellNavigationHost::isAccountUsable() const
+{
+    return m_device.isAccountUsable();
+}
+
+QString ShellNavigationHost::cloudAccountFolder() const
+{
+    return Folders::cloudAccountDir().value_or(QString());
+}
+
+void ShellNavigationHost::showBanner(const CKMessage& message, double seconds)
+{
+    m_context.notificationSheet.show(message, seconds);
+}
+
+void ShellNavigationHost::closeAboutAndPreferencesWindows()
+{
+    if (auto* delegate = m_delegate())
+        delegate->closeAboutAndPreferencesWindows();
+}
+
+bool ShellNavigationHost::dropDownShowing() const
+{
+    auto* delegate = m_delegate();
+    return delegate && delegate->menuBarItemShown();
+}
+
+void ShellNavigationHost::closeDropDown()
+{
+    if (auto* delegate = m_delegate())
+        delegate->closePopupWindow();
+}
+
+void ShellNavigationHost::showMainWindow()
+{
+    if (auto* delegate = m_delegate())
+        delegate->showMainWindow();
+}
+
+void ShellNavigationHost::quitApplication()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void ShellNavigationHost::showModalAlert(const ModalAlertRequest& request)
+{
+    auto* delegate = m_delegate();
+    QWidget* parent = delegate && delegate->mainWindow() && delegate->mainWindow()->isVisible()
+                          ? static_cast<QWidget*>(delegate->mainWindow())
+                          : QApplication::activeWindow();
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("modalAlert"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setText(request.title);
+    box->setInformativeText(request.message);
+    box->setDetailedText(QString());
+    if (!request.explanation.isEmpty())
+        box->setInformativeText(request.message + QStringLiteral("\n\n") + request.explanation);
+    QList<std::pair<QAbstractButton*, std::function<void()>>> actions;
+    for (const auto& button : request.buttons)
+        actions.append({box->addButton(button.label, QMessageBox::AcceptRole), button.action});
+    if (request.buttons.isEmpty())
+        box->addButton(QMessageBox::Ok);
+    if (!request.suppressionLabel.isEmpty())
+        box->setCheckBox(new QCheckBox(request.suppressionLabel, box));
+    QObject::connect(box, &QMessageBox::finished, box, [box, actions, suppress = request.suppressionAction] {
+        if (box->checkBox() && box->checkBox()->isChecked() && suppress)
+            suppress();
+        for (const auto& [button, action] : actions)
+            if (box->clickedButton() == button && action)
+                action();
+    });
+    box->open();
+}
+
+QString ShellNavigationHost::versionLine() const
+{
+    return QObject::tr("Version %1").arg(Globals::bundleShortVersionString());
+}

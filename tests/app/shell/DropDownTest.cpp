@@ -1,0 +1,199 @@
+// Placement, the open/close machine, the hover-close rule and the list-change debounce of the drop-down.
+#include "app/shell/DropDownController.h"
+#include "app/shell/DropDownPlacement.h"
+#include "app/shell/HoverCloseRule.h"
+#include "app/shell/TrailingDebounce.h"
+#include "platform/events/NotificationNames.h"
+#include "tests/support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DropDownPlacement::Screen;
+
+const QSize dropDown{360, 600};
+// Two screens side by side; the right one has a 24-point panel at the top, the left one a panel at the bottom.
+const QList<Screen> twoScreens{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 776)},
+                               {QRect(1280, 0, 1920, 1080), QRect(1280, 24, 1920, 1056)}};
+
+struct PlacementRow
+{
+    const char* name;
+    std::optional<QRect> anchor;
+    QPoint cursor;
+    QList<Screen> screens;
+    QPoint expected;
+};
+
+class Placement : public ::testing::TestWithParam<PlacementRow>
+{
+};
+
+TEST_P(Placement, PlacesInsideTheAnchorsScreen)
+{
+    const auto& row = GetParam();
+    const QPoint origin = DropDownPlacement::origin(row.anchor, row.cursor, row.screens, dropDown);
+    EXPECT_EQ(origin, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Placement,
+    ::testing::Values(
+        // Centred under an icon in the middle of the top panel of the right screen, 4 points below it.
+        PlacementRow{"UnderIcon", QRect(2000, 1, 22, 22), {}, twoScreens, QPoint(2010 - 180, 27)},
+        // An icon at the far right: the right edge is clamped to the screen.
+        PlacementRow{"RightEdgeClamped", QRect(3170, 1, 22, 22), {}, twoScreens, QPoint(3200 - 360, 27)},
+        // An icon at the far left of the right screen stays on that screen instead of spilling to the left one.
+        PlacementRow{"LeftEdgeOfSecondScreen", QRect(1282, 1, 22, 22), {}, twoScreens, QPoint(1280, 27)},
+        // A bottom panel on the left screen opens the drop-down upwards, above the icon.
+        PlacementRow{"BottomPanelOpensUp", QRect(600, 778, 22, 22), {}, twoScreens, QPoint(610 - 180, 778 - 600 - 4)},
+        // No tray geometry: the top-right corner of the screen under the pointer.
+        PlacementRow{"NoTrayUsesCursorScreen", std::nullopt, QPoint(100, 100), twoScreens, QPoint(1280 - 360 - 4, 4)},
+        PlacementRow{"EmptyAnchorIsNoAnchor", QRect(), QPoint(2500, 500), twoScreens, QPoint(3200 - 360 - 4, 28)},
+        // A screen lower than the drop-down: the top stays visible.
+        PlacementRow{"TallerThanScreen",
+                     QRect(300, 1, 22, 22),
+                     {},
+                     {{QRect(0, 0, 800, 480), QRect(0, 0, 800, 480)}},
+                     QPoint(310 - 180, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Placement, PointsOffEveryScreenUseTheNearest)
+{
+    EXPECT_EQ(DropDownPlacement::screenIndexAt(QPoint(5000, 10), twoScreens), 1);
+    EXPECT_EQ(DropDownPlacement::screenIndexAt(QPoint(-50, 900), twoScreens), 0);
+    EXPECT_EQ(DropDownPlacement::screenIndexAt(QPoint(0, 0), {}), -1);
+}
+
+// A window registry that records what the controller did.
+struct FakeWindows
+{
+    QStringList log;
+    QList<Keycode> blocked{Keycode::search};
+    int timerStops = 0;
+
+    DropDownController make()
+    {
+        DropDownController::Windows windows{[this] { log << QStringLiteral("show"); },
+                                            [this] { log << QStringLiteral("hide"); },
+                                            [this] { log << QStringLiteral("closeOthers"); }};
+        DropDownController::Hooks hooks{[this] { ++timerStops; },
+                                        [] {
+                                            return QList<Keycode>{Keycode::returnKey, Keycode::search};
+                                        },
+                                        [] { return QList<Keycode>{Keycode::escape}; },
+                                        [this](const QList<Keycode>& keys) { blocked = keys; },
+                                        [this](const QString& name) { log << name; }};
+        return DropDownController(std::move(windows), std::move(hooks));
+    }
+};
+
+TEST(DropDownController, ToggleOpensThenClosesWithTheFullSequence)
+{
+    FakeWindows fake;
+    auto controller = fake.make();
+    controller.toggle(DropDownController::Sender::trayIcon);
+    EXPECT_TRUE(controller.isShown());
+    EXPECT_EQ(fake.log,
+              QStringList({QStringLiteral("closeOthers"), QStringLiteral("show"), Notification::toolbarOpen}));
+    EXPECT_EQ(fake.blocked, QList<Keycode>({Keycode::returnKey, Keycode::search}));
+    EXPECT_EQ(fake.timerStops, 1);
+
+    fake.log.clear();
+    controller.toggle(DropDownController::Sender::trayIcon);
+    EXPECT_FALSE(controller.isShown());
+    EXPECT_EQ(fake.log, QStringList({QStringLiteral("hide"), Notification::toolbarClose}));
+    EXPECT_EQ(fake.blocked, QList<Keycode>{Keycode::escape});
+}
+
+TEST(DropDownController, OnlyOutsideRequestsCloseTheOtherWindows)
+{
+    for (const auto sender : {DropDownController::Sender::trayIcon, DropDownController::Sender::shortcut,
+                              DropDownController::Sender::application}) {
+        FakeWindows fake;
+        auto controller = fake.make();
+        controller.open(sender);
+        EXPECT_EQ(fake.log.contains(QStringLiteral("closeOthers")), sender != DropDownController::Sender::application);
+    }
+}
+
+TEST(DropDownController, EveryCloseIsTheSameAndHappensOnce)
+{
+    FakeWindows fake;
+    auto controller = fake.make();
+    controller.close(); // nothing to close
+    EXPECT_TRUE(fake.log.isEmpty());
+    controller.open(DropDownController::Sender::shortcut);
+    fake.log.clear();
+    // Losing the focus, Escape and a header button arrive together: one close, one "toolbarClose".
+    controller.close();
+    controller.close();
+    EXPECT_EQ(fake.log.count(Notification::toolbarClose), 1);
+    EXPECT_EQ(fake.log.count(QStringLiteral("hide")), 1);
+}
+
+struct HoverRow
+{
+    const char* name;
+    double enterAfter; // < 0: the pointer never enters
+    double leaveAfter;
+    bool ownPopup;
+    bool closes;
+};
+
+class HoverClose : public ::testing::TestWithParam<HoverRow>
+{
+};
+
+TEST_P(HoverClose, DecidesOnLeave)
+{
+    const auto& row = GetParam();
+    FakeClock clock;
+    const double opened = clock.now();
+    HoverCloseRule rule;
+    rule.opened(opened);
+    if (row.enterAfter >= 0)
+        rule.entered(opened + row.enterAfter);
+    EXPECT_EQ(rule.left(opened + row.leaveAfter, row.ownPopup), row.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HoverClose,
+                         ::testing::Values(HoverRow{"TooSoon", 0.1, 0.2, false, false},
+                                           HoverRow{"AfterOneSecond", 0.1, 1.0, false, true},
+                                           HoverRow{"JustPastThreshold", -1, 0.31, false, true},
+                                           HoverRow{"StaleAfterFiveMinutes", 0.1, 301.0, false, false},
+                                           HoverRow{"OwnContextMenu", 0.1, 2.0, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HoverClose, AClosingLeaveStartsTheClockAgainAtTheNextEntry)
+{
+    HoverCloseRule rule;
+    rule.opened(100.0);
+    EXPECT_TRUE(rule.left(101.0, false));
+    EXPECT_EQ(rule.startHover(), 0);
+    rule.entered(500.0);
+    EXPECT_FALSE(rule.left(500.1, false));
+    EXPECT_TRUE(rule.left(501.0, false));
+}
+
+TEST(TrailingDebounce, ActsOnceAfterTheLastOfABurst)
+{
+    FakeClock clock;
+    int runs = 0;
+    TrailingDebounce debounce(clock, 1.0, [&] { ++runs; });
+    debounce.trigger();
+    clock.advance(0.6);
+    debounce.trigger(); // the list changed again: the reaction follows the later change
+    clock.advance(0.6);
+    EXPECT_EQ(runs, 0);
+    clock.advance(0.5);
+    EXPECT_EQ(runs, 1);
+    // A change after an empty list is still seen (it never stops reacting).
+    debounce.trigger();
+    clock.advance(1.0);
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(debounce.isPending());
+}
+
+} // namespace

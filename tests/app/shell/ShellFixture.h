@@ -1,0 +1,136 @@
+#pragma once
+
+// The shell's shared objects over a throw-away defaults file, fake cloud services and a recording navigator, for
+// offscreen window tests.
+#include "app/shell/AppContext.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/Globals.h"
+#include "app/shell/KeyCache.h"
+#include "app/shell/KeyMonitor.h"
+#include "app/shell/KeyboardEvent.h"
+#include "app/shell/NotificationSheet.h"
+#include "app/shell/ShellLogin.h"
+#include "app/shell/ShellNavigator.h"
+#include "app/shell/ShellPreferences.h"
+#include "app/shell/iCloudConnector.h"
+#include "core/storage/TokenTimer.h"
+#include "core/storage/TokenUIModel.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/pasteboard/Pasteboard.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+class RecordingNavigator final : public ShellNavigator
+{
+public:
+    void navigate(ShellPage page, std::optional<int> tab, bool redirect) override
+    {
+        pages.append(page);
+        lastTab = tab;
+        lastRedirect = redirect;
+    }
+    QList<Keycode> keysOf(ShellPage page) const override
+    {
+        return page == ShellPage::tokens ? QList<Keycode>{Keycode::returnKey, Keycode::search} : QList<Keycode>{};
+    }
+    QList<Keycode> selectedPageKeys() const override { return {Keycode::upArrow}; }
+    void appDidBecomeActive() override { ++activations; }
+    void appDidEnterBackground() override {}
+    void focusContent() override {}
+    void toggleSidebar() override {}
+
+    QList<ShellPage> pages;
+    std::optional<int> lastTab;
+    bool lastRedirect = false;
+    int activations = 0;
+};
+
+class SwitchLogin final : public ShellLogin
+{
+public:
+    bool isLoggedIn() const override { return loggedIn; }
+    void authenticate(const QString&) override
+    {
+        ++requests;
+        loggedIn = true;
+        Q_EMIT loggedInChanged(true);
+    }
+    bool loggedIn = false;
+    int requests = 0;
+};
+
+class MemoryPasteboard final : public Pasteboard
+{
+public:
+    void clearContents() override { text.clear(); }
+    bool setSecretString(const QString& value) override
+    {
+        text = value;
+        return true;
+    }
+    QString string() const override { return text; }
+    QString text;
+};
+
+struct ShellFixture
+{
+    ShellFixture()
+    {
+        Globals::Services services;
+        services.defaults = &defaults;
+        services.tokensLoaded = [] { return qint64(0); };
+        services.loadTokens = [] {};
+        services.legacyTokensFound = [] { return false; };
+        services.stopCountdown = [this] { timer.stop(); };
+        services.mainWindowShown = [] { return true; };
+        services.handleStateMessage = [] {};
+        services.publishVersion = [] {};
+        services.checkiOSVersion = [] {};
+        globals = std::make_unique<Globals>(std::move(services), Clock::system());
+        iCloudConnector::Services cloud{[] { return false; },
+                                        [] { return true; },
+                                        [] {},
+                                        [] { return false; },
+                                        [] {},
+                                        [] {},
+                                        [] { return false; },
+                                        [] { return false; },
+                                        [] {},
+                                        [] {},
+                                        [] {},
+                                        [] {}};
+        connector = std::make_unique<iCloudConnector>(std::move(cloud), Clock::system());
+        context = std::make_unique<AppContext>(AppContext{Clock::system(), defaults, tokens, timer, keyCache, keyboard,
+                                                          *globals, sheet, *connector, prefs, login, navigator});
+    }
+
+    // Installs the key filter for the whole application, as the program does.
+    void monitorKeys(AppDelegate& delegate)
+    {
+        monitor = std::make_unique<KeyMonitor>(
+            keyboard, KeyMonitor::State{[] { return false; }, [&delegate] { return delegate.menuBarItemShown(); }});
+        qApp->installEventFilter(monitor.get());
+    }
+    ~ShellFixture()
+    {
+        if (monitor)
+            qApp->removeEventFilter(monitor.get());
+    }
+
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    MemoryPasteboard pasteboard;
+    TokenUIModel tokens{&pasteboard};
+    TokenTimer timer;
+    KeyCache keyCache;
+    KeyboardEvent keyboard{keyCache, [] { return false; }};
+    NotificationSheet sheet;
+    DefaultsPreferences prefs{defaults};
+    SwitchLogin login;
+    RecordingNavigator navigator;
+    std::unique_ptr<Globals> globals;
+    std::unique_ptr<iCloudConnector> connector;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<KeyMonitor> monitor;
+};

@@ -1,0 +1,78 @@
+// Writes PNGs of the main window and the drop-down, as the program shows them, in the light or the dark palette.
+// Run by scripts/screenshots on a throw-away profile under a private X server with a tray host.
+#include "app/device/Device.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/DropDownWindow.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OrvaneApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), text(0xe8, 0xe8, 0xea);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window.lighter(120));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3f, 0x7f, 0xdc));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, text.darker(160));
+    p.setColor(QPalette::Disabled, QPalette::Text, text.darker(180));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, text.darker(180));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, text.darker(180));
+    return p;
+}
+
+bool save(QWidget* widget, const QString& path)
+{
+    if (!widget || !QTest::qWaitForWindowExposed(widget))
+        return false;
+    const bool ok = widget->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "failed", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: %s light|dark OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const bool dark = args.at(1) == u"dark";
+    if (dark) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
+    }
+    QDir().mkpath(args.at(2));
+
+    Device device;
+    OrvaneApp orvane(device, OrvaneApp::Parts{});
+    orvane.start(QSystemTrayIcon::isSystemTrayAvailable());
+    auto& delegate = orvane.delegate();
+    delegate.showMainWindow();
+    const QString theme = args.at(1);
+    bool ok = save(delegate.mainWindow(), args.at(2) + QStringLiteral("/main-window-%1.png").arg(theme));
+    delegate.togglePopupWindow(DropDownController::Sender::trayIcon);
+    ok = save(delegate.dropDownWindow(), args.at(2) + QStringLiteral("/drop-down-%1.png").arg(theme)) && ok;
+    return ok ? 0 : 1;
+}

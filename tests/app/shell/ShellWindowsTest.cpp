@@ -1,0 +1,162 @@
+// The windows offscreen: text fields keep their editing keys, the drop-down opens and closes through one path, the
+// lock follows the login, opened URLs reach the import page, and the main window's frame is kept as plain bytes.
+#include "ShellFixture.h"
+#include "app/shell/DropDownWindow.h"
+#include "app/shell/MainWindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QLineEdit* g_field = nullptr;
+
+AppDelegate::Views viewsWithAField()
+{
+    AppDelegate::Views views;
+    views.mainContent = [](AppContext&, QWidget* parent) -> QWidget* {
+        auto* page = new QWidget(parent);
+        auto* layout = new QVBoxLayout(page);
+        g_field = new QLineEdit(page);
+        g_field->setObjectName(QStringLiteral("field"));
+        layout->addWidget(g_field);
+        return page;
+    };
+    return views;
+}
+
+class ShellWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        delegate = std::make_unique<AppDelegate>(*fixture.context, viewsWithAField(), [this](const QString& url) {
+            imported << url;
+            return true;
+        });
+        fixture.monitorKeys(*delegate);
+        delegate->applicationDidFinishLaunching(true);
+        window = delegate->mainWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        g_field->setFocus();
+    }
+    void TearDown() override { delegate.reset(); }
+
+    ShellFixture fixture;
+    std::unique_ptr<AppDelegate> delegate;
+    MainWindow* window = nullptr;
+    QStringList imported;
+};
+
+TEST_F(ShellWindows, TextFieldsKeepPasteAndCopyWhileReturnIsSwallowed)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
+    QTest::keyClick(g_field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g_field->text(), QStringLiteral("pasted text"));
+
+    // Ctrl+C copies the field's selection, not a token code.
+    g_field->setText(QStringLiteral("field text"));
+    g_field->selectAll();
+    QTest::keyClick(g_field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("field text"));
+    EXPECT_TRUE(fixture.pasteboard.text.isEmpty());
+
+    // Return while editing is the form's, recorded once and kept from the field.
+    QSignalSpy returned(g_field, &QLineEdit::returnPressed);
+    QSignalSpy presses(&fixture.keyCache, &KeyCache::keyPressed);
+    QTest::keyClick(g_field, Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 0);
+    EXPECT_EQ(presses.count(), 1);
+    EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>({Keycode::escape, Keycode::returnKey}));
+}
+
+TEST_F(ShellWindows, TheDropDownOpensAndClosesThroughOnePath)
+{
+    QSignalSpy shown(delegate.get(), &AppDelegate::dropDownShownChanged);
+    delegate->togglePopupWindow(DropDownController::Sender::application);
+    auto* dropDown = delegate->dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_TRUE(window->isVisible()) << "a request from inside leaves the main window open";
+    EXPECT_TRUE(fixture.timer.isRunning());
+    EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>({Keycode::returnKey, Keycode::search}));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown));
+    QTest::keyClick(dropDown, Qt::Key_Escape);
+    EXPECT_FALSE(dropDown->isVisible());
+    EXPECT_FALSE(fixture.timer.isRunning());
+    EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>{Keycode::upArrow});
+    EXPECT_EQ(shown.count(), 2);
+
+    // The tray icon and the shortcut also close the other windows.
+    delegate->togglePopupWindow(DropDownController::Sender::trayIcon);
+    EXPECT_FALSE(window->isVisible());
+    auto* open = dropDown->findChild<QWidget*>(QStringLiteral("openWindowButton"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(dropDown->isVisible());
+    EXPECT_FALSE(fixture.timer.isRunning());
+}
+
+TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
+{
+    auto* newToken = window->findChild<QAction*>(QStringLiteral("newTokenAction"));
+    auto* about = window->findChild<QAction*>(QStringLiteral("aboutAction"));
+    ASSERT_TRUE(newToken && about);
+    fixture.prefs.setFlag(QStringLiteral("protectApp"), true);
+    EXPECT_TRUE(window->lockScreenShown());
+    EXPECT_FALSE(newToken->isEnabled());
+    EXPECT_TRUE(about->isEnabled());
+    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("lockScreenPlaceholder")), nullptr);
+
+    auto* authenticate = window->findChild<QWidget*>(QStringLiteral("authenticateButton"));
+    ASSERT_NE(authenticate, nullptr);
+    QTest::mouseClick(authenticate, Qt::LeftButton);
+    EXPECT_EQ(fixture.login.requests, 1);
+    EXPECT_FALSE(window->lockScreenShown());
+    EXPECT_TRUE(newToken->isEnabled());
+    EXPECT_TRUE(window->isVisible()) << "logging in never closes the main window";
+}
+
+TEST_F(ShellWindows, OpenedUrlsReachTheImportPageAndTheViewerOnlyShowsTheWindow)
+{
+    window->close();
+    delegate->handleRequest(LaunchRequest::parse({QStringLiteral("orvane://viewer")}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(imported.isEmpty());
+
+    const QString url = QStringLiteral("otpauth://totp/ACME:jo?secret=JBSWY3DPEHPK3PXP");
+    delegate->handleRequest(LaunchRequest::parse({url}));
+    QTRY_COMPARE(imported, QStringList{url});
+    ASSERT_FALSE(fixture.navigator.pages.isEmpty());
+    EXPECT_EQ(fixture.navigator.pages.last(), ShellPage::inExport);
+    EXPECT_EQ(fixture.navigator.lastTab, 0);
+    EXPECT_TRUE(fixture.navigator.lastRedirect);
+}
+
+TEST_F(ShellWindows, TheFrameIsKeptAsGeometryBytesAndJunkIsIgnored)
+{
+    window->resize(700, 640);
+    window->close();
+    const QVariant stored = fixture.defaults.object(MainWindow::geometryKey);
+    ASSERT_EQ(stored.typeId(), QMetaType::QByteArray);
+
+    MainWindow restored(*fixture.context);
+    restored.restoreFrame();
+    EXPECT_EQ(restored.size(), QSize(700, 640));
+
+    fixture.defaults.set(MainWindow::geometryKey, QByteArray("\x00\x01garbage", 9));
+    MainWindow junk(*fixture.context);
+    junk.restoreFrame(); // must not crash or apply anything odd
+    EXPECT_GE(junk.width(), junk.minimumWidth());
+}
+
+} // namespace
