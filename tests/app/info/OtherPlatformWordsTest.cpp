@@ -2,6 +2,8 @@
 #include "app/info/AboutWindow.h"
 #include "app/info/InfoPages.h"
 #include "app/info/LogoWithVersionView.h"
+#include "app/navigation/SidebarMenuItems.h"
+#include "tests/app/navigation/NavigationFixture.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -50,6 +52,14 @@ QStringList otherPlatformWords(const QString& text, bool isChangeMessage = false
     return found;
 }
 
+void expectNoOtherPlatformWords(const QWidget& screen)
+{
+    for (const QString& text : shownTexts(&screen)) {
+        const QStringList words = otherPlatformWords(text);
+        EXPECT_TRUE(words.isEmpty()) << words.join(u", ").toStdString() << " in: " << text.left(160).toStdString();
+    }
+}
+
 // The checker itself: a word inside another word is no match, and the exception is only for change messages.
 TEST(OtherPlatformWords, Checker)
 {
@@ -76,8 +86,7 @@ struct Shown
     std::function<std::unique_ptr<QWidget>()> build;
 };
 
-// Every screen this walk knows: each registered information page (a page added to the registry joins the walk by
-// itself), the About window and the logo block.
+// The information pages with and without a contact address, the About window and the logo block.
 std::vector<Shown> screens()
 {
     std::vector<Shown> all;
@@ -114,13 +123,30 @@ TEST_P(EveryScreen, ShowsNoWordOfTheOtherPlatform)
     std::unique_ptr<QWidget> screen = GetParam().build();
     ASSERT_TRUE(screen);
     screen->show();
-    const QStringList texts = shownTexts(screen.get());
-    EXPECT_FALSE(texts.isEmpty());
-    for (const QString& text : texts) {
-        const QStringList words = otherPlatformWords(text);
-        EXPECT_TRUE(words.isEmpty()) << words.join(u", ").toStdString() << " in: " << text.left(160).toStdString();
-    }
+    EXPECT_FALSE(shownTexts(screen.get()).isEmpty());
+    expectNoOtherPlatformWords(*screen);
 }
+
+// Every page of the main window's registry, over a throw-away profile: a page registered later joins the walk by
+// itself.
+class EveryRegisteredPage : public NavigationFixture, public ::testing::WithParamInterface<sidebarMenuItems>
+{
+};
+
+TEST_P(EveryRegisteredPage, ShowsNoWordOfTheOtherPlatform)
+{
+    context.registry = &registry;
+    std::unique_ptr<QWidget> page(registry.build(GetParam(), context, nullptr));
+    ASSERT_TRUE(page);
+    page->resize(520, 600);
+    page->show();
+    expectNoOtherPlatformWords(*page);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, EveryRegisteredPage, ::testing::ValuesIn(SidebarMenuItems::allCases()),
+                         [](const auto& info) {
+                             return "page" + std::to_string(SidebarMenuItems::rawValue(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param.name.toStdString(); });
