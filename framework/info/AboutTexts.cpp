@@ -96,6 +96,8 @@ std::vector<Credit> credits()
         {QStringLiteral("XCB"), QStringLiteral("https://xcb.freedesktop.org/"), tr("MIT License")},
         {QStringLiteral("Overpass fonts"), QStringLiteral("https://overpassfont.org/"),
          tr("SIL Open Font License 1.1")},
+        {QStringLiteral("Adwaita icons"), QStringLiteral("https://gitlab.gnome.org/GNOME/adwaita-icon-theme"),
+         tr("GNU LGPL, version 3, or CC BY-SA 3.0")},
     };
 }
 

@@ -262,6 +262,7 @@ TEST(InfoTexts, CreditsNameTheLinkedLibrariesAndTheirLicences)
         {"Linux-PAM", "BSD"},
         {"XCB", "MIT"},
         {"Overpass fonts", "Open Font License"},
+        {"Adwaita icons", "CC BY-SA 3.0"},
     };
     const auto credits = InfoTexts::credits();
     for (const auto& [component, licence] : expected) {
