@@ -1,4 +1,5 @@
 // The one place where each folder's page factories are wired in (see PageRegistry.h).
+#include "app/info/InfoPageCatalogue.h"
 #include "app/navigation/DeveloperPage.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/StartupPage.h"
@@ -31,4 +32,5 @@ void registerNavigationPages(PageRegistry& registry)
 void registerAllPages(PageRegistry& registry)
 {
     registerNavigationPages(registry);
+    registerInfoPages(registry);
 }

@@ -2,7 +2,9 @@
 
 // The shared models a page may use, handed to every page factory. A member stays null until the object behind it
 // exists in this build; each page checks what it needs. Owners of a shared model add its pointer here.
+class AboutWindow;
 class Clock;
+class iCloudConnection;
 class iCloudKVStore;
 class NativeAlert;
 class NavigationHost;
@@ -31,4 +33,8 @@ struct PageContext
     NetworkMonitor* network = nullptr;
     // The cloud account's key-value entries, for the developer page.
     iCloudKVStore* keyValues = nullptr;
+    // The cloud account status, for the cloud configuration help page.
+    iCloudConnection* cloud = nullptr;
+    // The About window, which the About page brings forward.
+    AboutWindow* about = nullptr;
 };

@@ -1,0 +1,101 @@
+#include "app/info/InfoPageView.h"
+
+#include "app/info/InfoBlockWidgets.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* column(const std::vector<InfoBlock>& blocks, const InfoActions& actions, int spacing, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(spacing);
+    for (const InfoBlock& b : blocks)
+        v->addWidget(InfoBlockWidgets::block(b, actions, w));
+    return w;
+}
+
+QPushButton* backToFaq(const InfoActions& actions, QWidget* parent)
+{
+    auto* b = new QPushButton(QStringLiteral("\u2039  ") + QCoreApplication::translate("InfoPageView", "Back to FAQ"),
+                              parent);
+    b->setObjectName(QStringLiteral("backToFAQ"));
+    b->setAccessibleName(QCoreApplication::translate("InfoPageView", "Back to FAQ"));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setMinimumHeight(24);
+    // The whole row, its empty stretch included, takes the click; the caption lights up under the pointer.
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding-left: 16px; "
+                                    "color: palette(placeholder-text); } "
+                                    "QPushButton:hover, QPushButton:focus { color: palette(highlight); }"));
+    const InfoTarget faq = InfoTarget::page(QStringLiteral("faq"));
+    b->setProperty(InfoBlockWidgets::targetKindProperty, static_cast<int>(faq.kind));
+    b->setProperty(InfoBlockWidgets::targetProperty, faq.value);
+    QObject::connect(b, &QPushButton::clicked, b, [faq, actions] { InfoBlockWidgets::open(faq, actions); });
+    return b;
+}
+
+} // namespace
+
+InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWidget* parent)
+    : QWidget(parent), m_name(page.name)
+{
+    setObjectName(QStringLiteral("infoPage_") + page.name);
+    setFont(InfoBlockWidgets::bodyFont());
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (page.backToFaq)
+        outer->addWidget(backToFaq(actions, this));
+
+    // The frame: FAQ pages leave out the bottom padding.
+    auto* frame = new QVBoxLayout;
+    frame->setContentsMargins(margin, margin, margin, page.frame == InfoPage::Frame::faq ? 0 : margin);
+    frame->setSpacing(8);
+    frame->addWidget(InfoBlockWidgets::header(page.symbol, page.title, page.subtitle, this));
+
+    QWidget* body = column(page.body, actions, 8, this);
+    if (page.bodyScrolls) {
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("infoPageScroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->viewport()->setAutoFillBackground(false);
+        body->setAutoFillBackground(false);
+        body->layout()->setContentsMargins(0, 0, margin, margin);
+        static_cast<QVBoxLayout*>(body->layout())->addStretch(1);
+        scroll->setWidget(body);
+        frame->addWidget(scroll, 1);
+    } else {
+        frame->addWidget(body);
+    }
+    if (!page.footer.empty()) {
+        frame->addWidget(InfoBlockWidgets::divider(this));
+        frame->addWidget(column(page.footer, actions, 4, this));
+    }
+    if (!page.bodyScrolls && page.closing.empty())
+        frame->addStretch(1);
+    outer->addLayout(frame, page.bodyScrolls ? 1 : 0);
+
+    if (!page.closing.empty()) {
+        auto* closing = new QVBoxLayout;
+        closing->setContentsMargins(margin, margin, margin, margin);
+        closing->setSpacing(8);
+        closing->addWidget(InfoBlockWidgets::divider(this));
+        closing->addWidget(column(page.closing, actions, 4, this));
+        outer->addLayout(closing);
+        if (!page.bodyScrolls)
+            outer->addStretch(1);
+    }
+}

@@ -1,0 +1,56 @@
+#include "app/info/LogoWithVersionView.h"
+
+#include "framework/info/VersionTexts.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* overpassLabel(const QString& text, int size, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont font(QStringLiteral("Overpass"));
+    font.setWeight(QFont::Light);
+    font.setPointSize(size);
+    l->setFont(font);
+    return l;
+}
+
+} // namespace
+
+LogoWithVersionView::LogoWithVersionView(const InfoSettings& settings, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("logoWithVersion"));
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(12);
+    row->addStretch(1);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setFixedSize(84, 84);
+    const QIcon icon = QGuiApplication::windowIcon();
+    if (!icon.isNull())
+        logo->setPixmap(icon.pixmap(84, 84));
+    row->addWidget(logo);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    QLabel* name = overpassLabel(QStringLiteral("Orvane"), 24, this);
+    name->setContentsMargins(0, 0, 0, 0);
+    texts->addWidget(name);
+    QLabel* version = overpassLabel(VersionTexts::logoVersion(settings.version), 17, this);
+    version->setObjectName(QStringLiteral("logoVersion"));
+    texts->addWidget(version);
+    QLabel* build = overpassLabel(VersionTexts::logoBuild(settings.build), 14, this);
+    build->setObjectName(QStringLiteral("logoBuild"));
+    QPalette pal = build->palette();
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::PlaceholderText));
+    build->setPalette(pal);
+    texts->addWidget(build);
+    row->addLayout(texts);
+    row->addStretch(1);
+}

@@ -1,0 +1,30 @@
+#include "framework/info/InfoSettings.h"
+
+#include "platform/folders/Folders.h"
+
+#include <QDir>
+
+namespace {
+
+// A folder under the home directory is shown the way a user types it.
+QString shown(const QString& folder)
+{
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && (folder == home || folder.startsWith(home + u'/')))
+        return u'~' + folder.mid(home.size());
+    return folder;
+}
+
+} // namespace
+
+InfoSettings InfoSettings::current()
+{
+    InfoSettings settings;
+    settings.version = QString::fromUtf8(ORVANE_VERSION);
+    settings.build = QString::fromUtf8(ORVANE_BUILD_NUMBER);
+    settings.contactMail = QString::fromUtf8(ORVANE_CONTACT_ADDRESS).trimmed();
+    settings.reviewUrl = QString::fromUtf8(ORVANE_REVIEW_URL).trimmed();
+    settings.dataFolder = shown(Folders::deviceDataDir());
+    settings.cloudFolder = shown(Folders::cloudAccountDir().value_or(QString()));
+    return settings;
+}

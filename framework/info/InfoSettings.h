@@ -1,0 +1,17 @@
+#pragma once
+
+// What the information texts say about this build and this device: version, contact, and where the files live.
+#include <QString>
+
+struct InfoSettings
+{
+    QString version{};     // the short version, e.g. "1.0.0"
+    QString build{};       // the build number
+    QString contactMail{}; // the project's mail address; empty: the page says how to reach the project instead
+    QString reviewUrl{};   // where users leave a review; empty: no review button
+    QString dataFolder{};  // the device's data folder, holding the Local Keychain
+    QString cloudFolder{}; // the cloud account folder; empty when there is no account
+
+    // The build's settings (CMake cache variables) and the folders of the running device.
+    static InfoSettings current();
+};

@@ -1,0 +1,91 @@
+// Pictures of the information pages and the About window in both themes, for a person to look at. They land in the
+// build tree; the test fails only when a picture cannot be made.
+#include "app/info/AboutWindow.h"
+#include "app/info/InfoPages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QStyle>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const auto set = [&p](QPalette::ColorRole role, const char* color) {
+        p.setColor(role, QColor(QLatin1String(color)));
+    };
+    set(QPalette::Window, "#2b2b2d");
+    set(QPalette::WindowText, "#e6e6e6");
+    set(QPalette::Base, "#1f1f21");
+    set(QPalette::AlternateBase, "#3a3a3d");
+    set(QPalette::Text, "#e6e6e6");
+    set(QPalette::Button, "#3a3a3d");
+    set(QPalette::ButtonText, "#e6e6e6");
+    set(QPalette::Highlight, "#3d7fd9");
+    set(QPalette::HighlightedText, "#ffffff");
+    set(QPalette::PlaceholderText, "#9a9aa0");
+    set(QPalette::Mid, "#5a5a5e");
+    set(QPalette::ToolTipBase, "#3a3a3d");
+    set(QPalette::ToolTipText, "#e6e6e6");
+    return p;
+}
+
+class Screenshots : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = QApplication::palette();
+        QApplication::setPalette(GetParam() ? darkPalette() : QApplication::style()->standardPalette());
+        QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
+    }
+    void TearDown() override { QApplication::setPalette(m_saved); }
+
+    void save(QWidget& w, const QString& name)
+    {
+        w.show();
+        const QString file = QStringLiteral(ORVANE_SCREENSHOT_DIR) + u'/' + name +
+                             (GetParam() ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
+        EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
+    }
+
+private:
+    QPalette m_saved;
+};
+
+TEST_P(Screenshots, Pages)
+{
+    InfoSettings settings = InfoSettings::current();
+    settings.dataFolder = QStringLiteral("~/.local/share/orvane");
+    settings.cloudFolder = QStringLiteral("~/.local/share/orvane/cloud");
+    const QString pages[] = {
+        QStringLiteral("faq"),           QStringLiteral("glossary"),        QStringLiteral("isKeychainSafe"),
+        QStringLiteral("changelog"),     QStringLiteral("legal"),           QStringLiteral("termsofuse"),
+        QStringLiteral("privacypolicy"), QStringLiteral("faqConfigiCloud"), QStringLiteral("howtoBackup"),
+        QStringLiteral("about"),         QStringLiteral("sendFeedback")};
+    for (const QString& name : pages) {
+        std::unique_ptr<QWidget> page(InfoPages::build(name, InfoActions{}, nullptr, settings));
+        ASSERT_TRUE(page);
+        page->resize(520, 600);
+        save(*page, name);
+    }
+}
+
+TEST_P(Screenshots, AboutWindow)
+{
+    AboutWindow::Dependencies deps;
+    deps.deviceName = [] { return QStringLiteral("Linux"); };
+    deps.installationId = [] { return QStringLiteral("0B5E3C1A-6F0D-4B53-9D7C-2E8A41F0C9D2"); };
+    std::unique_ptr<AboutWindow> about(AboutWindow::create(std::move(deps)));
+    about->adjustSize();
+    save(*about, QStringLiteral("about-window"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, Screenshots, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+} // namespace
