@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariantMap>
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,25 @@
 enum class tokenPeriods : qint64 { standard = 30, extended = 60 };
 enum class tokenDigits : qint64 { standard = 6, medium = 7, large = 8 };
 enum class tokenAlgorithms { standard, sha256, sha512 };
+
+// Every case of an option enumeration, in declaration order (the order pickers list them in).
+template <typename Enum> struct allCasesOf;
+template <> struct allCasesOf<tokenPeriods>
+{
+    static constexpr std::array values{tokenPeriods::standard, tokenPeriods::extended};
+};
+template <> struct allCasesOf<tokenDigits>
+{
+    static constexpr std::array values{tokenDigits::standard, tokenDigits::medium, tokenDigits::large};
+};
+template <> struct allCasesOf<tokenAlgorithms>
+{
+    static constexpr std::array values{tokenAlgorithms::standard, tokenAlgorithms::sha256, tokenAlgorithms::sha512};
+};
+template <typename Enum> [[nodiscard]] constexpr const auto& allCases()
+{
+    return allCasesOf<Enum>::values;
+}
 
 // The raw values, and construction from one (exact match only).
 [[nodiscard]] constexpr qint64 rawValue(tokenPeriods period)

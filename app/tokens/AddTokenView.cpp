@@ -1,0 +1,180 @@
+#include "app/tokens/AddTokenView.h"
+
+#include "app/tokens/AdvancedOptionsView.h"
+#include "app/tokens/FormField.h"
+#include "app/tokens/TokenFormRules.h"
+#include "app/tokens/TokenSaver.h"
+#include "core/common/NativeAlert.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/EmptyTokenModel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("addTokenPage"));
+    EmptyTokenModel& form = *m_services.form;
+    auto* heading = new QLabel(tr("Add New Token"), this);
+    QFont headingFont = heading->font();
+    headingFont.setFamilies({QStringLiteral("Overpass"), headingFont.family()});
+    headingFont.setWeight(QFont::Light);
+    headingFont.setPointSizeF(16);
+    heading->setFont(headingFont);
+
+    m_localNotice = new QLabel(tr("You are adding Tokens to the Local Keychain"), this);
+    m_localNotice->setObjectName(QStringLiteral("localKeychainNotice"));
+    m_localNotice->setAlignment(Qt::AlignCenter);
+    m_localNotice->setAutoFillBackground(true);
+    m_localNotice->setBackgroundRole(QPalette::AlternateBase);
+    m_localNotice->setMargin(4);
+
+    m_issuer = new FormField(
+        tr("Issuer"), [&form] { return form.Issuer(); }, [&form](const QString& text) { form.setIssuer(text); }, {},
+        this);
+    m_username = new FormField(
+        tr("Username"), [&form] { return form.Username(); }, [&form](const QString& text) { form.setUsername(text); },
+        {}, this);
+    m_secret = new FormField(
+        tr("Secret"), [&form] { return form.Secret(); }, [&form](const QString& text) { form.setSecret(text); },
+        &TokenFormRules::cleanedSecret, this);
+    m_issuer->edit()->setObjectName(QStringLiteral("issuerField"));
+    m_username->edit()->setObjectName(QStringLiteral("usernameField"));
+    m_secret->edit()->setObjectName(QStringLiteral("secretField"));
+
+    m_advanced = new AdvancedOptionsView(form, this);
+    m_clear = new QPushButton(tr("Clear"), this);
+    m_clear->setObjectName(QStringLiteral("clearButton"));
+    m_add = new QPushButton(tr("Add Token"), this);
+    m_add->setObjectName(QStringLiteral("addTokenButton"));
+    m_add->setDefault(true);
+    connect(m_clear, &QPushButton::clicked, this, &AddTokenView::clear);
+    connect(m_add, &QPushButton::clicked, this, &AddTokenView::addToken);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_clear);
+    buttons->addStretch(1);
+    buttons->addWidget(m_add);
+    auto* actions = new QVBoxLayout;
+    actions->addWidget(m_advanced);
+    actions->addLayout(buttons);
+    auto* indented = new QHBoxLayout;
+    indented->addSpacing(76); // under the entry boxes, past the labels
+    indented->addLayout(actions, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 12, 24, 12);
+    layout->setSpacing(18);
+    layout->addWidget(heading);
+    layout->addWidget(m_localNotice);
+    auto* fields = new QVBoxLayout;
+    fields->addWidget(m_issuer);
+    fields->addWidget(m_username);
+    fields->addWidget(m_secret);
+    layout->addLayout(fields);
+    layout->addLayout(indented);
+    layout->addStretch(1);
+
+    for (auto signal :
+         {&EmptyTokenModel::IssuerChanged, &EmptyTokenModel::UsernameChanged, &EmptyTokenModel::SecretChanged})
+        connect(&form, signal, this, &AddTokenView::pull);
+    pull();
+}
+
+AddTokenView::~AddTokenView()
+{
+    // Leaving the page by any route empties the form.
+    m_services.form->reset();
+}
+
+void AddTokenView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_localNotice->setVisible(!m_services.prefs.iCloudEnabled());
+    m_issuer->edit()->setFocus();
+}
+
+void AddTokenView::pull()
+{
+    m_issuer->pull();
+    m_username->pull();
+    m_secret->pull();
+    m_clear->setEnabled(TokenFormRules::clearEnabled(*m_services.form));
+    m_add->setEnabled(TokenFormRules::addEnabled(*m_services.form));
+}
+
+void AddTokenView::clear()
+{
+    m_services.form->reset();
+    m_advanced->pull();
+}
+
+void AddTokenView::addToken()
+{
+    if (const std::optional<QString> why = TokenFormRules::whyNotValid(*m_services.form)) {
+        m_services.alert->showManual(tr("Token not added"), *why, QString(), std::nullopt, std::nullopt);
+        return;
+    }
+    save(false);
+}
+
+void AddTokenView::save(bool replaceConfirmed)
+{
+    const bool synced = m_services.iCloudEnabled ? m_services.iCloudEnabled() : m_services.prefs.iCloudEnabled();
+    TokenSaver saver(*m_services.tokenUI);
+    const TokenSaver::Outcome outcome = saver.add(*m_services.form, synced, replaceConfirmed);
+    switch (outcome.result) {
+    case TokenSaver::Result::needsReplaceConfirmation: {
+        const QString name = outcome.token->Issuer + QStringLiteral(" (") + outcome.token->Username + u')';
+        QPointer<AddTokenView> page(this);
+        m_services.alert->showManual(
+            tr("Replace Token?"), tr("A token for %1 is already stored.").arg(name),
+            tr("Replacing it stores the new secret in its place; the old secret is gone."),
+            NativeAlert::Button::makeDestructive(tr("Replace"),
+                                                 [page] {
+                                                     // After the question is dismissed, so a failure shows.
+                                                     QTimer::singleShot(0, page, [page] { page->save(true); });
+                                                 }),
+            NativeAlert::Button::makeCancel(QString()));
+        return;
+    }
+    case TokenSaver::Result::failed:
+        m_services.alert->show(appErrorsFrom(*outcome.error));
+        return;
+    case TokenSaver::Result::saved:
+        break;
+    }
+    // The page goes away with the navigation; nothing of it may run after that.
+    const std::function<void()> showTokens = m_services.showTokensPage;
+    EmptyTokenModel* form = m_services.form;
+    QTimer::singleShot(0, form, [form, showTokens] {
+        form->reset();
+        if (showTokens)
+            showTokens();
+    });
+}
+
+void AddTokenView::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (ctrl && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        m_advanced->toggle();
+        return;
+    }
+    if (event->key() == Qt::Key_Return) {
+        addToken();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        clear();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The add-token page: issuer, username and Base32 secret, the advanced options, and "Add Token". A new token with
+// the name of a stored one replaces it only after the user says so; an invalid secret on Return says why.
+#include "app/tokens/TokenViewServices.h"
+
+#include <QWidget>
+
+class AdvancedOptionsView;
+class FormField;
+class QLabel;
+class QPushButton;
+
+class AddTokenView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AddTokenView(TokenViewServices services, QWidget* parent = nullptr);
+    ~AddTokenView() override;
+
+    // "Add Token" and Return: saves, or asks, or says why not.
+    void addToken();
+    void clear();
+
+    [[nodiscard]] FormField* issuerField() const { return m_issuer; }
+    [[nodiscard]] FormField* usernameField() const { return m_username; }
+    [[nodiscard]] FormField* secretField() const { return m_secret; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void pull();
+    void save(bool replaceConfirmed);
+
+    TokenViewServices m_services;
+    FormField* m_issuer;
+    FormField* m_username;
+    FormField* m_secret;
+    QLabel* m_localNotice;
+    AdvancedOptionsView* m_advanced;
+    QPushButton* m_clear;
+    QPushButton* m_add;
+};

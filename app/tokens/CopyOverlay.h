@@ -1,0 +1,40 @@
+#pragma once
+
+// Confirms a copy for 1.3 s: "Copied" and the issuer, "ERROR", or a prohibition sign for a refused copy. It clears
+// the list's copy result when its time is up; a later copy changes the picture but not the time.
+#include <QWidget>
+
+struct TokenViewServices;
+class QLabel;
+
+class CopyOverlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr double showSeconds = 1.3;
+
+    // The picture for a copy result: the message under the symbol, and whether the copy was refused or failed.
+    struct Look
+    {
+        QString message;
+        bool forbidden;
+        bool error;
+    };
+    [[nodiscard]] static Look lookFor(const QString& copyText);
+
+    CopyOverlay(const TokenViewServices& services, QWidget* parent);
+
+    [[nodiscard]] QString message() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    const TokenViewServices& m_services;
+    QLabel* m_text;
+    Look m_look{};
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// The thin countdown above the token list: a track with a bar whose width follows the seconds left in the shared
+// cycle. It jumps once per second, or shrinks smoothly at 16 frames a second when "useProgressAnimation" is on;
+// nothing ticks while it is off screen or the countdown stands still.
+#include "app/tokens/CountdownBarRules.h"
+
+#include <QWidget>
+
+struct TokenViewServices;
+class QTimer;
+
+class CountdownBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Place { mainWindow, dropDown };
+
+    CountdownBar(const TokenViewServices& services, Place place, QWidget* parent = nullptr);
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool isAnimating() const;
+    // The bar's width and colour as drawn now.
+    [[nodiscard]] double barWidth() const;
+    [[nodiscard]] CountdownBarRules::BarColour barColour() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void follow();
+    [[nodiscard]] double secondsLeft() const;
+
+    const TokenViewServices& m_services;
+    Place m_place;
+    QTimer* m_animation;
+};

@@ -1,0 +1,18 @@
+#include "app/tokens/DragMoveRule.h"
+
+namespace DragMoveRule {
+
+std::optional<QList<QUuid>> moved(const QList<QUuid>& order, const QUuid& current, const QUuid& item)
+{
+    if (item == current)
+        return std::nullopt;
+    const qsizetype from = order.indexOf(current);
+    const qsizetype to = order.indexOf(item);
+    if (from < 0 || to < 0)
+        return std::nullopt;
+    QList<QUuid> result = order;
+    result.move(from, to);
+    return result;
+}
+
+} // namespace DragMoveRule

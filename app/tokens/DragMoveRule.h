@@ -1,0 +1,17 @@
+#pragma once
+
+// Reordering by drag: what a drag carries and where the dragged token goes when it enters another tile.
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace DragMoveRule {
+
+// Only drags of this type reorder; text dragged in from another program is not a token.
+inline const QString mimeType = QStringLiteral("application/x-orvane-token-id");
+
+// The order after the dragged token `current` enters the tile of `item`; none when nothing moves.
+[[nodiscard]] std::optional<QList<QUuid>> moved(const QList<QUuid>& order, const QUuid& current, const QUuid& item);
+
+} // namespace DragMoveRule

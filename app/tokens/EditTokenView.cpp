@@ -1,0 +1,202 @@
+#include "app/tokens/EditTokenView.h"
+
+#include "app/tokens/AdvancedOptionsView.h"
+#include "app/tokens/FormField.h"
+#include "app/tokens/TokenFormRules.h"
+#include "app/tokens/TokenQRExport.h"
+#include "app/tokens/TokenSaver.h"
+#include "core/common/NativeAlert.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/EmptyTokenModel.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+} // namespace
+
+EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("editTokenPage"));
+    EmptyTokenModel& form = *m_services.form;
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("editTitle"));
+    m_subtitle = new QLabel(this);
+    QFont titleFont = m_title->font();
+    titleFont.setFamilies({QStringLiteral("Overpass"), titleFont.family()});
+    titleFont.setWeight(QFont::Light);
+    titleFont.setPointSizeF(14);
+    m_title->setFont(titleFont);
+    titleFont.setPointSizeF(11);
+    m_subtitle->setFont(titleFont);
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_title);
+    titleRow->addWidget(m_subtitle, 1, Qt::AlignBottom);
+
+    auto* backupHeading = new QLabel(tr("Before updating the Token"), this);
+    QFont backupFont = titleFont;
+    backupFont.setPointSizeF(12);
+    backupHeading->setFont(backupFont);
+    auto* backupText =
+        new QLabel(tr("We never hope there is an issue updating a token, but in reality there is a slight chance the "
+                      "update goes wrong. We suggest you make a backup before editing a token."),
+                   this);
+    backupText->setWordWrap(true);
+    backupText->setForegroundRole(QPalette::PlaceholderText);
+    auto* backup = new QPushButton(tr("Backup Token QR"), this);
+    backup->setObjectName(QStringLiteral("backupQRButton"));
+    backup->setFlat(true);
+    backup->setCursor(Qt::PointingHandCursor);
+    QPalette link = backup->palette();
+    link.setColor(QPalette::ButtonText, link.color(QPalette::Link));
+    backup->setPalette(link);
+    connect(backup, &QPushButton::clicked, this, &EditTokenView::backupTokenQR);
+
+    m_issuer = new FormField(
+        tr("Issuer"), [&form] { return form.Issuer(); }, [&form](const QString& text) { form.setIssuer(text); }, {},
+        this);
+    m_username = new FormField(
+        tr("Username"), [&form] { return form.Username(); }, [&form](const QString& text) { form.setUsername(text); },
+        {}, this);
+    m_issuer->edit()->setObjectName(QStringLiteral("issuerField"));
+    m_username->edit()->setObjectName(QStringLiteral("usernameField"));
+    m_advanced = new AdvancedOptionsView(form, this);
+    m_reset = new QPushButton(tr("Reset"), this);
+    m_reset->setObjectName(QStringLiteral("resetButton"));
+    m_update = new QPushButton(tr("Update Token"), this);
+    m_update->setObjectName(QStringLiteral("updateTokenButton"));
+    connect(m_reset, &QPushButton::clicked, this, &EditTokenView::reloadToken);
+    connect(m_update, &QPushButton::clicked, this, &EditTokenView::updateToken);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_reset);
+    buttons->addStretch(1);
+    buttons->addWidget(m_update);
+    auto* actions = new QVBoxLayout;
+    actions->addWidget(m_advanced);
+    actions->addLayout(buttons);
+    auto* indented = new QHBoxLayout;
+    indented->addSpacing(76);
+    indented->addLayout(actions, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 12, 24, 12);
+    layout->addLayout(titleRow);
+    layout->addWidget(divider(this));
+    layout->addWidget(backupHeading);
+    layout->addWidget(backupText);
+    layout->addWidget(backup, 0, Qt::AlignLeft);
+    layout->addWidget(divider(this));
+    layout->addWidget(m_issuer);
+    layout->addWidget(m_username);
+    layout->addLayout(indented);
+    layout->addStretch(1);
+
+    for (auto signal :
+         {&EmptyTokenModel::IssuerChanged, &EmptyTokenModel::UsernameChanged, &EmptyTokenModel::SecretChanged,
+          &EmptyTokenModel::PeriodChanged, &EmptyTokenModel::DigitsChanged, &EmptyTokenModel::AlgorithmChanged})
+        connect(&form, signal, this, &EditTokenView::pull);
+    loadSelectedToken();
+}
+
+EditTokenView::~EditTokenView()
+{
+    m_services.form->reset();
+}
+
+TokenModelPtr EditTokenView::selectedToken() const
+{
+    const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    return selected ? m_services.tokenUI->tokenList().value(*selected) : nullptr;
+}
+
+void EditTokenView::loadSelectedToken()
+{
+    if (const TokenModelPtr token = selectedToken()) {
+        m_services.form->load(token);
+        m_tokenHash = m_services.form->contentHash();
+    } else {
+        m_services.alert->show(AppErrors::TokenNotFound);
+    }
+    pull();
+}
+
+void EditTokenView::reloadToken()
+{
+    if (const TokenModelPtr token = selectedToken())
+        m_services.form->load(token);
+    pull();
+}
+
+void EditTokenView::pull()
+{
+    const EmptyTokenModel& form = *m_services.form;
+    const TokenModelPtr loaded = form.originalModel();
+    m_title->setText(tr("Edit '%1'").arg(loaded ? loaded->Issuer : QStringLiteral("Error")));
+    m_subtitle->setText(QStringLiteral("(") + (loaded ? loaded->Username : QStringLiteral("Error")) + u')');
+    m_issuer->pull();
+    m_username->pull();
+    m_advanced->pull();
+    m_reset->setEnabled(TokenFormRules::resetEnabled(form, m_tokenHash));
+    m_update->setEnabled(TokenFormRules::canUpdate(form, m_tokenHash));
+}
+
+void EditTokenView::updateToken()
+{
+    if (!TokenFormRules::canUpdate(*m_services.form, m_tokenHash))
+        return;
+    TokenSaver saver(*m_services.tokenUI);
+    const TokenSaver::Outcome outcome = saver.update(*m_services.form);
+    if (outcome.result != TokenSaver::Result::saved) {
+        m_services.alert->show(appErrorsFrom(outcome.error.value_or(OTPError::TokenUpdateFailed)));
+        return;
+    }
+    const std::function<void()> showTokens = m_services.showTokensPage;
+    EmptyTokenModel* form = m_services.form;
+    QTimer::singleShot(0, form, [form, showTokens] {
+        form->reset();
+        if (showTokens)
+            showTokens();
+    });
+}
+
+void EditTokenView::backupTokenQR()
+{
+    // The token as it was loaded, not the fields as they are now.
+    TokenQRExport::save(m_services, m_services.form->originalModel());
+}
+
+void EditTokenView::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (ctrl && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        m_advanced->toggle();
+        return;
+    }
+    if (event->key() == Qt::Key_Return) {
+        updateToken();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        // Empties the fields; the loaded token (and its secret) stays for "Reset" and the update.
+        m_services.form->reset();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

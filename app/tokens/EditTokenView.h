@@ -1,0 +1,48 @@
+#pragma once
+
+// The edit-token page: the selected token's issuer, username and advanced options, with a QR backup offered first.
+// The secret cannot be changed here and is always kept; the stored token is never absent while it is rewritten.
+#include "app/tokens/TokenViewServices.h"
+#include "core/token/TokenModel.h"
+
+#include <QWidget>
+
+class AdvancedOptionsView;
+class FormField;
+class QLabel;
+class QPushButton;
+
+class EditTokenView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditTokenView(TokenViewServices services, QWidget* parent = nullptr);
+    ~EditTokenView() override;
+
+    void updateToken();
+    // Loads the selected token into the form again.
+    void reloadToken();
+    void backupTokenQR();
+
+    [[nodiscard]] FormField* issuerField() const { return m_issuer; }
+    [[nodiscard]] FormField* usernameField() const { return m_username; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void loadSelectedToken();
+    void pull();
+    [[nodiscard]] TokenModelPtr selectedToken() const;
+
+    TokenViewServices m_services;
+    QString m_tokenHash;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    FormField* m_issuer;
+    FormField* m_username;
+    AdvancedOptionsView* m_advanced;
+    QPushButton* m_reset;
+    QPushButton* m_update;
+};

@@ -1,0 +1,182 @@
+#include "app/tokens/TokenActions.h"
+
+#include "app/tokens/TileRules.h"
+#include "app/tokens/TokenQRExport.h"
+#include "app/tokens/TokenViewServices.h"
+#include "core/common/NativeAlert.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/EmptyTokenModel.h"
+#include "platform/dispatch/Clock.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TokenActions", text);
+}
+} // namespace
+
+QList<TokenActions::Entry> TokenActions::entries(bool dropDownShown)
+{
+    if (dropDownShown)
+        return {Entry::title, Entry::separator, Entry::copy, Entry::separator, Entry::openMainWindow};
+    return {Entry::title,     Entry::separator, Entry::copy,      Entry::separator, Entry::edit,
+            Entry::separator, Entry::saveQR,    Entry::separator, Entry::remove};
+}
+
+QString TokenActions::text(Entry entry, const QString& tokenName)
+{
+    switch (entry) {
+    case Entry::title:
+        return tokenName;
+    case Entry::separator:
+        return QString();
+    case Entry::copy:
+        return tr("Copy Token");
+    case Entry::edit:
+        return tr("Edit Token");
+    case Entry::saveQR:
+        return tr("Save as QRCode Image");
+    case Entry::remove:
+        return tr("Delete Token");
+    case Entry::openMainWindow:
+        return tr("Open Main window for more options");
+    }
+    return QString();
+}
+
+TokenActions::TokenActions(const TokenViewServices& services, const QUuid& id) : m_services(services), m_id(id) {}
+
+QMenu* TokenActions::buildMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("tokenActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const TokenModelPtr token = m_services.tokenUI->tokenList().value(m_id);
+    const QString name = TileRules::tokenName(token.get());
+    const TokenViewServices& services = m_services;
+    const QUuid id = m_id;
+    for (const Entry entry : entries(m_services.isDropDownShown())) {
+        switch (entry) {
+        case Entry::title:
+            menu->addSection(name);
+            break;
+        case Entry::separator:
+            menu->addSeparator();
+            break;
+        default: {
+            QAction* action = menu->addAction(text(entry, name));
+            QObject::connect(action, &QAction::triggered, menu, [&services, id, entry] {
+                TokenActions actions(services, id);
+                switch (entry) {
+                case Entry::copy:
+                    actions.copy();
+                    break;
+                case Entry::edit:
+                    actions.edit();
+                    break;
+                case Entry::saveQR:
+                    actions.saveQRImage();
+                    break;
+                case Entry::remove:
+                    actions.confirmDelete();
+                    break;
+                case Entry::openMainWindow:
+                    actions.openMainWindow();
+                    break;
+                default:
+                    break;
+                }
+            });
+        }
+        }
+    }
+    return menu;
+}
+
+void TokenActions::copy(const TokenViewServices& services, const std::optional<QUuid>& id)
+{
+    TokenUIModel& list = *services.tokenUI;
+    if (list.tokenListIds().isEmpty())
+        return;
+    // Decided from the clock: the flag the tiles keep may be stale (no tile on screen since the last ping). A
+    // refused copy leaves whatever the user had on the clipboard.
+    const bool refused = services.prefs.enableCopyProtection() && TileRules::inGrace(services.clock->now());
+    list.setTokenInGrace(refused);
+    if (refused) {
+        list.setCopiedTokenIssuer(QStringLiteral("forbidden"));
+        return;
+    }
+    list.copyToken(id, false);
+}
+
+void TokenActions::copy()
+{
+    copy(m_services, m_id);
+}
+
+void TokenActions::edit()
+{
+    m_services.tokenUI->setSelectedToken(m_id);
+    m_services.form->reset();
+    // The page change replaces the list this menu belongs to: not while the menu is still delivering.
+    if (const std::function<void()> show = m_services.showEditPage)
+        QTimer::singleShot(0, m_services.tokenUI, show);
+}
+
+void TokenActions::saveQRImage()
+{
+    TokenQRExport::save(m_services, m_services.tokenUI->tokenList().value(m_id));
+}
+
+void TokenActions::confirmDelete()
+{
+    confirmDelete(m_services, m_id);
+}
+
+void TokenActions::confirmDelete(const TokenViewServices& services, const QUuid& id)
+{
+    const TokenModelPtr token = services.tokenUI->tokenList().value(id);
+    const QString label = tr("Delete '%1'").arg(TileRules::tokenName(token.get()));
+    TokenUIModel* list = services.tokenUI;
+    NativeAlert* alert = services.alert;
+    // The id is taken now: a reload between asking and confirming must not turn this into another token's delete.
+    services.alert->show(
+        AppErrors::deleteToken,
+        NativeAlert::Button::makeDestructive(label,
+                                             [list, alert, id] {
+                                                 try {
+                                                     list->deleteToken(id);
+                                                 } catch (OTPError error) {
+                                                     // After the confirmation has been dismissed, so the failure is not
+                                                     // dismissed with it.
+                                                     QTimer::singleShot(0, alert, [alert, error] {
+                                                         alert->show(appErrorsFrom(error));
+                                                     });
+                                                     return;
+                                                 }
+                                                 if (!list->SelectedToken() || *list->SelectedToken() == id ||
+                                                     !list->tokenList().contains(*list->SelectedToken()))
+                                                     list->selectFirstToken();
+                                             }),
+        NativeAlert::Button::makeCancel(QString()));
+}
+
+void TokenActions::openMainWindow()
+{
+    const TokenViewServices& services = m_services;
+    const std::function<void()> close = services.closeDropDown;
+    const std::function<void()> open = services.openMainWindow;
+    const std::function<void()> tokens = services.showTokensPage;
+    QTimer::singleShot(0, services.tokenUI, [close, open, tokens] {
+        if (close)
+            close();
+        if (open)
+            open();
+        if (tokens)
+            tokens();
+    });
+}

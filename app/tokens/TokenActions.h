@@ -1,0 +1,41 @@
+#pragma once
+
+// The per-token actions: the entries of a tile's menu and what each does.
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+class QMenu;
+class QWidget;
+struct TokenViewServices;
+
+class TokenActions
+{
+public:
+    enum class Entry { title, separator, copy, edit, saveQR, remove, openMainWindow };
+
+    // The menu's entries: while the drop-down shows, only copying and a way to the main window.
+    [[nodiscard]] static QList<Entry> entries(bool dropDownShown);
+    [[nodiscard]] static QString text(Entry entry, const QString& tokenName);
+
+    TokenActions(const TokenViewServices& services, const QUuid& id);
+
+    // A new menu for the token, owned by `parent`.
+    QMenu* buildMenu(QWidget* parent);
+
+    // Copies with the grace decided from the clock at this moment.
+    void copy();
+    void edit();
+    void saveQRImage();
+    // Asks first; the alert remembers this token, whatever is selected when it is confirmed.
+    void confirmDelete();
+    void openMainWindow();
+
+    // The delete confirmation of any id, shared with the list's Ctrl+Delete.
+    static void confirmDelete(const TokenViewServices& services, const QUuid& id);
+    static void copy(const TokenViewServices& services, const std::optional<QUuid>& id);
+
+private:
+    const TokenViewServices& m_services;
+    QUuid m_id;
+};

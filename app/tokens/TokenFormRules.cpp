@@ -1,0 +1,73 @@
+#include "app/tokens/TokenFormRules.h"
+
+#include "core/common/StringExt.h"
+#include "core/token/EmptyTokenModel.h"
+
+#include <QCoreApplication>
+
+namespace TokenFormRules {
+
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("TokenFormRules", text);
+}
+} // namespace
+
+QString optionText(tokenPeriods period)
+{
+    return QString::number(rawValue(period));
+}
+
+QString optionText(tokenDigits digits)
+{
+    return QString::number(rawValue(digits));
+}
+
+QString optionText(tokenAlgorithms algorithm)
+{
+    return rawValue(algorithm).remove(QStringLiteral("HMAC-"));
+}
+
+QString cleanedSecret(const QString& typed)
+{
+    return StringExt::removingWhitespace(typed).toUpper();
+}
+
+bool clearEnabled(const EmptyTokenModel& form)
+{
+    return form.hasChanges();
+}
+
+bool addEnabled(const EmptyTokenModel& form)
+{
+    return form.isSecretValid();
+}
+
+std::optional<QString> whyNotValid(const EmptyTokenModel& form)
+{
+    if (form.isSecretValid())
+        return std::nullopt;
+    if (StringExt::characterCount(StringExt::trimmed(form.Issuer())) < 3)
+        return tr("The issuer needs at least 3 characters.");
+    if (StringExt::characterCount(StringExt::trimmed(form.Username())) < 3)
+        return tr("The username needs at least 3 characters.");
+    if (form.Secret().isEmpty())
+        return tr("The secret is empty.");
+    if (!StringExt::matchesBase32Alphabet(form.Secret()))
+        return tr("The secret may hold only the letters A to Z and the digits 2 to 7.");
+    return tr("The secret is not valid Base32: its length does not fit a whole number of bytes.");
+}
+
+bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash)
+{
+    return form.contentHash() != loadedHash;
+}
+
+bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash)
+{
+    return StringExt::characterCount(form.Issuer()) > 2 && StringExt::characterCount(form.Username()) > 2 &&
+           form.contentHash() != loadedHash && form.originalModel() != nullptr;
+}
+
+} // namespace TokenFormRules

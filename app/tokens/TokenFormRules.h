@@ -1,0 +1,30 @@
+#pragma once
+
+// The add and edit forms' rules over the shared form model: picker texts, enabled buttons, why a secret is
+// refused and how a typed secret is cleaned.
+#include "core/token/TokenModel.h"
+
+#include <QString>
+#include <optional>
+
+class EmptyTokenModel;
+
+namespace TokenFormRules {
+
+[[nodiscard]] QString optionText(tokenPeriods period);
+[[nodiscard]] QString optionText(tokenDigits digits);
+[[nodiscard]] QString optionText(tokenAlgorithms algorithm);
+
+// Upper case, without any whitespace: a secret pasted as "abcd efgh" is held as "ABCDEFGH".
+[[nodiscard]] QString cleanedSecret(const QString& typed);
+
+[[nodiscard]] bool clearEnabled(const EmptyTokenModel& form);
+[[nodiscard]] bool addEnabled(const EmptyTokenModel& form);
+// What keeps the form from being saved, in words for the user; none when it can be saved.
+[[nodiscard]] std::optional<QString> whyNotValid(const EmptyTokenModel& form);
+
+// The edit form: `loadedHash` is the form's content hash right after the token was loaded.
+[[nodiscard]] bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash);
+[[nodiscard]] bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash);
+
+} // namespace TokenFormRules

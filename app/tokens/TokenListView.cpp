@@ -1,0 +1,344 @@
+#include "app/tokens/TokenListView.h"
+
+#include "app/tokens/CopyOverlay.h"
+#include "app/tokens/DragMoveRule.h"
+#include "app/tokens/TokenActions.h"
+#include "app/tokens/TokenListRules.h"
+#include "app/tokens/TokenTile.h"
+#include "core/storage/TokenTimer.h"
+#include "core/storage/TokenUIModel.h"
+#include "platform/dispatch/Clock.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using TokenListRules::ListAction;
+
+TokenListView::TokenListView(TokenViewServices services, Place place, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_place(place), m_search(*m_services.clock),
+      m_scroll(new QScrollArea(this)), m_content(new QWidget), m_column(new QVBoxLayout(m_content)), m_overlay(nullptr)
+{
+    setObjectName(place == Place::mainWindow ? QStringLiteral("tokenList") : QStringLiteral("dropDownTokenList"));
+    setAccessibleName(tr("Tokens"));
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setObjectName(QStringLiteral("tokenListScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(4);
+    m_column->addStretch(1);
+    m_scroll->setWidget(m_content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    m_overlay = new CopyOverlay(m_services, this);
+    // Key presses anywhere in this list's window reach it (the filter checks the window).
+    QApplication::instance()->installEventFilter(this);
+
+    TokenUIModel* list = m_services.tokenUI;
+    connect(list, &TokenUIModel::tokenListIdsChanged, this, &TokenListView::syncTiles);
+    connect(list, &TokenUIModel::tokenListChanged, this, [this] {
+        syncTiles();
+        // Also after an edit that keeps the number of tokens, so a renamed token is found by its new name.
+        m_search.rebuild(*m_services.tokenUI);
+    });
+    connect(list, &TokenUIModel::SelectedTokenChanged, this, &TokenListView::followSelection);
+    // The code is computed again at every countdown update, so a missed ping never leaves an expired one.
+    connect(m_services.timer, &TokenTimer::progressChanged, this, &TokenListView::refreshTiles);
+    syncTiles();
+}
+
+TokenListView::~TokenListView() = default;
+
+QList<TokenTile*> TokenListView::tiles() const
+{
+    QList<TokenTile*> ordered;
+    for (const QUuid& id : m_services.tokenUI->tokenListIds())
+        if (TokenTile* tile = m_tiles.value(id))
+            ordered.append(tile);
+    return ordered;
+}
+
+void TokenListView::setCompact(bool compact)
+{
+    m_compact = compact && m_place == Place::dropDown;
+    for (TokenTile* tile : std::as_const(m_tiles))
+        tile->setCompact(m_compact);
+}
+
+void TokenListView::syncTiles()
+{
+    const QList<QUuid>& ids = m_services.tokenUI->tokenListIds();
+    // Tiles of tokens that are gone go; the others are kept and put in the new order.
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        if (!ids.contains(it.key())) {
+            it.value()->deleteLater();
+            it.value()->hide();
+            it = m_tiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (m_column->count() > 0)
+        delete m_column->takeAt(0);
+    const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    for (const QUuid& id : ids) {
+        TokenTile* tile = m_tiles.value(id);
+        if (!tile) {
+            tile = new TokenTile(m_services, id, m_content);
+            tile->setCompact(m_compact);
+            connect(tile, &TokenTile::clicked, this, &TokenListView::clicked);
+            connect(tile, &TokenTile::doubleClicked, this,
+                    [this](const QUuid& tileId) { TokenActions::copy(m_services, tileId); });
+            connect(tile, &TokenTile::menuRequested, this, &TokenListView::showMenu);
+            connect(tile, &TokenTile::dragRequested, this, &TokenListView::startDrag);
+            connect(tile, &TokenTile::dragEntered, this, &TokenListView::dragEntered);
+            connect(tile, &TokenTile::dropped, this, [this](const QUuid&) { saveDrop(); });
+            m_tiles.insert(id, tile);
+        } else {
+            tile->refresh();
+        }
+        tile->setSelected(selected == id);
+        m_column->addWidget(tile);
+        tile->show();
+    }
+    m_column->addStretch(1);
+    applyPlaceholder();
+}
+
+void TokenListView::refreshTiles()
+{
+    if (!isVisible())
+        return;
+    for (TokenTile* tile : std::as_const(m_tiles))
+        tile->refresh();
+}
+
+void TokenListView::followSelection()
+{
+    const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
+        it.value()->setSelected(selected == it.key());
+    if (selected && TokenListRules::scrollsToSelection(m_mouseClick))
+        if (TokenTile* tile = m_tiles.value(*selected))
+            m_scroll->ensureWidgetVisible(tile, 0, 0);
+    m_mouseClick = false;
+}
+
+void TokenListView::clicked(const QUuid& id)
+{
+    m_mouseClick = true;
+    m_services.tokenUI->selectToken(id);
+    m_mouseClick = false;
+    if (TokenListRules::clickCopies(m_services.isDropDownShown(), m_services.prefs.oneClickTokenSelect()))
+        copySelected();
+}
+
+void TokenListView::copySelected()
+{
+    TokenActions::copy(m_services, std::nullopt);
+    // The drop-down goes away once the user has seen the result.
+    if (m_place == Place::dropDown && m_services.isDropDownShown() && m_services.closeDropDown) {
+        const std::function<void()> close = m_services.closeDropDown;
+        m_services.clock->after(0.6, this, [close] { close(); });
+    }
+}
+
+bool TokenListView::takesKeys() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool textField = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+                           qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+                           qobject_cast<const QComboBox*>(focus);
+    return TokenListRules::takesKeys(isVisible() && window()->isVisible(), window()->isActiveWindow(), textField);
+}
+
+bool TokenListView::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    if (!takesKeys())
+        return false;
+    TokenUIModel* list = m_services.tokenUI;
+    m_mouseClick = false;
+    switch (TokenListRules::actionForKey(key, modifiers, !text.isEmpty())) {
+    case ListAction::none:
+        return false;
+    case ListAction::selectNext:
+        list->selectNextToken();
+        return true;
+    case ListAction::selectPrevious:
+        list->selectPreviousToken();
+        return true;
+    case ListAction::selectFirst:
+        list->selectFirstToken();
+        return true;
+    case ListAction::selectLast:
+        list->selectLastToken();
+        return true;
+    case ListAction::copy:
+        copySelected();
+        return true;
+    case ListAction::confirmDelete:
+        TokenActions::confirmDelete(m_services, list->SelectedToken().value_or(nilID));
+        return true;
+    case ListAction::search:
+        if (const std::optional<QUuid> found = m_search.handleKey(text))
+            list->selectToken(*found);
+        return true;
+    }
+    return false;
+}
+
+bool TokenListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    // Only key presses delivered to a widget of this list's own window.
+    const auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != window() || !takesKeys())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool acts =
+        TokenListRules::actionForKey(key->key(), key->modifiers(), !key->text().isEmpty()) != ListAction::none;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keys the list acts on must not be taken by menu shortcuts first.
+        if (acts)
+            event->accept();
+        return false;
+    }
+    // Auto-repeat would run through the list; one press moves one step.
+    if (key->isAutoRepeat())
+        return acts;
+    return handleKey(key->key(), key->modifiers(), key->text());
+}
+
+void TokenListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_place == Place::dropDown)
+        setCompact(m_services.prefs.toolbarSmallTokens());
+    // A stale result (or the model's initial "ERROR") must not come up as an overlay.
+    m_services.tokenUI->setCopiedTokenIssuer(QString());
+    m_services.tokenUI->repairSelection();
+    m_search.rebuild(*m_services.tokenUI);
+    refreshTiles();
+    if (const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken())
+        if (TokenTile* tile = m_tiles.value(*selected))
+            m_scroll->ensureWidgetVisible(tile, 0, 0);
+}
+
+void TokenListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_overlay->move((width() - m_overlay->width()) / 2, 30);
+}
+
+void TokenListView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        const bool dim = m_services.prefs.appToBackgroundSleep() && !window()->isActiveWindow();
+        for (TokenTile* tile : std::as_const(m_tiles))
+            tile->setDimmed(dim);
+        refreshTiles();
+    }
+    QWidget::changeEvent(event);
+}
+
+// ---- Drag reordering
+
+void TokenListView::startDrag(const QUuid& id)
+{
+    m_dragging = id;
+    m_changedView = false;
+    m_dropSaved = false;
+    m_orderBeforeDrag = m_services.tokenUI->tokenListIds();
+    auto* data = new QMimeData;
+    data->setData(DragMoveRule::mimeType, id.toByteArray(QUuid::WithoutBraces));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (TokenTile* tile = m_tiles.value(id))
+        drag->setPixmap(tile->grab());
+    const Qt::DropAction result = drag->exec(Qt::MoveAction);
+    // However the drag ended, the tile comes back; an order no drop saved is taken back.
+    if (!m_dropSaved && result == Qt::IgnoreAction && m_services.tokenUI->tokenListIds() != m_orderBeforeDrag)
+        m_services.tokenUI->setTokenListIds(m_orderBeforeDrag);
+    m_dragging.reset();
+    m_changedView = false;
+    applyPlaceholder();
+}
+
+void TokenListView::dragEntered(const QUuid& item, const QMimeData* data)
+{
+    if (!m_dragging) {
+        // A token dragged over from the other window's list.
+        const QUuid carried = QUuid::fromString(QString::fromLatin1(data->data(DragMoveRule::mimeType)));
+        m_dragging = carried.isNull() ? item : carried;
+        m_orderBeforeDrag = m_services.tokenUI->tokenListIds();
+    }
+    m_changedView = true;
+    if (const auto order = DragMoveRule::moved(m_services.tokenUI->tokenListIds(), *m_dragging, item))
+        m_services.tokenUI->setTokenListIds(*order);
+    applyPlaceholder();
+}
+
+void TokenListView::saveDrop()
+{
+    m_dropSaved = true;
+    m_services.tokenUI->saveOrder();
+    m_dragging.reset();
+    m_changedView = false;
+    applyPlaceholder();
+}
+
+void TokenListView::applyPlaceholder()
+{
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
+        it.value()->setPlaceholder(m_changedView && m_dragging == it.key());
+}
+
+void TokenListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasFormat(DragMoveRule::mimeType)) {
+        event->ignore();
+        return;
+    }
+    m_changedView = true;
+    applyPlaceholder();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TokenListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(DragMoveRule::mimeType)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+}
+
+void TokenListView::dropEvent(QDropEvent* event)
+{
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    saveDrop();
+}
+
+void TokenListView::showMenu(const QUuid& id, const QPoint& globalPos)
+{
+    TokenActions actions(m_services, id);
+    actions.buildMenu(this)->popup(globalPos);
+}

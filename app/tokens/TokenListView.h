@@ -1,0 +1,80 @@
+#pragma once
+
+// The scrolling column of token tiles shown in the main window and, with compact tiles, in the drop-down window.
+// Built from injected models so a host embeds it with one line. It owns what happens between the user and the list
+// as a whole: selection, copying by click or Return, the keys, type-to-select, scrolling, drag reordering and the
+// copy overlay.
+#include "app/tokens/TokenSearch.h"
+#include "app/tokens/TokenViewServices.h"
+
+#include <QHash>
+#include <QUuid>
+#include <QWidget>
+#include <optional>
+
+class CopyOverlay;
+class QMimeData;
+class QScrollArea;
+class QVBoxLayout;
+class TokenTile;
+
+class TokenListView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Place { mainWindow, dropDown };
+
+    TokenListView(TokenViewServices services, Place place, QWidget* parent = nullptr);
+    ~TokenListView() override;
+
+    [[nodiscard]] const TokenViewServices& services() const { return m_services; }
+    [[nodiscard]] TokenTile* tile(const QUuid& id) const { return m_tiles.value(id); }
+    [[nodiscard]] QList<TokenTile*> tiles() const;
+    [[nodiscard]] CopyOverlay* overlay() const { return m_overlay; }
+    [[nodiscard]] TokenSearch& search() { return m_search; }
+
+    // Compact tiles (the drop-down's preference); the main window never uses them.
+    void setCompact(bool compact);
+
+    // The list's own handling of one key press; false when the list does not act on it.
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void syncTiles();
+    void refreshTiles();
+    void followSelection();
+    void clicked(const QUuid& id);
+    void copySelected();
+    void startDrag(const QUuid& id);
+    void dragEntered(const QUuid& item, const QMimeData* data);
+    void saveDrop();
+    void showMenu(const QUuid& id, const QPoint& globalPos);
+    [[nodiscard]] bool takesKeys() const;
+    void applyPlaceholder();
+
+    TokenViewServices m_services;
+    Place m_place;
+    TokenSearch m_search;
+    QScrollArea* m_scroll;
+    QWidget* m_content;
+    QVBoxLayout* m_column;
+    CopyOverlay* m_overlay;
+    QHash<QUuid, TokenTile*> m_tiles;
+    bool m_compact = false;
+    bool m_mouseClick = false;
+    // Drag reordering: the dragged id, whether it has entered a target, and the order to go back to.
+    std::optional<QUuid> m_dragging;
+    bool m_changedView = false;
+    QList<QUuid> m_orderBeforeDrag;
+    bool m_dropSaved = false;
+};

@@ -1,0 +1,79 @@
+#include "app/tokens/TokenSaver.h"
+
+#include "app/AppLog.h"
+#include "core/storage/ListChangeMessage.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/EmptyTokenModel.h"
+
+TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, bool replaceConfirmed)
+{
+    form.setSynchronizable(synchronizable ? 1 : 0);
+    const TokenModelPtr token = form.makeTokenModel(true, m_list);
+    if (listedWithSecret(token->Secret))
+        return {Result::failed, OTPError::DuplicateToken, nullptr};
+    const TokenModelPtr sameName = listedWithTokenID(token->TokenID, QUuid());
+    if (sameName && !replaceConfirmed)
+        return {Result::needsReplaceConfirmation, std::nullopt, sameName};
+    try {
+        m_list.saveToken(token, sameName != nullptr);
+    } catch (OTPError error) {
+        return {Result::failed, error, nullptr};
+    }
+    m_list.repairSelection();
+    return {Result::saved, std::nullopt, token};
+}
+
+TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)
+{
+    const TokenModelPtr old = form.originalModel();
+    if (!old || !m_list.tokenList().contains(old->id))
+        return {Result::failed, OTPError::TokenNotFound, nullptr};
+
+    // The secret cannot be edited here: whatever the field holds (nothing after Escape), the loaded one is kept.
+    TokenModelPtr edited =
+        TokenModel::make(form.Username().trimmed(), form.Issuer().trimmed(), form.Period(), form.Digits(),
+                         form.Algorithm(), old->RowIndex, old->Secret, old->Synchronizable);
+    edited->id = old->id;
+
+    if (edited->TokenID == old->TokenID) {
+        // Same keychain item: rewritten in place, so the token is never absent.
+        if (!edited->updateInKeychain())
+            return {Result::failed, OTPError::TokenUpdateFailed, nullptr};
+    } else {
+        // Another item: the new one is written before the old one goes.
+        if (listedWithTokenID(edited->TokenID, old->id))
+            return {Result::failed, OTPError::DuplicateToken, nullptr};
+        if (!edited->addToKeychain(0))
+            return {Result::failed, OTPError::TokenCreateFailed, nullptr};
+        if (!old->deleteFromKeychain()) {
+            if (!edited->deleteFromKeychain())
+                qCWarning(lcApp) << "edit: the new item of" << edited->id << "could not be taken back";
+            return {Result::failed, OTPError::TokenDeleteFailed, nullptr};
+        }
+    }
+    finish(edited);
+    return {Result::saved, std::nullopt, edited};
+}
+
+void TokenSaver::finish(const TokenModelPtr& token)
+{
+    m_list.loadTokens();
+    m_list.announce(ListChangeMessage::edited, token, m_list.listHash());
+    m_list.selectToken(token->id);
+}
+
+TokenModelPtr TokenSaver::listedWithTokenID(const QString& tokenID, const QUuid& except) const
+{
+    for (const TokenModelPtr& listed : m_list.tokenList())
+        if (listed && listed->id != except && listed->TokenID == tokenID)
+            return listed;
+    return nullptr;
+}
+
+TokenModelPtr TokenSaver::listedWithSecret(const QString& secret) const
+{
+    for (const TokenModelPtr& listed : m_list.tokenList())
+        if (listed && listed->Secret == secret)
+            return listed;
+    return nullptr;
+}

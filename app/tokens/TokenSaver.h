@@ -1,0 +1,38 @@
+#pragma once
+
+// Stores what the add and edit forms describe. A new token never silently replaces a stored one; an edit keeps
+// the loaded token's secret and never leaves the keychain without the token.
+#include "core/common/AppErrors.h"
+#include "core/token/TokenModel.h"
+
+#include <QUuid>
+#include <optional>
+
+class EmptyTokenModel;
+class TokenUIModel;
+
+class TokenSaver
+{
+public:
+    enum class Result { saved, needsReplaceConfirmation, failed };
+    struct Outcome
+    {
+        Result result;
+        std::optional<OTPError> error;
+        TokenModelPtr token; // saved: the stored token; needsReplaceConfirmation: the one it would replace
+    };
+
+    explicit TokenSaver(TokenUIModel& list) : m_list(list) {}
+
+    // A token with the form's issuer and account already stored is replaced only with `replaceConfirmed`.
+    Outcome add(EmptyTokenModel& form, bool synchronizable, bool replaceConfirmed);
+    // The form's names and options over the loaded token (form.originalModel()), its secret, id and place kept.
+    Outcome update(const EmptyTokenModel& form);
+
+private:
+    [[nodiscard]] TokenModelPtr listedWithTokenID(const QString& tokenID, const QUuid& except) const;
+    [[nodiscard]] TokenModelPtr listedWithSecret(const QString& secret) const;
+    void finish(const TokenModelPtr& token);
+
+    TokenUIModel& m_list;
+};

@@ -1,0 +1,278 @@
+#include "app/tokens/TokenTile.h"
+
+#include "app/tokens/DragMoveRule.h"
+#include "app/tokens/TokenColours.h"
+#include "app/tokens/TokenViewServices.h"
+#include "core/storage/TokenTimer.h"
+#include "core/storage/TokenUIModel.h"
+#include "platform/dispatch/Clock.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+TokenTile::TokenTile(const TokenViewServices& services, const QUuid& id, QWidget* parent)
+    : QFrame(parent), m_services(services), m_id(id), m_issuer(new QLabel(this)), m_account(new QLabel(this)),
+      m_code(new QLabel(this))
+{
+    setObjectName(QStringLiteral("tokenTile"));
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_issuer->setObjectName(QStringLiteral("tokenIssuer"));
+    m_account->setObjectName(QStringLiteral("tokenAccount"));
+    m_code->setObjectName(QStringLiteral("tokenCode"));
+    m_code->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {m_issuer, m_account, m_code})
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    names->addWidget(m_issuer);
+    names->addWidget(m_account);
+    auto* row = new QHBoxLayout(this);
+    row->addLayout(names, 1);
+    row->addWidget(m_code);
+    applyFonts();
+    refresh();
+}
+
+QString TokenTile::codeText() const
+{
+    return m_code->text();
+}
+
+void TokenTile::refresh()
+{
+    const TokenModelPtr token = m_services.tokenUI->tokenList().value(m_id);
+    const QString issuer = token ? token->Issuer : QStringLiteral("Error");
+    const QString account = token ? token->Username : QStringLiteral("Error");
+    if (m_issuer->text() != issuer)
+        m_issuer->setText(issuer);
+    if (m_account->text() != account)
+        m_account->setText(account);
+    // From the clock at every update: a missed ping (a blocked loop, sleep and wake) must never leave an expired
+    // code on screen.
+    const double now = m_services.clock->now();
+    const QString code = TileRules::codeText(token.get(), m_services.prefs.tokenDisplayColumns(), *m_services.clock);
+    if (m_code->text() != code)
+        m_code->setText(code);
+    const TileRules::CodeColour colour = TileRules::lookFor(TileRules::stateAt(now)).codeColour;
+    if (colour != m_codeColour) {
+        m_codeColour = colour;
+        applyColours();
+    }
+    const QString name = token ? tr("%1, %2").arg(issuer, account) : issuer;
+    setAccessibleName(name);
+}
+
+void TokenTile::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    applyColours();
+    update();
+}
+
+void TokenTile::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    applyFonts();
+}
+
+void TokenTile::setDimmed(bool dimmed)
+{
+    if (dimmed == m_dimmed)
+        return;
+    m_dimmed = dimmed;
+    applyColours();
+}
+
+void TokenTile::setPlaceholder(bool placeholder)
+{
+    if (placeholder == m_placeholder)
+        return;
+    m_placeholder = placeholder;
+    for (QLabel* label : {m_issuer, m_account, m_code}) {
+        // The slot keeps its size while empty.
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+        label->setVisible(!placeholder);
+    }
+    update();
+}
+
+void TokenTile::setDragTarget(bool target)
+{
+    if (target == m_dragTarget)
+        return;
+    m_dragTarget = target;
+    update();
+}
+
+void TokenTile::applyFonts()
+{
+    const int margin = m_compact ? 10 : 13;
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    QFont issuer = font();
+    issuer.setFamilies({QStringLiteral("Overpass"), issuer.family()});
+    issuer.setWeight(QFont::Light);
+    issuer.setPointSizeF(m_compact ? 10.5 : 12);
+    m_issuer->setFont(issuer);
+    QFont account = font();
+    account.setWeight(QFont::Light);
+    account.setPointSizeF(m_compact ? 8.5 : 9.5);
+    m_account->setFont(account);
+    QFont code = font();
+    code.setFamilies({QStringLiteral("OrvaneToken"), QStringLiteral("DejaVu Sans Mono"), code.family()});
+    code.setStyleHint(QFont::Monospace);
+    code.setPointSizeF(m_compact ? 17 : 20);
+    m_code->setFont(code);
+}
+
+void TokenTile::applyColours()
+{
+    const QPalette base = palette();
+    const QString selectName = m_services.prefs.tokenSelectColor();
+    const QColor selectLabel = TokenColours::named(selectName + QStringLiteral(".label"), base);
+    QColor issuer = active() ? selectLabel : TokenColours::named(QStringLiteral("primary"), base);
+    QColor account = active() ? selectLabel : TokenColours::named(QStringLiteral("secondary"), base);
+    QColor code;
+    switch (m_codeColour) {
+    case TileRules::CodeColour::red:
+        // Red on the selection colour cannot be read; the selected tile keeps its label colour.
+        code = active() ? selectLabel : TokenColours::named(QStringLiteral("red.token"), base);
+        break;
+    case TileRules::CodeColour::grace:
+        code = active() ? selectLabel : TokenColours::named(QStringLiteral("grace.token"), base);
+        break;
+    case TileRules::CodeColour::primary:
+        code = active() ? selectLabel : TokenColours::named(QStringLiteral("primary"), base);
+        break;
+    }
+    if (m_dimmed)
+        code.setAlphaF(0.1f);
+    const auto paint = [](QLabel* label, const QColor& colour) {
+        QPalette p = label->palette();
+        if (p.color(QPalette::WindowText) == colour)
+            return;
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
+    };
+    paint(m_issuer, issuer);
+    paint(m_account, account);
+    paint(m_code, code);
+}
+
+void TokenTile::paintEvent(QPaintEvent*)
+{
+    if (m_placeholder)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill;
+    if (m_dragTarget)
+        fill = TokenColours::named(QStringLiteral("token.dragTarget"), palette());
+    else if (active())
+        fill = TokenColours::named(m_services.prefs.tokenSelectColor(), palette());
+    else {
+        fill = TokenColours::named(QStringLiteral("token.background"), palette());
+        fill.setAlphaF(0.7f);
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(path, fill);
+}
+
+void TokenTile::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_pressPos = event->position().toPoint();
+        Q_EMIT clicked(m_id);
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void TokenTile::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressed = false;
+        Q_EMIT dragRequested(m_id);
+        return;
+    }
+    QFrame::mouseMoveEvent(event);
+}
+
+void TokenTile::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked(m_id);
+}
+
+void TokenTile::contextMenuEvent(QContextMenuEvent* event)
+{
+    Q_EMIT menuRequested(m_id, event->globalPos());
+}
+
+void TokenTile::enterEvent(QEnterEvent* event)
+{
+    // Hover highlights only while the drop-down shows, as a pointer there means "this one".
+    m_hovering = m_services.isDropDownShown();
+    applyColours();
+    update();
+    QFrame::enterEvent(event);
+}
+
+void TokenTile::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    applyColours();
+    update();
+    QFrame::leaveEvent(event);
+}
+
+void TokenTile::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasFormat(DragMoveRule::mimeType)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    Q_EMIT dragEntered(m_id, event->mimeData());
+}
+
+void TokenTile::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(DragMoveRule::mimeType)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+}
+
+void TokenTile::dropEvent(QDropEvent* event)
+{
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    Q_EMIT dropped(m_id);
+}
+
+void TokenTile::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        applyColours();
+    QFrame::changeEvent(event);
+}

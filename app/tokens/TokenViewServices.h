@@ -1,0 +1,45 @@
+#pragma once
+
+// Everything the token views take from their hosts: the shared models, the clock, the preference values and the
+// few window and page operations that belong to the shell and the navigation. Hosts fill what they have; every
+// operation left empty is simply not offered.
+#include "app/tokens/TokenPreferences.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Clock;
+class EmptyTokenModel;
+class NativeAlert;
+class TokenTimer;
+class TokenUIModel;
+
+struct TokenViewServices
+{
+    TokenUIModel* tokenUI = nullptr;
+    TokenTimer* timer = nullptr;
+    Clock* clock = nullptr;
+    NativeAlert* alert = nullptr;
+    EmptyTokenModel* form = nullptr;
+    TokenPreferences prefs;
+
+    // Whether the drop-down window is showing, and closing it.
+    std::function<bool()> dropDownShown;
+    std::function<void()> closeDropDown;
+    // Pages and windows.
+    std::function<void()> showEditPage;
+    std::function<void()> showTokensPage;
+    std::function<void()> openMainWindow;
+    // The QR picture of an otpauth text; none when no code can be drawn.
+    std::function<std::optional<QImage>(const QString& text)> makeQRImage;
+    // Runs `proceed` once the user may export (after the login when exports are protected); never when refused.
+    std::function<void(std::function<void()> proceed)> unlockExport;
+    // Where to save a file offered under `defaultName`; empty when the user cancels.
+    std::function<QString(const QString& defaultName)> askSavePath;
+    // Whether new tokens go to the synchronised keychain.
+    std::function<bool()> iCloudEnabled;
+
+    [[nodiscard]] bool isDropDownShown() const { return dropDownShown && dropDownShown(); }
+};

@@ -1,0 +1,167 @@
+// A user's day on a throw-away profile: add a token through the form, see its code (checked against liboath),
+// copy it with Return, be refused in the last seconds, edit it, reorder it and delete it.
+#include "app/tokens/AddTokenView.h"
+#include "app/tokens/DragMoveRule.h"
+#include "app/tokens/EditTokenView.h"
+#include "app/tokens/FormField.h"
+#include "app/tokens/TokenActions.h"
+#include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
+#include "core/token/Base32.h"
+#include "platform/pasteboard/ClipboardPasteboard.h"
+#include "tests/app/tokens/TokenViewFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <liboath/oath.h>
+#include <memory>
+
+namespace {
+
+// liboath's code for a Base32 secret at `moment`, 6 digits, 30-second steps, SHA-1.
+QString referenceCode(const QString& base32, double moment)
+{
+    char* raw = nullptr;
+    size_t rawLength = 0;
+    const QByteArray text = base32.toLatin1();
+    if (oath_base32_decode(text.constData(), size_t(text.size()), &raw, &rawLength) != OATH_OK)
+        return QString();
+    char code[10] = {};
+    const int rc = oath_totp_generate(raw, rawLength, static_cast<time_t>(moment), OATH_TOTP_DEFAULT_TIME_STEP_SIZE,
+                                      OATH_TOTP_DEFAULT_START_TIME, 6, code);
+    free(raw);
+    return rc == OATH_OK ? QString::fromLatin1(code) : QString();
+}
+
+// The main window as the navigation hosts the token pages: one page at a time, built on entry.
+class EndToEndTest : public TokenViewFixture
+{
+protected:
+    EndToEndTest()
+    {
+        EXPECT_EQ(oath_init(), OATH_OK);
+        clock.advanceTo(Clock::system().now());
+        services.showTokensPage = [this] { open(QStringLiteral("tokens")); };
+        services.showEditPage = [this] { open(QStringLiteral("editToken")); };
+        layout = new QVBoxLayout(&window);
+        window.resize(460, 560);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    ~EndToEndTest() override { oath_done(); }
+
+    void open(const QString& name)
+    {
+        delete page;
+        if (name == QLatin1String("tokens"))
+            page = new TokenListView(services, TokenListView::Place::mainWindow, &window);
+        else if (name == QLatin1String("editToken"))
+            page = new EditTokenView(services, &window);
+        else
+            page = new AddTokenView(services, &window);
+        layout->addWidget(page);
+        page->show();
+        currentPage = name;
+    }
+
+    template <typename Page> Page* current() const { return qobject_cast<Page*>(page.data()); }
+
+    QWidget window;
+    QVBoxLayout* layout = nullptr;
+    QPointer<QWidget> page;
+    QString currentPage;
+};
+
+TEST_F(EndToEndTest, AddCopyEditReorderDelete)
+{
+    const QString secret = QStringLiteral("JBSWY3DPEHPK3PXP");
+    open(QStringLiteral("addToken"));
+    auto* add = current<AddTokenView>();
+    QTest::keyClicks(add->issuerField()->edit(), QStringLiteral("Example"));
+    QTest::keyClicks(add->usernameField()->edit(), QStringLiteral("alice@example.com"));
+    QTest::keyClicks(add->secretField()->edit(), QStringLiteral("jbsw y3dp ehpk 3pxp"));
+    QTest::keyClick(add->secretField()->edit(), Qt::Key_Return);
+    QTRY_COMPARE(currentPage, QStringLiteral("tokens"));
+    ASSERT_EQ(list.tokenListIds().size(), 1);
+    const QUuid id = list.tokenListIds().first();
+    EXPECT_EQ(list.tokenList().value(id)->Secret, secret);
+
+    // The shown code is liboath's for this secret at this moment.
+    auto* tokens = current<TokenListView>();
+    ASSERT_NE(tokens, nullptr);
+    TokenTile* tile = tokens->tile(id);
+    EXPECT_EQ(tile->codeText().remove(u' '), referenceCode(secret, clock.now()));
+
+    // Return copies the code (made from the real clock now), marked for password managers.
+    clock.advanceTo(Clock::system().now());
+    if (TileRules::inGrace(clock.now()))
+        clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 + 1.0); // out of the protected seconds, also for liboath
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const double before = Clock::system().now();
+        QTest::keyClick(&window, Qt::Key_Return);
+        const double after = Clock::system().now();
+        const QString copied = QGuiApplication::clipboard()->text();
+        if (referenceCode(secret, before) != referenceCode(secret, after))
+            continue; // the code changed while copying; once more
+        EXPECT_EQ(copied, referenceCode(secret, before));
+        break;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(ClipboardPasteboard::secretHintType), ClipboardPasteboard::secretHintValue);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Example"));
+
+    // In the last 5 s the copy is refused and the clipboard keeps what it had.
+    pasteboard.setSecretString(QStringLiteral("kept"));
+    clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 - 3.0);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+    // Edit it.
+    TokenActions(services, id).edit();
+    QTRY_COMPARE(currentPage, QStringLiteral("editToken"));
+    auto* edit = current<EditTokenView>();
+    edit->issuerField()->edit()->selectAll();
+    QTest::keyClicks(edit->issuerField()->edit(), QStringLiteral("Example Corp"));
+    QTest::keyClick(edit->issuerField()->edit(), Qt::Key_Return);
+    QTRY_COMPARE(currentPage, QStringLiteral("tokens"));
+    EXPECT_EQ(list.tokenList().value(id)->Issuer, QStringLiteral("Example Corp"));
+    EXPECT_EQ(list.tokenList().value(id)->Secret, secret);
+
+    // Reorder it below a second token.
+    open(QStringLiteral("addToken"));
+    add = current<AddTokenView>();
+    QTest::keyClicks(add->issuerField()->edit(), QStringLiteral("Second"));
+    QTest::keyClicks(add->usernameField()->edit(), QStringLiteral("bob"));
+    QTest::keyClicks(add->secretField()->edit(), QStringLiteral("GEZDGNBVGY3TQOJQ"));
+    QTest::keyClick(add->secretField()->edit(), Qt::Key_Return);
+    QTRY_COMPARE(currentPage, QStringLiteral("tokens"));
+    ASSERT_EQ(list.tokenListIds().size(), 2);
+    const QUuid second = list.tokenListIds().last();
+    tokens = current<TokenListView>();
+    QMimeData dragged;
+    dragged.setData(DragMoveRule::mimeType, id.toByteArray(QUuid::WithoutBraces));
+    QDragEnterEvent enter(QPoint(4, 4), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tokens->tile(second), &enter);
+    QDropEvent drop(QPointF(4, 4), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tokens->tile(id), &drop);
+    list.loadTokens();
+    EXPECT_EQ(list.tokenListIds(), QList<QUuid>({second, id}));
+
+    // Delete it.
+    list.selectToken(id);
+    QTest::keyClick(&window, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_TRUE(press(NativeAlert::Button::buttonType::destructive));
+    EXPECT_EQ(list.tokenListIds(), QList<QUuid>({second}));
+    EXPECT_EQ(list.SelectedToken(), second);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The add and edit forms on screen (offscreen), their saves, and the QR file of one token.
+#include "app/tokens/AddTokenView.h"
+#include "app/tokens/AdvancedOptionsView.h"
+#include "app/tokens/EditTokenView.h"
+#include "app/tokens/FormField.h"
+#include "app/tokens/TokenActions.h"
+#include "tests/app/tokens/TokenViewFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class TokenFormsTest : public TokenViewFixture
+{
+protected:
+    std::unique_ptr<AddTokenView> openAddPage()
+    {
+        auto page = std::make_unique<AddTokenView>(services);
+        page->show();
+        return page;
+    }
+
+    void fill(AddTokenView& page, const QString& issuer, const QString& user, const QString& secret)
+    {
+        QTest::keyClicks(page.issuerField()->edit(), issuer);
+        QTest::keyClicks(page.usernameField()->edit(), user);
+        QTest::keyClicks(page.secretField()->edit(), secret);
+    }
+};
+
+TEST_F(TokenFormsTest, TheSecretFieldHoldsUpperCaseWithoutBlanks)
+{
+    auto page = openAddPage();
+    QTest::keyClicks(page->secretField()->edit(), QStringLiteral("abcd efgh"));
+    EXPECT_EQ(page->secretField()->edit()->text(), QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(form.Secret(), QStringLiteral("ABCDEFGH"));
+}
+
+TEST_F(TokenFormsTest, AddsTheTokenAndShowsTheTokensPage)
+{
+    auto page = openAddPage();
+    auto* add = page->findChild<QPushButton*>(QStringLiteral("addTokenButton"));
+    fill(*page, QStringLiteral("Ex"), QStringLiteral("alice"), QStringLiteral("jbsw y3dp"));
+    EXPECT_FALSE(add->isEnabled()) << "an issuer of two characters";
+    QTest::keyClick(page->issuerField()->edit(), Qt::Key_A);
+    EXPECT_TRUE(add->isEnabled());
+    auto* digits = page->findChild<QComboBox*>(QStringLiteral("digitsPicker"));
+    digits->setCurrentIndex(2);
+    Q_EMIT digits->activated(2);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(list.tokenListIds().size(), 1);
+    const TokenModelPtr stored = list.tokenList().value(list.tokenListIds().first());
+    EXPECT_EQ(stored->Issuer, QStringLiteral("Exa"));
+    EXPECT_EQ(stored->Secret, QStringLiteral("JBSWY3DP"));
+    EXPECT_EQ(stored->Digits, 8);
+    EXPECT_EQ(list.SelectedToken(), stored->id);
+    QTRY_COMPARE(pagesShown, QStringList({QStringLiteral("tokens")}));
+    EXPECT_FALSE(form.hasChanges()) << "the form is emptied";
+}
+
+TEST_F(TokenFormsTest, ReturnWithAnInvalidSecretSaysWhy)
+{
+    auto page = openAddPage();
+    fill(*page, QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("ABCDEF18"));
+    QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(alert.isPresented());
+    EXPECT_TRUE(alert.text.contains(QStringLiteral("2 to 7"))) << alert.text.toStdString();
+    EXPECT_TRUE(list.tokenListIds().isEmpty());
+}
+
+TEST_F(TokenFormsTest, ASecondTokenOfTheSameAccountReplacesOnlyWhenTheUserSaysSo)
+{
+    store(QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("GEZDGNBV"));
+    list.loadTokens();
+    auto page = openAddPage();
+    fill(*page, QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("MFRGGZDF"));
+    QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(alert.isPresented());
+    EXPECT_EQ(alert.title, QStringLiteral("Replace Token?"));
+    EXPECT_EQ(readItem(list.tokenList().begin().value()->TokenID)->password, QStringLiteral("GEZDGNBV"))
+        << "nothing replaced while asking";
+
+    ASSERT_TRUE(press(NativeAlert::Button::buttonType::cancel));
+    EXPECT_EQ(list.tokenList().begin().value()->Secret, QStringLiteral("GEZDGNBV"));
+
+    QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(press(NativeAlert::Button::buttonType::destructive));
+    QTRY_COMPARE(list.tokenList().begin().value()->Secret, QStringLiteral("MFRGGZDF"));
+    EXPECT_EQ(list.tokenListIds().size(), 1);
+}
+
+TEST_F(TokenFormsTest, AKnownSecretIsRefusedAndTheFormKeepsItsValues)
+{
+    store(QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("GEZDGNBV"));
+    list.loadTokens();
+    auto page = openAddPage();
+    fill(*page, QStringLiteral("Other"), QStringLiteral("bob"), QStringLiteral("GEZDGNBV"));
+    page->addToken();
+    EXPECT_EQ(alert.activeError(), AppErrors::DuplicateToken);
+    EXPECT_EQ(form.Issuer(), QStringLiteral("Other"));
+}
+
+class EditFormTest : public TokenFormsTest
+{
+protected:
+    EditFormTest()
+    {
+        token = store(QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("GEZDGNBV"), 0);
+        other = store(QStringLiteral("Other"), QStringLiteral("bob"), QStringLiteral("MFRGGZDF"), 1);
+        list.loadTokens();
+        list.selectToken(token->id);
+        page = std::make_unique<EditTokenView>(services);
+        page->show();
+        update = page->findChild<QPushButton*>(QStringLiteral("updateTokenButton"));
+        reset = page->findChild<QPushButton*>(QStringLiteral("resetButton"));
+    }
+
+    void retype(FormField* field, const QString& text)
+    {
+        field->edit()->selectAll();
+        QTest::keyClicks(field->edit(), text);
+    }
+
+    TokenModelPtr token, other;
+    std::unique_ptr<EditTokenView> page;
+    QPushButton* update = nullptr;
+    QPushButton* reset = nullptr;
+};
+
+TEST_F(EditFormTest, OpensOnTheSelectedTokenWithNothingToUpdate)
+{
+    EXPECT_EQ(page->issuerField()->edit()->text(), QStringLiteral("Example"));
+    EXPECT_FALSE(update->isEnabled());
+    EXPECT_FALSE(reset->isEnabled());
+}
+
+TEST_F(EditFormTest, EscapeThenRetypedNamesKeepTheSecret)
+{
+    QTest::keyClick(page->issuerField()->edit(), Qt::Key_Escape);
+    EXPECT_EQ(form.Secret(), QString());
+    EXPECT_FALSE(update->isEnabled());
+    retype(page->issuerField(), QStringLiteral("Renamed"));
+    retype(page->usernameField(), QStringLiteral("alice"));
+    ASSERT_TRUE(update->isEnabled());
+    QTest::keyClick(page->usernameField()->edit(), Qt::Key_Return);
+    list.loadTokens();
+    const TokenModelPtr stored = list.tokenList().value(token->id);
+    ASSERT_TRUE(stored) << "the token keeps its id";
+    EXPECT_EQ(stored->Issuer, QStringLiteral("Renamed"));
+    EXPECT_EQ(stored->Secret, QStringLiteral("GEZDGNBV"));
+    EXPECT_EQ(stored->RowIndex, 0);
+    EXPECT_FALSE(readItem(token->TokenID).has_value()) << "the old item is gone";
+    EXPECT_EQ(readItem(stored->TokenID)->password, QStringLiteral("GEZDGNBV"));
+    QTRY_COMPARE(pagesShown, QStringList({QStringLiteral("tokens")}));
+}
+
+TEST_F(EditFormTest, AChangedPeriodIsUpdatedInPlace)
+{
+    page->findChild<AdvancedOptionsView*>()->setShown(true);
+    auto* period = page->findChild<QComboBox*>(QStringLiteral("periodPicker"));
+    period->setCurrentIndex(1);
+    Q_EMIT period->activated(1);
+    EXPECT_TRUE(update->isEnabled());
+    QTest::mouseClick(update, Qt::LeftButton);
+    list.loadTokens();
+    EXPECT_EQ(list.tokenList().value(token->id)->Period, 60);
+    EXPECT_EQ(list.tokenListIds().size(), 2);
+    EXPECT_EQ(list.SelectedToken(), token->id);
+}
+
+TEST_F(EditFormTest, RenamingOntoAnotherTokensAccountIsRefused)
+{
+    retype(page->issuerField(), QStringLiteral("Other"));
+    retype(page->usernameField(), QStringLiteral("bob"));
+    page->updateToken();
+    EXPECT_EQ(alert.activeError(), AppErrors::DuplicateToken);
+    list.loadTokens();
+    EXPECT_EQ(list.tokenList().value(other->id)->Secret, QStringLiteral("MFRGGZDF")) << "the other token is intact";
+    EXPECT_EQ(list.tokenList().value(token->id)->Secret, QStringLiteral("GEZDGNBV"));
+}
+
+// ---- QR files
+
+class QRSaveTest : public EditFormTest
+{
+protected:
+    QRSaveTest()
+    {
+        services.makeQRImage = [this](const QString& text) -> std::optional<QImage> {
+            encoded.append(text);
+            if (!canDraw)
+                return std::nullopt;
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            return image;
+        };
+        services.askSavePath = [this](const QString& name) {
+            offeredNames.append(name);
+            return dir.filePath(name);
+        };
+        services.unlockExport = [this](std::function<void()> proceed) {
+            ++unlockRequests;
+            if (unlockSucceeds)
+                proceed();
+        };
+        // The page takes the services as they are when it is built.
+        page.reset();
+        list.selectToken(token->id);
+        page = std::make_unique<EditTokenView>(services);
+        page->show();
+    }
+
+    QTemporaryDir dir;
+    QStringList encoded;
+    QStringList offeredNames;
+    bool canDraw = true;
+    bool unlockSucceeds = true;
+    int unlockRequests = 0;
+};
+
+TEST_F(QRSaveTest, SavesThePNGReadableByTheUserAlone)
+{
+    TokenActions(services, token->id).saveQRImage();
+    ASSERT_EQ(offeredNames, QStringList({QStringLiteral("Example_Token.png")}));
+    const QString path = dir.filePath(offeredNames.first());
+    EXPECT_EQ(QImageReader(path).format(), QByteArray("png"));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(unlockRequests, 0) << "exports are not protected";
+    ASSERT_EQ(encoded.size(), 1);
+    EXPECT_TRUE(encoded.first().startsWith(QStringLiteral("otpauth://totp/Example:alice?secret=GEZDGNBV")));
+}
+
+TEST_F(QRSaveTest, ProtectedExportsAskForTheLoginFirst)
+{
+    prefs.insert(QStringLiteral("protectExport"), true);
+    unlockSucceeds = false;
+    TokenActions(services, token->id).saveQRImage();
+    EXPECT_EQ(unlockRequests, 1);
+    EXPECT_TRUE(encoded.isEmpty()) << "the secret was encoded before the login";
+    EXPECT_TRUE(offeredNames.isEmpty());
+    unlockSucceeds = true;
+    page->backupTokenQR();
+    EXPECT_EQ(unlockRequests, 2);
+    EXPECT_EQ(offeredNames.size(), 1);
+}
+
+TEST_F(QRSaveTest, AQRThatCannotBeMadeIsReportedAndNothingSaved)
+{
+    canDraw = false;
+    TokenActions(services, token->id).saveQRImage();
+    EXPECT_TRUE(offeredNames.isEmpty());
+    EXPECT_TRUE(alert.isPresented());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(QRSaveTest, AFailedWriteIsReported)
+{
+    services.askSavePath = [this](const QString& name) { return dir.filePath(QStringLiteral("missing/") + name); };
+    TokenActions(services, token->id).saveQRImage();
+    EXPECT_TRUE(alert.isPresented());
+    EXPECT_EQ(alert.title, QStringLiteral("QR Code not saved"));
+}
+
+TEST_F(QRSaveTest, TheBackupEncodesTheTokenAsLoaded)
+{
+    retype(page->issuerField(), QStringLiteral("Changed"));
+    page->backupTokenQR();
+    ASSERT_EQ(offeredNames.size(), 1);
+    EXPECT_EQ(offeredNames.first(), QStringLiteral("Example_Token.png"));
+    EXPECT_TRUE(encoded.first().contains(QStringLiteral("Example:alice")));
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The token list on screen (offscreen): keys with two lists alive, the copy overlay, drag reordering on every tile,
+// the delete confirmation, and the tiles' codes and colours.
+#include "app/tokens/TokenListView.h"
+
+#include "app/tokens/CopyOverlay.h"
+#include "app/tokens/DragMoveRule.h"
+#include "app/tokens/TokenColours.h"
+#include "app/tokens/TokenTile.h"
+#include "tests/app/tokens/TokenViewFixture.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+class TokenListViewTest : public TokenViewFixture
+{
+protected:
+    TokenListViewTest()
+    {
+        a = store(QStringLiteral("Alpha"), QStringLiteral("alice"), QStringLiteral("GEZDGNBV"), 0);
+        b = store(QStringLiteral("Bravo"), QStringLiteral("bob"), QStringLiteral("MFRGGZDF"), 1);
+        c = store(QStringLiteral("Charlie"), QStringLiteral("carol"), QStringLiteral("ONSWG4TF"), 2);
+        d = store(QStringLiteral("Delta"), QStringLiteral("dave"), QStringLiteral("GEYTEMZU"), 3);
+        list.loadTokens();
+        mainWindow = std::make_unique<QWidget>();
+        mainWindow->setObjectName(QStringLiteral("mainWindow"));
+        auto* layout = new QVBoxLayout(mainWindow.get());
+        mainList = new TokenListView(services, TokenListView::Place::mainWindow, mainWindow.get());
+        layout->addWidget(mainList);
+        mainWindow->resize(420, 500);
+    }
+
+    void showMain()
+    {
+        mainWindow->show();
+        QApplication::setActiveWindow(mainWindow.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    }
+
+    // The drop-down, a second window with its own list.
+    QWidget* makeDropDown()
+    {
+        dropDown = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(dropDown.get());
+        dropList = new TokenListView(services, TokenListView::Place::dropDown, dropDown.get());
+        layout->addWidget(dropList);
+        dropDown->resize(360, 400);
+        return dropDown.get();
+    }
+
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
+    }
+
+    QList<QString> issuersOnScreen() const
+    {
+        QList<QString> issuers;
+        for (TokenTile* tile : mainList->tiles())
+            issuers.append(tile->findChild<QLabel*>(QStringLiteral("tokenIssuer"))->text());
+        return issuers;
+    }
+
+    TokenModelPtr a, b, c, d;
+    std::unique_ptr<QWidget> mainWindow;
+    std::unique_ptr<QWidget> dropDown;
+    TokenListView* mainList = nullptr;
+    TokenListView* dropList = nullptr;
+};
+
+TEST_F(TokenListViewTest, DownMovesTheSelectionByOneWithBothListsAlive)
+{
+    makeDropDown()->show();
+    dropDownShown = true;
+    showMain();
+    list.selectToken(a->id);
+    key(Qt::Key_Down);
+    EXPECT_EQ(list.SelectedToken(), b->id);
+    key(Qt::Key_End);
+    EXPECT_EQ(list.SelectedToken(), d->id);
+    key(Qt::Key_Home);
+    EXPECT_EQ(list.SelectedToken(), a->id);
+    key(Qt::Key_Up);
+    EXPECT_EQ(list.SelectedToken(), d->id) << "wraps to the last";
+}
+
+TEST_F(TokenListViewTest, AHiddenOrUnfocusedListIgnoresKeys)
+{
+    makeDropDown(); // built, never shown
+    showMain();
+    auto* field = new QLineEdit(mainWindow.get());
+    mainWindow->layout()->addWidget(field);
+    field->show();
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    list.selectToken(a->id);
+    pasteboard.setSecretString(QStringLiteral("kept"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(pasteboard.string(), QStringLiteral("kept")) << "Return in a text field copied a code";
+    EXPECT_FALSE(alert.isPresented()) << "Ctrl+Delete in a text field asked to delete a token";
+    field->clearFocus();
+    mainWindow->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(list.SelectedToken(), b->id) << "exactly one list acted";
+}
+
+TEST_F(TokenListViewTest, ReturnCopiesAndASecondCopyDoesNotExtendTheOverlay)
+{
+    showMain();
+    list.selectToken(b->id);
+    key(Qt::Key_Return);
+    EXPECT_EQ(pasteboard.string().size(), 6);
+    EXPECT_EQ(mainList->overlay()->message(), QStringLiteral("Copied\nBravo"));
+    clock.advance(1.0);
+    list.selectToken(c->id);
+    key(Qt::Key_Return);
+    EXPECT_EQ(mainList->overlay()->message(), QStringLiteral("Copied\nCharlie")) << "the picture changes at once";
+    clock.advance(0.31);
+    EXPECT_EQ(list.copiedTokenIssuer(), QString()) << "still gone 1.3 s after it first came up";
+    EXPECT_FALSE(mainList->overlay()->isVisible());
+}
+
+TEST_F(TokenListViewTest, ClickSelectsAndCopiesOnlyWhereItShould)
+{
+    showMain();
+    pasteboard.setSecretString(QStringLiteral("kept"));
+    QTest::mouseClick(mainList->tile(c->id), Qt::LeftButton);
+    EXPECT_EQ(list.SelectedToken(), c->id);
+    EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
+    prefs.insert(QStringLiteral("oneClickTokenSelect"), true);
+    QTest::mouseClick(mainList->tile(d->id), Qt::LeftButton);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Delta"));
+    EXPECT_NE(pasteboard.string(), QStringLiteral("kept"));
+}
+
+TEST_F(TokenListViewTest, ACopyInTheLastSecondsIsRefusedAndLeavesTheClipboard)
+{
+    showMain();
+    pasteboard.setSecretString(QStringLiteral("kept"));
+    clock.advanceTo(1'700'000'037.0); // 3 s left in the cycle
+    mainList->tile(a->id)->setFocus();
+    QTest::mouseDClick(mainList->tile(a->id), Qt::LeftButton);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
+    EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
+    prefs.insert(QStringLiteral("enableCopyProtection"), false);
+    QTest::mouseDClick(mainList->tile(a->id), Qt::LeftButton);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
+}
+
+TEST_F(TokenListViewTest, EveryTileTakesTheDragRuleAndOnlyOurDragType)
+{
+    showMain();
+    const auto enter = [](QWidget* target, QMimeData& data) {
+        QDragEnterEvent event(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    QMimeData text;
+    text.setText(a->id.toString(QUuid::WithoutBraces));
+    for (TokenTile* tile : mainList->tiles())
+        EXPECT_FALSE(enter(tile, text)) << "plain text from another program reorders nothing";
+    EXPECT_EQ(issuersOnScreen(), QList<QString>({QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                                 QStringLiteral("Charlie"), QStringLiteral("Delta")}));
+
+    // Alpha dragged over every other tile in turn moves one place each time.
+    QMimeData ours;
+    ours.setData(DragMoveRule::mimeType, a->id.toByteArray(QUuid::WithoutBraces));
+    for (const TokenModelPtr& over : {b, c, d}) {
+        const qsizetype before = list.tokenListIds().indexOf(a->id);
+        EXPECT_TRUE(enter(mainList->tile(over->id), ours));
+        EXPECT_EQ(list.tokenListIds().indexOf(a->id), before + 1);
+    }
+    EXPECT_EQ(issuersOnScreen(), QList<QString>({QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                                                 QStringLiteral("Delta"), QStringLiteral("Alpha")}));
+
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &ours, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mainList->tile(a->id), &drop);
+    list.loadTokens();
+    EXPECT_EQ(listedIssuers(), QList<QString>({QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                                               QStringLiteral("Delta"), QStringLiteral("Alpha")}))
+        << "the order is stored";
+    for (TokenTile* tile : mainList->tiles())
+        EXPECT_TRUE(tile->findChild<QLabel*>(QStringLiteral("tokenCode"))->isVisible()) << "no tile left empty";
+}
+
+TEST_F(TokenListViewTest, TheDeleteConfirmationDeletesTheTokenItWasAskedFor)
+{
+    showMain();
+    list.selectToken(b->id);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_TRUE(alert.isPresented());
+    EXPECT_EQ(alert.primaryButton->label, QStringLiteral("Delete 'Bravo'"));
+    list.selectToken(d->id); // a reload moved the selection while the question was up
+    ASSERT_TRUE(press(NativeAlert::Button::buttonType::destructive));
+    EXPECT_EQ(listedIssuers(),
+              QList<QString>({QStringLiteral("Alpha"), QStringLiteral("Charlie"), QStringLiteral("Delta")}));
+    EXPECT_EQ(list.SelectedToken(), d->id);
+    EXPECT_EQ(mainList->tile(b->id), nullptr);
+}
+
+TEST_F(TokenListViewTest, CancellingTheDeleteChangesNothing)
+{
+    showMain();
+    list.selectToken(c->id);
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(press(NativeAlert::Button::buttonType::cancel));
+    EXPECT_EQ(list.tokenListIds().size(), 4);
+    EXPECT_EQ(list.SelectedToken(), c->id);
+}
+
+TEST_F(TokenListViewTest, TypingSelectsAndFindsARenamedToken)
+{
+    showMain();
+    for (const char* keys : {"ch"})
+        QTest::keyClicks(QApplication::activeWindow(), QString::fromLatin1(keys));
+    EXPECT_EQ(list.SelectedToken(), c->id);
+    clock.advance(1);
+    // An edit that keeps the number of tokens.
+    auto renamed = TokenModel::make(QStringLiteral("dave"), QStringLiteral("Zulu"), tokenPeriods::standard,
+                                    tokenDigits::standard, tokenAlgorithms::standard, 3, d->Secret, 1);
+    list.saveToken(renamed, true);
+    QTest::keyClicks(QApplication::activeWindow(), QStringLiteral("ZU"));
+    EXPECT_EQ(issuerOf(list.SelectedToken()), QStringLiteral("Zulu"));
+}
+
+TEST_F(TokenListViewTest, TilesShowTheCodeOfTheMomentEvenAfterMissedPings)
+{
+    showMain();
+    timer.start();
+    list.selectToken(a->id);
+    TokenTile* tile = mainList->tile(b->id); // not selected: a selected tile shows its code in the selection colour
+    const auto codeAt = [&](double moment) {
+        FakeClock at(moment);
+        return TileRules::codeText(list.tokenList().value(b->id).get(), 2, at);
+    };
+    clock.advance(1.0);
+    EXPECT_EQ(tile->codeText(), codeAt(clock.now()));
+    // The loop was blocked across a code change (sleep and wake): no ping came. The next update shows the new code.
+    timer.stop();
+    clock.advanceTo(1'700'000'062.5);
+    timer.start();
+    clock.advance(1.5); // its first update came at 63.99: 6 s left
+    EXPECT_EQ(tile->codeText(), codeAt(clock.now()));
+    EXPECT_NE(codeAt(calmMoment), codeAt(clock.now()));
+    const auto codeColour = [tile] {
+        return tile->findChild<QLabel*>(QStringLiteral("tokenCode"))->palette().color(QPalette::WindowText);
+    };
+    EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("grace.token"), tile->palette()));
+    clock.advance(3.0); // 3 s left
+    EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("red.token"), tile->palette()));
+    timer.stop();
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+// The token views' rules, without a display: tile states and texts, the list's decisions, the drag move, the bar.
+#include "app/tokens/CountdownBarRules.h"
+#include "app/tokens/DragMoveRule.h"
+#include "app/tokens/TileRules.h"
+#include "app/tokens/TokenListRules.h"
+#include "tests/support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 30-second cycle begins at 1'700'000'010 (a multiple of 30).
+constexpr double cycleStart = 1'700'000'010.0;
+
+struct StateRow
+{
+    const char* name;
+    double offset; // seconds after the cycle began
+    int secondsLeft;
+    TokenStates state;
+    bool refused;
+};
+
+class TileStateAt : public ::testing::TestWithParam<StateRow>
+{
+};
+
+TEST_P(TileStateAt, FollowsTheCountdownAndRefusesTheLastSeconds)
+{
+    const StateRow& row = GetParam();
+    const double now = cycleStart + row.offset;
+    EXPECT_EQ(TileRules::secondsLeft(now), row.secondsLeft);
+    EXPECT_EQ(TileRules::stateAt(now), row.state);
+    EXPECT_EQ(TileRules::inGrace(now), row.refused);
+}
+
+// The countdown publishes each whole second 10 ms early; the state changes with it.
+INSTANTIATE_TEST_SUITE_P(Cycle, TileStateAt,
+                         ::testing::Values(StateRow{"NewCode", 0.0, 30, TokenStates::isExpired, false},
+                                           StateRow{"OneSecondIn", 1.5, 29, TokenStates::isExpired, false},
+                                           StateRow{"Normal", 10.0, 20, TokenStates::normal, false},
+                                           StateRow{"LastNormal", 21.98, 9, TokenStates::normal, false},
+                                           StateRow{"GraceFrom8", 21.99, 8, TokenStates::inGrace, false},
+                                           StateRow{"GraceAt6", 24.5, 6, TokenStates::inGrace, false},
+                                           StateRow{"RefusedAt5", 24.995, 5, TokenStates::willExpire, true},
+                                           StateRow{"RefusedAt1", 29.5, 1, TokenStates::willExpire, true},
+                                           StateRow{"NextCycleEarly", 29.995, 30, TokenStates::isExpired, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TileLook, RedAndProtectedOnlyWhenAboutToExpire)
+{
+    using TileRules::CodeColour;
+    EXPECT_EQ(TileRules::lookFor(TokenStates::willExpire).codeColour, CodeColour::red);
+    EXPECT_TRUE(TileRules::lookFor(TokenStates::willExpire).protectedCopy);
+    EXPECT_EQ(TileRules::lookFor(TokenStates::inGrace).codeColour, CodeColour::grace);
+    EXPECT_FALSE(TileRules::lookFor(TokenStates::inGrace).protectedCopy);
+    for (TokenStates state : {TokenStates::normal, TokenStates::isExpired}) {
+        EXPECT_EQ(TileRules::lookFor(state).codeColour, CodeColour::primary);
+        EXPECT_FALSE(TileRules::lookFor(state).protectedCopy);
+    }
+}
+
+TEST(TileRefresh, LandsOneMillisecondPastTheNextWholeSecond)
+{
+    const double now = 1'700'000'029.4;
+    EXPECT_NEAR(now + TileRules::refreshDelay(now), 1'700'000'030.001, 1e-6);
+    EXPECT_NEAR(TileRules::refreshDelay(1'700'000'000.0), 1.001, 1e-6);
+}
+
+struct CodeRow
+{
+    const char* name;
+    tokenDigits digits;
+    int columns;
+    const char* shown;
+};
+
+class TileCode : public ::testing::TestWithParam<CodeRow>
+{
+};
+
+// RFC 6238's SHA-1 seed at T = 59 s gives 94287082 (8 digits); its last 6 and 7 digits are the shorter codes.
+TEST_P(TileCode, GroupsTheCodeOfTheMomentAndTrims)
+{
+    const CodeRow& row = GetParam();
+    FakeClock clock(59.0);
+    auto token =
+        TokenModel::make(QStringLiteral("alice"), QStringLiteral("Example"), tokenPeriods::standard, row.digits,
+                         tokenAlgorithms::standard, 0, QStringLiteral("GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"), 1);
+    EXPECT_EQ(TileRules::codeText(token.get(), row.columns, clock), QString::fromLatin1(row.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grouping, TileCode,
+                         ::testing::Values(CodeRow{"SixByThree", tokenDigits::standard, 2, "287 082"},
+                                           CodeRow{"SixByThreeColumnsZero", tokenDigits::standard, 0, "287 082"},
+                                           CodeRow{"EightByThree", tokenDigits::large, 2, "942 870 82"},
+                                           CodeRow{"SixByTwo", tokenDigits::standard, 3, "28 70 82"},
+                                           CodeRow{"SevenByTwo", tokenDigits::medium, 3, "42 87 08 2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TileCodeText, ShowsErrorWithoutTokenAndZeroWithoutSecret)
+{
+    FakeClock clock;
+    EXPECT_EQ(TileRules::codeText(nullptr, 2, clock), QStringLiteral("Error"));
+    auto empty = TokenModel::make(QStringLiteral("bob"), QStringLiteral("Empty"), tokenPeriods::standard,
+                                  tokenDigits::standard, tokenAlgorithms::standard, 0, QString(), 1);
+    EXPECT_EQ(TileRules::codeText(empty.get(), 2, clock), QStringLiteral("0"));
+}
+
+struct FileNameRow
+{
+    const char* name;
+    const char* issuer;
+    const char* file;
+};
+
+class QRFileName : public ::testing::TestWithParam<FileNameRow>
+{
+};
+
+TEST_P(QRFileName, IsOneSafeFileName)
+{
+    const FileNameRow& row = GetParam();
+    auto token = TokenModel::make(QStringLiteral("alice"), QString::fromUtf8(row.issuer), tokenPeriods::standard,
+                                  tokenDigits::standard, tokenAlgorithms::standard, 0, QStringLiteral("ABCDEFGH"), 1);
+    const QString name = TileRules::qrFileName(token.get());
+    EXPECT_EQ(name, QString::fromUtf8(row.file));
+    EXPECT_FALSE(name.contains(u'/'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Issuers, QRFileName,
+                         ::testing::Values(FileNameRow{"Plain", "Example", "Example_Token.png"},
+                                           FileNameRow{"BlanksAtTheEnds", "  Example ", "Example_Token.png"},
+                                           FileNameRow{"BlanksInside", "My  Bank", "My Bank_Token.png"},
+                                           FileNameRow{"Slashes", "../../etc/passwd", "etcpasswd_Token.png"},
+                                           FileNameRow{"ControlCharacters", "Ex\nam\tple\x01", "Ex am ple_Token.png"},
+                                           FileNameRow{"OnlyDots", "..", "exportToken_Token.png"},
+                                           FileNameRow{"Empty", "", "exportToken_Token.png"},
+                                           FileNameRow{"Unicode", "Bücher.de", "Bücher.de_Token.png"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QRFileNameWithoutToken, StartsWithExportToken)
+{
+    EXPECT_EQ(TileRules::qrFileName(nullptr), QStringLiteral("exportToken_Token.png"));
+}
+
+// ---- List
+
+TEST(ListClick, CopiesOnlyInTheDropDownOrWithOneClick)
+{
+    EXPECT_FALSE(TokenListRules::clickCopies(false, false));
+    EXPECT_TRUE(TokenListRules::clickCopies(true, false));
+    EXPECT_TRUE(TokenListRules::clickCopies(false, true));
+    EXPECT_TRUE(TokenListRules::clickCopies(true, true));
+}
+
+TEST(ListKeys, OnlyWhileItsWindowShowsHasFocusAndNoTextFieldHasIt)
+{
+    EXPECT_TRUE(TokenListRules::takesKeys(true, true, false));
+    EXPECT_FALSE(TokenListRules::takesKeys(false, true, false)) << "hidden drop-down";
+    EXPECT_FALSE(TokenListRules::takesKeys(true, false, false)) << "another window has the focus";
+    EXPECT_FALSE(TokenListRules::takesKeys(true, true, true)) << "typing in a form";
+}
+
+struct KeyRow
+{
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool hasText;
+    TokenListRules::ListAction action;
+};
+
+class ListKeyAction : public ::testing::TestWithParam<KeyRow>
+{
+};
+
+TEST_P(ListKeyAction, MapsTheKey)
+{
+    const KeyRow& row = GetParam();
+    EXPECT_EQ(TokenListRules::actionForKey(row.key, row.modifiers, row.hasText), row.action);
+}
+
+using A = TokenListRules::ListAction;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ListKeyAction,
+    ::testing::Values(KeyRow{"Down", Qt::Key_Down, Qt::NoModifier, false, A::selectNext},
+                      KeyRow{"Up", Qt::Key_Up, Qt::NoModifier, false, A::selectPrevious},
+                      KeyRow{"Home", Qt::Key_Home, Qt::NoModifier, false, A::selectFirst},
+                      KeyRow{"End", Qt::Key_End, Qt::NoModifier, false, A::selectLast},
+                      KeyRow{"Return", Qt::Key_Return, Qt::NoModifier, true, A::copy},
+                      KeyRow{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true, A::copy},
+                      KeyRow{"CtrlDelete", Qt::Key_Delete, Qt::ControlModifier, false, A::confirmDelete},
+                      KeyRow{"CtrlBackspace", Qt::Key_Backspace, Qt::ControlModifier, true, A::confirmDelete},
+                      KeyRow{"DeleteAloneSearches", Qt::Key_Backspace, Qt::NoModifier, true, A::search},
+                      KeyRow{"Letter", Qt::Key_G, Qt::NoModifier, true, A::search},
+                      KeyRow{"CapitalLetter", Qt::Key_G, Qt::ShiftModifier, true, A::search},
+                      KeyRow{"CtrlLetterIsAShortcut", Qt::Key_C, Qt::ControlModifier, true, A::none},
+                      KeyRow{"ShiftAlone", Qt::Key_Shift, Qt::ShiftModifier, false, A::none}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListScroll, ClickSelectionsStayPut)
+{
+    EXPECT_FALSE(TokenListRules::scrollsToSelection(true));
+    EXPECT_TRUE(TokenListRules::scrollsToSelection(false));
+}
+
+// ---- Drag
+
+struct MoveRow
+{
+    const char* name;
+    const char* before;
+    char current;
+    char item;
+    const char* after; // "" when nothing moves
+};
+
+class DragMove : public ::testing::TestWithParam<MoveRow>
+{
+};
+
+QUuid idOf(char letter)
+{
+    return QUuid(static_cast<uint>(letter), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+QList<QUuid> idsOf(const char* letters)
+{
+    QList<QUuid> ids;
+    for (const char* c = letters; *c; ++c)
+        ids.append(idOf(*c));
+    return ids;
+}
+
+TEST_P(DragMove, PutsTheDraggedTokenInTheEnteredSlot)
+{
+    const MoveRow& row = GetParam();
+    const auto moved = DragMoveRule::moved(idsOf(row.before), idOf(row.current), idOf(row.item));
+    if (*row.after == '\0')
+        EXPECT_FALSE(moved.has_value());
+    else
+        EXPECT_EQ(moved, idsOf(row.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, DragMove,
+    ::testing::Values(MoveRow{"Down", "ABCD", 'A', 'C', "BCAD"}, MoveRow{"Up", "ABCD", 'D', 'B', "ADBC"},
+                      MoveRow{"OnToTheLast", "BCAD", 'A', 'D', "BCDA"}, MoveRow{"Neighbour", "ABCD", 'B', 'C', "ACBD"},
+                      MoveRow{"OwnSlot", "ABCD", 'B', 'B', ""}, MoveRow{"UnknownSource", "ABCD", 'X', 'B', ""},
+                      MoveRow{"UnknownTarget", "ABCD", 'A', 'X', ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DragMoveAlong, TheFirstTileDraggedOverEveryOtherEndsLast)
+{
+    QList<QUuid> order = idsOf("ABCDE");
+    for (char item : {'B', 'C', 'D', 'E'}) {
+        const auto moved = DragMoveRule::moved(order, idOf('A'), idOf(item));
+        ASSERT_TRUE(moved.has_value()) << item;
+        EXPECT_EQ(moved->indexOf(idOf('A')), order.indexOf(idOf('A')) + 1) << "one place per step";
+        order = *moved;
+    }
+    EXPECT_EQ(order, idsOf("BCDEA"));
+}
+
+// ---- Countdown bar
+
+TEST(BarColour, ByWholeSecondsLeft)
+{
+    using C = CountdownBarRules::BarColour;
+    const std::pair<int, C> rows[] = {{30, C::progress}, {8, C::progress}, {7, C::accent}, {6, C::accent},
+                                      {5, C::red},       {1, C::red},      {0, C::red}};
+    for (const auto& [seconds, colour] : rows)
+        EXPECT_EQ(CountdownBarRules::colourFor(seconds), colour) << seconds;
+}
+
+TEST(BarWidth, FillsAllButTheMinimumAndNeverLessThanIt)
+{
+    EXPECT_DOUBLE_EQ(CountdownBarRules::barWidth(30, 308), 300);
+    EXPECT_DOUBLE_EQ(CountdownBarRules::barWidth(15, 308), 150);
+    EXPECT_DOUBLE_EQ(CountdownBarRules::barWidth(0, 308), 8);
+    EXPECT_DOUBLE_EQ(CountdownBarRules::barWidth(0.5, 308), 8);
+    // A track laid out at width 0 (or not yet laid out) draws the minimum, and the full bar once it has a width.
+    EXPECT_DOUBLE_EQ(CountdownBarRules::barWidth(30, 0), 8);
+    EXPECT_DOUBLE_EQ(CountdownBarRules::barWidth(30, 108), 100);
+}
+
+TEST(BarAnimation, RunsOnlyWhenSwitchedOnCountingAndOnScreen)
+{
+    EXPECT_TRUE(CountdownBarRules::animates(true, true, true));
+    EXPECT_FALSE(CountdownBarRules::animates(false, true, true)) << "setting off";
+    EXPECT_FALSE(CountdownBarRules::animates(true, false, true)) << "countdown stopped";
+    EXPECT_FALSE(CountdownBarRules::animates(true, true, false)) << "hidden window";
+    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(cycleStart + 10.25), 19.75, 1e-6);
+}
+
+} // namespace
