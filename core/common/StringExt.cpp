@@ -76,9 +76,10 @@ bool isJSON(const QString& text)
 
 QString sanitized(const QString& text)
 {
-    // Spelled out rather than \w so the kept set does not depend on the regex engine's Unicode mode.
-    const QRegularExpression unsafe(QStringLiteral("[^\\p{L}\\p{M}\\p{Nd}\\p{Pc}\\.:@-]"),
-                                    QRegularExpression::CaseInsensitiveOption);
+    // Spelled out rather than \w so the kept set does not depend on the regex engine's Unicode mode: alphabetic
+    // (letters, letter-numbers such as Ⅻ, circled letters such as Ⓐ), marks, digits, connectors, the joiners.
+    static const QRegularExpression unsafe(
+        QStringLiteral("[^\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\x{200C}\\x{200D}\\.:@-]"));
     if (!unsafe.isValid())
         return text;
     return QString(text).remove(unsafe);

@@ -20,7 +20,8 @@ namespace StringExt {
 [[nodiscard]] QString removing(const QString& text, const QString& separator);
 // A cheap look at the shape only: "{...}" or "[...]" once trimmed; nothing is parsed.
 [[nodiscard]] bool isJSON(const QString& text);
-// Keeps letters, marks, decimal digits, connector punctuation, ".", ":", "@" and "-" (safe file names).
+// Keeps alphabetic characters (letter-numbers included), marks, decimal digits, connector punctuation, the zero-width
+// joiners, ".", ":", "@" and "-" (safe file names).
 [[nodiscard]] QString sanitized(const QString& text);
 // Pads in front up to `length`, or keeps only the last `length` characters.
 [[nodiscard]] QString leftPadded(const QString& text, qsizetype length, QChar pad);

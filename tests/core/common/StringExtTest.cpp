@@ -70,6 +70,9 @@ TEST(StringSanitized, KeepsLettersDigitsAndSafePunctuationOfAnyScript)
     EXPECT_EQ(StringExt::sanitized(u(u"Caf\u00e9_2:a@b-c.d")), u(u"Caf\u00e9_2:a@b-c.d"));
     EXPECT_EQ(StringExt::sanitized(u(u"\u6771\u4eac e\u0301 \u0661\u0662")), u(u"\u6771\u4eace\u0301\u0661\u0662"));
     EXPECT_EQ(StringExt::sanitized(QStringLiteral("a*b?c\"d<e>f|g\\h")), QStringLiteral("abcdefgh"));
+    // Letter-numbers, circled letters and the zero-width joiners are word characters too.
+    EXPECT_EQ(StringExt::sanitized(u(u"\u216b \u24b6/\u0915\u094d\u200d\u0937 a\u200cb")),
+              u(u"\u216b\u24b6\u0915\u094d\u200d\u0937a\u200cb"));
 }
 
 TEST(StringPositions, PadSubstringAndCharacterClampToTheText)

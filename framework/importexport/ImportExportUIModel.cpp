@@ -1,0 +1,507 @@
+#include "framework/importexport/ImportExportUIModel.h"
+
+#include "core/common/Corekin.h"
+#include "core/common/NativeAlert.h"
+#include "core/common/StringExt.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/Base32.h"
+#include "core/token/CoreOTP.h"
+#include "framework/FrameworkLog.h"
+#include "messages/CorekinProtobuf.h"
+#include "platform/dispatch/MainQueue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QUrlQuery>
+
+namespace {
+
+const QString otpauthPrefix = QStringLiteral("otpauth://totp/");
+const QString migrationPrefix = QStringLiteral("otpauth-migration://offline");
+
+// One secret in every spelling (case, padding, a trailing character that adds no bits) gives one key.
+QByteArray secretKey(const QString& secret)
+{
+    try {
+        return Base32::lenientDecode(secret);
+    } catch (const Base32::Error&) {
+        return QByteArrayLiteral("text:") + secret.toUtf8();
+    }
+}
+
+bool isStrictBase32(const QString& secret)
+{
+    if (secret.isEmpty())
+        return false;
+    try {
+        (void)Base32::decode(secret);
+        return true;
+    } catch (const Base32::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+ImportExportUIModel::ImportExportUIModel(ImportExportDevice device, QObject* parent)
+    : QObject(parent), m_device(std::move(device))
+{
+    if (!m_device.tokens)
+        m_device.tokens = &TokenUIModel::shared();
+    if (!m_device.cloudEnabled)
+        m_device.cloudEnabled = [] { return Corekin::shared().iCloudEnabled.load(); };
+    if (!m_device.senderID)
+        m_device.senderID = [] { return Corekin::shared().appUUID; };
+    if (!m_device.deviceName)
+        m_device.deviceName = [] { return Corekin::shared().deviceName; };
+    if (!m_device.showAlert)
+        m_device.showAlert = [](AppErrors error) { NativeAlert::shared().show(error); };
+}
+
+ImportExportUIModel::~ImportExportUIModel()
+{
+    wipeJSONExport();
+}
+
+ImportExportUIModel& ImportExportUIModel::shared()
+{
+    static ImportExportUIModel* const instance = new ImportExportUIModel(ImportExportDevice{});
+    return *instance;
+}
+
+QString ImportExportUIModel::tokenLabel(const QString& issuer, const QString& username)
+{
+    return tr("%1 (%2)").arg(issuer, username);
+}
+
+QString ImportExportUIModel::tokenLabel(const TokenModel& token)
+{
+    return tokenLabel(token.Issuer, token.Username);
+}
+
+TokenUIModel& ImportExportUIModel::tokens() const
+{
+    return *m_device.tokens;
+}
+
+void ImportExportUIModel::raise(AppErrors error)
+{
+    MainQueue::async([show = m_device.showAlert, error] { show(error); });
+}
+
+// ---- Export
+
+bool ImportExportUIModel::exportJSON()
+{
+    TokenUIModel& list = tokens();
+    if (list.tokensLoaded() < 0)
+        list.loadTokens();
+    if (list.tokensLoaded() == 0 || list.tokenList().isEmpty())
+        return false;
+    QVariantList dictionaries;
+    dictionaries.reserve(list.tokenList().size());
+    // In row order, so that two exports of one list are the same file.
+    QSet<QUuid> written;
+    for (const QUuid& id : list.tokenListIds()) {
+        if (const TokenModelPtr token = list.tokenList().value(id); token && !written.contains(id)) {
+            dictionaries.append(token->asDictionary(true));
+            written.insert(id);
+        }
+    }
+    for (auto it = list.tokenList().cbegin(); it != list.tokenList().cend(); ++it) {
+        if (!written.contains(it.key()))
+            dictionaries.append(it.value()->asDictionary(true));
+    }
+    setJsonExportDoc(Corekin::shared().jsonString(dictionaries, false).value_or(QStringLiteral("no data")));
+    return true;
+}
+
+bool ImportExportUIModel::exampleJSON(int count, bool full)
+{
+    const TokenModelPtr placeholder = TokenModel::make(
+        QStringLiteral("Your-Username-here"), QStringLiteral("Issuer-of-Token"), tokenPeriods::standard,
+        tokenDigits::standard, tokenAlgorithms::standard, 0, QString(15, u'*'), 1);
+    QVariantList dictionaries;
+    for (int i = 0; i < std::max(count, 1); ++i)
+        dictionaries.append(placeholder->exportDictionary(full));
+    setJsonExportDoc(Corekin::shared().jsonString(dictionaries, false).value_or(QStringLiteral("no data")));
+    return true;
+}
+
+void ImportExportUIModel::setJsonExportDoc(const QString& text)
+{
+    m_jsonExportDoc.wipe();
+    m_jsonExportDoc.message = text;
+    Q_EMIT jsonExportDocChanged();
+}
+
+std::optional<QString> ImportExportUIModel::writeJSONExport(const QString& path)
+{
+    auto failure = m_jsonExportDoc.write(path);
+    wipeJSONExport();
+    return failure;
+}
+
+void ImportExportUIModel::wipeJSONExport()
+{
+    if (m_jsonExportDoc.message.isEmpty())
+        return;
+    m_jsonExportDoc.wipe();
+    Q_EMIT jsonExportDocChanged();
+}
+
+// ---- Readers
+
+void ImportExportUIModel::propose(const TokenModelPtr& token)
+{
+    token->setSecret(CoreOTP::shared().correctTrailingCharacters(token->Secret));
+    const std::lock_guard lock(m_proposalMutex);
+    m_proposedImportList.append(token);
+}
+
+void ImportExportUIModel::refuse(const QString& label, const QString& reason)
+{
+    const std::lock_guard lock(m_proposalMutex);
+    m_proposedRefusals.append(RefusedImport{label, reason});
+}
+
+void ImportExportUIModel::refuseFile(const QString& fileName, const QString& reason)
+{
+    refuse(fileName, reason);
+}
+
+QList<TokenModelPtr> ImportExportUIModel::proposedImportList() const
+{
+    const std::lock_guard lock(m_proposalMutex);
+    return m_proposedImportList;
+}
+
+bool ImportExportUIModel::hasPendingRefusals() const
+{
+    const std::lock_guard lock(m_proposalMutex);
+    return !m_proposedRefusals.isEmpty();
+}
+
+std::optional<QString> ImportExportUIModel::unsupportedURLParameter(const QUrl& url) const
+{
+    const QUrlQuery query(url);
+    const auto value = [&](const QString& name) -> std::optional<QString> {
+        for (const auto& [key, text] : query.queryItems(QUrl::FullyDecoded)) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return text.trimmed();
+        }
+        return std::nullopt;
+    };
+    if (const auto algorithm = value(QStringLiteral("algorithm"))) {
+        const QString name = algorithm->toUpper();
+        if (name != u"SHA1" && name != u"SHA256" && name != u"SHA512")
+            return tr("The algorithm %1 is not supported.").arg(*algorithm);
+    }
+    if (const auto digits = value(QStringLiteral("digits"))) {
+        if (*digits != u"6" && *digits != u"7" && *digits != u"8")
+            return tr("Codes of %1 digits are not supported.").arg(*digits);
+    }
+    if (const auto period = value(QStringLiteral("period"))) {
+        if (*period != u"30" && *period != u"60")
+            return tr("A period of %1 seconds is not supported.").arg(*period);
+    }
+    if (const auto encoder = value(QStringLiteral("encoder")))
+        return tr("Codes of the %1 kind are not supported.").arg(*encoder);
+    return std::nullopt;
+}
+
+std::optional<QString> ImportExportUIModel::unsupportedJSONParameter(const QJsonObject& object) const
+{
+    if (object.contains(u"Algorithm")) {
+        const QString name = object.value(u"Algorithm").toString();
+        if (name != u"HMAC-SHA1" && name != u"HMAC-SHA256" && name != u"HMAC-SHA512")
+            return tr("The algorithm %1 is not supported.").arg(name);
+    }
+    if (object.contains(u"Digits")) {
+        const qint64 digits = object.value(u"Digits").toInteger(-1);
+        if (digits < 6 || digits > 8)
+            return tr("Codes of %1 digits are not supported.").arg(digits);
+    }
+    if (object.contains(u"Period")) {
+        const qint64 period = object.value(u"Period").toInteger(-1);
+        if (period != 30 && period != 60)
+            return tr("A period of %1 seconds is not supported.").arg(period);
+    }
+    return std::nullopt;
+}
+
+std::optional<AppErrors> ImportExportUIModel::importJSON(const QString& text)
+{
+    const auto fail = [this](AppErrors error) {
+        raise(error);
+        return error;
+    };
+    if (!StringExt::isJSON(text))
+        return fail(AppErrors::JSONDecodeError);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isArray())
+        return fail(AppErrors::JSONDecodeError);
+    const QJsonArray array = document.array();
+    if (array.isEmpty())
+        return fail(AppErrors::importNoTokens);
+
+    QList<std::pair<QJsonObject, TokenModelPtr>> read;
+    for (const QJsonValue& value : array) {
+        if (!value.isObject())
+            return fail(AppErrors::JSONDecodeError);
+        TokenModelPtr token = TokenModel::fromDictionary(value.toObject());
+        if (!token)
+            return fail(AppErrors::JSONDecodeError); // one unusable object rejects the whole text
+        read.append({value.toObject(), token});
+    }
+    for (const auto& [object, token] : std::as_const(read)) {
+        if (const auto reason = unsupportedJSONParameter(object))
+            refuse(tokenLabel(*token), *reason);
+        else if (!isStrictBase32(CoreOTP::shared().correctTrailingCharacters(token->Secret)))
+            refuse(tokenLabel(*token), tr("The secret is not valid Base32."));
+        else
+            propose(token);
+    }
+    return std::nullopt;
+}
+
+std::optional<AppErrors> ImportExportUIModel::proposeURL(const QUrl& url)
+{
+    const TokenModelPtr token = TokenModel::fromURL(url);
+    if (const auto reason = unsupportedURLParameter(url)) {
+        refuse(tokenLabel(*token), *reason);
+        return std::nullopt;
+    }
+    if (!isStrictBase32(token->Secret))
+        return AppErrors::invalidSecret;
+    propose(token);
+    return std::nullopt;
+}
+
+std::optional<AppErrors> ImportExportUIModel::importURI(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    std::optional<AppErrors> error;
+    if (!text.startsWith(otpauthPrefix) || !url.isValid())
+        error = AppErrors::QRDecodeError;
+    else
+        error = proposeURL(url);
+    if (error)
+        raise(*error);
+    return error;
+}
+
+std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    std::optional<AppErrors> error;
+    if (!text.startsWith(migrationPrefix) || !url.isValid()) {
+        error = AppErrors::QRDecodeError;
+    } else {
+        try {
+            const QList<QUrl> urls = CorekinProtobuf::shared().decodeMigrationURL(url);
+            for (const QUrl& entry : urls) {
+                // A bad entry is listed as refused; the rest of the payload still comes in.
+                if (proposeURL(entry) == AppErrors::invalidSecret) {
+                    const TokenModelPtr token = TokenModel::fromURL(entry);
+                    refuse(tokenLabel(*token), tr("The secret is not valid Base32."));
+                }
+            }
+        } catch (OTPProtobuf failure) {
+            error = appErrorsFrom(failure);
+        }
+    }
+    if (error)
+        raise(*error);
+    return error;
+}
+
+bool ImportExportUIModel::importScanned(const QString& text)
+{
+    clearImport();
+    if (text.startsWith(otpauthPrefix))
+        (void)importURI(text);
+    else if (text.startsWith(migrationPrefix))
+        (void)importMigration(text);
+    {
+        const std::lock_guard lock(m_proposalMutex);
+        if (m_proposedImportList.isEmpty() && m_proposedRefusals.isEmpty())
+            return false;
+    }
+    buildImportLists();
+    return m_totalRows > 0;
+}
+
+// ---- Review
+
+void ImportExportUIModel::clearImport()
+{
+    {
+        const std::lock_guard lock(m_proposalMutex);
+        m_proposedImportList.clear();
+        m_proposedRefusals.clear();
+    }
+    m_importTokenList.clear();
+    m_importDuplicateTokenList.clear();
+    m_importConflictTokenList.clear();
+    m_importRefusedList.clear();
+    if (!m_importSelection.isEmpty()) {
+        m_importSelection.clear();
+        Q_EMIT importSelectionChanged();
+    }
+    setTotalRows(0);
+    Q_EMIT importListsChanged();
+}
+
+void ImportExportUIModel::buildImportLists()
+{
+    m_importTokenList.clear();
+    m_importDuplicateTokenList.clear();
+    m_importConflictTokenList.clear();
+    m_importRefusedList.clear();
+    m_importSelection.clear();
+    setTotalRows(0);
+
+    QList<TokenModelPtr> proposals;
+    {
+        const std::lock_guard lock(m_proposalMutex);
+        proposals = m_proposedImportList;
+        m_importRefusedList = m_proposedRefusals;
+    }
+    if (proposals.isEmpty() && m_importRefusedList.isEmpty()) {
+        Q_EMIT importSelectionChanged();
+        Q_EMIT importListsChanged();
+        raise(AppErrors::importNoTokens);
+        return;
+    }
+
+    TokenUIModel& list = tokens();
+    if (list.tokensLoaded() < 0)
+        list.loadTokens();
+    QSet<QByteArray> storedSecrets;
+    QSet<QString> storedTokenIDs;
+    for (const TokenModelPtr& stored : list.tokenList()) {
+        storedSecrets.insert(secretKey(stored->Secret));
+        storedTokenIDs.insert(stored->TokenID);
+    }
+
+    QSet<QByteArray> met;
+    for (const TokenModelPtr& token : std::as_const(proposals)) {
+        const QByteArray key = secretKey(token->Secret);
+        if (met.contains(key))
+            continue; // the same secret twice in one import is one token
+        met.insert(key);
+        if (storedSecrets.contains(key)) {
+            m_importDuplicateTokenList.append(token);
+        } else if (storedTokenIDs.contains(token->TokenID)) {
+            m_importConflictTokenList.append(token);
+            m_importSelection.insert(token->id, false);
+        } else {
+            m_importTokenList.append(token);
+            m_importSelection.insert(token->id, true);
+        }
+    }
+    Q_EMIT importSelectionChanged();
+    Q_EMIT importListsChanged();
+    setTotalRows(int(m_importTokenList.size() + m_importDuplicateTokenList.size() + m_importConflictTokenList.size() +
+                     m_importRefusedList.size()));
+    if (m_totalRows == 0)
+        raise(AppErrors::importNoTokens);
+}
+
+void ImportExportUIModel::setSelected(const QUuid& id, bool selected)
+{
+    if (!m_importSelection.contains(id) || m_importSelection.value(id) == selected)
+        return;
+    m_importSelection.insert(id, selected);
+    Q_EMIT importSelectionChanged();
+}
+
+bool ImportExportUIModel::hasSelection() const
+{
+    return std::any_of(m_importSelection.cbegin(), m_importSelection.cend(), [](bool chosen) { return chosen; });
+}
+
+int ImportExportUIModel::importSelected()
+{
+    struct Choice
+    {
+        TokenModelPtr token;
+        bool replaces;
+    };
+    QList<Choice> chosen;
+    for (const TokenModelPtr& token : std::as_const(m_importTokenList)) {
+        if (isSelected(token->id))
+            chosen.append({token, false});
+    }
+    for (const TokenModelPtr& token : std::as_const(m_importConflictTokenList)) {
+        if (isSelected(token->id))
+            chosen.append({token, true});
+    }
+    if (chosen.isEmpty())
+        throw OTPError::ImportTokenlistEmpty;
+
+    TokenUIModel& list = tokens();
+    const bool batch = chosen.size() != 1;
+    const bool cloud = m_device.cloudEnabled();
+    QSet<QUuid> saved;
+    for (const Choice& choice : std::as_const(chosen)) {
+        // A copy, so that a failed save leaves the reviewed row as it was for another try.
+        const QUuid rowID = choice.token->id;
+        TokenModelPtr token = TokenModel::fromDictionary(choice.token->asDictionary(true));
+        if (!token) {
+            qCWarning(lcFramework) << "import: a reviewed token could not be copied";
+            continue;
+        }
+        token->id = QUuid::createUuid();
+        token->Synchronizable = cloud ? 1 : 0;
+        try {
+            list.saveToken(token, choice.replaces, batch, batch);
+            saved.insert(rowID);
+        } catch (OTPError error) {
+            qCWarning(lcFramework) << "import: a token was not saved, error" << int(error);
+        }
+    }
+    if (saved.isEmpty())
+        throw OTPError::ImportNoImport;
+
+    if (batch) {
+        list.loadTokens();
+        if (cloud && m_device.sendChange) {
+            m_device.sendChange(ListChangeMessage{m_device.senderID(), m_device.deviceName(), ListChangeMessage::added,
+                                                  QString(), saved.size(), list.listHash()});
+        }
+    }
+    if (saved.size() == chosen.size()) {
+        clearImport();
+        return int(saved.size());
+    }
+    // Only the failed rows stay, still chosen, so "try again" means exactly them.
+    const auto wasSaved = [&](const TokenModelPtr& token) { return saved.contains(token->id); };
+    m_importTokenList.removeIf(wasSaved);
+    m_importConflictTokenList.removeIf(wasSaved);
+    m_importDuplicateTokenList.clear();
+    m_importRefusedList.clear();
+    for (const QUuid& id : std::as_const(saved))
+        m_importSelection.remove(id);
+    {
+        const std::lock_guard lock(m_proposalMutex);
+        m_proposedImportList.removeIf(wasSaved);
+        m_proposedRefusals.clear();
+    }
+    Q_EMIT importSelectionChanged();
+    Q_EMIT importListsChanged();
+    setTotalRows(int(m_importTokenList.size() + m_importConflictTokenList.size()));
+    throw OTPError::ImportPartial;
+}
+
+void ImportExportUIModel::setTotalRows(int rows)
+{
+    if (m_totalRows == rows)
+        return;
+    m_totalRows = rows;
+    Q_EMIT totalRowsChanged();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+// The import and export state behind the import/export page: readers of JSON texts, otpauth and migration URIs
+// that turn them into proposals, the review lists (new, duplicate, conflicting, refused), the save of the chosen
+// tokens, and the JSON export and example documents.
+//
+// Readers may run on a worker thread (one at a time); everything else belongs to the main thread. Alerts always
+// reach the main thread queued.
+#include "core/common/AppErrors.h"
+#include "core/storage/ListChangeMessage.h"
+#include "core/token/TokenModel.h"
+#include "framework/importexport/SimpleDocument.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUuid>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class TokenUIModel;
+
+// What the model uses of the rest of the application; every unset function takes the running application's own.
+struct ImportExportDevice
+{
+    TokenUIModel* tokens = nullptr;
+    // True while tokens go to the Cloud keychain.
+    std::function<bool()> cloudEnabled;
+    // The one change message of a batch import; none is sent while the cloud is off or without a sender.
+    ChangeMessageSender sendChange;
+    std::function<QString()> senderID;
+    std::function<QString()> deviceName;
+    // Shows an alert; always called on the main thread.
+    std::function<void(AppErrors)> showAlert;
+};
+
+// An import the token reader would not take, shown in the review with the reason.
+struct RefusedImport
+{
+    QString label;
+    QString reason;
+};
+
+class ImportExportUIModel : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ImportExportUIModel)
+
+public:
+    explicit ImportExportUIModel(ImportExportDevice device, QObject* parent = nullptr);
+    ~ImportExportUIModel() override;
+
+    static ImportExportUIModel& shared();
+
+    // "Issuer (account)", the label of a review row.
+    [[nodiscard]] static QString tokenLabel(const QString& issuer, const QString& username);
+    [[nodiscard]] static QString tokenLabel(const TokenModel& token);
+
+    // ---- Export
+    // Fills the document with every stored token, secrets in the clear; false (document unchanged) without tokens.
+    bool exportJSON();
+    // Fills the document with `count` placeholder tokens; always true.
+    bool exampleJSON(int count, bool full);
+    [[nodiscard]] const SimpleDocument& jsonExportDoc() const { return m_jsonExportDoc; }
+    // Writes the document to `path` (mode 0600) and wipes it from memory; the reason when it failed.
+    [[nodiscard]] std::optional<QString> writeJSONExport(const QString& path);
+    void wipeJSONExport();
+
+    // ---- Readers: each appends proposals (or refused rows) and returns the alert it raised, if any.
+    std::optional<AppErrors> importJSON(const QString& text);
+    std::optional<AppErrors> importURI(const QString& text);
+    std::optional<AppErrors> importMigration(const QString& text);
+    // For an opened URL: clears, reads and builds the lists; true when anything is up for review.
+    bool importScanned(const QString& text);
+    // Drops one file of a drop: records a failure that the review lists (an unreadable file, an image without code).
+    void refuseFile(const QString& fileName, const QString& reason);
+
+    // ---- Review
+    void clearImport();
+    void buildImportLists();
+    // Saves the chosen new tokens and replaces the stored ones of the chosen conflicts. Throws OTPError:
+    // ImportTokenlistEmpty (nothing chosen), ImportNoImport (every save failed; lists kept), ImportPartial (some
+    // failed: the saved ones leave the lists, the failed ones stay chosen for another try). Returns the count saved.
+    int importSelected();
+
+    [[nodiscard]] QList<TokenModelPtr> proposedImportList() const;
+    [[nodiscard]] bool hasPendingRefusals() const;
+    [[nodiscard]] const QList<TokenModelPtr>& importTokenList() const { return m_importTokenList; }
+    [[nodiscard]] const QList<TokenModelPtr>& importDuplicateTokenList() const { return m_importDuplicateTokenList; }
+    // New secrets under the issuer and account of a stored token: imported only when chosen, replacing that token.
+    [[nodiscard]] const QList<TokenModelPtr>& importConflictTokenList() const { return m_importConflictTokenList; }
+    [[nodiscard]] const QList<RefusedImport>& importRefusedList() const { return m_importRefusedList; }
+    [[nodiscard]] const QHash<QUuid, bool>& importSelection() const { return m_importSelection; }
+    [[nodiscard]] bool isSelected(const QUuid& id) const { return m_importSelection.value(id, false); }
+    void setSelected(const QUuid& id, bool selected);
+    // True when at least one listed row is chosen.
+    [[nodiscard]] bool hasSelection() const;
+    [[nodiscard]] int totalRows() const { return m_totalRows; }
+
+Q_SIGNALS:
+    void jsonExportDocChanged();
+    void importSelectionChanged();
+    void totalRowsChanged();
+    // The lists were rebuilt or emptied.
+    void importListsChanged();
+
+private:
+    void raise(AppErrors error);
+    void propose(const TokenModelPtr& token);
+    void refuse(const QString& label, const QString& reason);
+    // The reason a token of these parameters cannot be used; none when it can.
+    [[nodiscard]] std::optional<QString> unsupportedURLParameter(const QUrl& url) const;
+    [[nodiscard]] std::optional<QString> unsupportedJSONParameter(const QJsonObject& object) const;
+    std::optional<AppErrors> proposeURL(const QUrl& url);
+    void setTotalRows(int rows);
+    void setJsonExportDoc(const QString& text);
+    [[nodiscard]] TokenUIModel& tokens() const;
+
+    ImportExportDevice m_device;
+    SimpleDocument m_jsonExportDoc;
+
+    mutable std::mutex m_proposalMutex; // readers may run on a worker thread
+    QList<TokenModelPtr> m_proposedImportList;
+    QList<RefusedImport> m_proposedRefusals;
+
+    QList<TokenModelPtr> m_importTokenList;
+    QList<TokenModelPtr> m_importDuplicateTokenList;
+    QList<TokenModelPtr> m_importConflictTokenList;
+    QList<RefusedImport> m_importRefusedList;
+    QHash<QUuid, bool> m_importSelection;
+    int m_totalRows = 0;
+};

@@ -1,0 +1,134 @@
+// A drop of several files: each read on the reader thread, failures counted per file, and the finish reached
+// exactly once on every path with the review built from what could be read.
+#include "framework/importexport/ImportDropSession.h"
+
+#include "HugePng.h"
+#include "ImportFixture.h"
+#include "core/token/Base32.h"
+#include "framework/importexport/QRImage.h"
+#include "platform/dispatch/SerialQueue.h"
+#include "tests/messages/MigrationPayloads.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct KindCase
+{
+    const char* path;
+    ImportFileKind kind;
+};
+
+TEST(ImportFileKind, ComesFromTheExtensionInAnyCase)
+{
+    const KindCase cases[] = {
+        {"/a/tokens.json", ImportFileKind::text},   {"/a/TOKENS.JSON", ImportFileKind::text},
+        {"/a/notes.txt", ImportFileKind::text},     {"/a/shot.png", ImportFileKind::image},
+        {"/a/shot.JPEG", ImportFileKind::image},    {"/a/shot.jpg", ImportFileKind::image},
+        {"/a/anim.gif", ImportFileKind::image},     {"/a/backup.zip", ImportFileKind::unsupported},
+        {"/a/README", ImportFileKind::unsupported}, {"/a/tokens.json.zip", ImportFileKind::unsupported},
+    };
+    for (const KindCase& c : cases)
+        EXPECT_EQ(classifyImportFile(QString::fromUtf8(c.path)), c.kind) << c.path;
+}
+
+class ImportDrop : public ImportFixture
+{
+protected:
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    }
+
+    QString qrFile(const QString& name, const QString& text) { return file(name, *pngData(*makeQRImage(text))); }
+
+    void drop(const QStringList& paths)
+    {
+        ImportDropSession::start(*model, readers, paths,
+                                 {[this] { ++failures; }, [this](bool review) { finishes.append(review); }});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !finishes.isEmpty(); }, 10000));
+        // Anything else queued for the main thread by now (a second finish, late failures) arrives too.
+        readers.sync([] {});
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    SerialQueue readers{"Serial queue"};
+    int failures = 0;
+    QList<bool> finishes;
+};
+
+TEST_F(ImportDrop, GoodFilesSurviveBadOnesAndTheFinishComesOnce)
+{
+    drop({
+        qrFile(QStringLiteral("shot.PNG"),
+               uri(QStringLiteral("Acme"), QStringLiteral("al"), QStringLiteral("JBSWY3DPEHPK3PXP"))),
+        file(QStringLiteral("broken.json"), "[{\"Issuer\":"),
+        file(QStringLiteral("tokens.json"), R"([{"Username":"bo","Issuer":"Forge","Secret":"GEZDGNBVGY3TQOJQ"}])"),
+        file(QStringLiteral("manual.pdf"), "%PDF-1.4"),
+        file(QStringLiteral("huge.png"), hugePng(20000, 20000)),
+        qrFile(QStringLiteral("wifi.png"), QStringLiteral("WIFI:S:home;T:WPA;P:secret;;")),
+    });
+    EXPECT_EQ(finishes, QList<bool>{true});
+    EXPECT_EQ(failures, 3); // the PDF, the huge image and the code without a token
+    EXPECT_EQ(model->importTokenList().size(), 2);
+    EXPECT_EQ(model->importRefusedList().size(), 3);
+    bool hugeExplained = false;
+    for (const RefusedImport& refused : model->importRefusedList())
+        hugeExplained |= refused.label == u"huge.png" && refused.reason.contains(QStringLiteral("20000"));
+    EXPECT_TRUE(hugeExplained);
+    EXPECT_EQ(shownAlerts(), QList<int>{code(AppErrors::JSONDecodeError)});
+}
+
+TEST_F(ImportDrop, FinishesOnceWhenTheLastFileFails)
+{
+    drop({file(QStringLiteral("tokens.json"), R"([{"Username":"bo","Issuer":"Forge","Secret":"GEZDGNBVGY3TQOJQ"}])"),
+          file(QStringLiteral("unreadable.txt"), "\xff\xfe\x00")});
+    EXPECT_EQ(finishes, QList<bool>{true});
+    EXPECT_EQ(model->importTokenList().size(), 1);
+}
+
+TEST_F(ImportDrop, FinishesOnceWithNothingToReview)
+{
+    drop({});
+    EXPECT_EQ(finishes, QList<bool>{false});
+    drop({file(QStringLiteral("empty.json"), "[]")});
+    EXPECT_EQ(finishes, (QList<bool>{false, false}));
+    EXPECT_EQ(model->totalRows(), 0);
+}
+
+TEST_F(ImportDrop, ADropDiscardsThePendingReview)
+{
+    ASSERT_FALSE(model->importURI(uri(QStringLiteral("Old"), QStringLiteral("x"), QStringLiteral("JBSWY3DPEHPK3PXP"))));
+    model->buildImportLists();
+    drop({file(QStringLiteral("tokens.json"), R"([{"Username":"bo","Issuer":"Forge","Secret":"GEZDGNBVGY3TQOJQ"}])")});
+    ASSERT_EQ(model->importTokenList().size(), 1);
+    EXPECT_EQ(model->importTokenList().at(0)->Issuer, QStringLiteral("Forge"));
+}
+
+TEST_F(ImportDrop, AMigrationQRMadeByTheProjectsEncoderBringsEveryToken)
+{
+    using namespace MigrationPayloads;
+    const QUrl url = MigrationPayloads::url(
+        payload({entry("Hello!\xde\xad\xbe\xef", QStringLiteral("Acme"), QStringLiteral("alice")),
+                 entry("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", QStringLiteral("Почта"), QStringLiteral("борис"),
+                       MigrationPayload::ALGORITHM_SHA256, MigrationPayload::DIGIT_COUNT_EIGHT)}));
+    drop({qrFile(QStringLiteral("export.png"), url.toString(QUrl::FullyEncoded))});
+    ASSERT_EQ(model->importTokenList().size(), 2);
+    const TokenModelPtr acme = model->importTokenList().at(0);
+    const TokenModelPtr mail = model->importTokenList().at(1);
+    EXPECT_EQ(acme->Issuer, QStringLiteral("Acme"));
+    EXPECT_EQ(acme->Username, QStringLiteral("alice"));
+    EXPECT_EQ(Base32::decode(acme->Secret), QByteArray("Hello!\xde\xad\xbe\xef"));
+    EXPECT_EQ(mail->Issuer, QStringLiteral("Почта"));
+    EXPECT_EQ(mail->Username, QStringLiteral("борис"));
+    EXPECT_EQ(mail->Algorithm, QStringLiteral("HMAC-SHA256"));
+    EXPECT_EQ(mail->Digits, 8);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The readers: each input gives proposals, refused rows or the alert it raises, and nothing else.
+#include "ImportFixture.h"
+#include "tests/messages/MigrationPayloads.h"
+
+namespace {
+
+const QString secret = QStringLiteral("JBSWY3DPEHPK3PXP");
+
+struct ReaderCase
+{
+    const char* name;
+    enum class Reader { json, uri, migration } reader;
+    QString input;
+    int proposed;
+    int refused;
+    std::optional<AppErrors> alert;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString migration(std::initializer_list<MigrationPayloads::Entry> entries)
+{
+    return MigrationPayloads::url(MigrationPayloads::payload(entries)).toString(QUrl::FullyEncoded);
+}
+
+const QString acmeJSON = QStringLiteral(R"([{"Username":"alice","Issuer":"Acme","Secret":"JBSWY3DPEHPK3PXP"}])");
+
+const ReaderCase readerCases[] = {
+    {"JsonOneToken", ReaderCase::Reader::json, acmeJSON, 1, 0, std::nullopt},
+    {"JsonTwoTokensWithOptions", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP","Period":60,"Digits":8,
+                        "Algorithm":"HMAC-SHA256","id":"6F1C2A4E-0000-4000-8000-000000000001"},
+                       {"Username":"b","Issuer":"B","Secret":"gezdgnbvgy3tqojq"}])"),
+     2, 0, std::nullopt},
+    {"JsonBadBase32IsRefusedWithReason", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSW1!"},
+                       {"Username":"b","Issuer":"B","Secret":"GEZDGNBVGY3TQOJQ"}])"),
+     1, 1, std::nullopt},
+    {"JsonUnsupportedPeriodIsRefused", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP","Period":45}])"), 0, 1, std::nullopt},
+    {"JsonUnsupportedDigitsIsRefused", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP","Digits":9}])"), 0, 1, std::nullopt},
+    {"JsonSingleObject", ReaderCase::Reader::json,
+     QStringLiteral(R"({"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP"})"), 0, 0, AppErrors::JSONDecodeError},
+    {"JsonEmptyArray", ReaderCase::Reader::json, QStringLiteral("[ ]"), 0, 0, AppErrors::importNoTokens},
+    {"JsonNotFramed", ReaderCase::Reader::json, QStringLiteral("Secret=JBSWY3DPEHPK3PXP"), 0, 0,
+     AppErrors::JSONDecodeError},
+    {"JsonMissingSecretRejectsAll", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP"},{"Username":"b","Issuer":"B"}])"), 0,
+     0, AppErrors::JSONDecodeError},
+    {"JsonBadIdRejectsAll", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP","id":"nope"}])"), 0, 0,
+     AppErrors::JSONDecodeError},
+    {"UriPlain", ReaderCase::Reader::uri, ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), secret), 1,
+     0, std::nullopt},
+    {"UriCapitalSchemeIsNoOtpauthUri", ReaderCase::Reader::uri,
+     QStringLiteral("OTPAUTH://TOTP/Acme:al?secret=JBSWY3DPEHPK3PXP"), 0, 0, AppErrors::QRDecodeError},
+    {"UriEmptySecret", ReaderCase::Reader::uri,
+     ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), QString()), 0, 0, AppErrors::invalidSecret},
+    {"UriNonBase32Secret", ReaderCase::Reader::uri,
+     ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), QStringLiteral("NOT-BASE32")), 0, 0,
+     AppErrors::invalidSecret},
+    {"UriMd5IsRefused", ReaderCase::Reader::uri,
+     ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), secret, QStringLiteral("&algorithm=MD5")), 0, 1,
+     std::nullopt},
+    {"UriSteamEncoderIsRefused", ReaderCase::Reader::uri,
+     ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), secret, QStringLiteral("&encoder=steam")), 0, 1,
+     std::nullopt},
+    {"UriFortyFiveSecondsIsRefused", ReaderCase::Reader::uri,
+     ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), secret, QStringLiteral("&period=45")), 0, 1,
+     std::nullopt},
+    {"MigrationTwoEntries", ReaderCase::Reader::migration,
+     migration({MigrationPayloads::entry("\x01\x02\x03\x04\x05", QStringLiteral("Acme"), QStringLiteral("al")),
+                MigrationPayloads::entry("\x09\x08\x07\x06\x05", QStringLiteral("Forge"), QStringLiteral("bo"),
+                                         MigrationPayload::ALGORITHM_SHA256, MigrationPayload::DIGIT_COUNT_EIGHT)}),
+     2, 0, std::nullopt},
+    {"MigrationWrongPrefix", ReaderCase::Reader::migration, QStringLiteral("otpauth-migration://online?data=AA"), 0, 0,
+     AppErrors::QRDecodeError},
+    {"MigrationGarbagePayload", ReaderCase::Reader::migration,
+     QStringLiteral("otpauth-migration://offline?data=%2F%2F%2F%2F"), 0, 0, AppErrors::importTokenDecodeError},
+};
+
+class ImportReaders : public ImportFixture, public ::testing::WithParamInterface<ReaderCase>
+{
+};
+
+TEST_P(ImportReaders, GiveProposalsRefusalsOrOneAlert)
+{
+    const ReaderCase& c = GetParam();
+    std::optional<AppErrors> returned;
+    switch (c.reader) {
+    case ReaderCase::Reader::json:
+        returned = model->importJSON(c.input);
+        break;
+    case ReaderCase::Reader::uri:
+        returned = model->importURI(c.input);
+        break;
+    case ReaderCase::Reader::migration:
+        returned = model->importMigration(c.input);
+        break;
+    }
+    EXPECT_EQ(returned.has_value(), c.alert.has_value());
+    if (c.alert && returned) {
+        EXPECT_EQ(code(*returned), code(*c.alert));
+    }
+    EXPECT_EQ(shownAlerts(), c.alert ? QList<int>{code(*c.alert)} : QList<int>{});
+    EXPECT_EQ(model->proposedImportList().size(), c.proposed);
+
+    if (c.proposed + c.refused > 0) {
+        model->buildImportLists();
+        EXPECT_EQ(model->importRefusedList().size(), c.refused);
+        for (const RefusedImport& refused : model->importRefusedList())
+            EXPECT_FALSE(refused.reason.isEmpty());
+        EXPECT_EQ(model->totalRows(), c.proposed + c.refused);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ImportReaders, ::testing::ValuesIn(readerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ImportReading = ImportFixture;
+
+TEST_F(ImportReading, JsonKeepsWhatItReadsAndRepairsTheSecret)
+{
+    ASSERT_FALSE(model->importJSON(QStringLiteral(
+        R"([{"Username":"алиса","Issuer":"Почта","Secret":" gezdgnbvgy3tqojqa ","Period":60,"Digits":7,
+             "Algorithm":"HMAC-SHA512","warningLine":"ignored"}])")));
+    const TokenModelPtr token = model->proposedImportList().value(0);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->Issuer, QStringLiteral("Почта"));
+    EXPECT_EQ(token->Username, QStringLiteral("алиса"));
+    EXPECT_EQ(token->Secret, QStringLiteral("GEZDGNBVGY3TQOJQ")); // the 17th character adds no bits
+    EXPECT_EQ(token->Period, 60);
+    EXPECT_EQ(token->Digits, 7);
+    EXPECT_EQ(token->Algorithm, QStringLiteral("HMAC-SHA512"));
+    EXPECT_EQ(token->warningLine, TokenModel::defaultWarningLine);
+}
+
+TEST_F(ImportReading, AFailingReaderLeavesEarlierProposalsAlone)
+{
+    ASSERT_FALSE(model->importJSON(acmeJSON));
+    EXPECT_TRUE(model->importURI(QStringLiteral("https://example.com")));
+    EXPECT_TRUE(model->importJSON(QStringLiteral("[1, 2]")));
+    EXPECT_EQ(model->proposedImportList().size(), 1);
+}
+
+TEST_F(ImportReading, ScannedUrlsBuildTheReview)
+{
+    EXPECT_TRUE(model->importScanned(uri(QStringLiteral("Acme"), QStringLiteral("al"), secret)));
+    EXPECT_EQ(model->importTokenList().size(), 1);
+    EXPECT_FALSE(model->importScanned(QStringLiteral("orvane://viewer")));
+    EXPECT_EQ(model->totalRows(), 0);
+    EXPECT_TRUE(shownAlerts().isEmpty());
+}
+
+} // namespace

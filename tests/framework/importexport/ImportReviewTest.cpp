@@ -1,0 +1,168 @@
+// The review lists and the save of the chosen rows: duplicates by secret bytes, conflicts never overwritten unless
+// chosen, honest outcomes and failed rows kept for another try.
+#include "ImportFixture.h"
+#include "core/token/Base32.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
+const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
+const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
+const QString secretD = QStringLiteral("ONSWG4TFOQ======");
+
+template <typename F> std::optional<OTPError> thrownBy(F&& f)
+{
+    try {
+        f();
+    } catch (OTPError error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+QStringList issuers(const QList<TokenModelPtr>& tokens)
+{
+    QStringList names;
+    for (const TokenModelPtr& token : tokens)
+        names.append(token->Issuer);
+    return names;
+}
+
+class ImportReview : public ImportFixture
+{
+protected:
+    void SetUp() override
+    {
+        store(QStringLiteral("Stored"), QStringLiteral("st"), secretA, 0);
+        store(QStringLiteral("Bank"), QStringLiteral("me"), secretD, 1);
+        list.loadTokens();
+    }
+
+    void propose(const QString& issuer, const QString& user, const QString& secret)
+    {
+        ASSERT_FALSE(model->importURI(uri(issuer, user, secret)));
+    }
+
+    [[nodiscard]] QString storedSecretOf(const QString& issuer) const
+    {
+        for (const TokenModelPtr& token : list.tokenList()) {
+            if (token->Issuer == issuer)
+                return token->Secret;
+        }
+        return {};
+    }
+};
+
+TEST_F(ImportReview, SplitsNewDuplicateAndConflictingProposals)
+{
+    propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
+    propose(QStringLiteral("Renamed"), QStringLiteral("rn"), secretA.toLower()); // a known secret, other names
+    propose(QStringLiteral("Bank"), QStringLiteral("me"), secretC);              // known names, a new secret
+    propose(QStringLiteral("Padless"), QStringLiteral("pl"), QStringLiteral("ONSWG4TFOQ")); // secretD unpadded
+    propose(QStringLiteral("Again"), QStringLiteral("ag"), secretB);                        // met in this pass
+    model->buildImportLists();
+
+    EXPECT_EQ(issuers(model->importTokenList()), QStringList{QStringLiteral("Fresh")});
+    EXPECT_EQ(issuers(model->importDuplicateTokenList()),
+              (QStringList{QStringLiteral("Renamed"), QStringLiteral("Padless")}));
+    EXPECT_EQ(issuers(model->importConflictTokenList()), QStringList{QStringLiteral("Bank")});
+    EXPECT_EQ(model->totalRows(), 4);
+    EXPECT_TRUE(model->isSelected(model->importTokenList().at(0)->id));
+    EXPECT_FALSE(model->isSelected(model->importConflictTokenList().at(0)->id));
+
+    // Importing with the defaults adds the new token and leaves the stored Bank secret alone.
+    EXPECT_EQ(model->importSelected(), 1);
+    EXPECT_EQ(Base32::lenientDecode(storedSecretOf(QStringLiteral("Bank"))), Base32::lenientDecode(secretD));
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Fresh")), secretB);
+    EXPECT_EQ(model->totalRows(), 0);
+}
+
+TEST_F(ImportReview, AChosenConflictReplacesTheStoredSecret)
+{
+    propose(QStringLiteral("Bank"), QStringLiteral("me"), secretC);
+    model->buildImportLists();
+    model->setSelected(model->importConflictTokenList().at(0)->id, true);
+    EXPECT_EQ(model->importSelected(), 1);
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Bank")), secretC);
+    EXPECT_EQ(list.tokenList().size(), 2);
+}
+
+TEST_F(ImportReview, NothingChosenKeepsTheReview)
+{
+    propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
+    model->buildImportLists();
+    model->setSelected(model->importTokenList().at(0)->id, false);
+    EXPECT_FALSE(model->hasSelection());
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportTokenlistEmpty);
+    EXPECT_EQ(model->importTokenList().size(), 1);
+}
+
+TEST_F(ImportReview, AllFailedKeepsEveryRow)
+{
+    propose(QStringLiteral("One"), QStringLiteral("x"), secretB);
+    propose(QStringLiteral("Two"), QStringLiteral("y"), secretC);
+    model->buildImportLists();
+    // The secrets reach the keychain meanwhile, from elsewhere.
+    store(QStringLiteral("Other1"), QStringLiteral("o"), secretB, 2);
+    store(QStringLiteral("Other2"), QStringLiteral("p"), secretC, 3);
+    list.loadTokens();
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportNoImport);
+    EXPECT_EQ(model->importTokenList().size(), 2);
+    EXPECT_TRUE(model->hasSelection());
+    EXPECT_TRUE(batchMessages.isEmpty());
+}
+
+TEST_F(ImportReview, PartialSaveKeepsOnlyTheFailedRowsChosenAndAnnouncesTheSavedCount)
+{
+    propose(QStringLiteral("One"), QStringLiteral("x"), secretB);
+    propose(QStringLiteral("Two"), QStringLiteral("y"), secretC);
+    propose(QStringLiteral("Three"), QStringLiteral("z"), QStringLiteral("KRUGKIDROVUWG2ZA"));
+    model->buildImportLists();
+    store(QStringLiteral("Elsewhere"), QStringLiteral("o"), secretC, 2);
+    list.loadTokens();
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportPartial);
+    EXPECT_EQ(issuers(model->importTokenList()), QStringList{QStringLiteral("Two")});
+    EXPECT_TRUE(model->isSelected(model->importTokenList().at(0)->id));
+    EXPECT_EQ(model->totalRows(), 1);
+    ASSERT_EQ(batchMessages.size(), 1);
+    EXPECT_EQ(batchMessages.at(0).count, 2);
+    EXPECT_EQ(batchMessages.at(0).type, ListChangeMessage::added);
+    EXPECT_EQ(batchMessages.at(0).hashCheck, list.listHash());
+
+    // The retry of the one left fails the same way, and says so.
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportNoImport);
+}
+
+TEST_F(ImportReview, NoChangeMessageWhileTheCloudIsOff)
+{
+    cloudOn = false;
+    propose(QStringLiteral("One"), QStringLiteral("x"), secretB);
+    propose(QStringLiteral("Two"), QStringLiteral("y"), secretC);
+    model->buildImportLists();
+    EXPECT_EQ(model->importSelected(), 2);
+    EXPECT_TRUE(batchMessages.isEmpty());
+}
+
+TEST_F(ImportReview, StaleSelectionsCountForNothing)
+{
+    propose(QStringLiteral("One"), QStringLiteral("x"), secretB);
+    model->buildImportLists();
+    model->setSelected(QUuid::createUuid(), true); // ignored: no such row
+    EXPECT_EQ(model->importSelection().size(), 1);
+    EXPECT_EQ(model->importSelected(), 1);
+}
+
+TEST_F(ImportReview, NothingToReviewRaisesNoTokens)
+{
+    model->buildImportLists();
+    EXPECT_EQ(model->totalRows(), 0);
+    EXPECT_EQ(shownAlerts(), QList<int>{code(AppErrors::importNoTokens)});
+}
+
+} // namespace
