@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     BenchDevice device;
 
     for (bool synced : {true, false}) {
-        KeychainWrapper store;
+        KeychainWrapper store(device.keychain());
         store.syncKeychainItems = synced;
         for (int i = 0; i < itemCount; ++i) {
             const QString account = QStringLiteral("Orvane:user%1@example.com_Issuer %1").arg(i);
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     const QString cloudDb = device.path() + QStringLiteral("/cloud/keychain.db");
     const QString deviceDb = device.path() + QStringLiteral("/device/keychain.db");
     for (bool synced : {true, false}) {
-        KeychainWrapper store;
+        KeychainWrapper store(device.keychain());
         store.syncKeychainItems = synced;
         const double ours = bestOf([&] { return store.listItems().size(); }, itemCount);
         const double ref = bestOf([&] { return rawRead(synced ? cloudDb : deviceDb); }, itemCount);

@@ -2,6 +2,7 @@
 
 #include "core/common/Corekin.h"
 #include "core/common/UuidText.h"
+#include "platform/dispatch/Clock.h"
 
 #include <QUuid>
 #include <array>
@@ -29,6 +30,11 @@ constexpr std::array<TypeRow, 8> kTypes{{
 const TypeRow& row(messageTypes type)
 {
     return kTypes.at(static_cast<size_t>(type));
+}
+
+QDateTime dateOf(double secondsSince1970)
+{
+    return QDateTime::fromMSecsSinceEpoch(qRound64(secondsSince1970 * 1000.0), Qt::UTC);
 }
 
 QString newID()
@@ -60,26 +66,28 @@ std::optional<messageTypes> messageTypesFromRawValue(const QString& raw)
 }
 
 CKMessage::CKMessage()
-    : hashCheck(QString()), m_id(newID()), m_creationDate(QDateTime::currentDateTimeUtc()),
-      m_senderID(QStringLiteral("INIT")), m_senderOS(Corekin::osName)
+    : hashCheck(QString()), m_id(newID()), m_senderID(QStringLiteral("INIT")), m_senderOS(Corekin::osName)
 {
 }
 
+CKMessage::CKMessage(const Clock& clock) : CKMessage()
+{
+    m_creationDate = dateOf(clock.now());
+}
+
 CKMessage::CKMessage(QString senderID, QString deviceName, messageTypes type, QString text, qint64 count,
-                     std::optional<QString> hashCheck)
+                     std::optional<QString> hashCheck, const Clock& clock)
     : type(type), text(std::move(text)), count(count), hashCheck(std::move(hashCheck)), m_id(newID()),
-      m_creationDate(QDateTime::currentDateTimeUtc()), m_senderID(std::move(senderID)), m_senderOS(Corekin::osName),
+      m_creationDate(dateOf(clock.now())), m_senderID(std::move(senderID)), m_senderOS(Corekin::osName),
       m_deviceName(std::move(deviceName))
 {
 }
 
-std::optional<CKMessage> CKMessage::fromRecord(const CKRecord& record)
+std::optional<CKMessage> CKMessage::fromRecord(const CKRecord& record, const Clock& clock)
 {
     CKMessage m;
     m.m_id = record.recordID().recordName;
-    const auto created = record.creationDate();
-    m.m_creationDate = created ? QDateTime::fromMSecsSinceEpoch(qRound64(*created * 1000.0), Qt::UTC)
-                               : QDateTime::currentDateTimeUtc();
+    m.m_creationDate = dateOf(record.creationDate().value_or(clock.now()));
     const auto senderID = textValue(record, QStringLiteral("senderID"));
     const auto senderOS = textValue(record, QStringLiteral("senderOS"));
     const auto deviceName = textValue(record, QStringLiteral("deviceName"));

@@ -20,16 +20,21 @@ std::optional<messageTypes> messageTypesFromRawValue(const QString& raw);
 inline const CKRecordZoneID messageZoneID{QStringLiteral("AppMessages")};
 inline const QString messageRecordType = QStringLiteral("Messages");
 
+class Clock;
+
 class CKMessage
 {
 public:
-    // The default message: type startup from "INIT", with a present but empty hash.
-    CKMessage();
-    // An outgoing message from this device.
+    // The default message: type startup from "INIT", with a present but empty hash, created now by `clock`.
+    explicit CKMessage(const Clock& clock);
+    // An outgoing message from this device, created now by `clock`.
     CKMessage(QString senderID, QString deviceName, messageTypes type, QString text, qint64 count,
-              std::optional<QString> hashCheck);
-    // A received message; none when the record lacks one of its text keys or holds a non-text value there.
-    static std::optional<CKMessage> fromRecord(const CKRecord& record);
+              std::optional<QString> hashCheck, const Clock& clock);
+    // A received message; none when the record lacks one of its text keys or holds a non-text value there. A record
+    // without a creation date counts as created now by `clock`.
+    static std::optional<CKMessage> fromRecord(const CKRecord& record, const Clock& clock);
+    // The default message without a date, for containers and queued signals.
+    CKMessage();
 
     // Built afresh on each call.
     [[nodiscard]] CKRecord record() const;

@@ -8,10 +8,10 @@
 #include <QCoreApplication>
 #include <cmath>
 
-StateMessageCheck::StateMessageCheck(NetworkMonitor& network, std::function<bool()> cloudInUse,
+StateMessageCheck::StateMessageCheck(const Corekin& root, NetworkMonitor& network, std::function<bool()> cloudInUse,
                                      std::function<void()> getLastMessage, Clock& clock)
-    : m_network(network), m_cloudInUse(std::move(cloudInUse)), m_getLastMessage(std::move(getLastMessage)),
-      m_clock(clock)
+    : m_root(root), m_network(network), m_cloudInUse(std::move(cloudInUse)),
+      m_getLastMessage(std::move(getLastMessage)), m_clock(clock)
 {
     if (auto* app = QCoreApplication::instance())
         m_mainContext.moveToThread(app->thread());
@@ -19,7 +19,7 @@ StateMessageCheck::StateMessageCheck(NetworkMonitor& network, std::function<bool
 
 void StateMessageCheck::handleStateMessage()
 {
-    if (Corekin::shared().appStateError != appStateErrors::ok || !m_cloudInUse())
+    if (m_root.appStateError != appStateErrors::ok || !m_cloudInUse())
         return;
     const auto now = static_cast<qint64>(std::floor(m_clock.now()));
     qCInfo(lcCloud).noquote() << "handleStateMessage()" << lastMessageChecked << now;

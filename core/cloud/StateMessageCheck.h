@@ -6,14 +6,16 @@
 #include <functional>
 
 class Clock;
+class Corekin;
 class NetworkMonitor;
 
 class StateMessageCheck
 {
 public:
     // `cloudInUse` reads the "iCloudEnabled" preference; `getLastMessage` asks the transport for the newest message.
-    StateMessageCheck(NetworkMonitor& network, std::function<bool()> cloudInUse, std::function<void()> getLastMessage,
-                      Clock& clock);
+    // Nothing is asked while `root` says the token list did not load.
+    StateMessageCheck(const Corekin& root, NetworkMonitor& network, std::function<bool()> cloudInUse,
+                      std::function<void()> getLastMessage, Clock& clock);
 
     void handleStateMessage();
 
@@ -22,6 +24,7 @@ public:
     static constexpr qint64 stateMessageThreshold = 300;
 
 private:
+    const Corekin& m_root;
     NetworkMonitor& m_network;
     std::function<bool()> m_cloudInUse;
     std::function<void()> m_getLastMessage;

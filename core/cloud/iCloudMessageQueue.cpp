@@ -2,11 +2,9 @@
 
 #include "core/cloud/CloudSyncLog.h"
 #include "core/common/Corekin.h"
-#include "core/storage/TokenUIModel.h"
+#include "platform/assembly/SharedInstance.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationCenter.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -27,8 +25,8 @@ bool waitsForHash(const CKMessage& m)
 
 } // namespace
 
-iCloudMessageQueue::iCloudMessageQueue(TokenListSource list, Clock& clock, QObject* parent)
-    : QObject(parent), m_list(std::move(list)), m_clock(clock)
+iCloudMessageQueue::iCloudMessageQueue(TokenListSource list, const Corekin& root, Clock& clock, QObject* parent)
+    : QObject(parent), m_list(std::move(list)), m_root(root), m_clock(clock)
 {
     // Both timers are one-shot; a stopped timer is a cleared one.
     m_mergeTimer = m_clock.createTimer([this] {
@@ -42,15 +40,12 @@ iCloudMessageQueue::~iCloudMessageQueue() = default;
 
 iCloudMessageQueue& iCloudMessageQueue::shared()
 {
-    static iCloudMessageQueue* const queue = [] {
-        auto* q = new iCloudMessageQueue(
-            {[] { TokenUIModel::shared().loadTokens(); }, [] { return TokenUIModel::shared().listHash(); }},
-            Clock::system());
-        if (auto* app = QCoreApplication::instance())
-            q->moveToThread(app->thread());
-        return q;
-    }();
-    return *queue;
+    return SharedInstance<iCloudMessageQueue>::get("iCloudMessageQueue");
+}
+
+void iCloudMessageQueue::install(iCloudMessageQueue* queue)
+{
+    SharedInstance<iCloudMessageQueue>::install(queue);
 }
 
 bool iCloudMessageQueue::isMerging() const
@@ -104,7 +99,7 @@ void iCloudMessageQueue::pollHashCheck(int attempt, std::function<void()> comple
     const QString hash = m_list.listHash ? m_list.listHash() : QString();
     const std::optional<QString> wanted = message ? message->hashCheck : std::nullopt;
     m_hashCheckTimer->stop();
-    if (Corekin::shared().appStateError != appStateErrors::ok) {
+    if (m_root.appStateError != appStateErrors::ok) {
         qCInfo(lcCloud) << "hash check stopped: the token list did not load";
         return;
     }

@@ -11,9 +11,10 @@
 #include <optional>
 
 class Clock;
+class Corekin;
 class Timer;
 
-// What the queue needs of the token list.
+// What the queue needs of the token list; the assembler wires it to the list (TokenUIModel).
 struct TokenListSource
 {
     std::function<void()> loadTokens;
@@ -30,11 +31,13 @@ public:
     static inline const QString& startupMessageNotification = Notification::startupMessageCheck;
     static inline const QString& hashExhaustedNotification = Notification::checkHashExhausted;
 
-    explicit iCloudMessageQueue(TokenListSource list, Clock& clock, QObject* parent = nullptr);
+    // `root` tells whether the list loaded at all; a hash check stops when it did not.
+    iCloudMessageQueue(TokenListSource list, const Corekin& root, Clock& clock, QObject* parent = nullptr);
     ~iCloudMessageQueue() override;
 
-    // Over the shared token list.
+    // The application's queue, as the assembler installed it.
     static iCloudMessageQueue& shared();
+    static void install(iCloudMessageQueue* queue);
 
     // All on the main thread.
     void queueMessage(const CKMessage& message);
@@ -54,6 +57,7 @@ public:
 
 private:
     TokenListSource m_list;
+    const Corekin& m_root;
     Clock& m_clock;
     std::unique_ptr<Timer> m_mergeTimer;
     std::unique_ptr<Timer> m_hashCheckTimer;

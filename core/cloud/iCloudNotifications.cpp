@@ -3,6 +3,7 @@
 #include "core/cloud/CloudSyncLog.h"
 #include "core/cloud/iCloudConnection.h"
 #include "core/cloud/iCloudMessageQueue.h"
+#include "platform/assembly/SharedInstance.h"
 #include "platform/cloud/CKContainer.h"
 #include "platform/cloud/CKNotification.h"
 #include "platform/defaults/UserDefaults.h"
@@ -37,10 +38,12 @@ iCloudNotifications::~iCloudNotifications() = default;
 
 iCloudNotifications& iCloudNotifications::shared()
 {
-    static iCloudNotifications* const notifications =
-        new iCloudNotifications(CKContainer::defaultContainer().privateCloudDatabase(), UserDefaults::standard(),
-                                iCloudConnection::shared(), iCloudMessageQueue::shared(), Clock::system());
-    return *notifications;
+    return SharedInstance<iCloudNotifications>::get("iCloudNotifications");
+}
+
+void iCloudNotifications::install(iCloudNotifications* notifications)
+{
+    SharedInstance<iCloudNotifications>::install(notifications);
 }
 
 void iCloudNotifications::onMain(std::function<void()> work)
@@ -134,7 +137,7 @@ void iCloudNotifications::recreate(const QString& flagKey, const std::function<v
 
 void iCloudNotifications::resubscribeAfterMissing()
 {
-    send(CKMessage());
+    send(CKMessage(m_clock));
     cloudOperationQueue.waitUntilAllOperationsAreFinished();
     setFlag(subscriptionFlagKey, false);
     createSubscription();
@@ -159,7 +162,7 @@ void iCloudNotifications::send(const ListChangeMessage& change)
 {
     send(CKMessage(change.senderID, change.deviceName,
                    messageTypesFromRawValue(change.type).value_or(messageTypes::none), change.text, change.count,
-                   change.hashCheck));
+                   change.hashCheck, m_clock));
 }
 
 ChangeMessageSender iCloudNotifications::changeMessageSender()
@@ -202,7 +205,7 @@ void iCloudNotifications::fetchRecord(const std::optional<QString>& recordName)
         for (const auto& one : result.perRecord) {
             if (one.error || !one.record)
                 continue;
-            const auto message = CKMessage::fromRecord(*one.record);
+            const auto message = CKMessage::fromRecord(*one.record, m_clock);
             if (!message)
                 continue;
             const double age =
@@ -231,7 +234,7 @@ void iCloudNotifications::getLastMessage(std::function<void()> action)
         }
         if (result.records.isEmpty())
             return;
-        if (const auto message = CKMessage::fromRecord(result.records.first()))
+        if (const auto message = CKMessage::fromRecord(result.records.first(), m_clock))
             onMain([this, m = *message, action] { m_messageQueue.handleStartupMessage(m, action); });
     });
 }

@@ -28,7 +28,9 @@ public:
     iCloudNotifications(const iCloudNotifications&) = delete;
     iCloudNotifications& operator=(const iCloudNotifications&) = delete;
 
+    // The application's transport, as the assembler installed it.
     static iCloudNotifications& shared();
+    static void install(iCloudNotifications* notifications);
 
     // Creates or checks the zone, then the subscription; returns when their operations have finished. Main thread.
     void setUp();

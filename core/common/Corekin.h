@@ -12,6 +12,11 @@ enum class appStateErrors { ok, error, fatal };
 class Corekin
 {
 public:
+    // Tests and tools build their own; the application's is shared() and the assembler configures it.
+    Corekin() = default;
+    Corekin(const Corekin&) = delete;
+    Corekin& operator=(const Corekin&) = delete;
+
     static Corekin& shared();
 
     // The platform tag written into change messages and used as this device's key-value entry.
@@ -33,7 +38,4 @@ public:
     QString deviceName;
     std::atomic<appStateErrors> appStateError = appStateErrors::ok;
     std::atomic<bool> iCloudEnabled = true;
-
-private:
-    Corekin() = default;
 };

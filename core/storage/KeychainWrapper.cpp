@@ -1,6 +1,7 @@
 #include "core/storage/KeychainWrapper.h"
 
 #include "core/common/StringExt.h"
+#include "platform/assembly/SharedInstance.h"
 #include "platform/keychain/KeychainDatabase.h"
 #include "platform/keychain/SecItem.h"
 
@@ -39,14 +40,16 @@ bool logged(OSStatus status, const char* operation, const QString& account)
 
 } // namespace
 
-KeychainWrapper::KeychainWrapper(const QString& localPWDAccount) : serviceName(bundleIdentifier())
+KeychainWrapper::KeychainWrapper(Keychain& keychain, const QString& localPWDAccount)
+    : serviceName(bundleIdentifier()), m_keychain(&keychain)
 {
     if (!localPWDAccount.isEmpty())
         this->localPWDAccount = localPWDAccount;
 }
 
-KeychainWrapper::KeychainWrapper(const QString& service, const QString& accessGroup, const QString& itemDescription)
-    : serviceName(bundleIdentifier())
+KeychainWrapper::KeychainWrapper(Keychain& keychain, const QString& service, const QString& accessGroup,
+                                 const QString& itemDescription)
+    : serviceName(bundleIdentifier()), m_keychain(&keychain)
 {
     if (!service.isEmpty())
         KeyChainSecAttrService = service;
@@ -58,7 +61,18 @@ KeychainWrapper::KeychainWrapper(const QString& service, const QString& accessGr
 
 KeychainWrapper& KeychainWrapper::shared()
 {
-    static KeychainWrapper store{QString()};
+    return SharedInstance<KeychainWrapper>::get("KeychainWrapper");
+}
+
+void KeychainWrapper::install(KeychainWrapper* store)
+{
+    SharedInstance<KeychainWrapper>::install(store);
+}
+
+KeychainWrapper KeychainWrapper::scoped(bool synchronizable) const
+{
+    KeychainWrapper store = *this;
+    store.syncKeychainItems = synchronizable;
     return store;
 }
 
@@ -87,7 +101,7 @@ bool KeychainWrapper::addAppPassword(const QString& password, const QString& lab
     query.insert(kSecValueData, utf8(password));
     query.insert(kSecAttrLabel, label.isEmpty() ? QStringLiteral("Orvane 2 AppLogin") : label);
     query.insert(kSecAttrDescription, description.isEmpty() ? QStringLiteral("OTP Login Password") : description);
-    const OSStatus status = SecItemAdd(query);
+    const OSStatus status = SecItemAdd(*m_keychain, query);
     if (status == errSecDuplicateItem)
         return updateAppPassword(password);
     return logged(status, "add app password", localPWDAccount);
@@ -100,7 +114,7 @@ std::optional<QString> KeychainWrapper::readAppPassword() const
     query.insert(kSecReturnAttributes, true);
     query.insert(kSecReturnData, true);
     QVariant result;
-    const OSStatus status = SecItemCopyMatching(query, &result);
+    const OSStatus status = SecItemCopyMatching(*m_keychain, query, &result);
     if (status == errSecItemNotFound)
         return QString();
     if (!logged(status, "read app password", localPWDAccount))
@@ -110,13 +124,13 @@ std::optional<QString> KeychainWrapper::readAppPassword() const
 
 bool KeychainWrapper::updateAppPassword(const QString& password)
 {
-    return logged(SecItemUpdate(passwordQuery(), {{kSecValueData, utf8(password)}}), "update app password",
+    return logged(SecItemUpdate(*m_keychain, passwordQuery(), {{kSecValueData, utf8(password)}}), "update app password",
                   localPWDAccount);
 }
 
 bool KeychainWrapper::deleteAppPassword()
 {
-    const OSStatus status = SecItemDelete(passwordQuery());
+    const OSStatus status = SecItemDelete(*m_keychain, passwordQuery());
     return status == errSecItemNotFound || logged(status, "delete app password", localPWDAccount);
 }
 
@@ -131,7 +145,7 @@ bool KeychainWrapper::addItem(const QString& value, const QString& account, cons
     query.insert(kSecAttrDescription, description.isEmpty() ? itemDescription : description);
     if (!comment.isEmpty())
         query.insert(kSecAttrComment, comment);
-    const OSStatus status = SecItemAdd(query);
+    const OSStatus status = SecItemAdd(*m_keychain, query);
     if (status == errSecDuplicateItem)
         return updateItem(value, account, label, comment);
     return logged(status, "add item", account);
@@ -148,22 +162,24 @@ bool KeychainWrapper::updateItem(const QString& value, const QString& account, c
         changes.insert(kSecAttrLabel, label);
     if (!comment.isEmpty())
         changes.insert(kSecAttrComment, comment);
-    return logged(SecItemUpdate(baseQuery(account, KeychainScope::configured), changes), "update item", account);
+    return logged(SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), changes), "update item",
+                  account);
 }
 
 bool KeychainWrapper::updateComment(const QString& account, const QString& comment)
 {
     if (account.isEmpty())
         return false;
-    return logged(SecItemUpdate(baseQuery(account, KeychainScope::configured), {{kSecAttrComment, comment}}),
-                  "update comment", account);
+    return logged(
+        SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), {{kSecAttrComment, comment}}),
+        "update comment", account);
 }
 
 bool KeychainWrapper::deleteItem(const QString& account)
 {
     if (account.isEmpty())
         return false;
-    const OSStatus status = SecItemDelete(baseQuery(account, KeychainScope::configured));
+    const OSStatus status = SecItemDelete(*m_keychain, baseQuery(account, KeychainScope::configured));
     return status == errSecItemNotFound || logged(status, "delete item", account);
 }
 
@@ -176,7 +192,7 @@ std::optional<KeychainItemModel> KeychainWrapper::readItem(const QString& accoun
     query.insert(kSecReturnAttributes, true);
     query.insert(kSecReturnData, true);
     QVariant result;
-    if (!logged(SecItemCopyMatching(query, &result), "read item", account) ||
+    if (!logged(SecItemCopyMatching(*m_keychain, query, &result), "read item", account) ||
         result.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
     return KeychainItemModel::fromAttributes(result.toMap());
@@ -190,10 +206,10 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
     if (syncKeychainItems)
         query.insert(kSecReturnData, true);
     // The list and the reads of its values see one state of the keychain.
-    const SecItemReadScope snapshot;
+    const SecItemReadScope snapshot(*m_keychain);
     // The listed items as they are, not as a dictionary each: the model is what the dictionary would give.
     std::vector<KeychainItem> listed;
-    const OSStatus status = SecItemCopyMatchingItems(query, listed);
+    const OSStatus status = SecItemCopyMatchingItems(*m_keychain, query, listed);
     if (status != errSecSuccess) {
         if (status != errSecItemNotFound)
             qCWarning(lcKeychainStore) << "keychain listing failed, status" << status;
@@ -224,7 +240,7 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
             one.insert(kSecAttrAccount, item.account);
             QVariant single;
             item.password.clear();
-            if (SecItemCopyMatching(one, &single) == errSecSuccess)
+            if (SecItemCopyMatching(*m_keychain, one, &single) == errSecSuccess)
                 item.password =
                     StringExt::utf8Text(single.toMap().value(kSecValueData).toByteArray()).value_or(QString());
         }
@@ -248,7 +264,7 @@ bool KeychainWrapper::move(const QString& account, KeychainScope from, KeychainS
     // Without an account every item of the keychain would move at once.
     if (account.isEmpty())
         return false;
-    const OSStatus status = SecItemUpdate(baseQuery(account, from), baseQuery(account, to));
+    const OSStatus status = SecItemUpdate(*m_keychain, baseQuery(account, from), baseQuery(account, to));
     if (status != errSecSuccess)
         qCWarning(lcKeychainStore) << "keychain move of" << account << "failed, status" << status;
     return status == errSecSuccess;

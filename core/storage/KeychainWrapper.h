@@ -4,6 +4,7 @@
 // application, moves them between the synced and the local keychain, and keeps the application-password item.
 // Every result is a value (bool, optional, list); nothing throws.
 #include "core/storage/KeychainItemModel.h"
+#include "platform/keychain/Keychain.h"
 
 #include <QList>
 #include <QString>
@@ -19,16 +20,23 @@ public:
     static inline const QString defaultService = QStringLiteral("org.orvane.Orvane");
     static inline const QString defaultAccessGroup = QStringLiteral("ORVANETEAM.org.orvane.Orvane");
 
-    // A non-empty argument replaces localPWDAccount.
-    explicit KeychainWrapper(const QString& localPWDAccount = QString());
+    // Items of `keychain`. A non-empty argument replaces localPWDAccount.
+    explicit KeychainWrapper(Keychain& keychain, const QString& localPWDAccount = QString());
     // Each non-empty argument replaces KeyChainSecAttrService, AccessGroup and itemDescription.
-    KeychainWrapper(const QString& service, const QString& accessGroup, const QString& itemDescription);
+    KeychainWrapper(Keychain& keychain, const QString& service, const QString& accessGroup,
+                    const QString& itemDescription);
     virtual ~KeychainWrapper() = default;
     KeychainWrapper(const KeychainWrapper&) = default;
     KeychainWrapper& operator=(const KeychainWrapper&) = default;
 
-    // The process-wide store with default settings, for the moves between the two keychains.
+    // The application's store with default settings, for the moves between the two keychains; installed by the
+    // assembler.
     static KeychainWrapper& shared();
+    static void install(KeychainWrapper* store);
+
+    // A copy of this store naming the synced (true) or the local keychain.
+    [[nodiscard]] KeychainWrapper scoped(bool synchronizable) const;
+    [[nodiscard]] Keychain& keychain() const { return *m_keychain; }
 
     QString serviceName; // kept for callers; no query uses it
     QString itemDescription = QStringLiteral("Orvane 2 Secret");
@@ -62,5 +70,6 @@ public:
     [[nodiscard]] virtual QVariantMap baseQuery(const QString& account, KeychainScope scope) const;
 
 private:
+    Keychain* m_keychain;
     bool move(const QString& account, KeychainScope from, KeychainScope to);
 };

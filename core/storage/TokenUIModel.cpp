@@ -1,6 +1,5 @@
 #include "core/storage/TokenUIModel.h"
 
-#include "core/cloud/iCloudNotifications.h"
 #include "core/common/AppErrors.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
@@ -9,7 +8,7 @@
 #include "core/storage/StorageLog.h"
 #include "core/token/Base32.h"
 #include "core/token/CoreOTP.h"
-#include "platform/folders/Folders.h"
+#include "platform/assembly/SharedInstance.h"
 #include "platform/pasteboard/Pasteboard.h"
 
 #include <QSet>
@@ -25,14 +24,6 @@ const QString forbiddenText = QStringLiteral("forbidden");
 QString subject(const TokenModel& token)
 {
     return token.Issuer + QStringLiteral(" (") + token.Username + u')';
-}
-
-// A store scoped to the keychain the token's item lives in.
-KeychainWrapper storeFor(bool synchronizable)
-{
-    KeychainWrapper store;
-    store.syncKeychainItems = synchronizable;
-    return store;
 }
 
 bool decodesStrictly(const QString& secret)
@@ -52,14 +43,27 @@ bool decodesAsIs(const QString& secret)
     return !secret.endsWith(u'=') && decodesStrictly(secret);
 }
 
-// Where the keychain the list reads from lives, for the user who has to find the broken items.
-QString keychainLocation(bool cloud)
+} // namespace
+
+TokenUIModel::TokenUIModel(Parts parts, QObject* parent)
+    : QObject(parent), m_store(std::move(parts.store)), m_tokenKeychain(m_store), m_root(parts.root),
+      m_alert(parts.alert), m_clock(parts.clock), m_pasteboard(parts.pasteboard)
 {
-    const QString folder = cloud ? Folders::cloudAccountDir().value_or(QString()) : Folders::deviceDataDir();
-    return folder + QStringLiteral("/keychain.db");
 }
 
-void showSecretAlert(const QStringList& failures, bool cloud)
+TokenUIModel::~TokenUIModel() = default;
+
+TokenUIModel& TokenUIModel::shared()
+{
+    return SharedInstance<TokenUIModel>::get("TokenUIModel");
+}
+
+void TokenUIModel::install(TokenUIModel* list)
+{
+    SharedInstance<TokenUIModel>::install(list);
+}
+
+void TokenUIModel::showSecretAlert(const QStringList& failures, bool cloud)
 {
     const bool plural = failures.size() > 1;
     const QString s = plural ? QStringLiteral("s") : QString();
@@ -68,28 +72,14 @@ void showSecretAlert(const QStringList& failures, bool cloud)
                          failures.join(u'\n') + QStringLiteral("\n ") +
                          (plural ? QStringLiteral("are") : QStringLiteral("is")) +
                          QStringLiteral(" not a valid base32 Uppercased String.");
+    // Where the keychain the list reads from lives, for the user who has to find the broken items.
+    const QString location = m_store.keychain().folder(cloud).value_or(QString()) + QStringLiteral("/keychain.db");
     const QString explain = QStringLiteral("Please find ") +
                             (plural ? QStringLiteral("these") : QStringLiteral("this")) + QStringLiteral(" token") + s +
-                            QStringLiteral(" in the keychain database on the computer (") + keychainLocation(cloud) +
+                            QStringLiteral(" in the keychain database on the computer (") + location +
                             QStringLiteral(") and correct it.\n\nYou must quit the App before changing the Keychain "
                                            "Items.\n\nCloud synchronisation is halted.");
-    NativeAlert::shared().showManual(title, text, explain, std::nullopt, std::nullopt);
-}
-
-} // namespace
-
-TokenUIModel::TokenUIModel(Pasteboard* pasteboard, QObject* parent) : QObject(parent), m_pasteboard(pasteboard) {}
-
-TokenUIModel::~TokenUIModel() = default;
-
-TokenUIModel& TokenUIModel::shared()
-{
-    static TokenUIModel* const list = [] {
-        auto* l = new TokenUIModel;
-        l->setChangeMessageSender([](const ListChangeMessage& change) { iCloudNotifications::shared().send(change); });
-        return l;
-    }();
-    return *list;
+    m_alert.showManual(title, text, explain, std::nullopt, std::nullopt);
 }
 
 // ---- Loading
@@ -99,7 +89,7 @@ void TokenUIModel::loadTokens()
     setTokenList({});
     setTokenListIds({});
 
-    Corekin& root = Corekin::shared();
+    Corekin& root = m_root;
     const QList<KeychainItemModel> items = storeFor(root.iCloudEnabled).listItems();
     if (items.isEmpty()) {
         setTokensLoaded(0);
@@ -120,9 +110,10 @@ void TokenUIModel::loadTokens()
         }
         token->Secret = StringExt::trimmed(item.password.toUpper());
         token->Synchronizable = item.synchronizable;
+        token->repairWriteBack = m_tokenKeychain.repairWriteBack();
 
         if (!decodesAsIs(token->Secret)) {
-            CoreOTP otp(token);
+            CoreOTP otp(token, m_clock);
             if (!decodesStrictly(otp.correctTrailingCharacters(token->Secret))) {
                 qCWarning(lcStorage).noquote()
                     << "TOKEN ERROR: Base32 Decode of the secret for" << subject(*token) << "failed";
@@ -249,7 +240,7 @@ bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace)
         return false;
     }
     // A failure leaves the clipboard empty and says so; a placeholder pasted as a code would look like success.
-    const std::optional<QString> code = token->currentCode();
+    const std::optional<QString> code = token->currentCode(m_clock);
     if (!code || code->isEmpty()) {
         qCWarning(lcStorage).noquote() << "copy: no code for" << subject(*token);
         setCopiedTokenIssuer(errorText);
@@ -314,10 +305,10 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
             token->TokenID != old->TokenID || token->Synchronizable != old->Synchronizable;
         if (movesOntoAnotherItem && storeFor(token->Synchronizable == 1).readItem(token->TokenID))
             throw OTPError::DuplicateToken;
-        if (!old->deleteFromKeychain())
+        if (!m_tokenKeychain.deleteFromKeychain(*old))
             throw OTPError::TokenDeleteFailed;
-        if (!token->addToKeychain(0)) {
-            if (!old->addToKeychain(0))
+        if (!m_tokenKeychain.addToKeychain(*token, 0)) {
+            if (!m_tokenKeychain.addToKeychain(*old, 0))
                 qCCritical(lcStorage).noquote() << "could not restore" << subject(*old) << "after a failed replace";
             throw OTPError::TokenCreateFailed;
         }
@@ -328,7 +319,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
 
     if (sameTokenID) {
         token->id = sameTokenID->id;
-        if (!token->updateInKeychain())
+        if (!m_tokenKeychain.updateInKeychain(*token))
             throw OTPError::TokenUpdateFailed;
         setLastInsertID(token->id);
         reloadAndAnnounce(ListChangeMessage::edited, token);
@@ -340,7 +331,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
     // An item the list does not show (one it could not read) still belongs to another token.
     if (storeFor(token->Synchronizable == 1).readItem(token->TokenID))
         throw OTPError::DuplicateToken;
-    if (!token->addToKeychain(0))
+    if (!m_tokenKeychain.addToKeychain(*token, 0))
         throw OTPError::TokenCreateFailed;
     setLastInsertID(token->id);
     if (skipReload) {
@@ -358,7 +349,7 @@ void TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
     const TokenModelPtr token = m_tokenList.value(id);
     if (!token)
         throw OTPError::TokenNotFound;
-    if (!token->deleteFromKeychain())
+    if (!m_tokenKeychain.deleteFromKeychain(*token))
         throw OTPError::TokenDeleteFailed;
     QString hash;
     if (!skipReload) {
@@ -373,7 +364,7 @@ void TokenUIModel::saveOrder()
 {
     if (m_tokenListIds.isEmpty())
         return;
-    KeychainWrapper store = storeFor(Corekin::shared().iCloudEnabled);
+    KeychainWrapper store = storeFor(m_root.iCloudEnabled);
     for (qsizetype i = 0; i < m_tokenListIds.size(); ++i) {
         const TokenModelPtr token = m_tokenList.value(m_tokenListIds.at(i));
         if (!token || token->RowIndex == i)
@@ -395,12 +386,12 @@ void TokenUIModel::reloadAndAnnounce(const QString& type, const TokenModelPtr& t
 QString TokenUIModel::hashToAnnounce() const
 {
     // Hashing every token is the dearest part of a change; skip it when nothing will be sent.
-    return Corekin::shared().iCloudEnabled && m_sender ? listHash() : QString();
+    return m_root.iCloudEnabled && m_sender ? listHash() : QString();
 }
 
 void TokenUIModel::announce(const QString& type, const TokenModelPtr& token, const QString& hashCheck)
 {
-    const Corekin& root = Corekin::shared();
+    const Corekin& root = m_root;
     if (!root.iCloudEnabled)
         return;
     if (!m_sender) {

@@ -2,7 +2,9 @@
 
 // The one shared, observable token list: loaded whole from the keychain, selected, copied, changed, reordered and
 // hashed, each change announced to the user's other devices. Runs wholly on its caller's thread.
+#include "core/storage/KeychainWrapper.h"
 #include "core/storage/ListChangeMessage.h"
+#include "core/storage/TokenKeychain.h"
 #include "core/token/TokenModel.h"
 
 #include <QHash>
@@ -12,6 +14,9 @@
 #include <QUuid>
 #include <optional>
 
+class Clock;
+class Corekin;
+class NativeAlert;
 class Pasteboard;
 
 // Where a UUID is required but no token is meant.
@@ -23,14 +28,29 @@ class TokenUIModel : public QObject
     Q_DISABLE_COPY_MOVE(TokenUIModel)
 
 public:
-    // Copies go to `pasteboard`; without one every copy fails.
-    explicit TokenUIModel(Pasteboard* pasteboard = nullptr, QObject* parent = nullptr);
+    // What the list works with, handed in by whoever assembles it.
+    struct Parts
+    {
+        KeychainWrapper store; // names the keychain; the list scopes it to the synced or the local one per call
+        Corekin& root;         // cloud use, this device's identity, the health of the token data
+        NativeAlert& alert;    // where an unreadable secret is reported
+        Clock& clock;          // the time codes are made for
+        Pasteboard* pasteboard = nullptr; // copies go here; without one every copy fails
+    };
+
+    explicit TokenUIModel(Parts parts, QObject* parent = nullptr);
     ~TokenUIModel() override;
 
+    // The application's list, as the assembler installed it.
     static TokenUIModel& shared();
+    static void install(TokenUIModel* list);
 
     void setPasteboard(Pasteboard* pasteboard) { m_pasteboard = pasteboard; }
+    // The cloud's sender, wired by the assembler; until then no change is announced.
     void setChangeMessageSender(ChangeMessageSender sender) { m_sender = std::move(sender); }
+
+    // The store's operations on a token's own item, as this list performs them.
+    [[nodiscard]] const TokenKeychain& tokenKeychain() const { return m_tokenKeychain; }
 
     // Rebuilds the whole list from the keychain the root object names. Never throws: undecodable secrets end in
     // an alert and a worse appStateError.
@@ -97,7 +117,14 @@ private:
     [[nodiscard]] bool isListed(const std::optional<QUuid>& id) const;
     void reloadAndAnnounce(const QString& type, const TokenModelPtr& token);
     [[nodiscard]] QString hashToAnnounce() const;
+    [[nodiscard]] KeychainWrapper storeFor(bool synchronizable) const { return m_store.scoped(synchronizable); }
+    void showSecretAlert(const QStringList& failures, bool cloud);
 
+    KeychainWrapper m_store;
+    TokenKeychain m_tokenKeychain;
+    Corekin& m_root;
+    NativeAlert& m_alert;
+    Clock& m_clock;
     Pasteboard* m_pasteboard;
     ChangeMessageSender m_sender;
 

@@ -71,10 +71,8 @@ QString CoreOTP::correctTrailingCharacters(const QString& secret)
 
     if (model) {
         model->Secret = TokenModel::normalizedSecret(shortened);
-        if (repairWriteBack)
-            repairWriteBack(*model);
-        else
-            (void)model->addToKeychain(0);
+        if (model->repairWriteBack)
+            model->repairWriteBack(*model);
     }
     return shortened;
 }

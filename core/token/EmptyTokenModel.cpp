@@ -1,7 +1,6 @@
 #include "core/token/EmptyTokenModel.h"
 
 #include "core/common/StringExt.h"
-#include "core/storage/TokenUIModel.h"
 #include "core/token/Base32.h"
 
 namespace {
@@ -87,15 +86,10 @@ QString EmptyTokenModel::contentHash() const
     });
 }
 
-TokenModelPtr EmptyTokenModel::makeTokenModel(bool newToken)
-{
-    return makeTokenModel(newToken, TokenUIModel::shared());
-}
-
-TokenModelPtr EmptyTokenModel::makeTokenModel(bool newToken, const TokenUIModel& list)
+TokenModelPtr EmptyTokenModel::makeTokenModel(bool newToken, qsizetype tokensListed)
 {
     if (newToken)
-        setRowIndex(list.tokenListIds().size());
+        setRowIndex(tokensListed);
     return TokenModel::fromForm(*this);
 }
 

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QUuid>
 
-class TokenUIModel;
-
 class EmptyTokenModel : public QObject
 {
     Q_OBJECT
@@ -35,9 +33,8 @@ public:
     [[nodiscard]] bool hasChanges() const;
     // Tells edits apart: names, secret, options and scope; not the row or the id.
     [[nodiscard]] QString contentHash() const;
-    // The token this form describes; a new token goes after every token of `list`. Nothing is stored.
-    [[nodiscard]] TokenModelPtr makeTokenModel(bool newToken);
-    [[nodiscard]] TokenModelPtr makeTokenModel(bool newToken, const TokenUIModel& list);
+    // The token this form describes; a new token goes after the `tokensListed` tokens of the list. Nothing is stored.
+    [[nodiscard]] TokenModelPtr makeTokenModel(bool newToken, qsizetype tokensListed);
 
     [[nodiscard]] QUuid id() const { return m_id; }
     [[nodiscard]] QString Username() const { return m_username; }

@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -89,6 +90,9 @@ public:
     qint64 Synchronizable = 1; // 1: the item lives in the synced keychain
     QString Secret;
     QString OTPToken = QStringLiteral("0"); // the code computed last; "" after a failed computation
+    // Writes a secret the code generator repaired back to where the token is stored; the store that lists the token
+    // sets it. Unset, a repair stays in memory.
+    std::function<void(TokenModel&)> repairWriteBack;
 
     explicit TokenModel(Key) : id(QUuid::createUuid()) {}
     TokenModel(Key, const QUuid& id) : id(id) {}
@@ -124,13 +128,6 @@ public:
     QString formattedCode(int displayColumns, const Clock& clock = Clock::system());
 
     [[nodiscard]] std::optional<QUrl> otpauthURL() const;
-
-    // The token's keychain item, in the keychain Synchronizable names, with a fresh store each time. A row index
-    // above 0 replaces RowIndex first; an existing item of the account is rewritten.
-    bool addToKeychain(qint64 rowIndex);
-    bool updateInKeychain();
-    // True also when there was no item. A token without TokenID deletes nothing: its query would name every item.
-    bool deleteFromKeychain();
 
     // With revealSecret false the secret is masked and "id" is the QUuid itself, so that form is not JSON.
     [[nodiscard]] QVariantMap asDictionary(bool revealSecret) const;

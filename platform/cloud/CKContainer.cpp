@@ -1,11 +1,11 @@
 #include "platform/cloud/CKContainer.h"
 
+#include "platform/assembly/SharedInstance.h"
 #include "platform/cloud/CloudKeyValueStore.h"
 #include "platform/cloud/CloudLog.h"
 #include "platform/cloud/CloudStore.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/SerialQueue.h"
-#include "platform/folders/Folders.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -31,8 +31,12 @@ CKContainer::~CKContainer()
 
 CKContainer& CKContainer::defaultContainer()
 {
-    static CKContainer* const container = new CKContainer(Folders::cloudAccountDir(), Clock::system());
-    return *container;
+    return SharedInstance<CKContainer>::get("CKContainer");
+}
+
+void CKContainer::installDefault(CKContainer* container)
+{
+    SharedInstance<CKContainer>::install(container);
 }
 
 void CKContainer::accountStatus(std::function<void(CKAccountStatus, std::optional<CKError>)> completion)

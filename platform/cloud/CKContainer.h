@@ -38,8 +38,9 @@ public:
     explicit CKContainer(std::optional<QString> accountFolder, Clock& clock, QObject* parent = nullptr);
     ~CKContainer() override;
 
-    // The device's container for the account folder the environment names, made on first use.
+    // The device's container, as the assembler installed it.
     static CKContainer& defaultContainer();
+    static void installDefault(CKContainer* container);
 
     [[nodiscard]] bool hasAccount() const { return m_store != nullptr; }
     CKDatabase& privateCloudDatabase() { return *m_database; }

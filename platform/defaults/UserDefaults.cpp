@@ -1,5 +1,6 @@
 #include "platform/defaults/UserDefaults.h"
 
+#include "platform/assembly/SharedInstance.h"
 #include "platform/folders/Folders.h"
 #include "platform/log/Log.h"
 
@@ -87,9 +88,12 @@ UserDefaults::UserDefaults(QString path, QObject* parent) : QObject(parent), m_p
 
 UserDefaults& UserDefaults::standard()
 {
-    static UserDefaults* const defaults =
-        new UserDefaults(Folders::deviceConfigDir() + QStringLiteral("/defaults.json"));
-    return *defaults;
+    return SharedInstance<UserDefaults>::get("UserDefaults");
+}
+
+void UserDefaults::installStandard(UserDefaults* defaults)
+{
+    SharedInstance<UserDefaults>::install(defaults);
 }
 
 QVariant UserDefaults::object(const QString& key) const

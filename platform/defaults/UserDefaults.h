@@ -15,8 +15,9 @@ public:
     // Values kept in the file at `path`; a missing or unreadable file starts empty (and is logged).
     explicit UserDefaults(QString path, QObject* parent = nullptr);
 
-    // The device's own store, in its configuration folder.
+    // The device's own store, as the assembler installed it (its configuration folder's defaults.json).
     static UserDefaults& standard();
+    static void installStandard(UserDefaults* defaults);
 
     // The stored value, else the registered default, else an invalid QVariant.
     [[nodiscard]] QVariant object(const QString& key) const;

@@ -165,8 +165,8 @@ void ItemChanges::applyTo(KeychainItem& item) const
         item.value = value;
 }
 
-KeychainDatabase::KeychainDatabase(QString path, bool synchronizable)
-    : m_path(std::move(path)), m_synchronizable(synchronizable)
+KeychainDatabase::KeychainDatabase(QString path, bool synchronizable, KeychainKey::Policy keyStore)
+    : m_path(std::move(path)), m_synchronizable(synchronizable), m_keyStore(keyStore)
 {
 }
 
@@ -178,14 +178,16 @@ KeychainDatabase::~KeychainDatabase()
         sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<KeychainDatabase> KeychainDatabase::open(const QString& dir, bool synchronizable, OSStatus& status)
+std::unique_ptr<KeychainDatabase> KeychainDatabase::open(const QString& dir, bool synchronizable,
+                                                         KeychainKey::Policy keyStore, OSStatus& status)
 {
     status = errSecNotAvailable;
     if (!Folders::ensurePrivateDir(dir)) {
         qCWarning(lcKeychainDb) << "keychain folder cannot be created:" << dir;
         return nullptr;
     }
-    std::unique_ptr<KeychainDatabase> db(new KeychainDatabase(dir + QStringLiteral("/keychain.db"), synchronizable));
+    std::unique_ptr<KeychainDatabase> db(
+        new KeychainDatabase(dir + QStringLiteral("/keychain.db"), synchronizable, keyStore));
     if (!db->openFile() || !db->loadKey(dir))
         return nullptr;
     status = errSecSuccess;
@@ -239,7 +241,7 @@ bool KeychainDatabase::loadKey(const QString& dir)
     }
 
     const QString keyFile = dir + QStringLiteral("/keychain.key");
-    const KeychainKey::Policy policy = m_synchronizable ? KeychainKey::Policy::fileOnly : KeychainKey::policy();
+    const KeychainKey::Policy policy = m_synchronizable ? KeychainKey::Policy::fileOnly : m_keyStore;
     QByteArray key;
     auto fromFile = [&]() -> bool {
         if (storedSource == keySourceSecretService) {
@@ -348,10 +350,6 @@ bool KeychainDatabase::acceptKey(const QByteArray& key, const QByteArray& source
 
 bool KeychainDatabase::isCurrent() const
 {
-    // Looked at about once a second: a file swapped underneath is rare, and a path lookup on every call is not.
-    if (m_checked.isValid() && m_checked.elapsed() < 1000)
-        return true;
-    m_checked.start();
     quint64 device = 0;
     quint64 inode = 0;
     return fileIdentity(m_path, device, inode) && device == m_device && inode == m_inode;

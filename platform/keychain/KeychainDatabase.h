@@ -2,10 +2,10 @@
 
 // One keychain database file: generic-password items whose value and comment are sealed, written one transaction
 // per change.
+#include "platform/keychain/KeychainKey.h"
 #include "platform/keychain/SecItem.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -61,9 +61,10 @@ class KeychainDatabase
 {
 public:
     // The file in `dir` holding the items of one synchronizable flag, created when missing. The key of a
-    // synchronizable database is always a file beside it; a device's database follows KeychainKey::policy().
+    // synchronizable database is always a file beside it; a device's database keeps its key as `keyStore` says.
     // Null with errSecNotAvailable when the database or its key cannot be had.
-    static std::unique_ptr<KeychainDatabase> open(const QString& dir, bool synchronizable, OSStatus& status);
+    static std::unique_ptr<KeychainDatabase> open(const QString& dir, bool synchronizable, KeychainKey::Policy keyStore,
+                                                  OSStatus& status);
     ~KeychainDatabase();
     KeychainDatabase(const KeychainDatabase&) = delete;
     KeychainDatabase& operator=(const KeychainDatabase&) = delete;
@@ -94,7 +95,7 @@ public:
     void endRead();
 
 private:
-    KeychainDatabase(QString path, bool synchronizable);
+    KeychainDatabase(QString path, bool synchronizable, KeychainKey::Policy keyStore);
     bool openFile();
     bool loadKey(const QString& dir);
     bool acceptKey(const QByteArray& key, const QByteArray& source);
@@ -125,6 +126,7 @@ private:
 
     QString m_path;
     bool m_synchronizable;
+    KeychainKey::Policy m_keyStore;
     sqlite3* m_db = nullptr;
     std::unique_ptr<ItemSealer> m_sealer;
     QHash<QString, sqlite3_stmt*> m_statements;
@@ -138,7 +140,6 @@ private:
     mutable QByteArray m_identityPrefix;
     mutable QString m_prefixService;
     mutable QString m_prefixAccessGroup;
-    mutable QElapsedTimer m_checked;
     quint64 m_device = 0;
     quint64 m_inode = 0;
 };

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
@@ -85,16 +84,13 @@ bool writeAll(int fd, const QByteArray& data)
 
 } // namespace
 
-Policy policy()
+Policy policyFrom(const QString& setting)
 {
-    const QString value = qEnvironmentVariable("ORVANE_KEYCHAIN_KEYSTORE");
-    if (value == QLatin1String("file"))
+    if (setting == QLatin1String("file"))
         return Policy::fileOnly;
-    if (value == QLatin1String("secret-service"))
+    if (setting == QLatin1String("secret-service"))
         return Policy::secretService;
-    if (value == QLatin1String("auto"))
-        return Policy::automatic;
-    return QStandardPaths::isTestModeEnabled() ? Policy::fileOnly : Policy::automatic;
+    return Policy::automatic;
 }
 
 Lookup readFile(const QString& path, QByteArray& key)

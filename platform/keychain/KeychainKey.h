@@ -15,9 +15,8 @@ enum class Policy {
     fileOnly,      // never talk to a desktop keyring (tests, and users who ask for it)
     secretService, // the desktop's secret store or nothing
 };
-// ORVANE_KEYCHAIN_KEYSTORE = "file" | "secret-service" | "auto"; unset means automatic, except in test mode
-// (QStandardPaths), where it means file so that tests never reach a real desktop keyring.
-Policy policy();
+// The policy a setting names: "file", "secret-service" or "auto"; anything else is automatic.
+Policy policyFrom(const QString& setting);
 
 enum class Lookup { found, absent, failed };
 

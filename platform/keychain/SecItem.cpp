@@ -1,6 +1,6 @@
 #include "platform/keychain/SecItem.h"
 
-#include "platform/folders/Folders.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/keychain/KeychainDatabase.h"
 
 #include <QLoggingCategory>
@@ -11,53 +11,6 @@
 Q_DECLARE_LOGGING_CATEGORY(lcKeychainDb)
 
 namespace {
-
-// One lock for every keychain call in the process: a move touches two databases, and no call runs long.
-// Recursive so that a read scope can hold it across the calls it spans.
-std::recursive_mutex& keychainLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-// Nested read scopes on the thread holding the lock; reads keep their snapshot while above zero.
-int readScopes = 0;
-
-std::map<std::pair<QString, bool>, std::unique_ptr<KeychainDatabase>>& openDatabases()
-{
-    static std::map<std::pair<QString, bool>, std::unique_ptr<KeychainDatabase>> open;
-    return open;
-}
-
-// Open databases by file and flag. The folders are looked up on every call, since they follow the environment;
-// a file that was removed or replaced underneath is opened again.
-KeychainDatabase* database(bool synchronizable, OSStatus& status)
-{
-    auto& open = openDatabases();
-    QString dir;
-    if (synchronizable) {
-        const auto cloud = Folders::cloudAccountDir();
-        if (!cloud) {
-            status = errSecNoSuchKeychain;
-            return nullptr;
-        }
-        dir = *cloud;
-    } else {
-        dir = Folders::deviceDataDir();
-    }
-    const std::pair key{dir, synchronizable};
-    auto it = open.find(key);
-    if (it != open.end() && it->second->isCurrent()) {
-        status = errSecSuccess;
-        return it->second.get();
-    }
-    if (it != open.end())
-        open.erase(it);
-    auto db = KeychainDatabase::open(dir, synchronizable, status);
-    if (!db)
-        return nullptr;
-    return open.emplace(key, std::move(db)).first->second.get();
-}
 
 enum class Use { add, search, update, remove, changes };
 
@@ -216,13 +169,13 @@ QVariant resultOf(const KeychainItem& item, const Parsed& q)
     return attributesOf(item, q.returnData ? item.value : std::nullopt);
 }
 
-OSStatus move(const Parsed& q, const Parsed& changes)
+OSStatus move(Keychain& keychain, const Parsed& q, const Parsed& changes)
 {
     OSStatus status;
-    KeychainDatabase* from = database(q.synchronizable, status);
+    KeychainDatabase* from = keychain.database(q.synchronizable, status);
     if (!from)
         return status;
-    KeychainDatabase* to = database(changes.synchronizable, status);
+    KeychainDatabase* to = keychain.database(changes.synchronizable, status);
     if (!to)
         return status;
     std::vector<KeychainDatabase::Found> found;
@@ -255,14 +208,14 @@ OSStatus move(const Parsed& q, const Parsed& changes)
 
 } // namespace
 
-OSStatus SecItemAdd(const QVariantMap& attributes)
+OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes)
 {
     Parsed q;
     if (const OSStatus status = parse(attributes, Use::add, q); status != errSecSuccess)
         return status;
-    std::lock_guard guard(keychainLock());
+    std::lock_guard guard(keychain.mutex());
     OSStatus status;
-    KeychainDatabase* db = database(q.synchronizable, status);
+    KeychainDatabase* db = keychain.database(q.synchronizable, status);
     if (!db)
         return status;
     KeychainItem item;
@@ -271,7 +224,7 @@ OSStatus SecItemAdd(const QVariantMap& attributes)
     return db->insert({item});
 }
 
-OSStatus SecItemUpdate(const QVariantMap& query, const QVariantMap& attributesToUpdate)
+OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVariantMap& attributesToUpdate)
 {
     Parsed q;
     Parsed changes;
@@ -279,24 +232,24 @@ OSStatus SecItemUpdate(const QVariantMap& query, const QVariantMap& attributesTo
         return status;
     if (const OSStatus status = parse(attributesToUpdate, Use::changes, changes); status != errSecSuccess)
         return status;
-    std::lock_guard guard(keychainLock());
+    std::lock_guard guard(keychain.mutex());
     if (changes.synchronizableGiven && changes.synchronizable != q.synchronizable)
-        return move(q, changes);
+        return move(keychain, q, changes);
     OSStatus status;
-    KeychainDatabase* db = database(q.synchronizable, status);
+    KeychainDatabase* db = keychain.database(q.synchronizable, status);
     if (!db)
         return status;
     return db->update(q.filter, changes.values);
 }
 
-OSStatus SecItemDelete(const QVariantMap& query)
+OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query)
 {
     Parsed q;
     if (const OSStatus status = parse(query, Use::remove, q); status != errSecSuccess)
         return status;
-    std::lock_guard guard(keychainLock());
+    std::lock_guard guard(keychain.mutex());
     OSStatus status;
-    KeychainDatabase* db = database(q.synchronizable, status);
+    KeychainDatabase* db = keychain.database(q.synchronizable, status);
     if (!db)
         return status;
     return db->remove(q.filter, q.matchLimitGiven && !q.matchAll);
@@ -305,37 +258,37 @@ OSStatus SecItemDelete(const QVariantMap& query)
 namespace {
 
 // The search behind both readers; `db` is the keychain it read.
-OSStatus search(const Parsed& q, std::vector<KeychainDatabase::Found>& found, KeychainDatabase*& db)
+OSStatus search(Keychain& keychain, const Parsed& q, std::vector<KeychainDatabase::Found>& found, KeychainDatabase*& db)
 {
-    std::lock_guard guard(keychainLock());
+    std::lock_guard guard(keychain.mutex());
     OSStatus status;
-    db = database(q.synchronizable, status);
+    db = keychain.database(q.synchronizable, status);
     if (!db)
         return status;
-    if (readScopes > 0)
+    if (keychain.readScopes > 0)
         db->beginRead();
     return db->find(q.filter, !q.matchAll, found);
 }
 
 // Under a read scope the listing's items answer the reads of them that follow.
-void keepForScope(KeychainDatabase* db, std::vector<KeychainDatabase::Found>&& found)
+void keepForScope(Keychain& keychain, KeychainDatabase* db, std::vector<KeychainDatabase::Found>&& found)
 {
     // Under a read scope this thread still holds the lock, so `db` is the one that was read.
-    std::lock_guard guard(keychainLock());
-    if (readScopes > 0)
+    std::lock_guard guard(keychain.mutex());
+    if (keychain.readScopes > 0)
         db->keepOpened(std::move(found));
 }
 
 } // namespace
 
-OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
+OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVariant* result)
 {
     Parsed q;
     if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
         return status;
     std::vector<KeychainDatabase::Found> found;
     KeychainDatabase* db = nullptr;
-    if (const OSStatus status = search(q, found, db); status != errSecSuccess)
+    if (const OSStatus status = search(keychain, q, found, db); status != errSecSuccess)
         return status;
     if (found.empty())
         return errSecItemNotFound;
@@ -356,7 +309,7 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
         else
             list.append(resultOf(f.item, q));
     }
-    keepForScope(db, std::move(found));
+    keepForScope(keychain, db, std::move(found));
     if (list.isEmpty())
         return skipped;
     if (result && wantsResult)
@@ -364,7 +317,7 @@ OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result)
     return errSecSuccess;
 }
 
-OSStatus SecItemCopyMatchingItems(const QVariantMap& query, std::vector<KeychainItem>& items)
+OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items)
 {
     Parsed q;
     if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
@@ -373,7 +326,7 @@ OSStatus SecItemCopyMatchingItems(const QVariantMap& query, std::vector<Keychain
         return errSecParam;
     std::vector<KeychainDatabase::Found> found;
     KeychainDatabase* db = nullptr;
-    if (const OSStatus status = search(q, found, db); status != errSecSuccess)
+    if (const OSStatus status = search(keychain, q, found, db); status != errSecSuccess)
         return status;
     if (found.empty())
         return errSecItemNotFound;
@@ -386,21 +339,19 @@ OSStatus SecItemCopyMatchingItems(const QVariantMap& query, std::vector<Keychain
         else
             items.push_back(f.item);
     }
-    keepForScope(db, std::move(found));
+    keepForScope(keychain, db, std::move(found));
     return items.empty() ? skipped : errSecSuccess;
 }
 
-SecItemReadScope::SecItemReadScope() : m_lock(keychainLock())
+SecItemReadScope::SecItemReadScope(Keychain& keychain) : m_keychain(keychain), m_lock(keychain.mutex())
 {
-    ++readScopes;
+    ++m_keychain.readScopes;
 }
 
 SecItemReadScope::~SecItemReadScope()
 {
-    if (--readScopes > 0)
-        return;
-    for (auto& [key, db] : openDatabases())
-        db->endRead();
+    if (--m_keychain.readScopes == 0)
+        m_keychain.endReads();
 }
 
 QString SecCopyErrorMessageString(OSStatus status)

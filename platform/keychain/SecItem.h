@@ -11,6 +11,7 @@
 #include <vector>
 
 using OSStatus = int32_t;
+class Keychain;
 
 inline constexpr OSStatus errSecSuccess = 0;
 inline constexpr OSStatus errSecIO = -36;                // a read or write failed part-way; nothing was changed
@@ -41,33 +42,34 @@ inline const QString kSecReturnData = QStringLiteral("r_Data");             // b
 
 // Adds one item. Its identity is (class, service, access group, synchronizable, account); another item with the
 // same identity gives errSecDuplicateItem.
-OSStatus SecItemAdd(const QVariantMap& attributes);
+OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes);
 // Changes every item the query matches. A change of kSecAttrSynchronizable moves the items between the device's and
 // the cloud account's keychain, keeping value, label, description and comment.
-OSStatus SecItemUpdate(const QVariantMap& query, const QVariantMap& attributesToUpdate);
+OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVariantMap& attributesToUpdate);
 // Deletes the matching items (only the first with kSecMatchLimitOne).
-OSStatus SecItemDelete(const QVariantMap& query);
+OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query);
 // Reads matching items. kSecMatchLimitOne (the default) gives a QVariantMap of attributes, or the data as
 // QByteArray when only data is asked for; kSecMatchLimitAll gives a QVariantList of those. An unreadable item
 // makes a single read fail with errSecDecode and is left out of a list.
-OSStatus SecItemCopyMatching(const QVariantMap& query, QVariant* result);
+OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVariant* result);
 // The listing of a kSecMatchLimitAll search with its status, as SecItemCopyMatching gives it, but as the items
 // themselves (value included) instead of a dictionary each. Other searches: errSecParam.
 struct KeychainItem;
-OSStatus SecItemCopyMatchingItems(const QVariantMap& query, std::vector<KeychainItem>& items);
+OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items);
 
-// While one lives, the keychain calls of its thread read each keychain from one snapshot, so a listing and the reads
-// of its items see one state and take the file locks once instead of per call. A write ends the snapshot; calls from
-// other threads wait until the scope ends, so keep it short.
+// While one lives, the calls of its thread on its keychain read each keychain from one snapshot, so a listing and the
+// reads of its items see one state and take the file locks once instead of per call. A write ends the snapshot; calls
+// from other threads wait until the scope ends, so keep it short.
 class SecItemReadScope
 {
 public:
-    SecItemReadScope();
+    explicit SecItemReadScope(Keychain& keychain);
     ~SecItemReadScope();
     SecItemReadScope(const SecItemReadScope&) = delete;
     SecItemReadScope& operator=(const SecItemReadScope&) = delete;
 
 private:
+    Keychain& m_keychain;
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 

@@ -2,9 +2,7 @@
 
 #include <QDir>
 
-TempDevice::TempDevice(bool cloud)
-    : m_savedHome(qgetenv("ORVANE_HOME")), m_savedCloud(qgetenv("ORVANE_CLOUD_DIR")),
-      m_hadHome(qEnvironmentVariableIsSet("ORVANE_HOME")), m_hadCloud(qEnvironmentVariableIsSet("ORVANE_CLOUD_DIR"))
+TempDevice::TempDevice(bool cloud, KeychainKey::Policy keyStore) : m_keyStore(keyStore)
 {
     m_home = m_dir.path() + QStringLiteral("/device");
     QDir().mkpath(m_home);
@@ -12,23 +10,23 @@ TempDevice::TempDevice(bool cloud)
         m_cloud = m_dir.path() + QStringLiteral("/cloud");
         QDir().mkpath(m_cloud);
     }
-    activate();
 }
 
-TempDevice::TempDevice(const TempDevice& other, int) : TempDevice(false)
+TempDevice::TempDevice(const TempDevice& other, int) : TempDevice(false, other.m_keyStore)
 {
     m_cloud = other.m_cloud;
-    activate();
 }
 
-TempDevice::~TempDevice()
+TempDevice::~TempDevice() = default;
+
+std::optional<QString> TempDevice::cloudAccount() const
 {
-    m_hadHome ? qputenv("ORVANE_HOME", m_savedHome) : qunsetenv("ORVANE_HOME");
-    m_hadCloud ? qputenv("ORVANE_CLOUD_DIR", m_savedCloud) : qunsetenv("ORVANE_CLOUD_DIR");
+    return m_cloud.isEmpty() ? std::nullopt : std::optional(m_cloud);
 }
 
-void TempDevice::activate() const
+Keychain& TempDevice::keychain()
 {
-    qputenv("ORVANE_HOME", m_home.toUtf8());
-    qputenv("ORVANE_CLOUD_DIR", m_cloud.isEmpty() ? QByteArray("none") : m_cloud.toUtf8());
+    if (!m_keychain)
+        m_keychain = std::make_unique<Keychain>(m_home, cloudAccount(), m_keyStore);
+    return *m_keychain;
 }

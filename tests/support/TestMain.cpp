@@ -1,5 +1,6 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <vector>
 
 #ifdef ORVANE_TEST_GUI
 #include <QApplication>
@@ -11,11 +12,21 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
-    // Discovery runs the binary without the test environment, so pick a headless platform here.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char*> args(argv, argv + argc);
+#ifdef ORVANE_TEST_GUI
+    // Discovery runs the binary without the test environment, so pick a headless platform here, by argument: the
+    // tests leave the process environment alone.
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        args.push_back(platformOption);
+        args.push_back(offscreen);
+    }
+#endif
+    args.push_back(nullptr);
+    int count = int(args.size()) - 1;
     QStandardPaths::setTestModeEnabled(true);
-    TestApplication app(argc, argv);
+    TestApplication app(count, args.data());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -30,7 +30,7 @@ protected:
         menu.setEffects(std::move(effects));
         // Switching keychains reloads the list, as the preference model does.
         host.onSetICloudEnabled = [this](bool enabled) {
-            Corekin::shared().setICloudEnabled(enabled);
+            root.setICloudEnabled(enabled);
             list.loadTokens();
         };
         context.menu = &menu;

@@ -6,6 +6,7 @@
 #include "app/navigation/StartupFlow.h"
 #include "app/navigation/TokenPage.h"
 #include "core/cloud/NetworkMonitor.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/navigation/NavigationFixture.h"
 #include "tests/app/navigation/WaitUntil.h"
@@ -160,7 +161,7 @@ TEST_F(NavigationFlow, ChangeMessagesFromAnotherDeviceShowABannerUnlessHidden)
     ContentView& content = makeView();
     (void)content;
     const CKMessage message(QStringLiteral("peer"), QStringLiteral("Laptop"), messageTypes::new_,
-                            QStringLiteral("Mail (ann)"), 1, std::nullopt);
+                            QStringLiteral("Mail (ann)"), 1, std::nullopt, Clock::system());
     NotificationCenter::instance().post(Notification::tokenMessage, QVariant::fromValue(message));
     ASSERT_EQ(host.banners.size(), 1u);
     EXPECT_EQ(host.banners.front().first.text, QStringLiteral("Mail (ann)"));

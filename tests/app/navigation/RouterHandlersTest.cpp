@@ -2,6 +2,7 @@
 #include "app/navigation/RouterHandlers.h"
 
 #include "app/navigation/SidebarMenu.h"
+#include "platform/dispatch/Clock.h"
 #include "tests/app/navigation/FakeNavigationHost.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ protected:
     static QVariant messageFrom(const QString& device)
     {
         CKMessage message(QStringLiteral("peer"), device, messageTypes::startup, QStringLiteral("hello"), 0,
-                          std::nullopt);
+                          std::nullopt, Clock::system());
         return QVariant::fromValue(message);
     }
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Loads, FinishInitialisation, ::testing::ValuesIn(finish
 TEST_F(StartupFlowTest, WithoutTheCloudMovesOnAtOnce)
 {
     host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
-    StartupFlow flow(list, menu, host, clock, &NativeAlert::shared());
+    StartupFlow flow(list, menu, host, clock, &alert);
     flow.start();
     EXPECT_TRUE(flow.finished());
     EXPECT_EQ(host.setupStarts, 0);
@@ -74,7 +74,7 @@ TEST_F(StartupFlowTest, WithoutTheCloudMovesOnAtOnce)
 TEST_F(StartupFlowTest, WaitsForTheCloudSetupThenMovesOn)
 {
     store(QStringLiteral("Mail"), QStringLiteral("JBSWY3DPEHPK3PXP"));
-    StartupFlow flow(list, menu, host, clock, &NativeAlert::shared());
+    StartupFlow flow(list, menu, host, clock, &alert);
     flow.start();
     EXPECT_EQ(host.setupStarts, 1);
     clock.advance(StartupFlow::setupTimeoutSeconds - 1);
@@ -86,17 +86,17 @@ TEST_F(StartupFlowTest, WaitsForTheCloudSetupThenMovesOn)
     menu.navigate(P::about);
     clock.advance(StartupFlow::setupTimeoutSeconds);
     EXPECT_EQ(menu.selectedMenu(), P::about);
-    EXPECT_FALSE(NativeAlert::shared().isPresented());
+    EXPECT_FALSE(alert.isPresented());
 }
 
 TEST_F(StartupFlowTest, AnAccountThatNeverAnswersStillLeadsOnAndSaysSo)
 {
-    StartupFlow flow(list, menu, host, clock, &NativeAlert::shared());
+    StartupFlow flow(list, menu, host, clock, &alert);
     flow.start();
     clock.advance(StartupFlow::setupTimeoutSeconds);
     EXPECT_EQ(menu.selectedMenu(), P::welcome);
-    EXPECT_TRUE(NativeAlert::shared().isPresented());
-    EXPECT_EQ(NativeAlert::shared().title, QStringLiteral("Cloud not available"));
+    EXPECT_TRUE(alert.isPresented());
+    EXPECT_EQ(alert.title, QStringLiteral("Cloud not available"));
 
     // A late answer does not take the user anywhere.
     menu.navigate(P::faq);
@@ -152,8 +152,8 @@ TEST_F(TokenListWatchTest, AReloadThatKeepsTheCountSelectsTheTokenJustSaved)
 
 TEST_F(TokenListWatchTest, ABurstActsAtItsStartAndAgainWhenQuiet)
 {
-    ASSERT_TRUE(first->deleteFromKeychain());
-    ASSERT_TRUE(second->deleteFromKeychain());
+    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*first));
+    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*second));
     list.loadTokens();
     EXPECT_EQ(menu.selectedMenu(), P::welcome);
 

@@ -5,6 +5,7 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
+#include "platform/dispatch/Clock.h"
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,14 @@ struct TokenListHarness
 {
     TokenListHarness()
     {
-        Corekin::shared().configure(QStringLiteral("6F1C2A4E-0000-4000-8000-0000000000A1"), QStringLiteral("Desk"),
-                                    false);
-        Corekin::shared().appStateError = appStateErrors::ok;
-        NativeAlert::shared().reset();
+        root.configure(QStringLiteral("6F1C2A4E-0000-4000-8000-0000000000A1"), QStringLiteral("Desk"), false);
     }
 
     // A token written to the keychain behind the list's back, as another window or a sync would.
     TokenModelPtr store(const QString& issuer, const QString& secret, qint64 row = 0)
     {
         auto token = make(issuer, secret, row);
-        EXPECT_TRUE(token->addToKeychain(row));
+        EXPECT_TRUE(list.tokenKeychain().addToKeychain(*token, row));
         return token;
     }
 
@@ -34,5 +32,7 @@ struct TokenListHarness
     }
 
     TempDevice device{false};
-    TokenUIModel list;
+    Corekin root;
+    NativeAlert alert;
+    TokenUIModel list{{KeychainWrapper(device.keychain()), root, alert, Clock::system()}};
 };

@@ -54,6 +54,7 @@ TEST_P(ConnectionStatusTest, FirstAnswerIsStoredAndAnnounced)
     if (c.garbageFile)
         writeUnreadableCloudDatabase(dir);
     FakeClock clock;
+    Corekin root;
     CKContainer container(c.hasFolder ? std::optional(dir.path()) : std::nullopt, clock);
     PostCounter changed(Notification::CloudAccountChanged);
     iCloudConnection connection(container);
@@ -76,6 +77,7 @@ TEST(ConnectionChangeTest, AccountChangePostsAtOnceAndAgainAfterTheNewAnswer)
     QTemporaryDir dir;
     const QString file = writeUnreadableCloudDatabase(dir);
     FakeClock clock;
+    Corekin root;
     CKContainer container(dir.path(), clock);
     iCloudConnection* connection = nullptr;
     std::vector<std::optional<CKAccountStatus>> seen;
@@ -195,7 +197,6 @@ class StateMessageCheckTest : public ::testing::Test
 {
 protected:
     void SetUp() override { monitor.connection = true; }
-    void TearDown() override { Corekin::shared().appStateError = appStateErrors::ok; }
     void check()
     {
         check_.handleStateMessage();
@@ -203,10 +204,11 @@ protected:
     }
 
     FakeClock clock;
+    Corekin root;
     NetworkMonitor monitor{nullptr};
     bool cloudOn = true;
     int queries = 0;
-    StateMessageCheck check_{monitor, [this] { return cloudOn; }, [this] { ++queries; }, clock};
+    StateMessageCheck check_{root, monitor, [this] { return cloudOn; }, [this] { ++queries; }, clock};
 };
 
 TEST_F(StateMessageCheckTest, AsksAtMostOnceEveryThreeHundredSeconds)
@@ -238,7 +240,7 @@ TEST_F(StateMessageCheckTest, AsksNothingOfflineWithCloudOffOrWithBrokenTokenDat
     cloudOn = false;
     check();
     cloudOn = true;
-    Corekin::shared().appStateError = appStateErrors::error;
+    root.appStateError = appStateErrors::error;
     check();
     EXPECT_EQ(queries, 0);
     EXPECT_EQ(check_.lastMessageChecked, 0);

@@ -26,7 +26,8 @@ class BannerLineTest : public ::testing::TestWithParam<BannerCase>
 TEST_P(BannerLineTest, ReceivedMessageReadsAsTheUserSeesIt)
 {
     const BannerCase& c = GetParam();
-    CKMessage m(QStringLiteral("S"), QStringLiteral("Desk"), c.type, QStringLiteral("GitHub (me)"), c.count, {});
+    CKMessage m(QStringLiteral("S"), QStringLiteral("Desk"), c.type, QStringLiteral("GitHub (me)"), c.count, {},
+                Clock::system());
     EXPECT_EQ(m.notificationText, QStringLiteral("Sent a message")) << "outgoing text until recomputed";
     m.updateNotificationText();
     EXPECT_EQ(m.notificationText, QString::fromUtf8(c.expected));
@@ -62,7 +63,9 @@ TEST(MessageTypesTest, OnlyTheExactRawTextsAreKnown)
 
 TEST(CKMessageRecordTest, RecordCarriesTheSevenKeysAndOmitsAnAbsentHash)
 {
-    const CKMessage defaults;
+    const FakeClock clock;
+    const CKMessage defaults(clock);
+    EXPECT_EQ(defaults.creationDate().toMSecsSinceEpoch(), qint64(clock.now() * 1000));
     EXPECT_EQ(defaults.senderID(), QStringLiteral("INIT"));
     EXPECT_EQ(defaults.senderOS(), Corekin::osName);
     EXPECT_EQ(defaults.type, messageTypes::startup);
@@ -75,7 +78,8 @@ TEST(CKMessageRecordTest, RecordCarriesTheSevenKeysAndOmitsAnAbsentHash)
     EXPECT_EQ(r1.value(QStringLiteral("hashCheck")), QVariant(QString())) << "present and empty";
     EXPECT_EQ(r1.value(QStringLiteral("count")), QVariant(qint64(0)));
 
-    const CKMessage noHash(QStringLiteral("S"), QStringLiteral("Desk"), messageTypes::new_, QStringLiteral("t"), 1, {});
+    const CKMessage noHash(QStringLiteral("S"), QStringLiteral("Desk"), messageTypes::new_, QStringLiteral("t"), 1, {},
+                           Clock::system());
     EXPECT_FALSE(noHash.record().value(QStringLiteral("hashCheck")).isValid());
     EXPECT_EQ(noHash.record().allKeys(),
               (QStringList{QStringLiteral("count"), QStringLiteral("deviceName"), QStringLiteral("senderID"),
@@ -94,11 +98,11 @@ TEST(CKMessageRecordTest, MessageSurvivesTheServerAndTakesItsCreationDate)
     auto& db = container.privateCloudDatabase();
     ASSERT_FALSE(db.saveRecordZones({CKRecordZone{messageZoneID}}));
     const CKMessage sent(QStringLiteral("A-UUID"), QStringLiteral("Desk"), messageTypes::new_,
-                         QStringLiteral("GitHub (me)"), 1, QStringLiteral("abc"));
+                         QStringLiteral("GitHub (me)"), 1, QStringLiteral("abc"), clock);
     ASSERT_FALSE(db.saveRecords({sent.record()}).error);
 
     const auto fetched = db.fetchRecords({sent.record().recordID()});
-    const auto got = CKMessage::fromRecord(*fetched.perRecord.first().record);
+    const auto got = CKMessage::fromRecord(*fetched.perRecord.first().record, clock);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->id(), sent.id());
     EXPECT_EQ(got->creationDate().toMSecsSinceEpoch(), qint64(clock.now() * 1000));
@@ -129,10 +133,10 @@ TEST_P(MissingTextKeyTest, RecordWithoutOrWithANonTextValueYieldsNoMessage)
 {
     CKRecord missing = receivedRecord();
     missing.setValue(QString::fromLatin1(GetParam()), QVariant());
-    EXPECT_FALSE(CKMessage::fromRecord(missing));
+    EXPECT_FALSE(CKMessage::fromRecord(missing, Clock::system()));
     CKRecord wrongKind = receivedRecord();
     wrongKind.setValue(QString::fromLatin1(GetParam()), qint64(7));
-    EXPECT_FALSE(CKMessage::fromRecord(wrongKind));
+    EXPECT_FALSE(CKMessage::fromRecord(wrongKind, Clock::system()));
 }
 
 INSTANTIATE_TEST_SUITE_P(TextKeys, MissingTextKeyTest,
@@ -145,14 +149,15 @@ TEST(CKMessageReceiveTest, LenientFieldsFallBack)
     r.setValue(QStringLiteral("type"), QStringLiteral("Edit"));
     r.setValue(QStringLiteral("count"), QStringLiteral("1"));
     r.setValue(QStringLiteral("hashCheck"), qint64(5));
-    const auto m = CKMessage::fromRecord(r);
+    const FakeClock clock;
+    const auto m = CKMessage::fromRecord(r, clock);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->type, messageTypes::none);
     EXPECT_EQ(m->count, 0);
     EXPECT_FALSE(m->hashCheck);
     EXPECT_EQ(m->notificationText, QStringLiteral("Sent a Message"));
     // Never saved, so no server date: dated now.
-    EXPECT_LE(qAbs(m->creationDate().secsTo(QDateTime::currentDateTimeUtc())), 5);
+    EXPECT_EQ(m->creationDate().toMSecsSinceEpoch(), qint64(clock.now() * 1000));
 }
 
 } // namespace

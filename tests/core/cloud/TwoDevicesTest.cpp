@@ -9,6 +9,7 @@
 #include "platform/cloud/CKContainer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
+#include "platform/keychain/Keychain.h"
 #include "tests/platform/cloud/CloudTestSupport.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempDevice.h"
@@ -19,16 +20,20 @@
 
 namespace {
 
-// One device: its profile's container, transport, receiving queue and token list, joined as at launch.
+// One device: its profile's keychain, root object, container, transport, receiving queue and token list, joined as
+// at launch.
 class Device
 {
 public:
-    Device(const QString& home, const QString& account, const QString& installationID, Clock& serverClock,
-           Clock& queueClock)
-        : container(account, serverClock), defaults(home + QStringLiteral("/defaults.json")), connection(container),
-          queue({[this] { list.loadTokens(); }, [this] { return list.listHash(); }}, queueClock),
+    Device(const QString& home, const QString& account, const QString& installationID, const QString& appUUID,
+           const QString& deviceName, Clock& serverClock, Clock& queueClock)
+        : keychain(home, account, KeychainKey::Policy::fileOnly), container(account, serverClock),
+          defaults(home + QStringLiteral("/defaults.json")), connection(container),
+          list({KeychainWrapper(keychain), root, alert, serverClock}),
+          queue({[this] { list.loadTokens(); }, [this] { return list.listHash(); }}, root, queueClock),
           transport(container.privateCloudDatabase(), defaults, connection, queue, serverClock)
     {
+        root.configure(appUUID, deviceName, true);
         list.setChangeMessageSender(transport.changeMessageSender());
         transport.registerForRemoteNotifications(container, installationID);
         EXPECT_TRUE(waitUntil([this] { return connection.accountStatus().has_value(); }));
@@ -36,6 +41,9 @@ public:
         list.loadTokens();
     }
 
+    Keychain keychain;
+    Corekin root;
+    NativeAlert alert;
     CKContainer container;
     UserDefaults defaults;
     iCloudConnection connection;
@@ -43,6 +51,9 @@ public:
     iCloudMessageQueue queue;
     iCloudNotifications transport;
 };
+
+const QString deviceAID = QStringLiteral("A0000000-0000-4000-8000-00000000000A");
+const QString deviceBID = QStringLiteral("B0000000-0000-4000-8000-00000000000B");
 
 TokenModelPtr makeToken(const QString& issuer, const QString& user, const QString& secret)
 {
@@ -114,10 +125,6 @@ class TwoDevicesTest : public ::testing::TestWithParam<ChangeCase>
 protected:
     TwoDevicesTest()
     {
-        Corekin::shared().configure(QStringLiteral("A0000000-0000-4000-8000-00000000000A"), QStringLiteral("Desk"),
-                                    true);
-        Corekin::shared().appStateError = appStateErrors::ok;
-        NativeAlert::shared().reset();
         NotificationCenter::instance().observe(Notification::tokenMessage, &context, [this](const QVariant& v) {
             if (v.canConvert<CKMessage>())
                 banners.push_back(v.value<CKMessage>());
@@ -128,7 +135,6 @@ protected:
     void deliverToB()
     {
         a.transport.waitUntilAllOperationsAreFinished(); // A's message is on the server
-        profileB.activate();
         clock.advance(CKContainer::pollInterval);
         b.transport.waitUntilAllOperationsAreFinished();
         ASSERT_TRUE(waitUntil([this] { return b.queue.message.has_value(); }));
@@ -143,8 +149,15 @@ protected:
     FakeClock clock;
     TempDevice profileA;
     TempDevice profileB{profileA, 0};
-    Device a{profileA.home(), profileA.cloud(), QStringLiteral("device-A"), clock, clock};
-    Device b{profileB.home(), profileB.cloud(), QStringLiteral("device-B"), clock, clock};
+    Device a{
+        profileA.home(), profileA.cloud(), QStringLiteral("device-A"), deviceAID, QStringLiteral("Desk"), clock, clock};
+    Device b{profileB.home(),
+             profileB.cloud(),
+             QStringLiteral("device-B"),
+             deviceBID,
+             QStringLiteral("Laptop"),
+             clock,
+             clock};
     QObject context;
     std::vector<CKMessage> banners;
     size_t seen = 0;
@@ -152,21 +165,18 @@ protected:
 
 TEST_P(TwoDevicesTest, ChangeOnOneDeviceIsAnnouncedOnTheOtherOnceItsListMatches)
 {
-    profileA.activate();
     seed(a.list);
     deliverToB();
     EXPECT_EQ(banners.back().notificationText, QStringLiteral("Added Mail (bob)")) << "two quick adds merge into one";
-    profileA.activate();
 
     const QString before = b.list.listHash();
     makeChange(a.list, GetParam().change);
     ASSERT_NE(a.list.listHash(), before);
-    profileB.activate();
     deliverToB();
 
     const CKMessage& m = banners.back();
     EXPECT_EQ(m.notificationText, QString::fromUtf8(GetParam().banner));
-    EXPECT_EQ(m.senderID(), QStringLiteral("A0000000-0000-4000-8000-00000000000A"));
+    EXPECT_EQ(m.senderID(), deviceAID);
     EXPECT_EQ(m.hashCheck, a.list.listHash());
     EXPECT_EQ(b.list.listHash(), a.list.listHash()) << "B announced after its list caught up";
 }
@@ -181,12 +191,11 @@ TEST(TwoProcessesTest, DeviceB)
 {
     if (!qEnvironmentVariableIsSet(kDeviceBFlag))
         GTEST_SKIP() << "runs only as the second process of TwoProcessesTest.DeviceA";
-    Corekin::shared().configure(QStringLiteral("B0000000-0000-4000-8000-00000000000B"), QStringLiteral("Laptop"), true);
     FakeClock queueClock; // the merge delay and hash polls; pushes and record ages run on real time
     TempDevice profile(false);
     const QString account = qEnvironmentVariable("ORVANE_TEST_ACCOUNT");
-    qputenv("ORVANE_CLOUD_DIR", account.toUtf8());
-    Device b(profile.home(), account, QStringLiteral("device-B"), Clock::system(), queueClock);
+    Device b(profile.home(), account, QStringLiteral("device-B"), deviceBID, QStringLiteral("Laptop"), Clock::system(),
+             queueClock);
     std::vector<CKMessage> banners;
     QObject context;
     NotificationCenter::instance().observe(Notification::tokenMessage, &context, [&](const QVariant& v) {
@@ -212,10 +221,9 @@ TEST(TwoProcessesTest, DeviceA)
 {
     if (qEnvironmentVariableIsSet(kDeviceBFlag))
         GTEST_SKIP();
-    Corekin::shared().configure(QStringLiteral("A0000000-0000-4000-8000-00000000000A"), QStringLiteral("Desk"), true);
-    Corekin::shared().appStateError = appStateErrors::ok;
     TempDevice profile;
-    Device a(profile.home(), profile.cloud(), QStringLiteral("device-A"), Clock::system(), Clock::system());
+    Device a(profile.home(), profile.cloud(), QStringLiteral("device-A"), deviceAID, QStringLiteral("Desk"),
+             Clock::system(), Clock::system());
 
     const QStringList expected{QStringLiteral("Added GitHub (alice)"), QStringLiteral("Added Mail (bob)"),
                                QStringLiteral("Added Bank (carol)"),   QStringLiteral("Edited GitHub (alice)"),
@@ -247,7 +255,6 @@ TEST(TwoProcessesTest, DeviceA)
     };
     ASSERT_TRUE(waitForLine(QStringLiteral("READY"))) << lines.join(u'\n').toStdString();
 
-    profile.activate();
     std::vector<std::function<void()>> changes{
         [&] {
             a.list.saveToken(

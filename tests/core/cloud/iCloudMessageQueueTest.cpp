@@ -28,7 +28,6 @@ protected:
                                  v.canConvert<CKMessage>() ? std::optional(v.value<CKMessage>()) : std::nullopt});
             });
     }
-    void TearDown() override { Corekin::shared().appStateError = appStateErrors::ok; }
 
     // Moves time on in small steps, handing the main queue its work at each.
     void run(double seconds)
@@ -50,13 +49,14 @@ protected:
         return found;
     }
 
-    static CKMessage message(messageTypes type, std::optional<QString> hash)
+    CKMessage message(messageTypes type, std::optional<QString> hash) const
     {
         return CKMessage(QStringLiteral("B"), QStringLiteral("Desk"), type, QStringLiteral("GitHub (me)"), 1,
-                         std::move(hash));
+                         std::move(hash), clock);
     }
 
     FakeClock clock;
+    Corekin root;
     const double start = clock.now();
     int matchAfter = 0; // the list hash becomes "H" at this reload; 0: never
     std::vector<double> reloads;
@@ -65,6 +65,7 @@ protected:
                                   return matchAfter > 0 && int(reloads.size()) >= matchAfter ? QStringLiteral("H")
                                                                                              : QStringLiteral("other");
                               }},
+                             root,
                              clock};
     QObject context;
     std::vector<Post> posts;
@@ -213,7 +214,7 @@ TEST_F(MessageQueueFixture, FailedReloadStopsPollingAndKeepsTheMessage)
     queue.queueMessage(message(messageTypes::new_, QStringLiteral("H")));
     run(15);
     ASSERT_EQ(reloads.size(), 1u);
-    Corekin::shared().appStateError = appStateErrors::error;
+    root.appStateError = appStateErrors::error;
     run(10);
     EXPECT_EQ(reloads.size(), 2u) << "the failing reload is the last";
     run(100);

@@ -3,6 +3,7 @@
 
 #include "core/cloud/iCloudConnection.h"
 #include "core/cloud/iCloudMessageQueue.h"
+#include "core/common/Corekin.h"
 #include "platform/cloud/CKContainer.h"
 #include "platform/cloud/CKNotification.h"
 #include "platform/cloud/CloudStore.h"
@@ -75,12 +76,13 @@ protected:
     QTemporaryDir dir;
     QTemporaryDir home;
     FakeClock clock;
+    Corekin root;
     CKContainer container{dir.path(), clock};
     CKContainer other{dir.path(), clock};
     CKDatabase& db = container.privateCloudDatabase();
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
     iCloudConnection connection{container};
-    iCloudMessageQueue queue{{}, clock};
+    iCloudMessageQueue queue{{}, root, clock};
     iCloudNotifications transport{db, defaults, connection, queue, clock};
     std::mutex opsMutex;
     std::vector<Op> ops;
@@ -155,7 +157,7 @@ TEST_F(TransportTest, SubscriptionGoneSendsStartupThenSubscribesAgain)
 
     const auto records = messagesOnServer();
     ASSERT_EQ(records.size(), 1);
-    const auto startup = CKMessage::fromRecord(records.first());
+    const auto startup = CKMessage::fromRecord(records.first(), clock);
     EXPECT_EQ(startup->type, messageTypes::startup);
     EXPECT_EQ(startup->senderID(), QStringLiteral("INIT"));
     // The message went out while no subscription existed, so no device was woken by it.
@@ -168,14 +170,14 @@ TEST_F(TransportTest, SentMessageWakesOtherDevicesAndIsQueuedThere)
     firstLaunch();
     container.registerForRemoteNotifications(QStringLiteral("this-device"));
     const CKMessage sent(QStringLiteral("this-device"), QStringLiteral("Desk"), messageTypes::new_,
-                         QStringLiteral("GitHub (me)"), 1, QStringLiteral("H"));
+                         QStringLiteral("GitHub (me)"), 1, QStringLiteral("H"), clock);
     transport.send(sent);
     settle();
     other.pollChanges();
     ASSERT_EQ(otherPushes.size(), 1);
 
     // The other device's transport handles the push: fetch, age check, queue.
-    iCloudMessageQueue otherQueue{{}, clock};
+    iCloudMessageQueue otherQueue{{}, root, clock};
     iCloudNotifications otherTransport{other.privateCloudDatabase(), defaults, connection, otherQueue, clock};
     otherTransport.handleRemoteNotification(otherPushes.first());
     otherTransport.waitUntilAllOperationsAreFinished();
@@ -201,7 +203,8 @@ TEST_P(PushTest, OnlyFreshRecordsOfOurSubscriptionAreQueued)
 {
     const PushCase& c = GetParam();
     firstLaunch();
-    const CKMessage m(QStringLiteral("B"), QStringLiteral("Desk"), messageTypes::edit, QStringLiteral("x"), 1, {});
+    const CKMessage m(QStringLiteral("B"), QStringLiteral("Desk"), messageTypes::edit, QStringLiteral("x"), 1, {},
+                      clock);
     ASSERT_FALSE(db.saveRecords({m.record()}).error);
     clock.advance(c.age);
     takeOps();
@@ -230,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Pushes, PushTest, ::testing::ValuesIn(kPushCases),
 TEST_F(TransportTest, ClockBehindTheServerStillQueues)
 {
     firstLaunch();
-    const CKMessage m(QStringLiteral("B"), QStringLiteral("Desk"), messageTypes::edit, QStringLiteral("x"), 1, {});
+    const CKMessage m(QStringLiteral("B"), QStringLiteral("Desk"), messageTypes::edit, QStringLiteral("x"), 1, {},
+                      clock);
     clock.advance(100);
     ASSERT_FALSE(db.saveRecords({m.record()}).error);
     FakeClock behind(clock.now() - 50);
@@ -244,12 +248,12 @@ TEST_F(TransportTest, NewestMessageQuerySkipsStartupAndHandsTheMessageToTheQueue
 {
     firstLaunch();
     const CKMessage edit(QStringLiteral("B"), QStringLiteral("Desk"), messageTypes::edit, QStringLiteral("x"), 1,
-                         QStringLiteral("H"));
+                         QStringLiteral("H"), clock);
     ASSERT_FALSE(db.saveRecords({edit.record()}).error);
     for (auto type : {messageTypes::startup, messageTypes::test, messageTypes::reconnect, messageTypes::none}) {
         clock.advance(1);
         ASSERT_FALSE(
-            db.saveRecords({CKMessage(QStringLiteral("B"), QString(), type, QString(), 0, {}).record()}).error);
+            db.saveRecords({CKMessage(QStringLiteral("B"), QString(), type, QString(), 0, {}, clock).record()}).error);
     }
     clock.advance(1000); // age plays no part here
 
@@ -278,11 +282,12 @@ TEST_F(TransportTest, NewestMessageQueryWithoutZoneHandsNothingOn)
 TEST(TransportAccountTest, NothingIsSentWithoutAUsableAccount)
 {
     FakeClock clock;
+    Corekin root;
     QTemporaryDir home;
     CKContainer none{std::nullopt, clock};
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
     iCloudConnection connection{none};
-    iCloudMessageQueue queue{{}, clock};
+    iCloudMessageQueue queue{{}, root, clock};
     iCloudNotifications transport{none.privateCloudDatabase(), defaults, connection, queue, clock};
     int operations = 0;
     none.privateCloudDatabase().setFaultInjector([&](Op) -> std::optional<CKError> {
@@ -290,10 +295,10 @@ TEST(TransportAccountTest, NothingIsSentWithoutAUsableAccount)
         return std::nullopt;
     });
 
-    transport.send(CKMessage()); // before the status is known
+    transport.send(CKMessage(clock)); // before the status is known
     ASSERT_TRUE(waitUntil([&] { return connection.accountStatus().has_value(); }));
     EXPECT_EQ(connection.accountStatus(), CKAccountStatus::noAccount);
-    transport.send(CKMessage());
+    transport.send(CKMessage(clock));
     transport.waitUntilAllOperationsAreFinished();
     EXPECT_EQ(operations, 0);
 }

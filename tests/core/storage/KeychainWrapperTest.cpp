@@ -9,11 +9,9 @@
 
 namespace {
 
-KeychainWrapper storeFor(bool sync)
+KeychainWrapper storeFor(Keychain& keychain, bool sync)
 {
-    KeychainWrapper store;
-    store.syncKeychainItems = sync;
-    return store;
+    return KeychainWrapper(keychain).scoped(sync);
 }
 
 QStringList accountsOf(const QList<KeychainItemModel>& items)
@@ -29,7 +27,7 @@ class KeychainStore : public ::testing::TestWithParam<bool>
 {
 protected:
     TempDevice device;
-    KeychainWrapper store = storeFor(GetParam());
+    KeychainWrapper store = storeFor(device.keychain(), GetParam());
 };
 
 INSTANTIATE_TEST_SUITE_P(Keychains, KeychainStore, ::testing::Values(true, false),
@@ -51,7 +49,7 @@ TEST_P(KeychainStore, AddFillsDefaultsAndReadsBack)
     QVariantMap query = store.baseQuery(QStringLiteral("Orvane:alice_Example"), KeychainScope::configured);
     query.insert(kSecReturnAttributes, true);
     QVariant attrs;
-    ASSERT_EQ(SecItemCopyMatching(query, &attrs), errSecSuccess);
+    ASSERT_EQ(SecItemCopyMatching(device.keychain(), query, &attrs), errSecSuccess);
     EXPECT_FALSE(attrs.toMap().contains(kSecAttrComment));
     EXPECT_EQ(attrs.toMap().value(kSecAttrGeneric).toByteArray(), QByteArray("Orvane"));
 }
@@ -107,7 +105,7 @@ TEST_P(KeychainStore, DeleteOfAMissingItemSucceeds)
 TEST_P(KeychainStore, ListingKeepsKeychainOrderAndNeverShowsTheAppPassword)
 {
     EXPECT_TRUE(store.listItems().isEmpty());
-    KeychainWrapper local = storeFor(false);
+    KeychainWrapper local = storeFor(device.keychain(), false);
     ASSERT_TRUE(local.addAppPassword(QStringLiteral("pw"), QString(), QString()));
     for (const char* name : {"zeta", "alpha", "mid"})
         ASSERT_TRUE(store.addItem(QStringLiteral("S-") + QLatin1String(name), QString::fromLatin1(name), QString(),
@@ -115,8 +113,8 @@ TEST_P(KeychainStore, ListingKeepsKeychainOrderAndNeverShowsTheAppPassword)
     // Items of the service without the generic mark, or of another service, are not ours.
     QVariantMap foreign = store.baseQuery(QStringLiteral("foreign"), KeychainScope::configured);
     foreign.remove(kSecAttrGeneric);
-    ASSERT_EQ(SecItemAdd(foreign), errSecSuccess);
-    KeychainWrapper other(QStringLiteral("org.example.Other"), QString(), QString());
+    ASSERT_EQ(SecItemAdd(device.keychain(), foreign), errSecSuccess);
+    KeychainWrapper other(device.keychain(), QStringLiteral("org.example.Other"), QString(), QString());
     other.syncKeychainItems = GetParam();
     ASSERT_TRUE(other.addItem(QStringLiteral("X"), QStringLiteral("other"), QString(), QString(), QString()));
 
@@ -127,14 +125,14 @@ TEST_P(KeychainStore, ListingKeepsKeychainOrderAndNeverShowsTheAppPassword)
         EXPECT_EQ(item.comment, QStringLiteral("{}"));
         EXPECT_EQ(item.synchronizable, GetParam() ? 1 : 0);
     }
-    EXPECT_EQ(accountsOf(storeFor(!GetParam()).listItems()).contains(QStringLiteral("zeta")), false);
+    EXPECT_EQ(accountsOf(storeFor(device.keychain(), !GetParam()).listItems()).contains(QStringLiteral("zeta")), false);
 }
 
 TEST_P(KeychainStore, ValueThatIsNotUtf8)
 {
     QVariantMap query = store.baseQuery(QStringLiteral("binary"), KeychainScope::configured);
     query.insert(kSecValueData, QByteArray("\xc3\x28\xff", 3));
-    ASSERT_EQ(SecItemAdd(query), errSecSuccess);
+    ASSERT_EQ(SecItemAdd(device.keychain(), query), errSecSuccess);
     EXPECT_EQ(store.readItem(QStringLiteral("binary"))->password, QStringLiteral("no pwd"));
     // The synced listing reads the value with the attributes; the local one reads it on its own and leaves it empty.
     const auto listed = store.listItems();
@@ -164,13 +162,13 @@ TEST_P(KeychainStore, TamperedItemIsLeftOutAndTheRestLoad)
 TEST(KeychainStoreMoves, MoveKeepsValueLabelDescriptionAndComment)
 {
     TempDevice device;
-    KeychainWrapper cloud = storeFor(true);
-    KeychainWrapper local = storeFor(false);
+    KeychainWrapper cloud = storeFor(device.keychain(), true);
+    KeychainWrapper local = storeFor(device.keychain(), false);
     ASSERT_TRUE(cloud.addItem(QStringLiteral("SECRET"), QStringLiteral("a"), QStringLiteral("Example (alice)"),
                               QStringLiteral("{\"RowIndex\" : 3}"), QStringLiteral("custom")));
     const auto before = cloud.readItem(QStringLiteral("a"));
 
-    ASSERT_TRUE(KeychainWrapper::shared().moveToLocal(QStringLiteral("a")));
+    ASSERT_TRUE(KeychainWrapper(device.keychain()).moveToLocal(QStringLiteral("a")));
     EXPECT_FALSE(cloud.readItem(QStringLiteral("a")));
     const auto after = local.readItem(QStringLiteral("a"));
     ASSERT_TRUE(after);
@@ -179,14 +177,14 @@ TEST(KeychainStoreMoves, MoveKeepsValueLabelDescriptionAndComment)
                        &KeychainItemModel::comment, &KeychainItemModel::password})
         EXPECT_EQ((*after).*field, (*before).*field);
 
-    ASSERT_TRUE(KeychainWrapper::shared().moveToICloud(QStringLiteral("a")));
+    ASSERT_TRUE(KeychainWrapper(device.keychain()).moveToICloud(QStringLiteral("a")));
     EXPECT_EQ(cloud.readItem(QStringLiteral("a"))->comment, before->comment);
     EXPECT_TRUE(local.listItems().isEmpty());
 
     // Nothing to move, or the other keychain already holds the account: false, and both stay as they were.
-    EXPECT_FALSE(KeychainWrapper::shared().moveToICloud(QStringLiteral("a")));
+    EXPECT_FALSE(KeychainWrapper(device.keychain()).moveToICloud(QStringLiteral("a")));
     ASSERT_TRUE(local.addItem(QStringLiteral("LOCAL"), QStringLiteral("a"), QString(), QString(), QString()));
-    EXPECT_FALSE(KeychainWrapper::shared().moveToLocal(QStringLiteral("a")));
+    EXPECT_FALSE(KeychainWrapper(device.keychain()).moveToLocal(QStringLiteral("a")));
     EXPECT_EQ(cloud.readItem(QStringLiteral("a"))->password, QStringLiteral("SECRET"));
     EXPECT_EQ(local.readItem(QStringLiteral("a"))->password, QStringLiteral("LOCAL"));
 }
@@ -194,19 +192,19 @@ TEST(KeychainStoreMoves, MoveKeepsValueLabelDescriptionAndComment)
 TEST(KeychainStoreMoves, WithoutCloudAccountTheSyncedKeychainFailsQuietly)
 {
     TempDevice device(false);
-    KeychainWrapper cloud = storeFor(true);
+    KeychainWrapper cloud = storeFor(device.keychain(), true);
     EXPECT_FALSE(cloud.addItem(QStringLiteral("V"), QStringLiteral("a"), QString(), QString(), QString()));
     EXPECT_TRUE(cloud.listItems().isEmpty());
-    KeychainWrapper local = storeFor(false);
+    KeychainWrapper local = storeFor(device.keychain(), false);
     ASSERT_TRUE(local.addItem(QStringLiteral("V"), QStringLiteral("a"), QString(), QString(), QString()));
-    EXPECT_FALSE(KeychainWrapper::shared().moveToICloud(QStringLiteral("a")));
+    EXPECT_FALSE(KeychainWrapper(device.keychain()).moveToICloud(QStringLiteral("a")));
     EXPECT_EQ(local.readItem(QStringLiteral("a"))->password, QStringLiteral("V"));
 }
 
 TEST(KeychainAppPassword, LivesInTheLocalKeychainOnly)
 {
     TempDevice device;
-    KeychainWrapper store; // synced scope: the password item ignores it
+    KeychainWrapper store(device.keychain()); // synced scope: the password item ignores it
     EXPECT_EQ(store.readAppPassword(), QString()) << "no item: empty text";
     EXPECT_TRUE(store.deleteAppPassword());
     ASSERT_TRUE(store.addAppPassword(QStringLiteral("first"), QString(), QString()));
@@ -216,18 +214,19 @@ TEST(KeychainAppPassword, LivesInTheLocalKeychainOnly)
     QVariantMap query = store.passwordQuery();
     query.insert(kSecReturnAttributes, true);
     QVariant attrs;
-    ASSERT_EQ(SecItemCopyMatching(query, &attrs), errSecSuccess);
+    ASSERT_EQ(SecItemCopyMatching(device.keychain(), query, &attrs), errSecSuccess);
     EXPECT_EQ(attrs.toMap().value(kSecAttrLabel).toString(), QStringLiteral("Orvane 2 AppLogin"));
     EXPECT_EQ(attrs.toMap().value(kSecAttrDescription).toString(), QStringLiteral("OTP Login Password"));
     EXPECT_EQ(attrs.toMap().value(kSecAttrSynchronizable).toBool(), false);
-    EXPECT_TRUE(storeFor(false).listItems().isEmpty());
+    EXPECT_TRUE(storeFor(device.keychain(), false).listItems().isEmpty());
 
-    ASSERT_EQ(SecItemUpdate(store.passwordQuery(), {{kSecValueData, QByteArray("\xff\xfe", 2)}}), errSecSuccess);
+    ASSERT_EQ(SecItemUpdate(device.keychain(), store.passwordQuery(), {{kSecValueData, QByteArray("\xff\xfe", 2)}}),
+              errSecSuccess);
     EXPECT_EQ(store.readAppPassword(), QString()) << "data that is not text reads as empty";
     EXPECT_TRUE(store.deleteAppPassword());
     EXPECT_FALSE(store.updateAppPassword(QStringLiteral("x")));
 
-    KeychainWrapper custom(QStringLiteral("OtherAccount"));
+    KeychainWrapper custom(device.keychain(), QStringLiteral("OtherAccount"));
     EXPECT_EQ(custom.passwordQuery().value(kSecAttrAccount).toString(), QStringLiteral("OtherAccount"));
 }
 
@@ -255,7 +254,7 @@ protected:
 
 TEST_P(KeychainEmptyAccount, IsRefusedAndTouchesNoOtherItem)
 {
-    KeychainWrapper store;
+    KeychainWrapper store(device.keychain());
     for (const char* name : {"a", "b"})
         ASSERT_TRUE(store.addItem(QStringLiteral("S-") + QLatin1String(name), QString::fromLatin1(name), QString(),
                                   QStringLiteral("C"), QString()));
@@ -294,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Operations, KeychainEmptyAccount, ::testing::ValuesIn(e
 
 TEST(KeychainStoreSettings, InitialisersReplaceOnlyWhatIsGiven)
 {
-    const KeychainWrapper defaults{QString(), QString(), QString()};
+    TempDevice device;
+    const KeychainWrapper defaults{device.keychain(), QString(), QString(), QString()};
     EXPECT_EQ(defaults.KeyChainSecAttrService, QStringLiteral("org.orvane.Orvane"));
     EXPECT_EQ(defaults.AccessGroup, QStringLiteral("ORVANETEAM.org.orvane.Orvane"));
     EXPECT_EQ(defaults.AccessGroup.section(QLatin1Char('.'), 0, 0).size(), 10) << "team id of ten characters";
@@ -302,7 +302,7 @@ TEST(KeychainStoreSettings, InitialisersReplaceOnlyWhatIsGiven)
     EXPECT_EQ(defaults.localPWDAccount, QStringLiteral("OrvaneAuthenticationPassword"));
     EXPECT_TRUE(defaults.syncKeychainItems);
 
-    const KeychainWrapper custom(QStringLiteral("svc"), QString(), QStringLiteral("desc"));
+    const KeychainWrapper custom(device.keychain(), QStringLiteral("svc"), QString(), QStringLiteral("desc"));
     EXPECT_EQ(custom.KeyChainSecAttrService, QStringLiteral("svc"));
     EXPECT_EQ(custom.AccessGroup, KeychainWrapper::defaultAccessGroup);
     EXPECT_EQ(custom.itemDescription, QStringLiteral("desc"));

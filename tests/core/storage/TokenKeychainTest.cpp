@@ -1,3 +1,5 @@
+#include "core/storage/TokenKeychain.h"
+
 #include "core/storage/KeychainWrapper.h"
 #include "core/token/CoreOTP.h"
 #include "core/token/TokenModel.h"
@@ -15,11 +17,9 @@ TokenModelPtr token(qint64 synchronizable = 1, qint64 row = 4)
                             synchronizable);
 }
 
-std::optional<KeychainItemModel> itemOf(const TokenModel& t, bool synchronizable)
+std::optional<KeychainItemModel> itemOf(TempDevice& device, const TokenModel& t, bool synchronizable)
 {
-    KeychainWrapper store;
-    store.syncKeychainItems = synchronizable;
-    return store.readItem(t.TokenID);
+    return KeychainWrapper(device.keychain()).scoped(synchronizable).readItem(t.TokenID);
 }
 
 // Which keychain a token's item lands in: only Synchronizable 1 means the synced one.
@@ -35,14 +35,15 @@ class TokenKeychainScope : public ::testing::TestWithParam<ScopeRow>
 {
 protected:
     TempDevice device;
+    const TokenKeychain tokens{KeychainWrapper(device.keychain())};
 };
 
 TEST_P(TokenKeychainScope, AddWritesTheItemFromTheToken)
 {
     const auto t = token(GetParam().synchronizable);
-    ASSERT_TRUE(t->addToKeychain(0));
-    EXPECT_FALSE(itemOf(*t, !GetParam().inCloud));
-    const auto item = itemOf(*t, GetParam().inCloud);
+    ASSERT_TRUE(tokens.addToKeychain(*t, 0));
+    EXPECT_FALSE(itemOf(device, *t, !GetParam().inCloud));
+    const auto item = itemOf(device, *t, GetParam().inCloud);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->account, t->TokenID);
     EXPECT_EQ(item->name, QStringLiteral("Example (alice)"));
@@ -51,9 +52,9 @@ TEST_P(TokenKeychainScope, AddWritesTheItemFromTheToken)
     EXPECT_EQ(item->comment, t->jsonText(false));
     EXPECT_EQ(item->synchronizable, GetParam().inCloud ? 1 : 0);
 
-    EXPECT_TRUE(t->deleteFromKeychain());
-    EXPECT_FALSE(itemOf(*t, GetParam().inCloud));
-    EXPECT_TRUE(t->deleteFromKeychain()) << "already gone counts as deleted";
+    EXPECT_TRUE(tokens.deleteFromKeychain(*t));
+    EXPECT_FALSE(itemOf(device, *t, GetParam().inCloud));
+    EXPECT_TRUE(tokens.deleteFromKeychain(*t)) << "already gone counts as deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Synchronizable, TokenKeychainScope, ::testing::ValuesIn(scopeRows),
@@ -72,14 +73,15 @@ class TokenKeychainRowIndex : public ::testing::TestWithParam<RowIndexRow>
 {
 protected:
     TempDevice device;
+    const TokenKeychain tokens{KeychainWrapper(device.keychain())};
 };
 
 TEST_P(TokenKeychainRowIndex, GoesIntoTheComment)
 {
     const auto t = token(1, 4);
-    ASSERT_TRUE(t->addToKeychain(GetParam().argument));
+    ASSERT_TRUE(tokens.addToKeychain(*t, GetParam().argument));
     EXPECT_EQ(t->RowIndex, GetParam().stored);
-    const auto stored = TokenModel::decode(itemOf(*t, true)->comment.toUtf8());
+    const auto stored = TokenModel::decode(itemOf(device, *t, true)->comment.toUtf8());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->RowIndex, GetParam().stored);
 }
@@ -90,50 +92,52 @@ INSTANTIATE_TEST_SUITE_P(Rows, TokenKeychainRowIndex, ::testing::ValuesIn(rowInd
 TEST(TokenKeychain, AddAgainAndUpdateRewriteTheItem)
 {
     TempDevice device;
+    const TokenKeychain tokens{KeychainWrapper(device.keychain())};
     const auto t = token();
-    EXPECT_FALSE(t->updateInKeychain()) << "no item to update";
-    ASSERT_TRUE(t->addToKeychain(0));
+    EXPECT_FALSE(tokens.updateInKeychain(*t)) << "no item to update";
+    ASSERT_TRUE(tokens.addToKeychain(*t, 0));
     t->Secret = QStringLiteral("GEZDGNBVGY3TQOJQ");
-    ASSERT_TRUE(t->addToKeychain(9));
-    EXPECT_EQ(itemOf(*t, true)->password, QStringLiteral("GEZDGNBVGY3TQOJQ"));
+    ASSERT_TRUE(tokens.addToKeychain(*t, 9));
+    EXPECT_EQ(itemOf(device, *t, true)->password, QStringLiteral("GEZDGNBVGY3TQOJQ"));
 
     t->Issuer = QStringLiteral("Renamed");
     t->RowIndex = 2;
-    ASSERT_TRUE(t->updateInKeychain());
-    const auto item = itemOf(*t, true);
+    ASSERT_TRUE(tokens.updateInKeychain(*t));
+    const auto item = itemOf(device, *t, true);
     EXPECT_EQ(item->name, QStringLiteral("Renamed (alice)"));
     EXPECT_EQ(TokenModel::decode(item->comment.toUtf8())->RowIndex, 2);
-    KeychainWrapper store;
-    EXPECT_EQ(store.listItems().size(), 1);
+    EXPECT_EQ(KeychainWrapper(device.keychain()).listItems().size(), 1);
 }
 
 TEST(TokenKeychain, TokenWithoutTokenIdTouchesNoItem)
 {
     TempDevice device;
+    const TokenKeychain tokens{KeychainWrapper(device.keychain())};
     const auto kept = token();
-    ASSERT_TRUE(kept->addToKeychain(0));
+    ASSERT_TRUE(tokens.addToKeychain(*kept, 0));
     const auto broken = token();
     broken->TokenID.clear();
-    EXPECT_FALSE(broken->deleteFromKeychain());
-    EXPECT_FALSE(broken->addToKeychain(0));
-    EXPECT_FALSE(broken->updateInKeychain());
-    EXPECT_EQ(itemOf(*kept, true)->password, QStringLiteral("JBSWY3DPEHPK3PXP"));
+    EXPECT_FALSE(tokens.deleteFromKeychain(*broken));
+    EXPECT_FALSE(tokens.addToKeychain(*broken, 0));
+    EXPECT_FALSE(tokens.updateInKeychain(*broken));
+    EXPECT_EQ(itemOf(device, *kept, true)->password, QStringLiteral("JBSWY3DPEHPK3PXP"));
 }
 
 TEST(TokenKeychain, RepairedSecretReplacesTheStoredOne)
 {
     TempDevice device;
-    CoreOTP::repairWriteBack = nullptr;
+    const TokenKeychain tokens{KeychainWrapper(device.keychain())};
     const auto t = token();
+    t->repairWriteBack = tokens.repairWriteBack();
     // Seventeen characters: the last adds no byte, so the repair drops it.
     t->Secret = QStringLiteral("jbswy3dpehpk3pxpa");
-    ASSERT_TRUE(t->addToKeychain(0));
+    ASSERT_TRUE(tokens.addToKeychain(*t, 0));
 
     FakeClock clock;
     const auto code = t->currentCode(clock);
     ASSERT_TRUE(code && !code->isEmpty());
     EXPECT_EQ(t->Secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
-    const auto item = itemOf(*t, true);
+    const auto item = itemOf(device, *t, true);
     EXPECT_EQ(item->password, QStringLiteral("JBSWY3DPEHPK3PXP"));
     EXPECT_EQ(item->comment, t->jsonText(false));
 

@@ -1,6 +1,9 @@
 #include "core/common/AppErrors.h"
 #include "tests/core/storage/TokenListFixture.h"
 
+#include <QFile>
+#include <filesystem>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -36,7 +39,7 @@ protected:
         EXPECT_EQ(m.text, text);
         EXPECT_EQ(m.hashCheck, hash);
         EXPECT_EQ(m.count, 1);
-        EXPECT_EQ(m.senderID, Corekin::shared().appUUID);
+        EXPECT_EQ(m.senderID, root.appUUID);
         EXPECT_EQ(m.deviceName, QStringLiteral("Test Desk"));
     }
 
@@ -67,7 +70,7 @@ TEST_F(TokenListChanges, AddPlacesTheTokenLastReloadsAndAnnouncesWithTheHash)
 TEST_F(TokenListChanges, TheFirstTokenKeepsItsRowIndex)
 {
     TempDevice fresh;
-    TokenUIModel empty;
+    TokenUIModel empty(partsOn(fresh.keychain()));
     const TokenModelPtr first = makeToken(QStringLiteral("First"), QStringLiteral("u"), secretA, 3);
     empty.saveToken(first);
     EXPECT_EQ(empty.tokenList().value(first->id)->RowIndex, 3);
@@ -75,7 +78,7 @@ TEST_F(TokenListChanges, TheFirstTokenKeepsItsRowIndex)
 
 TEST_F(TokenListChanges, ASaveLoadsANeverLoadedListFirst)
 {
-    TokenUIModel fresh;
+    TokenUIModel fresh(partsOn(device.keychain()));
     EXPECT_EQ(thrownBy([&] { fresh.saveToken(makeToken(QStringLiteral("Copy"), QStringLiteral("c"), secretA)); }),
               OTPError::DuplicateToken);
     EXPECT_EQ(fresh.tokensLoaded(), 2);
@@ -190,14 +193,18 @@ TEST_F(TokenListChanges, AFailedReplacePutsTheOldTokenBack)
 {
     // Without a cloud account a synchronizable item cannot be added, so the replacement fails after the delete.
     TempDevice noCloud(false);
-    Corekin::shared().setICloudEnabled(false);
-    const TokenModelPtr local = store(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 0);
-    list.loadTokens();
-    sent.clear();
+    root.setICloudEnabled(false);
+    TokenUIModel offline(partsOn(noCloud.keychain()));
+    offline.setChangeMessageSender([this](const ListChangeMessage& message) { sent.push_back(message); });
+    const TokenModelPtr local = makeToken(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 0);
+    ASSERT_TRUE(offline.tokenKeychain().addToKeychain(*local, 0));
+    offline.loadTokens();
 
     const TokenModelPtr replacement = makeToken(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 1);
-    EXPECT_EQ(thrownBy([&] { list.saveToken(replacement, true); }), OTPError::TokenCreateFailed);
-    EXPECT_EQ(storedSecret(local), secretC);
+    EXPECT_EQ(thrownBy([&] { offline.saveToken(replacement, true); }), OTPError::TokenCreateFailed);
+    const auto item = KeychainWrapper(noCloud.keychain()).scoped(false).readItem(local->TokenID);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->password, secretC);
     EXPECT_TRUE(sent.empty());
 }
 
@@ -226,7 +233,7 @@ TEST_F(TokenListChanges, DeleteReloadsAndAnnounces)
 
 TEST_F(TokenListChanges, DeleteOfAnItemAlreadyGoneSucceeds)
 {
-    ASSERT_TRUE(beta->deleteFromKeychain());
+    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*beta));
     list.deleteToken(beta->id, true, false);
     EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s})) << "no reload";
     ASSERT_EQ(sent.size(), 1u);
@@ -237,8 +244,15 @@ TEST_F(TokenListChanges, DeleteFailures)
 {
     EXPECT_EQ(thrownBy([&] { list.deleteToken(QUuid::createUuid()); }), OTPError::TokenNotFound);
 
-    // The account is gone: its keychain cannot be reached.
-    TempDevice noCloud(false);
+    // The account's keychain file is replaced underneath by one that does not open.
+    const QString db = device.cloud() + QStringLiteral("/keychain.db");
+    QFile garbage(db + QStringLiteral(".new"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    for (const QString& journal : {db + QStringLiteral("-wal"), db + QStringLiteral("-shm")})
+        QFile::remove(journal);
+    std::filesystem::rename(garbage.fileName().toStdString(), db.toStdString());
     EXPECT_EQ(thrownBy([&] { list.deleteToken(alpha->id); }), OTPError::TokenDeleteFailed);
     EXPECT_TRUE(sent.empty());
 }
@@ -253,7 +267,7 @@ TEST_F(TokenListChanges, SaveOrderWritesMovedRowsAndAnnouncesADrop)
     list.saveOrder();
 
     EXPECT_EQ(listedIssuers(), (QList<QString>{u"Gamma"_s, u"Alpha"_s, u"Beta"_s}));
-    TokenUIModel other;
+    TokenUIModel other(partsOn(device.keychain()));
     other.loadTokens();
     EXPECT_EQ(other.tokenListIds(), list.tokenListIds()) << "the order is in the keychain";
     ASSERT_EQ(sent.size(), 1u);
@@ -267,7 +281,7 @@ TEST_F(TokenListChanges, SaveOrderWritesMovedRowsAndAnnouncesADrop)
 TEST_F(TokenListChanges, SaveOrderOfAnEmptyListDoesNothing)
 {
     TempDevice fresh;
-    TokenUIModel empty;
+    TokenUIModel empty(partsOn(fresh.keychain()));
     bool called = false;
     empty.setChangeMessageSender([&](const ListChangeMessage&) { called = true; });
     empty.saveOrder();
@@ -277,12 +291,12 @@ TEST_F(TokenListChanges, SaveOrderOfAnEmptyListDoesNothing)
 
 TEST_F(TokenListChanges, NothingIsAnnouncedWithoutTheCloudOrASender)
 {
-    Corekin::shared().setICloudEnabled(false);
+    root.setICloudEnabled(false);
     list.saveToken(makeToken(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC, 0, 0));
     EXPECT_EQ(listedIssuers(), QList<QString>{u"Gamma"_s}) << "the change is made";
     EXPECT_TRUE(sent.empty());
 
-    Corekin::shared().setICloudEnabled(true);
+    root.setICloudEnabled(true);
     list.loadTokens();
     list.setChangeMessageSender({});
     list.deleteToken(alpha->id);

@@ -1,12 +1,13 @@
 #pragma once
 
-// A token list over a real keychain in a throw-away device, the real clipboard, and a sender that keeps what the
-// list announces.
+// A token list over a real keychain in a throw-away device, a clipboard in memory, its own root object and alert,
+// and a sender that keeps what the list announces.
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenUIModel.h"
-#include "platform/pasteboard/ClipboardPasteboard.h"
+#include "platform/dispatch/Clock.h"
+#include "tests/support/FakePasteboard.h"
 #include "tests/support/TempDevice.h"
 
 #include <QObject>
@@ -19,10 +20,7 @@ class TokenListFixture : public ::testing::Test
 protected:
     TokenListFixture()
     {
-        Corekin& root = Corekin::shared();
         root.configure(QStringLiteral("6F1C2A4E-0000-4000-8000-00000000A11C"), QStringLiteral("Test Desk"), true);
-        root.appStateError = appStateErrors::ok;
-        NativeAlert::shared().reset();
         list.setChangeMessageSender([this](const ListChangeMessage& message) { sent.push_back(message); });
         recordSignals();
     }
@@ -32,7 +30,7 @@ protected:
                         qint64 synchronizable = 1)
     {
         auto token = makeToken(issuer, user, secret, row, synchronizable);
-        EXPECT_TRUE(token->addToKeychain(row));
+        EXPECT_TRUE(list.tokenKeychain().addToKeychain(*token, row));
         return token;
     }
 
@@ -44,19 +42,20 @@ protected:
     }
 
     // An item written directly, with any comment and value.
-    static void storeItem(const QString& account, const QString& comment, const QString& value,
-                          bool synchronizable = true)
+    void storeItem(const QString& account, const QString& comment, const QString& value, bool synchronizable = true)
     {
-        KeychainWrapper store;
-        store.syncKeychainItems = synchronizable;
-        ASSERT_TRUE(store.addItem(value, account, QString(), comment, QString()));
+        ASSERT_TRUE(keychainStore.scoped(synchronizable).addItem(value, account, QString(), comment, QString()));
     }
 
-    static std::optional<KeychainItemModel> readItem(const QString& account, bool synchronizable = true)
+    [[nodiscard]] std::optional<KeychainItemModel> readItem(const QString& account, bool synchronizable = true) const
     {
-        KeychainWrapper store;
-        store.syncKeychainItems = synchronizable;
-        return store.readItem(account);
+        return keychainStore.scoped(synchronizable).readItem(account);
+    }
+
+    // What a second list of this test over `keychain` is built from.
+    TokenUIModel::Parts partsOn(Keychain& keychain)
+    {
+        return {KeychainWrapper(keychain), root, alert, Clock::system(), &pasteboard};
     }
 
     [[nodiscard]] QList<QString> listedIssuers() const
@@ -76,8 +75,11 @@ protected:
     QStringList published;
 
     TempDevice device;
-    ClipboardPasteboard pasteboard;
-    TokenUIModel list{&pasteboard};
+    KeychainWrapper keychainStore{device.keychain()};
+    Corekin root;
+    NativeAlert alert;
+    FakePasteboard pasteboard;
+    TokenUIModel list{{keychainStore, root, alert, Clock::system(), &pasteboard}};
     std::vector<ListChangeMessage> sent;
 
 private:

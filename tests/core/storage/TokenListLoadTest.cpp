@@ -2,10 +2,6 @@
 #include "core/common/StringExt.h"
 #include "tests/core/storage/TokenListFixture.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -27,8 +23,8 @@ TEST_F(TokenListLoad, EmptyKeychainPublishesZeroAndNoAlert)
     EXPECT_TRUE(list.tokenList().isEmpty());
     EXPECT_TRUE(list.tokenListIds().isEmpty());
     EXPECT_EQ(published, (QStringList{u"tokenList"_s, u"tokenListIds"_s, u"tokensLoaded"_s}));
-    EXPECT_FALSE(NativeAlert::shared().isPresented());
-    EXPECT_EQ(Corekin::shared().appStateError, appStateErrors::ok);
+    EXPECT_FALSE(alert.isPresented());
+    EXPECT_EQ(root.appStateError, appStateErrors::ok);
 }
 
 TEST_F(TokenListLoad, ListsByRowIndexKeepingKeychainOrderForTiesAndSelectsTheFirst)
@@ -58,7 +54,7 @@ TEST_F(TokenListLoad, ReadsOnlyTheKeychainTheRootObjectNames)
     EXPECT_EQ(listedIssuers(), QList<QString>{u"Cloud"_s});
     EXPECT_EQ(list.tokenList().value(list.tokenListIds().first())->Synchronizable, 1);
 
-    Corekin::shared().setICloudEnabled(false);
+    root.setICloudEnabled(false);
     list.loadTokens();
     EXPECT_EQ(listedIssuers(), QList<QString>{u"Local"_s});
     EXPECT_EQ(list.tokenList().value(list.tokenListIds().first())->Synchronizable, 0);
@@ -85,7 +81,7 @@ TEST_F(TokenListLoad, SkipsItemsThatAreNoTokenAndKeepsTheFirstOfAnId)
     const TokenModelPtr listed = list.tokenList().value(padded->id);
     EXPECT_EQ(listed->Secret, secretA) << "upper-cased and trimmed";
     EXPECT_EQ(list.tokensLoaded(), 1);
-    EXPECT_EQ(Corekin::shared().appStateError, appStateErrors::ok);
+    EXPECT_EQ(root.appStateError, appStateErrors::ok);
 }
 
 TEST_F(TokenListLoad, ASecretWithASuperfluousLastCharacterIsRepairedInTheKeychain)
@@ -111,12 +107,11 @@ TEST_F(TokenListLoad, OneBadSecretIsLeftOutWithASingularAlertAndNoSecretInTheLog
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(listedIssuers(), (QList<QString>{u"Good1"_s, u"Good2"_s}));
-    EXPECT_EQ(Corekin::shared().appStateError, appStateErrors::error);
+    EXPECT_EQ(root.appStateError, appStateErrors::error);
     const QString log = logged.join(u'\n');
     EXPECT_TRUE(log.contains(QStringLiteral("Bad (mallory)"))) << log.toStdString();
     EXPECT_FALSE(log.contains(undecodable, Qt::CaseInsensitive)) << log.toStdString();
 
-    const NativeAlert& alert = NativeAlert::shared();
     ASSERT_TRUE(alert.isPresented());
     EXPECT_EQ(alert.title, QStringLiteral("Error decoding Secret"));
     EXPECT_EQ(alert.text,
@@ -137,8 +132,7 @@ TEST_F(TokenListLoad, OnlyBadSecretsEndFatalWithAPluralAlertAndKeepTheSelection)
     EXPECT_EQ(list.tokensLoaded(), 0);
     EXPECT_TRUE(list.tokenListIds().isEmpty());
     EXPECT_EQ(list.SelectedToken(), nilID);
-    EXPECT_EQ(Corekin::shared().appStateError, appStateErrors::fatal);
-    const NativeAlert& alert = NativeAlert::shared();
+    EXPECT_EQ(root.appStateError, appStateErrors::fatal);
     EXPECT_EQ(alert.title, QStringLiteral("Error decoding Secrets"));
     EXPECT_EQ(
         alert.text,
@@ -148,7 +142,7 @@ TEST_F(TokenListLoad, OnlyBadSecretsEndFatalWithAPluralAlertAndKeepTheSelection)
     // A later load with a good token does not make the state better.
     store(QStringLiteral("Good"), QStringLiteral("u"), secretA, 2);
     list.loadTokens();
-    EXPECT_EQ(Corekin::shared().appStateError, appStateErrors::fatal);
+    EXPECT_EQ(root.appStateError, appStateErrors::fatal);
 }
 
 TEST_F(TokenListLoad, ReloadKeepsAListedSelection)
@@ -161,7 +155,7 @@ TEST_F(TokenListLoad, ReloadKeepsAListedSelection)
     list.loadTokens();
     EXPECT_EQ(list.SelectedToken(), b->id);
 
-    ASSERT_TRUE(b->deleteFromKeychain());
+    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*b));
     list.loadTokens();
     EXPECT_EQ(issuerOf(list.SelectedToken()), QStringLiteral("A"));
 }
@@ -239,18 +233,21 @@ TEST_F(TokenListSelection, RepairLeavesAnUnlistedInsertIdSet)
     EXPECT_EQ(list.SelectedToken(), ids[2]);
 }
 
-TEST(TokenListEmpty, SelectionOperationsDoNothing)
+class TokenListEmpty : public TokenListFixture
 {
-    TokenUIModel list;
-    int published = 0;
-    QObject::connect(&list, &TokenUIModel::SelectedTokenChanged, &list, [&] { ++published; });
+};
+
+TEST_F(TokenListEmpty, SelectionOperationsDoNothing)
+{
+    int selections = 0;
+    QObject::connect(&list, &TokenUIModel::SelectedTokenChanged, &list, [&] { ++selections; });
     list.selectFirstToken();
     list.selectLastToken();
     list.selectNextToken();
     list.selectPreviousToken();
     list.selectToken(nilID);
     list.repairSelection();
-    EXPECT_EQ(published, 0);
+    EXPECT_EQ(selections, 0);
     EXPECT_EQ(list.SelectedToken(), std::nullopt);
 }
 
@@ -264,16 +261,16 @@ protected:
         a = store(QStringLiteral("Alpha"), QStringLiteral("u"), secretA, 0);
         b = store(QStringLiteral("Beta"), QStringLiteral("u"), secretB, 1);
         list.loadTokens();
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        pasteboard.text = QStringLiteral("before");
         published.clear();
     }
-    static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+    [[nodiscard]] QString clipboardText() const { return pasteboard.string(); }
     // The code may roll over during the copy; either side of it is right.
     void expectCodeOf(const TokenModelPtr& token, const std::function<void()>& copy)
     {
-        const QString before = token->currentCode().value_or(QString());
+        const QString before = token->currentCode(Clock::system()).value_or(QString());
         copy();
-        const QString after = token->currentCode().value_or(QString());
+        const QString after = token->currentCode(Clock::system()).value_or(QString());
         EXPECT_TRUE(clipboardText() == before || clipboardText() == after) << clipboardText().toStdString();
         EXPECT_EQ(clipboardText().size(), 6);
     }
@@ -285,7 +282,6 @@ TEST_F(TokenListCopy, CopiesTheGivenTheSelectedOrTheFirstTokenMarkedAsSecret)
 {
     expectCodeOf(b, [&] { EXPECT_TRUE(list.copyToken(b->id, false)); });
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Beta"));
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(ClipboardPasteboard::secretHintType), "secret");
 
     list.selectToken(b->id);
     expectCodeOf(b, [&] { EXPECT_TRUE(list.copySelectedToken(false)); });
@@ -316,21 +312,25 @@ TEST_F(TokenListCopy, FailuresLeaveTheClipboardEmptyAndSayError)
     EXPECT_TRUE(clipboardText().isEmpty());
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("ERROR"));
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    pasteboard.text = QStringLiteral("before");
     list.setCopiedTokenIssuer(QString());
     EXPECT_FALSE(list.copyToken(QUuid::createUuid(), false));
     EXPECT_TRUE(clipboardText().isEmpty());
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("ERROR"));
 
-    TokenUIModel withoutClipboard;
+    TokenUIModel withoutClipboard({keychainStore, root, alert, Clock::system()});
     withoutClipboard.loadTokens();
     EXPECT_FALSE(withoutClipboard.copyToken(b->id, false));
     EXPECT_EQ(withoutClipboard.copiedTokenIssuer(), QStringLiteral("ERROR"));
+
+    pasteboard.available = false;
+    EXPECT_FALSE(list.copyToken(b->id, false));
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("ERROR"));
 }
 
 TEST_F(TokenListCopy, EmptyListTouchesNothing)
 {
-    TokenUIModel empty(&pasteboard);
+    TokenUIModel empty({keychainStore, root, alert, Clock::system(), &pasteboard});
     empty.setCopiedTokenIssuer(QStringLiteral("kept"));
     EXPECT_FALSE(empty.copySelectedToken(false));
     EXPECT_EQ(clipboardText(), QStringLiteral("before"));
@@ -347,7 +347,7 @@ TEST_F(TokenListLoad, ListHashIsOrderFreeAndSeesRowIndices)
     bob->Period = 60;
     bob->Digits = 8;
     bob->Algorithm = QStringLiteral("HMAC-SHA256");
-    ASSERT_TRUE(bob->addToKeychain(1));
+    ASSERT_TRUE(list.tokenKeychain().addToKeychain(*bob, 1));
     store(QStringLiteral("Example"), QStringLiteral("alice"), secretA, 0);
     list.loadTokens();
     // SHA-1 over the two sorted content hashes; other devices compute the same text.

@@ -13,7 +13,7 @@ namespace {
 // Base32 of the RFC 6238 SHA-1 seed; at t = 59 its 8-digit code is 94287082.
 const QString kSeed = QStringLiteral("GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ");
 
-TokenModelPtr tokenWith(const QString& secret, qint64 digits = 6)
+TokenModelPtr plainTokenWith(const QString& secret, qint64 digits = 6)
 {
     auto token = TokenModel::make(QStringLiteral("alice"), QStringLiteral("Example"), tokenPeriods::standard,
                                   tokenDigits::standard, tokenAlgorithms::standard, 0, QString(), 1);
@@ -27,15 +27,16 @@ QString codeOf(const QByteArray& secret, qint64 time, qint64 digits = 6)
     return OTPGenerator(secret, OTPGenerator::Algorithm::sha1, 30, digits).generate(time);
 }
 
-// Records the repair's keychain write-back for one test.
+// Tokens whose repair write-back is recorded.
 class RepairFixture : public testing::Test
 {
 protected:
-    void SetUp() override
+    TokenModelPtr tokenWith(const QString& secret, qint64 digits = 6)
     {
-        CoreOTP::repairWriteBack = [this](TokenModel& token) { writtenBack.append(token.Secret); };
+        auto token = plainTokenWith(secret, digits);
+        token->repairWriteBack = [this](TokenModel& repaired) { writtenBack.append(repaired.Secret); };
+        return token;
     }
-    void TearDown() override { CoreOTP::repairWriteBack = nullptr; }
 
     FakeClock clock{59.0};
     QStringList writtenBack;
@@ -114,7 +115,7 @@ class TokenFormattedCode : public testing::TestWithParam<GroupRow>
 TEST_P(TokenFormattedCode, GroupsByTheColumnPreference)
 {
     FakeClock clock(59.0);
-    const auto token = tokenWith(kSeed, GetParam().digits);
+    const auto token = plainTokenWith(kSeed, GetParam().digits);
     EXPECT_EQ(token->formattedCode(GetParam().columns, clock), QString::fromLatin1(GetParam().formatted));
 }
 

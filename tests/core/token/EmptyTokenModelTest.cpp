@@ -1,7 +1,5 @@
 #include "core/token/EmptyTokenModel.h"
 
-#include "core/storage/TokenUIModel.h"
-
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -166,9 +164,6 @@ TEST(EmptyTokenModelTest, ContentHashCoversScopeButNotRowOrId)
 
 TEST(EmptyTokenModelTest, MakeTokenModelTrimsNamesKeepsTheFormIdAndPlacesNewTokensLast)
 {
-    TokenUIModel list;
-    list.setTokenListIds(
-        {QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()});
     EmptyTokenModel form;
     form.setUsername(QStringLiteral(" alice\n"));
     form.setIssuer(QStringLiteral("Example "));
@@ -179,7 +174,7 @@ TEST(EmptyTokenModelTest, MakeTokenModelTrimsNamesKeepsTheFormIdAndPlacesNewToke
     form.setSynchronizable(0);
     form.setRowIndex(2);
 
-    const TokenModelPtr edited = form.makeTokenModel(false, list);
+    const TokenModelPtr edited = form.makeTokenModel(false, 5);
     EXPECT_EQ(edited->RowIndex, 2);
     EXPECT_EQ(edited->id, form.id());
     EXPECT_EQ(edited->Username, QStringLiteral("alice"));
@@ -191,7 +186,7 @@ TEST(EmptyTokenModelTest, MakeTokenModelTrimsNamesKeepsTheFormIdAndPlacesNewToke
     EXPECT_EQ(edited->Algorithm, QStringLiteral("HMAC-SHA256"));
     EXPECT_EQ(edited->Synchronizable, 0);
 
-    const TokenModelPtr added = form.makeTokenModel(true, list);
+    const TokenModelPtr added = form.makeTokenModel(true, 5);
     EXPECT_EQ(added->RowIndex, 5);
     EXPECT_EQ(form.RowIndex(), 5);
 }

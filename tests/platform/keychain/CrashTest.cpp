@@ -35,12 +35,15 @@ bool synchronizable(int i)
     return i % 2 == 1;
 }
 
-// The child: rewrites every item generation after generation and reports each commit until it is killed.
+// The child: rewrites every item generation after generation and reports each commit until it is killed. The flag
+// carries the parent device's two folders, one per line.
 [[noreturn]] void runWriter()
 {
+    const QStringList folders = qEnvironmentVariable(writerFlag).split(u'\n');
+    Keychain kc(folders.value(0), folders.value(1), KeychainKey::Policy::fileOnly);
     for (int gen = 1;; ++gen) {
         for (int i = 0; i < itemCount; ++i) {
-            if (SecItemUpdate(item(account(i), synchronizable(i)), generation(i, gen)) != errSecSuccess) {
+            if (SecItemUpdate(kc, item(account(i), synchronizable(i)), generation(i, gen)) != errSecSuccess) {
                 std::printf("fail %d %d\n", i, gen);
                 std::fflush(stdout);
                 std::_Exit(2);
@@ -57,14 +60,15 @@ TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
         runWriter();
 
     TempDevice device;
+    Keychain& kc = device.keychain();
     for (int i = 0; i < itemCount; ++i)
-        ASSERT_EQ(SecItemAdd(with(item(account(i), synchronizable(i)), {})), errSecSuccess);
+        ASSERT_EQ(SecItemAdd(kc, with(item(account(i), synchronizable(i)), {})), errSecSuccess);
     for (int i = 0; i < itemCount; ++i)
-        ASSERT_EQ(SecItemUpdate(item(account(i), synchronizable(i)), generation(i, 0)), errSecSuccess);
+        ASSERT_EQ(SecItemUpdate(kc, item(account(i), synchronizable(i)), generation(i, 0)), errSecSuccess);
 
     QProcess writer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(writerFlag), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(writerFlag), device.home() + u'\n' + device.cloud());
     writer.setProcessEnvironment(env);
     writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     writer.start(QCoreApplication::applicationFilePath(),
@@ -101,7 +105,7 @@ TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
     ASSERT_GE(count, acknowledgedBeforeKill) << "the writer stopped on its own";
 
     for (int i = 0; i < itemCount; ++i) {
-        const auto [status, attrs] = read(account(i), synchronizable(i));
+        const auto [status, attrs] = read(kc, account(i), synchronizable(i));
         ASSERT_EQ(status, errSecSuccess) << "item " << i;
         const QString value = QString::fromUtf8(attrs.value(kSecValueData).toByteArray());
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^secret-%1-(\\d+)$").arg(i)).match(value);
@@ -113,8 +117,8 @@ TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
         EXPECT_EQ(attrs.value(kSecAttrLabel).toString(), generation(i, gen).value(kSecAttrLabel).toString());
     }
     // The keychain still takes writes after the crash.
-    EXPECT_EQ(add(QStringLiteral("after"), false, "v"), errSecSuccess);
-    EXPECT_EQ(add(QStringLiteral("after"), true, "v"), errSecSuccess);
+    EXPECT_EQ(add(kc, QStringLiteral("after"), false, "v"), errSecSuccess);
+    EXPECT_EQ(add(kc, QStringLiteral("after"), true, "v"), errSecSuccess);
 }
 
 } // namespace

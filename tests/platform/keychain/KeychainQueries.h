@@ -1,6 +1,7 @@
 #pragma once
 
 // Query builders shared by the keychain tests.
+#include "platform/keychain/Keychain.h"
 #include "platform/keychain/SecItem.h"
 
 #include <QDir>
@@ -32,20 +33,22 @@ inline QVariantMap with(QVariantMap q, std::initializer_list<std::pair<QString, 
     return q;
 }
 
-inline OSStatus add(const QString& account, bool sync, const QByteArray& value, const QString& comment = {})
+inline OSStatus add(Keychain& kc, const QString& account, bool sync, const QByteArray& value,
+                    const QString& comment = {})
 {
     QVariantMap q = with(item(account, sync),
                          {{kSecValueData, value}, {kSecAttrLabel, QString(account + QStringLiteral(" label"))}});
     if (!comment.isEmpty())
         q.insert(kSecAttrComment, comment);
-    return SecItemAdd(q);
+    return SecItemAdd(kc, q);
 }
 
 // The item's attributes and data, or the failing status.
-inline std::pair<OSStatus, QVariantMap> read(const QString& account, bool sync)
+inline std::pair<OSStatus, QVariantMap> read(Keychain& kc, const QString& account, bool sync)
 {
     QVariant result;
     const OSStatus status = SecItemCopyMatching(
+        kc,
         with(item(account, sync),
              {{kSecMatchLimit, kSecMatchLimitOne}, {kSecReturnAttributes, true}, {kSecReturnData, true}}),
         &result);
@@ -53,10 +56,10 @@ inline std::pair<OSStatus, QVariantMap> read(const QString& account, bool sync)
 }
 
 // Accounts of every readable item in one keychain, in listing order.
-inline QStringList accounts(bool sync)
+inline QStringList accounts(Keychain& kc, bool sync)
 {
     QVariant result;
-    SecItemCopyMatching(with(item({}, sync), {{kSecMatchLimit, kSecMatchLimitAll}, {kSecReturnAttributes, true}}),
+    SecItemCopyMatching(kc, with(item({}, sync), {{kSecMatchLimit, kSecMatchLimitAll}, {kSecReturnAttributes, true}}),
                         &result);
     QStringList out;
     for (const QVariant& v : result.toList())

@@ -14,18 +14,20 @@ namespace {
 TEST(KeychainSealing, RawFilesHoldNeitherSecretsNorComments)
 {
     TempDevice device;
+    Keychain& kc = device.keychain();
     for (bool sync : {false, true}) {
         for (int i = 0; i < 3; ++i) {
             const QString account = QStringLiteral("acct%1").arg(i);
-            ASSERT_EQ(add(account, sync, "SECRETMARKER" + QByteArray::number(i) + "AAAA",
+            ASSERT_EQ(add(kc, account, sync, "SECRETMARKER" + QByteArray::number(i) + "AAAA",
                           QStringLiteral("COMMENTMARKER %1 {\"Issuer\" : \"Example\"}").arg(i)),
                       errSecSuccess);
             // Earlier versions linger in the journal and free pages unless they were never in the clear.
-            ASSERT_EQ(SecItemUpdate(item(account, sync), {{kSecValueData, QByteArray("SECRETMARKERNEW")},
-                                                          {kSecAttrComment, QStringLiteral("COMMENTMARKERNEW")}}),
+            ASSERT_EQ(SecItemUpdate(kc, item(account, sync),
+                                    {{kSecValueData, QByteArray("SECRETMARKERNEW")},
+                                     {kSecAttrComment, QStringLiteral("COMMENTMARKERNEW")}}),
                       errSecSuccess);
         }
-        ASSERT_EQ(SecItemDelete(item(QStringLiteral("acct0"), sync)), errSecSuccess);
+        ASSERT_EQ(SecItemDelete(kc, item(QStringLiteral("acct0"), sync)), errSecSuccess);
     }
     for (const QString& dir : {device.home(), device.cloud()}) {
         const QByteArray bytes = allBytes(dir);
@@ -55,13 +57,14 @@ class KeychainTampering : public ::testing::TestWithParam<std::tuple<TamperRow, 
 {
 protected:
     TempDevice device;
+    Keychain& kc = device.keychain();
 };
 
 TEST_P(KeychainTampering, OnlyTheTamperedItemFails)
 {
     const auto [row, sync] = GetParam();
     for (const char* name : {"a", "b", "c"})
-        ASSERT_EQ(add(QString::fromLatin1(name), sync, QByteArray("secret-") + name, QStringLiteral("comment")),
+        ASSERT_EQ(add(kc, QString::fromLatin1(name), sync, QByteArray("secret-") + name, QStringLiteral("comment")),
                   errSecSuccess);
     const QString db = (sync ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
     switch (row.tamper) {
@@ -85,14 +88,14 @@ TEST_P(KeychainTampering, OnlyTheTamperedItemFails)
     }
     const QString b = row.tamper == Tamper::renameAccount ? QStringLiteral("b2") : QStringLiteral("b");
 
-    EXPECT_EQ(read(b, sync).first, errSecDecode);
-    EXPECT_EQ(accounts(sync), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
-    EXPECT_EQ(read(QStringLiteral("a"), sync).second.value(kSecValueData).toByteArray(), QByteArray("secret-a"));
-    EXPECT_EQ(SecItemUpdate(item(b, sync), {{kSecAttrLabel, QStringLiteral("x")}}), errSecDecode);
+    EXPECT_EQ(read(kc, b, sync).first, errSecDecode);
+    EXPECT_EQ(accounts(kc, sync), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(read(kc, QStringLiteral("a"), sync).second.value(kSecValueData).toByteArray(), QByteArray("secret-a"));
+    EXPECT_EQ(SecItemUpdate(kc, item(b, sync), {{kSecAttrLabel, QStringLiteral("x")}}), errSecDecode);
     // A broken item can still be removed, and then added afresh.
-    EXPECT_EQ(SecItemDelete(item(b, sync)), errSecSuccess);
-    EXPECT_EQ(add(b, sync, "again"), errSecSuccess);
-    EXPECT_EQ(read(b, sync).second.value(kSecValueData).toByteArray(), QByteArray("again"));
+    EXPECT_EQ(SecItemDelete(kc, item(b, sync)), errSecSuccess);
+    EXPECT_EQ(add(kc, b, sync, "again"), errSecSuccess);
+    EXPECT_EQ(read(kc, b, sync).second.value(kSecValueData).toByteArray(), QByteArray("again"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Blobs, KeychainTampering,
@@ -126,9 +129,10 @@ class KeychainKeyTrouble : public ::testing::TestWithParam<KeyRow>
 TEST_P(KeychainKeyTrouble, KeepsTheKeychainClosed)
 {
     TempDevice original(false);
-    ASSERT_EQ(add(QStringLiteral("a"), false, "secret"), errSecSuccess);
+    ASSERT_EQ(add(original.keychain(), QStringLiteral("a"), false, "secret"), errSecSuccess);
 
     TempDevice restored(false);
+    Keychain& kc = restored.keychain();
     for (const QFileInfo& fi : QDir(original.home()).entryInfoList(QDir::Files)) {
         if (fi.fileName() != QLatin1String("keychain.key") || GetParam().trouble != KeyTrouble::noKeyFile) {
             ASSERT_TRUE(QFile::copy(fi.absoluteFilePath(), restored.home() + QLatin1Char('/') + fi.fileName()));
@@ -163,12 +167,12 @@ TEST_P(KeychainKeyTrouble, KeepsTheKeychainClosed)
     }
 
     if (GetParam().trouble == KeyTrouble::none) {
-        EXPECT_EQ(read(QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(), QByteArray("secret"));
+        EXPECT_EQ(read(kc, QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(), QByteArray("secret"));
         return;
     }
-    EXPECT_EQ(read(QStringLiteral("a"), false).first, errSecNotAvailable);
-    EXPECT_EQ(add(QStringLiteral("b"), false, "new"), errSecNotAvailable);
-    EXPECT_EQ(SecItemDelete(item(QStringLiteral("a"), false)), errSecNotAvailable);
+    EXPECT_EQ(read(kc, QStringLiteral("a"), false).first, errSecNotAvailable);
+    EXPECT_EQ(add(kc, QStringLiteral("b"), false, "new"), errSecNotAvailable);
+    EXPECT_EQ(SecItemDelete(kc, item(QStringLiteral("a"), false)), errSecNotAvailable);
     if (GetParam().trouble == KeyTrouble::noKeyFile) {
         EXPECT_FALSE(QFile::exists(keyFile)) << "a new key would hide the lost one";
     }

@@ -15,6 +15,7 @@ class SecItemScopes : public ::testing::TestWithParam<bool>
 {
 protected:
     TempDevice device;
+    Keychain& kc = device.keychain();
     bool sync() const { return GetParam(); }
 };
 
@@ -24,15 +25,15 @@ INSTANTIATE_TEST_SUITE_P(Keychains, SecItemScopes, ::testing::Values(false, true
 TEST_P(SecItemScopes, AddedItemReadsBackWithEveryAttribute)
 {
     const QByteArray secret = "JBSWY3DPEHPK3PXP";
-    ASSERT_EQ(SecItemAdd(
-                  with(item(QStringLiteral("alice"), sync()), {{kSecValueData, secret},
-                                                               {kSecAttrGeneric, QByteArray("Orvane")},
-                                                               {kSecAttrLabel, QStringLiteral("Example (alice)")},
-                                                               {kSecAttrDescription, QStringLiteral("desc")},
-                                                               {kSecAttrComment, QStringLiteral("{\"id\" : \"x\"}")}})),
+    ASSERT_EQ(SecItemAdd(kc, with(item(QStringLiteral("alice"), sync()),
+                                  {{kSecValueData, secret},
+                                   {kSecAttrGeneric, QByteArray("Orvane")},
+                                   {kSecAttrLabel, QStringLiteral("Example (alice)")},
+                                   {kSecAttrDescription, QStringLiteral("desc")},
+                                   {kSecAttrComment, QStringLiteral("{\"id\" : \"x\"}")}})),
               errSecSuccess);
 
-    const auto [status, attrs] = read(QStringLiteral("alice"), sync());
+    const auto [status, attrs] = read(kc, QStringLiteral("alice"), sync());
     ASSERT_EQ(status, errSecSuccess);
     EXPECT_EQ(attrs.value(kSecClass).toString(), kSecClassGenericPassword);
     EXPECT_EQ(attrs.value(kSecAttrService).toString(), service);
@@ -49,19 +50,21 @@ TEST_P(SecItemScopes, AddedItemReadsBackWithEveryAttribute)
 
     // Data alone comes back as bytes; attributes alone carry no data.
     QVariant data;
-    ASSERT_EQ(SecItemCopyMatching(with(item(QStringLiteral("alice"), sync()), {{kSecReturnData, true}}), &data),
+    ASSERT_EQ(SecItemCopyMatching(kc, with(item(QStringLiteral("alice"), sync()), {{kSecReturnData, true}}), &data),
               errSecSuccess);
     EXPECT_EQ(data.toByteArray(), secret);
     QVariant only;
-    ASSERT_EQ(SecItemCopyMatching(with(item(QStringLiteral("alice"), sync()), {{kSecReturnAttributes, true}}), &only),
-              errSecSuccess);
+    ASSERT_EQ(
+        SecItemCopyMatching(kc, with(item(QStringLiteral("alice"), sync()), {{kSecReturnAttributes, true}}), &only),
+        errSecSuccess);
     EXPECT_FALSE(only.toMap().contains(kSecValueData));
 }
 
 TEST_P(SecItemScopes, AbsentAttributesStayAbsentAndEmptyValueStaysPresent)
 {
-    ASSERT_EQ(SecItemAdd(with(item(QStringLiteral("bare"), sync()), {{kSecValueData, QByteArray()}})), errSecSuccess);
-    const auto [status, attrs] = read(QStringLiteral("bare"), sync());
+    ASSERT_EQ(SecItemAdd(kc, with(item(QStringLiteral("bare"), sync()), {{kSecValueData, QByteArray()}})),
+              errSecSuccess);
+    const auto [status, attrs] = read(kc, QStringLiteral("bare"), sync());
     ASSERT_EQ(status, errSecSuccess);
     EXPECT_FALSE(attrs.contains(kSecAttrComment));
     EXPECT_FALSE(attrs.contains(kSecAttrLabel));
@@ -73,88 +76,90 @@ TEST_P(SecItemScopes, AbsentAttributesStayAbsentAndEmptyValueStaysPresent)
 TEST_P(SecItemScopes, IdentityDecidesDuplicatesAndGenericOnlyFilters)
 {
     const QString a = QStringLiteral("alice");
-    ASSERT_EQ(add(a, sync(), "one"), errSecSuccess);
-    EXPECT_EQ(add(a, sync(), "two"), errSecDuplicateItem);
+    ASSERT_EQ(add(kc, a, sync(), "one"), errSecSuccess);
+    EXPECT_EQ(add(kc, a, sync(), "two"), errSecDuplicateItem);
     // A different generic value is still the same item.
-    EXPECT_EQ(SecItemAdd(with(item(a, sync()), {{kSecAttrGeneric, QByteArray("other")}})), errSecDuplicateItem);
+    EXPECT_EQ(SecItemAdd(kc, with(item(a, sync()), {{kSecAttrGeneric, QByteArray("other")}})), errSecDuplicateItem);
     // Any other identity attribute makes another item.
-    EXPECT_EQ(SecItemAdd(with(item(a, sync()), {{kSecAttrService, QStringLiteral("other.service")}})), errSecSuccess);
-    EXPECT_EQ(SecItemAdd(with(item(a, sync()), {{kSecAttrAccessGroup, QStringLiteral("other.group")}})), errSecSuccess);
-    EXPECT_EQ(add(a, !sync(), "other keychain"), errSecSuccess);
-    EXPECT_EQ(read(a, sync()).second.value(kSecValueData).toByteArray(), QByteArray("one"));
+    EXPECT_EQ(SecItemAdd(kc, with(item(a, sync()), {{kSecAttrService, QStringLiteral("other.service")}})),
+              errSecSuccess);
+    EXPECT_EQ(SecItemAdd(kc, with(item(a, sync()), {{kSecAttrAccessGroup, QStringLiteral("other.group")}})),
+              errSecSuccess);
+    EXPECT_EQ(add(kc, a, !sync(), "other keychain"), errSecSuccess);
+    EXPECT_EQ(read(kc, a, sync()).second.value(kSecValueData).toByteArray(), QByteArray("one"));
 
     // Generic narrows a search: items without it, or with another value, are not seen.
     QVariant result;
-    EXPECT_EQ(SecItemCopyMatching(with(item(a, sync()), {{kSecAttrGeneric, QByteArray("Orvane")}}), &result),
+    EXPECT_EQ(SecItemCopyMatching(kc, with(item(a, sync()), {{kSecAttrGeneric, QByteArray("Orvane")}}), &result),
               errSecItemNotFound);
 }
 
 TEST_P(SecItemScopes, ListingKeepsInsertionOrderThroughUpdates)
 {
     for (const char* name : {"c", "a", "b"})
-        ASSERT_EQ(add(QString::fromLatin1(name), sync(), "v"), errSecSuccess);
-    ASSERT_EQ(SecItemUpdate(item(QStringLiteral("c"), sync()), {{kSecValueData, QByteArray("changed")}}),
+        ASSERT_EQ(add(kc, QString::fromLatin1(name), sync(), "v"), errSecSuccess);
+    ASSERT_EQ(SecItemUpdate(kc, item(QStringLiteral("c"), sync()), {{kSecValueData, QByteArray("changed")}}),
               errSecSuccess);
-    EXPECT_EQ(accounts(sync()), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_TRUE(accounts(!sync()).isEmpty());
+    EXPECT_EQ(accounts(kc, sync()), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(accounts(kc, !sync()).isEmpty());
 
     QVariant result;
-    EXPECT_EQ(SecItemCopyMatching(with(item({}, !sync()), {{kSecMatchLimit, kSecMatchLimitAll}}), &result),
+    EXPECT_EQ(SecItemCopyMatching(kc, with(item({}, !sync()), {{kSecMatchLimit, kSecMatchLimitAll}}), &result),
               errSecItemNotFound);
 }
 
 TEST_P(SecItemScopes, UpdateChangesOnlyWhatItNames)
 {
     const QString a = QStringLiteral("alice");
-    ASSERT_EQ(add(a, sync(), "old", QStringLiteral("old comment")), errSecSuccess);
-    ASSERT_EQ(SecItemUpdate(item(a, sync()), {{kSecValueData, QByteArray("new")}}), errSecSuccess);
-    auto attrs = read(a, sync()).second;
+    ASSERT_EQ(add(kc, a, sync(), "old", QStringLiteral("old comment")), errSecSuccess);
+    ASSERT_EQ(SecItemUpdate(kc, item(a, sync()), {{kSecValueData, QByteArray("new")}}), errSecSuccess);
+    auto attrs = read(kc, a, sync()).second;
     EXPECT_EQ(attrs.value(kSecValueData).toByteArray(), QByteArray("new"));
     EXPECT_EQ(attrs.value(kSecAttrComment).toString(), QStringLiteral("old comment"));
     EXPECT_EQ(attrs.value(kSecAttrLabel).toString(), QStringLiteral("alice label"));
 
-    ASSERT_EQ(SecItemUpdate(item(a, sync()), {{kSecAttrComment, QStringLiteral("")}}), errSecSuccess);
-    attrs = read(a, sync()).second;
+    ASSERT_EQ(SecItemUpdate(kc, item(a, sync()), {{kSecAttrComment, QStringLiteral("")}}), errSecSuccess);
+    attrs = read(kc, a, sync()).second;
     EXPECT_EQ(attrs.value(kSecAttrComment).toString(), QString());
     EXPECT_EQ(attrs.value(kSecValueData).toByteArray(), QByteArray("new"));
 
-    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("nobody"), sync()), {{kSecValueData, QByteArray("x")}}),
+    EXPECT_EQ(SecItemUpdate(kc, item(QStringLiteral("nobody"), sync()), {{kSecValueData, QByteArray("x")}}),
               errSecItemNotFound);
 }
 
 TEST_P(SecItemScopes, UpdateOntoAnotherItemsIdentityChangesNothing)
 {
-    ASSERT_EQ(add(QStringLiteral("a"), sync(), "va"), errSecSuccess);
-    ASSERT_EQ(add(QStringLiteral("b"), sync(), "vb"), errSecSuccess);
-    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("a"), sync()),
+    ASSERT_EQ(add(kc, QStringLiteral("a"), sync(), "va"), errSecSuccess);
+    ASSERT_EQ(add(kc, QStringLiteral("b"), sync(), "vb"), errSecSuccess);
+    EXPECT_EQ(SecItemUpdate(kc, item(QStringLiteral("a"), sync()),
                             {{kSecAttrAccount, QStringLiteral("b")}, {kSecValueData, QByteArray("lost?")}}),
               errSecDuplicateItem);
-    EXPECT_EQ(read(QStringLiteral("a"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
-    EXPECT_EQ(read(QStringLiteral("b"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("vb"));
+    EXPECT_EQ(read(kc, QStringLiteral("a"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
+    EXPECT_EQ(read(kc, QStringLiteral("b"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("vb"));
 
     // Renaming re-seals the item under its new identity.
-    ASSERT_EQ(SecItemUpdate(item(QStringLiteral("a"), sync()), {{kSecAttrAccount, QStringLiteral("c")}}),
+    ASSERT_EQ(SecItemUpdate(kc, item(QStringLiteral("a"), sync()), {{kSecAttrAccount, QStringLiteral("c")}}),
               errSecSuccess);
-    EXPECT_EQ(read(QStringLiteral("c"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
+    EXPECT_EQ(read(kc, QStringLiteral("c"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
 }
 
 TEST_P(SecItemScopes, DeleteRemovesMatchesAndReportsWhatIsMissing)
 {
     for (const char* name : {"a", "b", "c"})
-        ASSERT_EQ(add(QString::fromLatin1(name), sync(), "v"), errSecSuccess);
-    EXPECT_EQ(SecItemDelete(item(QStringLiteral("b"), sync())), errSecSuccess);
-    EXPECT_EQ(SecItemDelete(item(QStringLiteral("b"), sync())), errSecItemNotFound);
-    EXPECT_EQ(SecItemDelete(with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}})), errSecSuccess);
-    EXPECT_EQ(accounts(sync()), QStringList{QStringLiteral("c")});
-    EXPECT_EQ(SecItemDelete(item({}, sync())), errSecSuccess);
-    EXPECT_TRUE(accounts(sync()).isEmpty());
+        ASSERT_EQ(add(kc, QString::fromLatin1(name), sync(), "v"), errSecSuccess);
+    EXPECT_EQ(SecItemDelete(kc, item(QStringLiteral("b"), sync())), errSecSuccess);
+    EXPECT_EQ(SecItemDelete(kc, item(QStringLiteral("b"), sync())), errSecItemNotFound);
+    EXPECT_EQ(SecItemDelete(kc, with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}})), errSecSuccess);
+    EXPECT_EQ(accounts(kc, sync()), QStringList{QStringLiteral("c")});
+    EXPECT_EQ(SecItemDelete(kc, item({}, sync())), errSecSuccess);
+    EXPECT_TRUE(accounts(kc, sync()).isEmpty());
 }
 
 TEST_P(SecItemScopes, CommentThatIsNotTextComesBackAsBytes)
 {
     const QByteArray notUtf8("\xff\xfe comment", 10);
-    ASSERT_EQ(SecItemAdd(with(item(QStringLiteral("a"), sync()), {{kSecAttrComment, notUtf8}})), errSecSuccess);
-    const auto attrs = read(QStringLiteral("a"), sync()).second;
+    ASSERT_EQ(SecItemAdd(kc, with(item(QStringLiteral("a"), sync()), {{kSecAttrComment, notUtf8}})), errSecSuccess);
+    const auto attrs = read(kc, QStringLiteral("a"), sync()).second;
     EXPECT_EQ(attrs.value(kSecAttrComment).metaType().id(), QMetaType::QByteArray);
     EXPECT_EQ(attrs.value(kSecAttrComment).toByteArray(), notUtf8);
 }
@@ -164,32 +169,32 @@ TEST_P(SecItemScopes, ReadScopeKeepsOneSnapshotUntilAWriteOrItsEnd)
     const QString alice = QStringLiteral("alice");
     const QString bob = QStringLiteral("bob");
     const QString carol = QStringLiteral("carol");
-    ASSERT_EQ(add(alice, sync(), "a"), errSecSuccess);
-    ASSERT_EQ(add(bob, sync(), "b"), errSecSuccess);
+    ASSERT_EQ(add(kc, alice, sync(), "a"), errSecSuccess);
+    ASSERT_EQ(add(kc, bob, sync(), "b"), errSecSuccess);
     const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
     {
-        const SecItemReadScope scope;
-        EXPECT_EQ(accounts(sync()), (QStringList{alice, bob}));
+        const SecItemReadScope scope(kc);
+        EXPECT_EQ(accounts(kc, sync()), (QStringList{alice, bob}));
         rawExec(db, "DELETE FROM items WHERE account = 'bob'");
         // The listing's items stay readable while the scope lives, even when another process removed one.
-        EXPECT_EQ(read(bob, sync()).second.value(kSecValueData).toByteArray(), QByteArray("b"));
+        EXPECT_EQ(read(kc, bob, sync()).second.value(kSecValueData).toByteArray(), QByteArray("b"));
         // A write of our own goes through and ends the snapshot.
-        EXPECT_EQ(add(carol, sync(), "c"), errSecSuccess);
-        EXPECT_EQ(read(bob, sync()).first, errSecItemNotFound);
-        EXPECT_EQ(accounts(sync()), (QStringList{alice, carol}));
+        EXPECT_EQ(add(kc, carol, sync(), "c"), errSecSuccess);
+        EXPECT_EQ(read(kc, bob, sync()).first, errSecItemNotFound);
+        EXPECT_EQ(accounts(kc, sync()), (QStringList{alice, carol}));
     }
     // Once the scope ends, others' changes show at once.
     rawExec(db, "DELETE FROM items WHERE account = 'alice'");
-    EXPECT_EQ(read(alice, sync()).first, errSecItemNotFound);
-    EXPECT_EQ(accounts(sync()), (QStringList{carol}));
+    EXPECT_EQ(read(kc, alice, sync()).first, errSecItemNotFound);
+    EXPECT_EQ(accounts(kc, sync()), (QStringList{carol}));
 }
 
 TEST_P(SecItemScopes, ReadsAfterAListingInAScopeAnswerAsReadsWithoutOne)
 {
     const QString a = QStringLiteral("a");
     const QString b = QStringLiteral("b");
-    ASSERT_EQ(add(a, sync(), "secret-a", QStringLiteral("{\"id\" : \"x\"}")), errSecSuccess);
-    ASSERT_EQ(add(b, sync(), "secret-b", QStringLiteral("comment b")), errSecSuccess);
+    ASSERT_EQ(add(kc, a, sync(), "secret-a", QStringLiteral("{\"id\" : \"x\"}")), errSecSuccess);
+    ASSERT_EQ(add(kc, b, sync(), "secret-b", QStringLiteral("comment b")), errSecSuccess);
     const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
     rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
 
@@ -213,7 +218,7 @@ TEST_P(SecItemScopes, ReadsAfterAListingInAScopeAnswerAsReadsWithoutOne)
         std::vector<std::pair<OSStatus, QVariant>> out;
         for (const auto& [name, q] : queries) {
             QVariant result;
-            const OSStatus status = SecItemCopyMatching(q, &result);
+            const OSStatus status = SecItemCopyMatching(kc, q, &result);
             out.emplace_back(status, result);
         }
         return out;
@@ -221,16 +226,16 @@ TEST_P(SecItemScopes, ReadsAfterAListingInAScopeAnswerAsReadsWithoutOne)
     const auto expected = answers();
     ASSERT_EQ(expected.front().first, errSecSuccess);
     {
-        const SecItemReadScope scope;
-        ASSERT_EQ(accounts(sync()), QStringList{a});
+        const SecItemReadScope scope(kc);
+        ASSERT_EQ(accounts(kc, sync()), QStringList{a});
         const auto got = answers();
         for (size_t i = 0; i < queries.size(); ++i) {
             EXPECT_EQ(got[i].first, expected[i].first) << queries[i].first;
             EXPECT_EQ(got[i].second, expected[i].second) << queries[i].first;
         }
         // A write of our own is seen by the next read, not the value the listing opened.
-        ASSERT_EQ(SecItemUpdate(item(a, sync()), {{kSecValueData, QByteArray("changed")}}), errSecSuccess);
-        EXPECT_EQ(read(a, sync()).second.value(kSecValueData).toByteArray(), QByteArray("changed"));
+        ASSERT_EQ(SecItemUpdate(kc, item(a, sync()), {{kSecValueData, QByteArray("changed")}}), errSecSuccess);
+        EXPECT_EQ(read(kc, a, sync()).second.value(kSecValueData).toByteArray(), QByteArray("changed"));
     }
 }
 
@@ -241,9 +246,9 @@ TEST_P(SecItemScopes, ItemListingGivesWhatTheDictionaryListingGives)
     auto compare = [&](OSStatus expectedStatus) {
         QVariant dictionaries;
         std::vector<KeychainItem> items;
-        const OSStatus status = SecItemCopyMatching(all, &dictionaries);
+        const OSStatus status = SecItemCopyMatching(kc, all, &dictionaries);
         ASSERT_EQ(status, expectedStatus);
-        ASSERT_EQ(SecItemCopyMatchingItems(all, items), status);
+        ASSERT_EQ(SecItemCopyMatchingItems(kc, all, items), status);
         if (status != errSecSuccess)
             return;
         const QVariantList list = dictionaries.toList();
@@ -260,80 +265,84 @@ TEST_P(SecItemScopes, ItemListingGivesWhatTheDictionaryListingGives)
         }
     };
     compare(errSecItemNotFound);
-    ASSERT_EQ(add(QStringLiteral("a"), sync(), "secret-a", QStringLiteral("comment a")), errSecSuccess);
-    ASSERT_EQ(add(QStringLiteral("b"), sync(), "secret-b"), errSecSuccess);
+    ASSERT_EQ(add(kc, QStringLiteral("a"), sync(), "secret-a", QStringLiteral("comment a")), errSecSuccess);
+    ASSERT_EQ(add(kc, QStringLiteral("b"), sync(), "secret-b"), errSecSuccess);
     const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
     rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
     compare(errSecSuccess);
     rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='a'");
     compare(errSecDecode);
     std::vector<KeychainItem> items;
-    EXPECT_EQ(SecItemCopyMatchingItems(with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}}), items),
+    EXPECT_EQ(SecItemCopyMatchingItems(kc, with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}}), items),
               errSecParam);
 }
 
 TEST(SecItemMoves, FlippingSynchronizableMovesTheWholeItem)
 {
     TempDevice device;
+    Keychain& kc = device.keychain();
     const QString a = QStringLiteral("alice");
-    ASSERT_EQ(SecItemAdd(with(item(a, true), {{kSecValueData, QByteArray("secret")},
-                                              {kSecAttrGeneric, QByteArray("Orvane")},
-                                              {kSecAttrLabel, QStringLiteral("L")},
-                                              {kSecAttrDescription, QStringLiteral("D")},
-                                              {kSecAttrComment, QStringLiteral("C")}})),
+    ASSERT_EQ(SecItemAdd(kc, with(item(a, true), {{kSecValueData, QByteArray("secret")},
+                                                  {kSecAttrGeneric, QByteArray("Orvane")},
+                                                  {kSecAttrLabel, QStringLiteral("L")},
+                                                  {kSecAttrDescription, QStringLiteral("D")},
+                                                  {kSecAttrComment, QStringLiteral("C")}})),
               errSecSuccess);
-    const QVariantMap before = read(a, true).second;
+    const QVariantMap before = read(kc, a, true).second;
 
-    ASSERT_EQ(SecItemUpdate(item(a, true), item(a, false)), errSecSuccess);
-    EXPECT_EQ(read(a, true).first, errSecItemNotFound);
-    QVariantMap after = read(a, false).second;
+    ASSERT_EQ(SecItemUpdate(kc, item(a, true), item(a, false)), errSecSuccess);
+    EXPECT_EQ(read(kc, a, true).first, errSecItemNotFound);
+    QVariantMap after = read(kc, a, false).second;
     EXPECT_EQ(after.value(kSecAttrSynchronizable).toBool(), false);
     after.insert(kSecAttrSynchronizable, true);
     EXPECT_EQ(after, before);
 
     // And back again.
-    ASSERT_EQ(SecItemUpdate(item(a, false), item(a, true)), errSecSuccess);
-    EXPECT_EQ(read(a, true).second, before);
-    EXPECT_TRUE(accounts(false).isEmpty());
+    ASSERT_EQ(SecItemUpdate(kc, item(a, false), item(a, true)), errSecSuccess);
+    EXPECT_EQ(read(kc, a, true).second, before);
+    EXPECT_TRUE(accounts(kc, false).isEmpty());
 }
 
 TEST(SecItemMoves, MoveOntoAnExistingItemOrOfAMissingOneChangesNothing)
 {
     TempDevice device;
+    Keychain& kc = device.keychain();
     const QString a = QStringLiteral("alice");
-    ASSERT_EQ(add(a, true, "cloud"), errSecSuccess);
-    ASSERT_EQ(add(a, false, "local"), errSecSuccess);
-    EXPECT_EQ(SecItemUpdate(item(a, true), item(a, false)), errSecDuplicateItem);
-    EXPECT_EQ(read(a, true).second.value(kSecValueData).toByteArray(), QByteArray("cloud"));
-    EXPECT_EQ(read(a, false).second.value(kSecValueData).toByteArray(), QByteArray("local"));
-    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("nobody"), true), item(QStringLiteral("nobody"), false)),
+    ASSERT_EQ(add(kc, a, true, "cloud"), errSecSuccess);
+    ASSERT_EQ(add(kc, a, false, "local"), errSecSuccess);
+    EXPECT_EQ(SecItemUpdate(kc, item(a, true), item(a, false)), errSecDuplicateItem);
+    EXPECT_EQ(read(kc, a, true).second.value(kSecValueData).toByteArray(), QByteArray("cloud"));
+    EXPECT_EQ(read(kc, a, false).second.value(kSecValueData).toByteArray(), QByteArray("local"));
+    EXPECT_EQ(SecItemUpdate(kc, item(QStringLiteral("nobody"), true), item(QStringLiteral("nobody"), false)),
               errSecItemNotFound);
 }
 
 TEST(SecItemAccounts, EveryDeviceOfTheAccountSeesTheSynchronizableItems)
 {
     TempDevice first;
-    ASSERT_EQ(add(QStringLiteral("shared"), true, "s"), errSecSuccess);
-    ASSERT_EQ(add(QStringLiteral("mine"), false, "m"), errSecSuccess);
+    ASSERT_EQ(add(first.keychain(), QStringLiteral("shared"), true, "s"), errSecSuccess);
+    ASSERT_EQ(add(first.keychain(), QStringLiteral("mine"), false, "m"), errSecSuccess);
 
     TempDevice second(first, 0);
-    EXPECT_EQ(read(QStringLiteral("shared"), true).second.value(kSecValueData).toByteArray(), QByteArray("s"));
-    EXPECT_TRUE(accounts(false).isEmpty());
-    ASSERT_EQ(add(QStringLiteral("from second"), true, "2"), errSecSuccess);
+    Keychain& kc = second.keychain();
+    EXPECT_EQ(read(kc, QStringLiteral("shared"), true).second.value(kSecValueData).toByteArray(), QByteArray("s"));
+    EXPECT_TRUE(accounts(kc, false).isEmpty());
+    ASSERT_EQ(add(kc, QStringLiteral("from second"), true, "2"), errSecSuccess);
 
-    first.activate();
-    EXPECT_EQ(accounts(true), (QStringList{QStringLiteral("shared"), QStringLiteral("from second")}));
+    EXPECT_EQ(accounts(first.keychain(), true), (QStringList{QStringLiteral("shared"), QStringLiteral("from second")}));
 }
 
 TEST(SecItemAccounts, WithoutACloudAccountSynchronizableItemsAreRefused)
 {
     TempDevice device(false);
-    EXPECT_EQ(add(QStringLiteral("a"), true, "v"), errSecNoSuchKeychain);
-    EXPECT_EQ(read(QStringLiteral("a"), true).first, errSecNoSuchKeychain);
-    EXPECT_EQ(SecItemDelete(item(QStringLiteral("a"), true)), errSecNoSuchKeychain);
-    ASSERT_EQ(add(QStringLiteral("a"), false, "v"), errSecSuccess);
-    EXPECT_EQ(SecItemUpdate(item(QStringLiteral("a"), false), item(QStringLiteral("a"), true)), errSecNoSuchKeychain);
-    EXPECT_EQ(read(QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(), QByteArray("v"));
+    Keychain& kc = device.keychain();
+    EXPECT_EQ(add(kc, QStringLiteral("a"), true, "v"), errSecNoSuchKeychain);
+    EXPECT_EQ(read(kc, QStringLiteral("a"), true).first, errSecNoSuchKeychain);
+    EXPECT_EQ(SecItemDelete(kc, item(QStringLiteral("a"), true)), errSecNoSuchKeychain);
+    ASSERT_EQ(add(kc, QStringLiteral("a"), false, "v"), errSecSuccess);
+    EXPECT_EQ(SecItemUpdate(kc, item(QStringLiteral("a"), false), item(QStringLiteral("a"), true)),
+              errSecNoSuchKeychain);
+    EXPECT_EQ(read(kc, QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(), QByteArray("v"));
 }
 
 // Queries the stand-in cannot honour are refused with errSecParam, never guessed at.
@@ -377,11 +386,12 @@ class SecItemParams : public ::testing::TestWithParam<ParamRow>
 {
 protected:
     TempDevice device;
+    Keychain& kc = device.keychain();
 };
 
 TEST_P(SecItemParams, AreRefusedAndChangeNothing)
 {
-    ASSERT_EQ(add(QStringLiteral("a"), false, "v"), errSecSuccess);
+    ASSERT_EQ(add(kc, QStringLiteral("a"), false, "v"), errSecSuccess);
     QVariantMap q = item(QStringLiteral("a"), false);
     switch (GetParam().bad) {
     case Bad::omitClass:
@@ -425,20 +435,20 @@ TEST_P(SecItemParams, AreRefusedAndChangeNothing)
     OSStatus status = errSecSuccess;
     switch (GetParam().op) {
     case Op::add:
-        status = SecItemAdd(with(q, {{kSecAttrAccount, QStringLiteral("new")}}));
+        status = SecItemAdd(kc, with(q, {{kSecAttrAccount, QStringLiteral("new")}}));
         break;
     case Op::search:
-        status = SecItemCopyMatching(q, &result);
+        status = SecItemCopyMatching(kc, q, &result);
         break;
     case Op::update:
-        status = SecItemUpdate(item(QStringLiteral("a"), false), q);
+        status = SecItemUpdate(kc, item(QStringLiteral("a"), false), q);
         break;
     case Op::remove:
-        status = SecItemDelete(q);
+        status = SecItemDelete(kc, q);
         break;
     }
     EXPECT_EQ(status, errSecParam);
-    EXPECT_EQ(accounts(false), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(accounts(kc, false), QStringList{QStringLiteral("a")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, SecItemParams, ::testing::ValuesIn(paramRows),

@@ -1,0 +1,38 @@
+#include "core/storage/TokenKeychain.h"
+
+#include "core/common/StringExt.h"
+
+KeychainWrapper TokenKeychain::storeFor(const TokenModel& token) const
+{
+    return m_store.scoped(token.Synchronizable == 1);
+}
+
+QString TokenKeychain::keychainLabel(const TokenModel& token)
+{
+    return StringExt::trimmed(token.Issuer) + QStringLiteral(" (") + StringExt::trimmed(token.Username) +
+           QLatin1Char(')');
+}
+
+bool TokenKeychain::addToKeychain(TokenModel& token, qint64 rowIndex) const
+{
+    if (rowIndex > 0)
+        token.RowIndex = rowIndex;
+    return storeFor(token).addItem(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false), QString());
+}
+
+bool TokenKeychain::updateInKeychain(const TokenModel& token) const
+{
+    return storeFor(token).updateItem(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false));
+}
+
+bool TokenKeychain::deleteFromKeychain(const TokenModel& token) const
+{
+    if (token.TokenID.isEmpty())
+        return false;
+    return storeFor(token).deleteItem(token.TokenID);
+}
+
+std::function<void(TokenModel&)> TokenKeychain::repairWriteBack() const
+{
+    return [keychain = *this](TokenModel& token) { (void)keychain.addToKeychain(token, 0); };
+}

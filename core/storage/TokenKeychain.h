@@ -1,0 +1,30 @@
+#pragma once
+
+// A token's own keychain item: written, rewritten and deleted through the store, in the keychain the token's
+// Synchronizable names. Also the write-back of a secret the code generator repaired.
+#include "core/storage/KeychainWrapper.h"
+#include "core/token/TokenModel.h"
+
+#include <functional>
+
+class TokenKeychain
+{
+public:
+    explicit TokenKeychain(KeychainWrapper store) : m_store(std::move(store)) {}
+
+    // A row index above 0 replaces RowIndex first; an existing item of the account is rewritten.
+    bool addToKeychain(TokenModel& token, qint64 rowIndex) const;
+    bool updateInKeychain(const TokenModel& token) const;
+    // True also when there was no item. A token without TokenID deletes nothing: its query would name every item.
+    bool deleteFromKeychain(const TokenModel& token) const;
+
+    // What a token this store listed does when its secret was repaired: its item is written again.
+    [[nodiscard]] std::function<void(TokenModel&)> repairWriteBack() const;
+
+    [[nodiscard]] static QString keychainLabel(const TokenModel& token);
+
+private:
+    [[nodiscard]] KeychainWrapper storeFor(const TokenModel& token) const;
+
+    KeychainWrapper m_store;
+};
