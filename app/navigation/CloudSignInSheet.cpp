@@ -1,7 +1,7 @@
 #include "app/navigation/CloudSignInSheet.h"
 
 #include "app/navigation/NavigationHost.h"
-#include "app/navigation/PageStyle.h"
+#include "framework/ui/Fonts.h"
 
 #include <QDir>
 #include <QFrame>
@@ -47,12 +47,12 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
 
     auto* title = new QLabel(tr("Set up your cloud account"), this);
     title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setFont(PageStyle::headingFont(20));
+    title->setFont(Fonts::light(20));
     layout->addWidget(title);
     layout->addWidget(divider(this));
 
-    auto* intro = centredText(tr("You are currently not (fully)\nconnected to your cloud account."), this,
-                              PageStyle::bodyFont(16));
+    auto* intro =
+        centredText(tr("You are currently not (fully)\nconnected to your cloud account."), this, Fonts::system(16));
     layout->addWidget(intro);
     layout->addSpacing(12);
     layout->addWidget(centredText(tr("Your Cloud Keychain lives in your cloud account folder. Every Orvane profile "
@@ -77,7 +77,7 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
         this, QFont(), true));
     layout->addWidget(centredText(tr("You will remain using the Local Keychain until you change it in the "
                                      "Preferences."),
-                                  this, PageStyle::bodyFont(QFont().pointSizeF(), QFont::DemiBold), true));
+                                  this, Fonts::system(QFont().pointSizeF(), QFont::DemiBold), true));
     auto* local = new QPushButton(tr("Use the Local Keychain"), this);
     local->setObjectName(QStringLiteral("useLocalKeychain"));
     local->setAccessibleName(local->text());

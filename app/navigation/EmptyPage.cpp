@@ -1,6 +1,6 @@
 #include "app/navigation/EmptyPage.h"
 
-#include "app/navigation/PageStyle.h"
+#include "framework/ui/Fonts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,10 +12,10 @@ EmptyPage::EmptyPage(sidebarMenuItems page, QWidget* parent) : QWidget(parent)
     setAccessibleName(title.isEmpty() ? SidebarMenuItems::heading(page) : title);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(PageStyle::pageMargins());
+    layout->setContentsMargins(20, 16, 20, 16);
     auto* titleLabel = new QLabel(title.isEmpty() ? SidebarMenuItems::heading(page) : title, this);
     titleLabel->setObjectName(QStringLiteral("pageTitle"));
-    titleLabel->setFont(PageStyle::headingFont(20));
+    titleLabel->setFont(Fonts::light(20));
     auto* headingLabel = new QLabel(SidebarMenuItems::heading(page), this);
     headingLabel->setObjectName(QStringLiteral("pageHeading"));
     headingLabel->setForegroundRole(QPalette::PlaceholderText);

@@ -1,7 +1,7 @@
 #include "app/navigation/FirstRunSheet.h"
 
 #include "app/navigation/NavigationHost.h"
-#include "app/navigation/PageStyle.h"
+#include "framework/ui/Fonts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,7 +51,7 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 20, 14);
     auto* product = new QLabel(QStringLiteral("Orvane"), header);
-    product->setFont(PageStyle::headingFont(24));
+    product->setFont(Fonts::light(24));
     headerLayout->addWidget(product);
     auto* version = new QLabel(context.host->versionLine(), header);
     version->setObjectName(QStringLiteral("versionLine"));
@@ -68,7 +68,7 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     body->setContentsMargins(36, 14, 36, 16);
     body->setSpacing(8);
     auto* title = new QLabel(tr("Welcome to Orvane"), this);
-    title->setFont(PageStyle::headingFont(20));
+    title->setFont(Fonts::light(20));
     body->addWidget(title);
     body->addWidget(wrapped(tr("Since Orvane version 2.1 you can switch between the Cloud Keychain and the Local "
                                "Keychain (while running) and is therefore important to choose your initial "
@@ -84,7 +84,7 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     divider->setFrameShadow(QFrame::Sunken);
     body->addWidget(divider);
     auto* prompt = new QLabel(tr("Please select the keychain you want to start with:"), this);
-    prompt->setFont(PageStyle::bodyFont(prompt->font().pointSizeF() * 1.15, QFont::DemiBold));
+    prompt->setFont(Fonts::system(prompt->font().pointSizeF() * 1.15, QFont::DemiBold));
     prompt->setWordWrap(true);
     body->addWidget(prompt);
 

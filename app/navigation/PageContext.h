@@ -2,7 +2,10 @@
 
 // The shared models a page may use, handed to every page factory. A member stays null until the object behind it
 // exists in this build; each page checks what it needs. Owners of a shared model add its pointer here.
+#include <memory>
+
 class AboutWindow;
+class AlertPresenter;
 class Clock;
 class iCloudConnection;
 class iCloudKVStore;
@@ -27,6 +30,8 @@ struct PageContext
     TokenUIModel* tokens = nullptr;
     TokenTimer* timer = nullptr;
     NativeAlert* alerts = nullptr;
+    // Where the in-window alerts appear; real dialogs when null.
+    std::shared_ptr<AlertPresenter> alertPresenter;
     NotificationCenter* notifications = nullptr;
     UserDefaults* defaults = nullptr;
     Clock* clock = nullptr;

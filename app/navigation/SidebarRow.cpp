@@ -1,5 +1,7 @@
 #include "app/navigation/SidebarRow.h"
 
+#include "framework/ui/Symbols.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -67,9 +69,15 @@ void SidebarRow::paintEvent(QPaintEvent*)
         textColour = palette().color(QPalette::PlaceholderText);
         break;
     }
+    QRect textRect = rect().adjusted(8, 0, -8, 0);
+    if (const QString symbol = SidebarMenuItems::icon(m_page); !symbol.isEmpty()) {
+        const int side = fontMetrics().height() - 2;
+        const QRect iconRect(textRect.left(), (height() - side) / 2, side, side);
+        painter.drawPixmap(iconRect, Symbols::pixmap(symbol, iconRect.size(), textColour, devicePixelRatioF()));
+        textRect.setLeft(iconRect.right() + 7);
+    }
     painter.setPen(textColour);
     painter.setFont(font());
-    const QRect textRect = rect().adjusted(8, 0, -8, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 

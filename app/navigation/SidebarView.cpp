@@ -8,6 +8,9 @@
 #include "core/cloud/NetworkMonitor.h"
 #include "core/common/AppErrors.h"
 #include "core/common/NativeAlert.h"
+#include "framework/ui/NativeAlertHost.h"
+#include "framework/ui/Palette.h"
+#include "framework/ui/Symbols.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 
@@ -16,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,12 +52,12 @@ SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet
     m_cloudOff->setObjectName(QStringLiteral("cloudOffSymbol"));
     m_cloudOff->setAccessibleName(tr("Cloud Keychain is off"));
     m_cloudOff->setToolTip(m_cloudOff->accessibleName());
-    m_cloudOff->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    m_cloudOff->setIcon(Symbols::icon(u"icloud.slash", palette().color(QPalette::PlaceholderText)));
     m_cloudOff->setAutoRaise(true);
     m_noNetwork->setObjectName(QStringLiteral("noNetworkSymbol"));
     m_noNetwork->setAccessibleName(tr("No network connection"));
     m_noNetwork->setToolTip(m_noNetwork->accessibleName());
-    m_noNetwork->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    m_noNetwork->setIcon(Symbols::icon(u"bolt.horizontal.circle", palette().color(QPalette::PlaceholderText)));
     m_noNetwork->setAutoRaise(true);
     header->addWidget(m_cloudOff);
     header->addWidget(m_noNetwork);
@@ -102,6 +104,9 @@ SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet
             decideStartSheet();
         presentSheet();
     });
+
+    if (context.alerts)
+        new NativeAlertHost(*context.alerts, this, context.alertPresenter);
 
     // A click anywhere in the column gives the sidebar the user's attention.
     qApp->installEventFilter(this);

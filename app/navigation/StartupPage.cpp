@@ -2,8 +2,8 @@
 
 #include "app/navigation/LogoBusy.h"
 #include "app/navigation/NavigationHost.h"
-#include "app/navigation/PageStyle.h"
 #include "app/navigation/StartupFlow.h"
+#include "framework/ui/Fonts.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QLabel>
@@ -25,7 +25,7 @@ StartupPage::StartupPage(const PageContext& context, QWidget* parent)
     auto* text = new QLabel(tr("Synchronising\nOrvane"), this);
     text->setObjectName(QStringLiteral("startupText"));
     text->setAlignment(Qt::AlignHCenter);
-    text->setFont(PageStyle::headingFont(22));
+    text->setFont(Fonts::light(22));
     layout->addWidget(text, 0, Qt::AlignHCenter);
     auto* subtitle = new QLabel(StartupFlow::subtitle(iCloud), this);
     subtitle->setObjectName(QStringLiteral("startupSubtitle"));

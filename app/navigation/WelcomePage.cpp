@@ -2,30 +2,29 @@
 
 #include "app/navigation/LogoBusy.h"
 #include "app/navigation/NavigationHost.h"
-#include "app/navigation/PageStyle.h"
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/ui/Fonts.h"
+#include "framework/ui/MiniImage.h"
+#include "framework/ui/Symbols.h"
 #include "platform/dispatch/MainQueue.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
-QWidget* hintRow(QStyle::StandardPixmap symbol, const QString& text, QWidget* parent)
+QWidget* hintRow(const QString& symbol, qreal size, const QString& text, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(parent->style()->standardIcon(symbol).pixmap(20, 20));
-    icon->setFixedSize(28, 24);
-    icon->setAlignment(Qt::AlignCenter);
+    auto* icon = new MiniImage(symbol, size, row);
+    icon->setFixedWidth(32);
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* label = new QLabel(text, row);
     label->setWordWrap(true);
@@ -51,7 +50,7 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
     titles->setSpacing(4);
     auto* title = new QLabel(tr("Welcome to \nOrvane"), this);
     title->setObjectName(QStringLiteral("welcomeTitle"));
-    title->setFont(PageStyle::headingFont(22));
+    title->setFont(Fonts::light(22));
     titles->addWidget(title);
     auto* version = new QLabel(context.host ? context.host->versionLine() : QString(), this);
     version->setObjectName(QStringLiteral("versionLine"));
@@ -72,20 +71,20 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
 
     const QString shortcut =
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_O).toString(QKeySequence::NativeText);
-    layout->addWidget(hintRow(QStyle::SP_ComputerIcon,
+    layout->addWidget(hintRow(QStringLiteral("laptopcomputer.and.iphone"), 24,
                               tr("Every Orvane profile that uses the same cloud account folder shares the tokens of "
                                  "your Cloud Keychain."),
                               this));
-    layout->addWidget(hintRow(QStyle::SP_DriveNetIcon,
+    layout->addWidget(hintRow(QStringLiteral("key.icloud"), 24,
                               tr("Orvane announces every change to the other profiles of your cloud account, so "
                                  "their token lists stay up to date."),
                               this));
-    layout->addWidget(hintRow(QStyle::SP_DialogHelpButton,
+    layout->addWidget(hintRow(QStringLiteral("key"), 18,
                               tr("Use the Global shortcut \"%1\" to open the tray window. You can adjust it in the "
                                  "Settings.")
                                   .arg(shortcut),
                               this));
-    layout->addWidget(hintRow(QStyle::SP_FileIcon,
+    layout->addWidget(hintRow(QStringLiteral("qrcode"), 18,
                               tr("To get started, add a new token or import a JSON-File or QRCode images containing "
                                  "your tokens."),
                               this));
@@ -97,6 +96,8 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
     auto* import = new QPushButton(tr("Import Tokens"), this);
     import->setObjectName(QStringLiteral("welcomeImportTokens"));
     import->setAccessibleName(import->text());
+    add->setIcon(Symbols::icon(u"plus", palette().color(QPalette::ButtonText)));
+    import->setIcon(Symbols::icon(u"arrow.up.arrow.down", palette().color(QPalette::ButtonText)));
     buttons->addWidget(add);
     buttons->addStretch(1);
     buttons->addWidget(import);

@@ -9,6 +9,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
+#include "framework/ui/PendingAlertPresenter.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 #include "tests/app/navigation/FakeNavigationHost.h"
@@ -39,6 +40,7 @@ protected:
         context.tokens = &list;
         context.timer = &timer;
         context.alerts = &alerts;
+        context.alertPresenter = alertPresenter;
         context.notifications = &NotificationCenter::instance();
         context.defaults = &defaults;
         context.clock = &clock;
@@ -57,6 +59,7 @@ protected:
     SidebarMenu menu;
     SheetSelector sheets;
     NativeAlert alerts;
+    std::shared_ptr<PendingAlertPresenter> alertPresenter = std::make_shared<PendingAlertPresenter>();
     FakeNavigationHost host;
     PageRegistry registry;
     PageContext context;

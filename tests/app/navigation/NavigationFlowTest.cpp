@@ -69,7 +69,10 @@ TEST_F(NavigationFlow, AnAccountThatNeverAnswersReachesTheWelcomePageWithinTheTi
     EXPECT_EQ(content.router().shownPage(), P::loading);
     clock.advance(0.5);
     WAIT_UNTIL(content.router().shownPage() == P::welcome);
-    EXPECT_TRUE(alerts.isPresented());
+    ASSERT_EQ(alertPresenter->pendingCount(), 1) << "the sidebar shows the notice on its window";
+    EXPECT_EQ(alertPresenter->front().content.title, QStringLiteral("Cloud not available"));
+    alertPresenter->answer(0);
+    EXPECT_FALSE(alerts.isPresented());
 }
 
 struct RowCase

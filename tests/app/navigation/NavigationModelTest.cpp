@@ -1,6 +1,7 @@
 // The page table, the row groups and what a page change, going to the background and coming back do.
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenTimer.h"
+#include "framework/ui/Symbols.h"
 #include "tests/support/FakeClock.h"
 
 #include <QSignalSpy>
@@ -76,6 +77,16 @@ TEST(PageTableShape, ListsEveryPageInRawOrderAndNothingForGaps)
         EXPECT_EQ(all.at(i), pageRows[i].page) << i;
     for (int raw : {-1, 11, 15, 29, 255})
         EXPECT_FALSE(SidebarMenuItems::fromRawValue(raw).has_value()) << raw;
+}
+
+TEST(PageTableShape, EverySymbolIsDrawable)
+{
+    for (P page : SidebarMenuItems::allCases()) {
+        const QString icon = SidebarMenuItems::icon(page);
+        if (!icon.isEmpty()) {
+            EXPECT_TRUE(Symbols::has(icon)) << icon.toStdString();
+        }
+    }
 }
 
 TEST(PageKeys, TokensFormsAndImportSwallowTheirKeysOthersNone)

@@ -3,6 +3,7 @@
 #include "app/navigation/CloudSignInSheet.h"
 #include "app/navigation/FirstRunSheet.h"
 #include "app/navigation/StartupFlow.h"
+#include "framework/ui/Palette.h"
 #include "tests/app/navigation/NavigationFixture.h"
 #include "tests/app/navigation/WaitUntil.h"
 
@@ -14,39 +15,19 @@
 
 namespace {
 
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
-    p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Base, QColor(0x1f, 0x1f, 0x22));
-    p.setColor(QPalette::AlternateBase, QColor(0x34, 0x34, 0x38));
-    p.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-    p.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Highlight, QColor(0x31, 0x89, 0xe0));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0xa0));
-    p.setColor(QPalette::Mid, QColor(0x55, 0x55, 0x5a));
-    p.setColor(QPalette::Midlight, QColor(0x44, 0x44, 0x48));
-    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x55));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    return p;
-}
-
-struct Theme
+struct ThemeRow
 {
     const char* name;
     bool dark;
 };
 
-class NavigationScreenshots : public NavigationFixture, public ::testing::WithParamInterface<Theme>
+class NavigationScreenshots : public NavigationFixture, public ::testing::WithParamInterface<ThemeRow>
 {
 protected:
     NavigationScreenshots()
     {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(GetParam().dark ? darkPalette() : QApplication::style()->standardPalette());
+        QApplication::setPalette(Palette::qpalette(GetParam().dark ? Theme::dark : Theme::light));
         QDir().mkpath(folder());
     }
     ~NavigationScreenshots() override { QApplication::setPalette(QApplication::style()->standardPalette()); }
@@ -71,7 +52,7 @@ TEST_P(NavigationScreenshots, StartupWelcomeAndSidebar)
 
     clock.advance(StartupFlow::setupTimeoutSeconds);
     WAIT_UNTIL(content.router().shownPage() == sidebarMenuItems::welcome);
-    alerts.reset();
+    alertPresenter->answer(0);
     menu.setCurrentPage(splitpanePages::navigation);
     save(content, "welcome");
     menu.navigate(sidebarMenuItems::glossary);
@@ -94,7 +75,8 @@ TEST_P(NavigationScreenshots, Sheets)
     save(signIn, "signin");
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, NavigationScreenshots, ::testing::Values(Theme{"light", false}, Theme{"dark", true}),
+INSTANTIATE_TEST_SUITE_P(Themes, NavigationScreenshots,
+                         ::testing::Values(ThemeRow{"light", false}, ThemeRow{"dark", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
