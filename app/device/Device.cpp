@@ -6,31 +6,63 @@
 #include "core/cloud/VersionEntry.h"
 #include "core/cloud/iCloudConnection.h"
 #include "core/cloud/iCloudKVStore.h"
+#include "core/cloud/iCloudMessageQueue.h"
 #include "core/cloud/iCloudNotifications.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
+#include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/info/InfoSettings.h"
 #include "platform/cloud/CKContainer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/keychain/Keychain.h"
 
 namespace {
 
 StateMessageCheck& stateMessageCheck()
 {
     static StateMessageCheck check(
-        NetworkMonitor::shared(), [] { return Corekin::shared().iCloudEnabled.load(); },
+        Corekin::shared(), NetworkMonitor::shared(), [] { return Corekin::shared().iCloudEnabled.load(); },
         [] { iCloudNotifications::shared().getLastMessage(); }, Clock::system());
     return check;
 }
 
 } // namespace
 
-Device::Device()
+Device::Device() : m_environment(DeviceEnvironment::fromEnvironment())
 {
-    TokenUIModel::shared().setPasteboard(&m_pasteboard);
+    Clock& clock = Clock::system();
+    m_defaults = std::make_unique<UserDefaults>(m_environment.configDir + QStringLiteral("/defaults.json"));
+    UserDefaults::installStandard(m_defaults.get());
+
+    m_keychain =
+        std::make_unique<Keychain>(m_environment.dataDir, m_environment.cloudAccountDir, m_environment.keyStore);
+    m_store = std::make_unique<KeychainWrapper>(*m_keychain);
+    KeychainWrapper::install(m_store.get());
+
+    m_container = std::make_unique<CKContainer>(m_environment.cloudAccountDir, clock);
+    CKContainer::installDefault(m_container.get());
+
+    m_tokens = std::make_unique<TokenUIModel>(
+        TokenUIModel::Parts{*m_store, Corekin::shared(), NativeAlert::shared(), clock, &m_pasteboard});
+    TokenUIModel::install(m_tokens.get());
+
+    TokenUIModel* const list = m_tokens.get();
+    m_queue = std::make_unique<iCloudMessageQueue>(
+        TokenListSource{[list] { list->loadTokens(); }, [list] { return list->listHash(); }}, Corekin::shared(), clock);
+    iCloudMessageQueue::install(m_queue.get());
+    m_transport = std::make_unique<iCloudNotifications>(m_container->privateCloudDatabase(), *m_defaults,
+                                                        iCloudConnection::shared(), *m_queue, clock);
+    iCloudNotifications::install(m_transport.get());
+    m_tokens->setChangeMessageSender(m_transport->changeMessageSender());
+
+    InfoSettings::setDeviceFolders({m_environment.dataDir, m_environment.cloudAccountDir.value_or(QString())});
 }
+
+// The shared slots outlive the device only until the process ends; nothing reads them after main() returns.
+Device::~Device() = default;
 
 Clock& Device::clock()
 {
@@ -39,12 +71,12 @@ Clock& Device::clock()
 
 UserDefaults& Device::defaults()
 {
-    return UserDefaults::standard();
+    return *m_defaults;
 }
 
 TokenUIModel& Device::tokens()
 {
-    return TokenUIModel::shared();
+    return *m_tokens;
 }
 
 TokenTimer& Device::timer()
@@ -118,7 +150,7 @@ void Device::registerForRemoteNotifications(const QString& installationID)
     auto& container = CKContainer::defaultContainer();
     if (!container.hasAccount())
         return;
-    iCloudNotifications::shared().registerForRemoteNotifications(container, installationID);
+    m_transport->registerForRemoteNotifications(container, installationID);
     m_registered = true;
     qCInfo(lcApp) << "registered ok for remote notifications";
 }

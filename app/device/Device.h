@@ -3,19 +3,29 @@
 // The real device, assembled once at start-up: the user's defaults, the token list with the desktop clipboard, the
 // countdown, the network monitor and the cloud account, and the operations the cloud start-up chain and the shared
 // application state drive on them. Nothing else in the application builds these.
+#include "platform/folders/DeviceEnvironment.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 
 #include <QString>
+#include <memory>
 
+class CKContainer;
 class Clock;
+class Keychain;
+class KeychainWrapper;
 class TokenTimer;
 class TokenUIModel;
 class UserDefaults;
+class iCloudMessageQueue;
+class iCloudNotifications;
 
 class Device
 {
 public:
+    // Reads the device's folders and key store from the environment (the only place that does) and installs the
+    // shared objects built over them.
     Device();
+    ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -23,6 +33,7 @@ public:
     [[nodiscard]] UserDefaults& defaults();
     [[nodiscard]] TokenUIModel& tokens();
     [[nodiscard]] TokenTimer& timer();
+    [[nodiscard]] const DeviceEnvironment& environment() const { return m_environment; }
 
     // Names this installation and its cloud setting to the core library.
     void configure(const QString& appUUID, const QString& deviceName, bool iCloudEnabled);
@@ -47,6 +58,14 @@ public:
     void resetStateMessageThrottle();
 
 private:
+    DeviceEnvironment m_environment;
     ClipboardPasteboard m_pasteboard;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<Keychain> m_keychain;
+    std::unique_ptr<KeychainWrapper> m_store;
+    std::unique_ptr<CKContainer> m_container;
+    std::unique_ptr<TokenUIModel> m_tokens;
+    std::unique_ptr<iCloudMessageQueue> m_queue;
+    std::unique_ptr<iCloudNotifications> m_transport;
     bool m_registered = false;
 };

@@ -18,7 +18,8 @@
 
 ShellNavigationHost::ShellNavigationHost(AppContext& context, Device& device, std::function<AppDelegate*()> delegate)
     : m_context(context), m_device(device), m_delegate(std::move(delegate))
-{}
+{
+}
 
 bool ShellNavigationHost::isFirstRun() const
 {
@@ -80,7 +81,7 @@ bool ShellNavigationHost::isAccountUsable() const
 
 QString ShellNavigationHost::cloudAccountFolder() const
 {
-    return Folders::cloudAccountDir().value_or(QString());
+    return m_device.environment().cloudAccountDir.value_or(QString());
 }
 
 void ShellNavigationHost::showBanner(const CKMessage& message, double seconds)

@@ -8,7 +8,7 @@
 TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, bool replaceConfirmed)
 {
     form.setSynchronizable(synchronizable ? 1 : 0);
-    const TokenModelPtr token = form.makeTokenModel(true, m_list);
+    const TokenModelPtr token = form.makeTokenModel(true, m_list.tokenListIds().size());
     if (listedWithSecret(token->Secret))
         return {Result::failed, OTPError::DuplicateToken, nullptr};
     const TokenModelPtr sameName = listedWithTokenID(token->TokenID, QUuid());
@@ -37,16 +37,16 @@ TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)
 
     if (edited->TokenID == old->TokenID) {
         // Same keychain item: rewritten in place, so the token is never absent.
-        if (!edited->updateInKeychain())
+        if (!m_list.tokenKeychain().updateInKeychain(*edited))
             return {Result::failed, OTPError::TokenUpdateFailed, nullptr};
     } else {
         // Another item: the new one is written before the old one goes.
         if (listedWithTokenID(edited->TokenID, old->id))
             return {Result::failed, OTPError::DuplicateToken, nullptr};
-        if (!edited->addToKeychain(0))
+        if (!m_list.tokenKeychain().addToKeychain(*edited, 0))
             return {Result::failed, OTPError::TokenCreateFailed, nullptr};
-        if (!old->deleteFromKeychain()) {
-            if (!edited->deleteFromKeychain())
+        if (!m_list.tokenKeychain().deleteFromKeychain(*old)) {
+            if (!m_list.tokenKeychain().deleteFromKeychain(*edited))
                 qCWarning(lcApp) << "edit: the new item of" << edited->id << "could not be taken back";
             return {Result::failed, OTPError::TokenDeleteFailed, nullptr};
         }

@@ -1,10 +1,14 @@
 #include "framework/info/InfoSettings.h"
 
-#include "platform/folders/Folders.h"
-
 #include <QDir>
 
 namespace {
+
+InfoSettings::Folders& deviceFolders()
+{
+    static InfoSettings::Folders folders;
+    return folders;
+}
 
 // A folder under the home directory is shown the way a user types it.
 QString shown(const QString& folder)
@@ -24,7 +28,12 @@ InfoSettings InfoSettings::current()
     settings.build = QString::fromUtf8(ORVANE_BUILD_NUMBER);
     settings.contactMail = QString::fromUtf8(ORVANE_CONTACT_ADDRESS).trimmed();
     settings.reviewUrl = QString::fromUtf8(ORVANE_REVIEW_URL).trimmed();
-    settings.dataFolder = shown(Folders::deviceDataDir());
-    settings.cloudFolder = shown(Folders::cloudAccountDir().value_or(QString()));
+    settings.dataFolder = shown(deviceFolders().data);
+    settings.cloudFolder = shown(deviceFolders().cloudAccount);
     return settings;
+}
+
+void InfoSettings::setDeviceFolders(const Folders& folders)
+{
+    deviceFolders() = folders;
 }

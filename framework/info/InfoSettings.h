@@ -12,6 +12,14 @@ struct InfoSettings
     QString dataFolder{};  // the device's data folder, holding the Local Keychain
     QString cloudFolder{}; // the cloud account folder; empty when there is no account
 
+    struct Folders
+    {
+        QString data;
+        QString cloudAccount; // empty: no account
+    };
+
     // The build's settings (CMake cache variables) and the folders of the running device.
     static InfoSettings current();
+    // Told once by the start-up that builds the device; until then the texts name no folder.
+    static void setDeviceFolders(const Folders& folders);
 };

@@ -132,10 +132,10 @@ TEST_F(NavigationFlow, RegisteredFactoriesBuildTheirPageAndOthersShowTheirTitle)
 
     menu.navigate(P::about);
     EXPECT_EQ(content.router().currentPageWidget()->objectName(), QStringLiteral("customAbout"));
-    menu.navigate(P::changelog);
+    menu.navigate(P::migrator);
     auto* title = content.router().currentPageWidget()->findChild<QLabel*>(QStringLiteral("pageTitle"));
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), QStringLiteral("Changelog"));
+    EXPECT_EQ(title->text(), QStringLiteral("Move Tokens"));
     menu.navigate(P::about);
     EXPECT_EQ(built, 2) << "each visit builds the page afresh";
 }

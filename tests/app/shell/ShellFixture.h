@@ -13,10 +13,15 @@
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellPreferences.h"
 #include "app/shell/iCloudConnector.h"
+#include "core/common/Corekin.h"
+#include "core/common/NativeAlert.h"
+#include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/pasteboard/Pasteboard.h"
+#include "tests/support/TempDevice.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -121,7 +126,10 @@ struct ShellFixture
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     MemoryPasteboard pasteboard;
-    TokenUIModel tokens{&pasteboard};
+    TempDevice device;
+    Corekin root;
+    NativeAlert alert;
+    TokenUIModel tokens{{KeychainWrapper(device.keychain()), root, alert, Clock::system(), &pasteboard}};
     TokenTimer timer;
     KeyCache keyCache;
     KeyboardEvent keyboard{keyCache, [] { return false; }};

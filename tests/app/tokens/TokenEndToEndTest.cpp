@@ -46,6 +46,7 @@ protected:
     EndToEndTest()
     {
         EXPECT_EQ(oath_init(), OATH_OK);
+        list.setPasteboard(&clipboard); // the desktop's clipboard, as the application copies
         clock.advanceTo(Clock::system().now());
         services.showTokensPage = [this] { open(QStringLiteral("tokens")); };
         services.showEditPage = [this] { open(QStringLiteral("editToken")); };
@@ -73,6 +74,7 @@ protected:
 
     template <typename Page> Page* current() const { return qobject_cast<Page*>(page.data()); }
 
+    ClipboardPasteboard clipboard;
     QWidget window;
     QVBoxLayout* layout = nullptr;
     QPointer<QWidget> page;
@@ -119,7 +121,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Example"));
 
     // In the last 5 s the copy is refused and the clipboard keeps what it had.
-    pasteboard.setSecretString(QStringLiteral("kept"));
+    clipboard.setSecretString(QStringLiteral("kept"));
     clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 - 3.0);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));

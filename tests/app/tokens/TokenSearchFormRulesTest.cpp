@@ -84,7 +84,7 @@ TEST_F(SearchTest, ARebuildForgetsDeletedAndFindsRenamedTokens)
 
 TEST_F(SearchTest, AnUnloadedListLeavesTheIndex)
 {
-    TokenUIModel unloaded(&pasteboard);
+    TokenUIModel unloaded(partsOn(device.keychain()));
     search.rebuild(unloaded);
     EXPECT_EQ(type(QStringLiteral("bank")), bank->id);
 }

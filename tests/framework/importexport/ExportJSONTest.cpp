@@ -73,7 +73,7 @@ TEST_F(ExportJSON, WritesEveryTokenInRowOrderAsTheGoldenFile)
         token->TokenID = TokenModel::makeTokenID(token->Username, token->Issuer);
         token->warningLine = TokenModel::defaultWarningLine;
         token->setSecret(secrets[i]);
-        ASSERT_TRUE(token->addToKeychain(i));
+        ASSERT_TRUE(list.tokenKeychain().addToKeychain(*token, i));
     }
     list.loadTokens();
     ASSERT_TRUE(model->exportJSON());
@@ -98,8 +98,8 @@ TEST_F(ExportJSON, RoundTripsToAFreshProfileWithTheSameCodes)
     for (const TokenModelPtr& token : list.tokenList())
         codesBefore.insert(token->Issuer, token->currentCode(clock).value_or(QString()));
 
-    const TempDevice freshProfile;
-    TokenUIModel freshList;
+    TempDevice freshProfile;
+    TokenUIModel freshList{partsOn(freshProfile.keychain())};
     ImportExportDevice parts;
     parts.tokens = &freshList;
     parts.showAlert = [](AppErrors error) { ADD_FAILURE() << "alert " << code(error); };
