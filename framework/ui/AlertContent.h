@@ -1,0 +1,31 @@
+#pragma once
+
+// What an alert shows, as both alert presenters hand it to an AlertPresenter, and how the user answered it.
+#include <QList>
+#include <QString>
+
+struct AlertContent
+{
+    enum class Style { warning = 0, informational = 1, critical = 2 };
+    enum class Role { normal, cancel, destructive };
+
+    struct Button
+    {
+        QString label;
+        Role role = Role::normal;
+    };
+
+    QString title;
+    QString message;
+    QString explain; // small type below the message; empty: none
+    Style style = Style::warning;
+    QList<Button> buttons; // in the order given: the first is the default button
+    bool showsSuppression = false;
+    QString suppressionLabel;
+};
+
+struct AlertAnswer
+{
+    int button = -1; // index into AlertContent::buttons; -1: closed without a button
+    bool suppressionChecked = false;
+};

@@ -1,0 +1,143 @@
+#include "framework/ui/AlertDialog.h"
+
+#include "framework/ui/Palette.h"
+#include "framework/ui/StandardButton.h"
+#include "framework/ui/Symbols.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* textLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : QDialog(parent), m_content(content)
+{
+    setObjectName(u"alertDialog"_s);
+    setWindowTitle(content.title);
+    setAccessibleName(content.title);
+    setSizeGripEnabled(false);
+
+    auto* icon = new QLabel(this);
+    const QString symbol =
+        content.style == AlertContent::Style::informational ? u"info.circle"_s : u"exclamationmark.triangle"_s;
+    const QString tint = content.style == AlertContent::Style::critical ? u"red.token"_s : u"grace.token"_s;
+    const QColor iconColor = content.style == AlertContent::Style::informational ? Palette::color(u"accent", parent)
+                                                                                 : Palette::color(tint, parent);
+    icon->setPixmap(Symbols::pixmap(symbol, QSize(40, 40), iconColor, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    icon->setFixedWidth(48);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    auto* title = textLabel(content.title, this);
+    title->setObjectName(u"alertTitle"_s);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
+    title->setFont(titleFont);
+    texts->addWidget(title);
+    if (!content.message.isEmpty()) {
+        auto* message = textLabel(content.message, this);
+        message->setObjectName(u"alertMessage"_s);
+        texts->addWidget(message);
+    }
+    if (!content.explain.isEmpty()) {
+        auto* explain = textLabel(content.explain, this);
+        explain->setObjectName(u"alertExplain"_s);
+        QFont small = explain->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        explain->setFont(small);
+        explain->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(explain);
+    }
+    if (content.showsSuppression) {
+        m_suppression = new QCheckBox(
+            content.suppressionLabel.isEmpty() ? tr("Do not show this message again") : content.suppressionLabel, this);
+        m_suppression->setObjectName(u"alertSuppression"_s);
+        m_suppression->setAccessibleName(m_suppression->text());
+        texts->addSpacing(4);
+        texts->addWidget(m_suppression);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(icon, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch(1);
+    QList<StandardButton*> buttons;
+    for (int i = 0; i < content.buttons.size(); ++i) {
+        const AlertContent::Button& b = content.buttons.at(i);
+        auto* button = new StandardButton(b.label, i == 0 && b.role != AlertContent::Role::cancel, this);
+        button->setObjectName(u"alertButton%1"_s.arg(i));
+        button->setDestructive(b.role == AlertContent::Role::destructive);
+        button->setMinimumWidth(88);
+        connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
+        buttons << button;
+    }
+    // Reading order puts the default button last, at the trailing edge, as desktop dialogs do.
+    for (auto it = buttons.crbegin(); it != buttons.crend(); ++it)
+        row->addWidget(*it);
+    if (!buttons.isEmpty()) {
+        buttons.first()->setDefault(true);
+        buttons.first()->setFocus();
+    }
+    // Tab walks the buttons first to last.
+    for (int i = 1; i < buttons.size(); ++i)
+        setTabOrder(buttons.at(i - 1), buttons.at(i));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(18);
+    layout->addLayout(top);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(380);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->wordWrap())
+            label->setMaximumWidth(420);
+    }
+}
+
+AlertAnswer AlertDialog::answer() const
+{
+    return {m_chosen, m_suppression && m_suppression->isChecked()};
+}
+
+void AlertDialog::choose(int index)
+{
+    m_chosen = index;
+    done(QDialog::Accepted);
+}
+
+void AlertDialog::reject()
+{
+    // Escape or closing the window answers with the cancel button, or the lone button, when there is one.
+    int fallback = -1;
+    for (int i = 0; i < m_content.buttons.size(); ++i) {
+        if (m_content.buttons.at(i).role == AlertContent::Role::cancel) {
+            fallback = i;
+            break;
+        }
+    }
+    if (fallback < 0 && m_content.buttons.size() == 1)
+        fallback = 0;
+    m_chosen = fallback;
+    QDialog::reject();
+}

@@ -1,0 +1,85 @@
+#include "framework/ui/LinkButton.h"
+
+#include "framework/FrameworkLog.h"
+#include "framework/ui/Palette.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+LinkTitle::LinkTitle(const QString& text, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setObjectName(u"linkButtonTitle"_s);
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+QSize LinkTitle::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 4, fm.height() + 2};
+}
+
+void LinkTitle::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QFont f = font();
+    f.setUnderline(underMouse() || hasFocus());
+    p.setFont(f);
+    QColor color = Palette::color(u"accent", this);
+    if (isDown())
+        color = color.darker(120);
+    p.setPen(color);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void LinkTitle::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+LinkButton::LinkButton(const QString& txt, const QString& buttonText, std::function<void()> action, QWidget* parent)
+    : QWidget(parent), m_title(new LinkTitle(buttonText, this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (!txt.isEmpty()) {
+        auto* label = new QLabel(txt, this);
+        label->setTextFormat(Qt::PlainText);
+        row->addWidget(label);
+    }
+    row->addWidget(m_title);
+    row->addStretch(1);
+    if (action)
+        connect(m_title, &QAbstractButton::clicked, this, std::move(action));
+}
+
+LinkButton* LinkButton::openingUrl(const QString& txt, const QString& buttonText, const QString& urlString,
+                                   QWidget* parent, UrlOpener opener)
+{
+    if (!opener)
+        opener = &QDesktopServices::openUrl;
+    return new LinkButton(
+        txt, buttonText,
+        [urlString, opener = std::move(opener)] {
+            const QUrl url(urlString, QUrl::StrictMode);
+            if (!url.isValid() || url.scheme().isEmpty()) {
+                qCWarning(lcFramework) << "link is no valid address:" << urlString;
+                return;
+            }
+            opener(url);
+        },
+        parent);
+}

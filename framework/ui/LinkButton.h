@@ -1,0 +1,45 @@
+#pragma once
+
+// A row of optional text followed by a clickable, accent-coloured title, held at the leading edge:
+//
+//     new LinkButton(tr("Read more in"), tr("the FAQ"), [menu] { menu->navigate(page); }, this);   // in-app page
+//     LinkButton::openingUrl(QString(), tr("Website"), u"https://example.org"_s, this);          // an address
+//
+// The title is a real button (Tab, Space, Enter); its objectName is "linkButtonTitle".
+#include <QAbstractButton>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class LinkTitle : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit LinkTitle(const QString& text, QWidget* parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class LinkButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    LinkButton(const QString& txt, const QString& buttonText, std::function<void()> action, QWidget* parent = nullptr);
+
+    // Opens `urlString` with `opener` (the desktop's handler by default); text that is no valid address opens
+    // nothing and is logged.
+    static LinkButton* openingUrl(const QString& txt, const QString& buttonText, const QString& urlString,
+                                  QWidget* parent = nullptr, UrlOpener opener = {});
+
+    [[nodiscard]] LinkTitle* title() const { return m_title; }
+
+private:
+    LinkTitle* m_title;
+};

@@ -1,0 +1,73 @@
+#include "framework/ui/NativeAlertHost.h"
+
+#include "core/common/NativeAlert.h"
+#include "framework/ui/AlertParent.h"
+#include "framework/ui/DialogAlertPresenter.h"
+
+#include <QApplication>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+AlertContent::Role roleOf(NativeAlert::Button::buttonType type)
+{
+    switch (type) {
+    case NativeAlert::Button::buttonType::cancel:
+        return AlertContent::Role::cancel;
+    case NativeAlert::Button::buttonType::destructive:
+        return AlertContent::Role::destructive;
+    case NativeAlert::Button::buttonType::default_:
+        break;
+    }
+    return AlertContent::Role::normal;
+}
+
+} // namespace
+
+NativeAlertHost::NativeAlertHost(NativeAlert& model, QWidget* host, std::shared_ptr<AlertPresenter> presenter)
+    : QObject(host), m_model(model), m_host(host),
+      m_presenter(presenter ? std::move(presenter) : std::make_shared<DialogAlertPresenter>())
+{
+    connect(&m_model, &NativeAlert::activeErrorChanged, this, &NativeAlertHost::activeErrorChanged);
+    if (m_model.isPresented())
+        activeErrorChanged();
+}
+
+void NativeAlertHost::activeErrorChanged()
+{
+    if (m_showing || !m_model.isPresented())
+        return;
+    const NativeAlert::Alert alert = m_model.alert();
+    AlertContent content;
+    content.title = alert.title;
+    content.message = alert.message.value_or(QString());
+    content.style = AlertContent::Style::warning;
+    for (const NativeAlert::AlertButton& button : alert.buttons) {
+        QString label = button.label;
+        if (button.standard && label.isEmpty())
+            label = button.type == NativeAlert::Button::buttonType::cancel ? u"Cancel"_s : u"OK"_s;
+        content.buttons << AlertContent::Button{label, roleOf(button.type)};
+    }
+    if (content.buttons.isEmpty())
+        content.buttons << AlertContent::Button{u"OK"_s, AlertContent::Role::normal};
+
+    QWidget* parent = nullptr;
+    if (m_host && m_host->window()->isVisible())
+        parent = m_host->window();
+    else
+        parent = applicationAlertParent();
+
+    m_showing = true;
+    QPointer<NativeAlertHost> self(this);
+    NativeAlert* model = &m_model;
+    m_presenter->present(content, parent, [self, model, buttons = alert.buttons](AlertAnswer answer) {
+        if (self)
+            self->m_showing = false;
+        // Dismissed first, so an action may show the next alert.
+        model->setIsPresented(false);
+        if (answer.button >= 0 && answer.button < buttons.size() && buttons.at(answer.button).action)
+            buttons.at(answer.button).action();
+    });
+}

@@ -1,0 +1,56 @@
+#include "framework/ui/NoInteractionButton.h"
+
+#include "framework/ui/Palette.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+NoInteractionButton::NoInteractionButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void NoInteractionButton::setContent(QWidget* content)
+{
+    if (m_content)
+        m_content->deleteLater();
+    m_content = content;
+    if (!content)
+        return;
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout()->addWidget(content);
+    updateGeometry();
+}
+
+QSize NoInteractionButton::sizeHint() const
+{
+    return m_content ? m_content->sizeHint() : QSize(0, 0);
+}
+
+QSize NoInteractionButton::minimumSizeHint() const
+{
+    return m_content ? m_content->minimumSizeHint() : QSize(0, 0);
+}
+
+void NoInteractionButton::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Palette::color(u"accent", this), 2));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+}
+
+void NoInteractionButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// A button that draws nothing of its own: its content (set with setContent or a layout) is its whole look, with no
+// pressed highlight. Clicks anywhere on it, Space and Enter run clicked(); a thin ring shows keyboard focus.
+//
+//     auto* button = new NoInteractionButton(this);
+//     button->setContent(myCard);                         // myCard no longer takes the mouse itself
+//     connect(button, &QAbstractButton::clicked, ...);
+#include <QAbstractButton>
+
+class NoInteractionButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit NoInteractionButton(QWidget* parent = nullptr);
+
+    // Puts `content` inside (filling the button); its children pass the mouse to the button.
+    void setContent(QWidget* content);
+    [[nodiscard]] QWidget* content() const { return m_content; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* m_content = nullptr;
+};

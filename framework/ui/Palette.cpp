@@ -1,0 +1,145 @@
+#include "framework/ui/Palette.h"
+
+#include "framework/FrameworkLog.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <array>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Values chosen for contrast on both window colours: light window #FAFAFB, dark window #1C1C1F.
+constexpr std::array kEntries{
+    // Standard push buttons: fills (pressed uses the bottom colour) and labels.
+    Palette::Entry{u"button.std.top", 0xFFE9E9ED, 0xFF3F3F45},
+    Palette::Entry{u"button.std.bottom", 0xFFD6D6DC, 0xFF505058},
+    Palette::Entry{u"button.focus.top", 0xFF2F7CF6, 0xFF2F7CF6},
+    Palette::Entry{u"button.focus.bottom", 0xFF1B62D4, 0xFF1B62D4},
+    Palette::Entry{u"button.text.std", 0xFF1D1D1F, 0xFFECECEF},
+    Palette::Entry{u"button.text.disabled", 0xFF9E9EA4, 0xFF7A7A82},
+    // Token tiles.
+    Palette::Entry{u"token.background", 0xFFF0F0F3, 0xFF2B2B30},
+    Palette::Entry{u"token.dragTarget", 0xFFD3E4FC, 0xFF223D60},
+    Palette::Entry{u"token.selected.default", 0xFF2F7CF6, 0xFF2F6FDB},
+    Palette::Entry{u"token.selected.default.label", 0xFFFFFFFF, 0xFFFFFFFF},
+    Palette::Entry{u"token.selected.grayblue", 0xFF7D8FA6, 0xFF56677E},
+    Palette::Entry{u"token.selected.grayblue.label", 0xFFFFFFFF, 0xFFFFFFFF},
+    Palette::Entry{u"red.token", 0xFFE0393F, 0xFFF0585D},
+    Palette::Entry{u"grace.token", 0xFFE8900C, 0xFFF2A53A},
+    // Greys of the windows and controls.
+    Palette::Entry{u"gray.applicationBackground", 0xFFEDEDF0, 0xFF242428},
+    Palette::Entry{u"gray.inactiveControls", 0xFFB4B4BB, 0xFF5E5E66},
+    Palette::Entry{u"gray.searchBackground", 0xFFE4E4E9, 0xFF313136},
+    Palette::Entry{u"gray.inactiveSelection", 0xFFDADADF, 0xFF3A3A40},
+    // Preferences window.
+    Palette::Entry{u"preferences.bar", 0xFFF4F4F6, 0xFF26262A},
+    Palette::Entry{u"preferences.bar.line", 0xFFD2D2D8, 0xFF3B3B41},
+    Palette::Entry{u"preferences.button.background", 0xFFF4F4F6, 0xFF26262A},
+    Palette::Entry{u"preferences.button.selected", 0xFFE1E1E6, 0xFF3A3A41},
+    Palette::Entry{u"preferences.button.selected.blue", 0xFF2F7CF6, 0xFF5C9BFF},
+    // The countdown bar while more than 7 seconds are left.
+    Palette::Entry{u"progress", 0xFF2FAE5A, 0xFF3CC46B},
+    // The desktop's roles, fixed here so that every block reads the same in both themes.
+    Palette::Entry{u"accent", 0xFF2F7CF6, 0xFF4C8DF8},
+    Palette::Entry{u"label.primary", 0xFF1D1D1F, 0xFFECECEF},
+    Palette::Entry{u"label.secondary", 0xFF6C6C72, 0xFFA3A3AA},
+    Palette::Entry{u"window.background", 0xFFFAFAFB, 0xFF1C1C1F},
+    Palette::Entry{u"field.background", 0xFFFFFFFF, 0xFF2B2B30},
+    Palette::Entry{u"separator", 0xFFD2D2D8, 0xFF3B3B41},
+};
+
+const Palette::Entry* find(QStringView name)
+{
+    for (const auto& entry : kEntries) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QList<Palette::Entry> Palette::entries()
+{
+    return {kEntries.begin(), kEntries.end()};
+}
+
+QStringList Palette::names()
+{
+    QStringList result;
+    for (const auto& entry : kEntries)
+        result << entry.name.toString();
+    return result;
+}
+
+bool Palette::has(QStringView name)
+{
+    return find(name) != nullptr;
+}
+
+QColor Palette::color(QStringView name, Theme theme)
+{
+    if (const Entry* entry = find(name))
+        return QColor::fromRgba(theme == Theme::dark ? entry->dark : entry->light);
+    qCWarning(lcFramework) << "unknown colour name" << name;
+    return QColor(Qt::magenta);
+}
+
+QColor Palette::color(QStringView name, const QWidget* widget)
+{
+    return color(name, themeOf(widget));
+}
+
+QColor Palette::color(QStringView name)
+{
+    return color(name, currentTheme());
+}
+
+Theme Palette::themeOf(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128 ? Theme::dark : Theme::light;
+}
+
+Theme Palette::themeOf(const QWidget* widget)
+{
+    return widget ? themeOf(widget->palette()) : currentTheme();
+}
+
+Theme Palette::currentTheme()
+{
+    return themeOf(QGuiApplication::palette());
+}
+
+QPalette Palette::qpalette(Theme theme)
+{
+    const auto c = [theme](QStringView name) { return color(name, theme); };
+    const bool dark = theme == Theme::dark;
+    QPalette p;
+    p.setColor(QPalette::Window, c(u"window.background"));
+    p.setColor(QPalette::WindowText, c(u"label.primary"));
+    p.setColor(QPalette::Base, c(u"field.background"));
+    p.setColor(QPalette::AlternateBase, c(u"token.background"));
+    p.setColor(QPalette::Text, c(u"label.primary"));
+    p.setColor(QPalette::PlaceholderText, c(u"label.secondary"));
+    p.setColor(QPalette::Button, c(u"button.std.top"));
+    p.setColor(QPalette::ButtonText, c(u"button.text.std"));
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Highlight, c(u"accent"));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, c(u"accent"));
+    p.setColor(QPalette::LinkVisited, c(u"accent"));
+    p.setColor(QPalette::ToolTipBase, c(u"token.background"));
+    p.setColor(QPalette::ToolTipText, c(u"label.primary"));
+    p.setColor(QPalette::Light, dark ? QColor(0x4a, 0x4a, 0x52) : QColor(Qt::white));
+    p.setColor(QPalette::Midlight, c(u"button.std.top"));
+    p.setColor(QPalette::Mid, c(u"separator"));
+    p.setColor(QPalette::Dark, c(u"gray.inactiveControls"));
+    p.setColor(QPalette::Shadow, dark ? QColor(Qt::black) : QColor(0x80, 0x80, 0x88));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, c(u"button.text.disabled"));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, c(u"gray.inactiveSelection"));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, c(u"label.primary"));
+    return p;
+}

@@ -1,0 +1,86 @@
+#include "framework/ui/NativeAlertHost.h"
+
+#include "core/common/NativeAlert.h"
+#include "framework/ui/PendingAlertPresenter.h"
+#include "framework/ui/StandardButton.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Button = NativeAlert::Button;
+
+TEST(NativeAlertHostTest, DeleteQuestionShowsBothButtonsAndRunsTheChosenOne)
+{
+    QMainWindow window;
+    window.show();
+    NativeAlert model;
+    auto presenter = std::make_shared<PendingAlertPresenter>();
+    NativeAlertHost host(model, &window, presenter);
+
+    int deleted = 0;
+    model.show(AppErrors::deleteToken, Button::makeDestructive(u"Delete"_s, [&] { ++deleted; }),
+               Button::makeCancel(QString()));
+    ASSERT_EQ(presenter->pendingCount(), 1);
+    const AlertContent& content = presenter->front().content;
+    EXPECT_EQ(content.title, u"Delete Token?"_s);
+    ASSERT_EQ(content.buttons.size(), 2);
+    EXPECT_EQ(content.buttons[0].label, u"Delete"_s);
+    EXPECT_EQ(content.buttons[0].role, AlertContent::Role::destructive);
+    EXPECT_EQ(content.buttons[1].label, u"Cancel"_s);
+    EXPECT_EQ(content.buttons[1].role, AlertContent::Role::cancel);
+    EXPECT_EQ(presenter->front().parent, &window);
+
+    presenter->answer(1);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_FALSE(model.isPresented());
+
+    model.show(AppErrors::deleteToken, Button::makeDestructive(u"Delete"_s, [&] { ++deleted; }),
+               Button::makeCancel(QString()));
+    presenter->answer(0);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_FALSE(model.isPresented());
+    EXPECT_FALSE(model.primaryButton.has_value());
+}
+
+TEST(NativeAlertHostTest, RealDialogOnTheHostWindowResetsOnDismiss)
+{
+    QMainWindow window;
+    window.resize(400, 300);
+    window.show();
+    NativeAlert model;
+    new NativeAlertHost(model, &window);
+    bool pressed = false;
+    model.show(AppErrors::DuplicateToken, u"Understood"_s, [&] { pressed = true; });
+
+    auto* dialog = window.findChild<QDialog*>(u"alertDialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    auto* button = dialog->findChild<StandardButton*>(u"alertButton0"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), u"Understood"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(model.isPresented());
+    EXPECT_FALSE(model.manualButtons);
+}
+
+TEST(NativeAlertHostTest, HiddenHostFallsBackToAVisibleWindow)
+{
+    QMainWindow hiddenHost;
+    QMainWindow main;
+    main.setObjectName(u"mainWindow"_s);
+    main.show();
+    NativeAlert model;
+    auto presenter = std::make_shared<PendingAlertPresenter>();
+    NativeAlertHost host(model, &hiddenHost, presenter);
+    model.show(AppErrors::TokenNotFound);
+    ASSERT_EQ(presenter->pendingCount(), 1);
+    EXPECT_NE(presenter->front().parent, &hiddenHost);
+    EXPECT_NE(presenter->front().parent, nullptr);
+}
+
+} // namespace
