@@ -20,6 +20,12 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+// Readable test names in ctest's listing.
+void PrintTo(Theme theme, std::ostream* out)
+{
+    *out << (theme == Theme::dark ? "dark" : "light");
+}
+
 namespace {
 
 using namespace Qt::StringLiterals;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,15 +137,23 @@ TEST(InputFieldTest, SecretWithLoginRevealsOnlyAfterLogin)
     EXPECT_TRUE(edit->isSecure());
 }
 
-TEST(InputFieldTest, SecretWithoutLoginTogglesOnEachPress)
+TEST(InputFieldTest, SecretWithoutLoginTogglesOnEachPressWithoutMovingTheFocus)
 {
-    InputField field(nullptr, InputField::Kind::secret);
-    field.show();
-    auto* edit = field.findChild<CustomTextField*>(u"inputFieldEdit"_s);
-    auto* eye = field.findChild<QToolButton*>(u"inputFieldEye"_s);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit;
+    auto* field = new InputField(nullptr, InputField::Kind::secret);
+    layout->addWidget(other);
+    layout->addWidget(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    auto* edit = field->findChild<CustomTextField*>(u"inputFieldEdit"_s);
+    auto* eye = field->findChild<QToolButton*>(u"inputFieldEye"_s);
     for (bool expectedSecure : {false, true, false}) {
-        QTest::mouseClick(eye, Qt::LeftButton);
+        eye->click();
         EXPECT_EQ(edit->isSecure(), expectedSecure);
+        EXPECT_TRUE(other->hasFocus());
     }
 }
 
