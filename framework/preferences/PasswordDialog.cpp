@@ -1,0 +1,99 @@
+#include "framework/preferences/PasswordDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstring>
+
+QString PasswordDialog::reasonText(const QString& reason)
+{
+    return tr("Orvane is trying to %1.").arg(reason);
+}
+
+PasswordDialog::PasswordDialog(const QString& userName, QWidget* parent)
+    : QDialog(parent), m_reason(new QLabel(this)), m_problem(new QLabel(this)), m_password(new QLineEdit(this)),
+      m_ok(new QPushButton(tr("OK"), this))
+{
+    setObjectName(QStringLiteral("passwordDialog"));
+    setWindowTitle(tr("Authentication"));
+    setAccessibleName(tr("Authentication"));
+
+    m_reason->setObjectName(QStringLiteral("reasonLabel"));
+    m_reason->setWordWrap(true);
+    QFont bold = m_reason->font();
+    bold.setBold(true);
+    m_reason->setFont(bold);
+
+    auto* hint = new QLabel(tr("Enter the password of the user “%1” to allow this.").arg(userName), this);
+    hint->setObjectName(QStringLiteral("hintLabel"));
+    hint->setWordWrap(true);
+
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    m_password->setAccessibleName(tr("Password"));
+    m_password->setPlaceholderText(tr("Password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMinimumWidth(260);
+
+    m_problem->setObjectName(QStringLiteral("problemLabel"));
+    m_problem->setWordWrap(true);
+    m_problem->setFont(bold);
+    m_problem->hide();
+
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAccessibleName(tr("Cancel"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_ok->setAccessibleName(tr("OK"));
+    m_ok->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_ok);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_reason);
+    layout->addWidget(hint);
+    layout->addSpacing(8);
+    layout->addWidget(m_password);
+    layout->addWidget(m_problem);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, &PasswordDialog::submitted);
+    m_password->setFocus();
+}
+
+void PasswordDialog::setReason(const QString& reason)
+{
+    m_reason->setText(reasonText(reason));
+}
+
+void PasswordDialog::setProblem(const QString& problem)
+{
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+}
+
+void PasswordDialog::setBusy(bool busy)
+{
+    m_password->setEnabled(!busy);
+    m_ok->setEnabled(!busy);
+    if (!busy)
+        m_password->setFocus();
+}
+
+QByteArray PasswordDialog::takePassword()
+{
+    QString text = m_password->text();
+    m_password->clear();
+    QByteArray bytes = text.toUtf8();
+    // The field no longer shares this text, so the detached copy is ours to overwrite.
+    if (!text.isEmpty())
+        std::memset(static_cast<void*>(text.data()), 0, static_cast<size_t>(text.size()) * sizeof(QChar));
+    return bytes;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Orvane's own password prompt: says who asks and why, takes the password of the user who runs Orvane, and shows
+// why the last answer was refused.
+#include <QByteArray>
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class PasswordDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The line that says why: "Orvane is trying to <reason>."
+    [[nodiscard]] static QString reasonText(const QString& reason);
+
+    PasswordDialog(const QString& userName, QWidget* parent = nullptr);
+
+    void setReason(const QString& reason);
+    // Empty hides the line.
+    void setProblem(const QString& problem);
+    // While a check runs nothing can be typed or pressed but Cancel.
+    void setBusy(bool busy);
+
+    // The typed password as UTF-8; the field is emptied. The caller wipes the bytes.
+    [[nodiscard]] QByteArray takePassword();
+
+Q_SIGNALS:
+    // OK pressed with the password typed (take it with takePassword()).
+    void submitted();
+
+private:
+    QLabel* m_reason;
+    QLabel* m_problem;
+    QLineEdit* m_password;
+    QPushButton* m_ok;
+};
