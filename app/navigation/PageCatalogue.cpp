@@ -5,6 +5,7 @@
 #include "app/navigation/StartupPage.h"
 #include "app/navigation/TokenPage.h"
 #include "app/navigation/WelcomePage.h"
+#include "app/tokens/TokenPages.h"
 
 namespace {
 
@@ -33,4 +34,5 @@ void registerAllPages(PageRegistry& registry)
 {
     registerNavigationPages(registry);
     registerInfoPages(registry);
+    registerTokenPages(registry);
 }

@@ -15,8 +15,8 @@ constexpr int trackHeight = 14;
 constexpr int barHeight = 8;
 } // namespace
 
-CountdownBar::CountdownBar(const TokenViewServices& services, Place place, QWidget* parent)
-    : QWidget(parent), m_services(services), m_place(place), m_animation(new QTimer(this))
+CountdownBar::CountdownBar(TokenViewServices services, Place place, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_place(place), m_animation(new QTimer(this))
 {
     setObjectName(place == Place::mainWindow ? QStringLiteral("countdownBar") : QStringLiteral("dropDownCountdownBar"));
     setAccessibleName(tr("Time left for the codes"));

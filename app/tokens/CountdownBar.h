@@ -4,10 +4,10 @@
 // cycle. It jumps once per second, or shrinks smoothly at 16 frames a second when "useProgressAnimation" is on;
 // nothing ticks while it is off screen or the countdown stands still.
 #include "app/tokens/CountdownBarRules.h"
+#include "app/tokens/TokenViewServices.h"
 
 #include <QWidget>
 
-struct TokenViewServices;
 class QTimer;
 
 class CountdownBar : public QWidget
@@ -17,7 +17,7 @@ class CountdownBar : public QWidget
 public:
     enum class Place { mainWindow, dropDown };
 
-    CountdownBar(const TokenViewServices& services, Place place, QWidget* parent = nullptr);
+    CountdownBar(TokenViewServices services, Place place, QWidget* parent = nullptr);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool isAnimating() const;
@@ -34,7 +34,7 @@ private:
     void follow();
     [[nodiscard]] double secondsLeft() const;
 
-    const TokenViewServices& m_services;
+    TokenViewServices m_services;
     Place m_place;
     QTimer* m_animation;
 };

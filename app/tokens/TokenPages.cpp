@@ -1,0 +1,86 @@
+#include "app/tokens/TokenPages.h"
+
+#include "app/navigation/NavigationHost.h"
+#include "app/navigation/PageRegistry.h"
+#include "app/navigation/SidebarMenu.h"
+#include "app/tokens/AddTokenView.h"
+#include "app/tokens/CountdownBar.h"
+#include "app/tokens/EditTokenView.h"
+#include "app/tokens/TokenListView.h"
+#include "core/common/Corekin.h"
+#include "core/token/EmptyTokenModel.h"
+#include "framework/importexport/QRImage.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+TokenViewServices tokenViewServices(const PageContext& context)
+{
+    TokenViewServices services;
+    services.tokenUI = context.tokens;
+    services.timer = context.timer;
+    services.clock = context.clock;
+    services.alert = context.alerts;
+    services.form = &EmptyTokenModel::shared();
+    UserDefaults* defaults = context.defaults;
+    services.prefs =
+        TokenPreferences([defaults](const QString& key) { return defaults ? defaults->object(key) : QVariant(); });
+    NavigationHost* host = context.host;
+    SidebarMenu* menu = context.menu;
+    if (host) {
+        services.dropDownShown = [host] { return host->dropDownShowing(); };
+        services.closeDropDown = [host] { host->closeDropDown(); };
+        services.openMainWindow = [host] {
+            host->closeAboutAndPreferencesWindows();
+            host->showMainWindow();
+        };
+    }
+    if (menu) {
+        services.showEditPage = [menu] {
+            menu->setCurrentPage(splitpanePages::content);
+            menu->navigate(sidebarMenuItems::editToken);
+        };
+        services.showTokensPage = [menu] {
+            menu->setCurrentPage(splitpanePages::content);
+            menu->navigate(sidebarMenuItems::tokens);
+        };
+    }
+    services.makeQRImage = [](const QString& text) { return makeQRImage(text); };
+    services.askSavePath = [](const QString& defaultName) {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QObject::tr("Save QR Code"),
+                                            QDir::home().filePath(defaultName), QObject::tr("PNG image (*.png)"));
+    };
+    services.iCloudEnabled = [] { return bool(Corekin::shared().iCloudEnabled); };
+    return services;
+}
+
+void registerTokenPages(PageRegistry& registry)
+{
+    // Each factory needs the shared list, countdown, clock and alert presenter; without them nothing is built.
+    const auto complete = [](const PageContext& context) {
+        return context.tokens && context.timer && context.clock && context.alerts;
+    };
+    registry.addPart(QStringLiteral("tokenList"), [complete](const PageContext& context, QWidget* parent) -> QWidget* {
+        if (!complete(context))
+            return nullptr;
+        return new TokenListView(tokenViewServices(context), TokenListView::Place::mainWindow, parent);
+    });
+    registry.addPart(QStringLiteral("countdownBar"),
+                     [complete](const PageContext& context, QWidget* parent) -> QWidget* {
+                         if (!complete(context))
+                             return nullptr;
+                         return new CountdownBar(tokenViewServices(context), CountdownBar::Place::mainWindow, parent);
+                     });
+    registry.add(sidebarMenuItems::addToken, [complete](const PageContext& context, QWidget* parent) -> QWidget* {
+        if (!complete(context))
+            return nullptr;
+        return new AddTokenView(tokenViewServices(context), parent);
+    });
+    registry.add(sidebarMenuItems::editToken, [complete](const PageContext& context, QWidget* parent) -> QWidget* {
+        if (!complete(context))
+            return nullptr;
+        return new EditTokenView(tokenViewServices(context), parent);
+    });
+}
