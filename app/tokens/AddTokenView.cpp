@@ -152,29 +152,23 @@ void AddTokenView::save(bool replaceConfirmed)
         break;
     }
     // The page goes away with the navigation; nothing of it may run after that.
-    const std::function<void()> showTokens = m_services.showTokensPage;
-    EmptyTokenModel* form = m_services.form;
-    QTimer::singleShot(0, form, [form, showTokens] {
-        form->reset();
-        if (showTokens)
-            showTokens();
-    });
+    m_services.finishForm();
 }
 
 void AddTokenView::keyPressEvent(QKeyEvent* event)
 {
-    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (ctrl && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+    switch (TokenFormRules::formKey(event->key(), event->modifiers())) {
+    case TokenFormRules::FormKey::toggleAdvanced:
         m_advanced->toggle();
         return;
-    }
-    if (event->key() == Qt::Key_Return) {
+    case TokenFormRules::FormKey::submit:
         addToken();
         return;
-    }
-    if (event->key() == Qt::Key_Escape) {
+    case TokenFormRules::FormKey::escape:
         clear();
         return;
+    case TokenFormRules::FormKey::none:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -167,13 +167,7 @@ void EditTokenView::updateToken()
         m_services.alert->show(appErrorsFrom(outcome.error.value_or(OTPError::TokenUpdateFailed)));
         return;
     }
-    const std::function<void()> showTokens = m_services.showTokensPage;
-    EmptyTokenModel* form = m_services.form;
-    QTimer::singleShot(0, form, [form, showTokens] {
-        form->reset();
-        if (showTokens)
-            showTokens();
-    });
+    m_services.finishForm();
 }
 
 void EditTokenView::backupTokenQR()
@@ -184,19 +178,19 @@ void EditTokenView::backupTokenQR()
 
 void EditTokenView::keyPressEvent(QKeyEvent* event)
 {
-    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (ctrl && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+    switch (TokenFormRules::formKey(event->key(), event->modifiers())) {
+    case TokenFormRules::FormKey::toggleAdvanced:
         m_advanced->toggle();
         return;
-    }
-    if (event->key() == Qt::Key_Return) {
+    case TokenFormRules::FormKey::submit:
         updateToken();
         return;
-    }
-    if (event->key() == Qt::Key_Escape) {
+    case TokenFormRules::FormKey::escape:
         // Empties the fields; the loaded token (and its secret) stays for "Reset" and the update.
         m_services.form->reset();
         return;
+    case TokenFormRules::FormKey::none:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -70,4 +70,16 @@ bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash)
            form.contentHash() != loadedHash && form.originalModel() != nullptr;
 }
 
+FormKey formKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_Up || key == Qt::Key_Down))
+        return FormKey::toggleAdvanced;
+    // The keypad's Enter is left alone, as in the list's neighbours.
+    if (key == Qt::Key_Return)
+        return FormKey::submit;
+    if (key == Qt::Key_Escape)
+        return FormKey::escape;
+    return FormKey::none;
+}
+
 } // namespace TokenFormRules

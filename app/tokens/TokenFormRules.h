@@ -5,6 +5,7 @@
 #include "core/token/TokenModel.h"
 
 #include <QString>
+#include <Qt>
 #include <optional>
 
 class EmptyTokenModel;
@@ -26,5 +27,9 @@ namespace TokenFormRules {
 // The edit form: `loadedHash` is the form's content hash right after the token was loaded.
 [[nodiscard]] bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash);
 [[nodiscard]] bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash);
+
+// The keys both forms answer, wherever the focus is in them.
+enum class FormKey { none, toggleAdvanced, submit, escape };
+[[nodiscard]] FormKey formKey(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace TokenFormRules

@@ -42,4 +42,7 @@ struct TokenViewServices
     std::function<bool()> iCloudEnabled;
 
     [[nodiscard]] bool isDropDownShown() const { return dropDownShown && dropDownShown(); }
+    // After a form saved: on the next turn (the page goes away with the navigation), empty the form and show the
+    // tokens page.
+    void finishForm() const;
 };

@@ -192,3 +192,18 @@ TEST(EditButtons, FollowTheLoadedHashAndNeedALoadedToken)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FormKeys, CtrlArrowsToggleReturnSubmitsEscapeEmpties)
+{
+    using K = TokenFormRules::FormKey;
+    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Up, Qt::ControlModifier), K::toggleAdvanced);
+    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Down, Qt::ControlModifier), K::toggleAdvanced);
+    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Up, Qt::NoModifier), K::none) << "Up alone does nothing";
+    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Return, Qt::NoModifier), K::submit);
+    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Enter, Qt::KeypadModifier), K::none) << "the keypad's Enter";
+    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Escape, Qt::NoModifier), K::escape);
+}
+
+} // namespace
