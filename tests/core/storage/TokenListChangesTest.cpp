@@ -250,8 +250,8 @@ TEST_F(TokenListChanges, DeleteFailures)
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(8192, 'x'));
     garbage.close();
-    for (const QString& journal : {db + QStringLiteral("-wal"), db + QStringLiteral("-shm")})
-        QFile::remove(journal);
+    QFile::remove(db + QStringLiteral("-wal"));
+    QFile::remove(db + QStringLiteral("-shm"));
     std::filesystem::rename(garbage.fileName().toStdString(), db.toStdString());
     EXPECT_EQ(thrownBy([&] { list.deleteToken(alpha->id); }), OTPError::TokenDeleteFailed);
     EXPECT_TRUE(sent.empty());
