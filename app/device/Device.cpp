@@ -1,6 +1,7 @@
 #include "app/device/Device.h"
 
 #include "app/AppLog.h"
+#include "app/migration/KeychainMigrator.h"
 #include "core/cloud/NetworkMonitor.h"
 #include "core/cloud/StateMessageCheck.h"
 #include "core/cloud/VersionEntry.h"
@@ -58,6 +59,11 @@ Device::Device() : m_environment(DeviceEnvironment::fromEnvironment())
     iCloudNotifications::install(m_transport.get());
     m_tokens->setChangeMessageSender(m_transport->changeMessageSender());
 
+    m_migrator = std::make_unique<KeychainMigrator>(
+        KeychainMigrator::Parts{*m_store, Corekin::shared(), NativeAlert::shared(), [list] { list->loadTokens(); },
+                                m_transport->changeMessageSender()});
+    KeychainMigrator::install(m_migrator.get());
+
     InfoSettings::setDeviceFolders({m_environment.dataDir, m_environment.cloudAccountDir.value_or(QString())});
 }
 
@@ -82,6 +88,11 @@ TokenUIModel& Device::tokens()
 TokenTimer& Device::timer()
 {
     return TokenTimer::shared();
+}
+
+KeychainMigrator& Device::migrator()
+{
+    return *m_migrator;
 }
 
 void Device::configure(const QString& appUUID, const QString& deviceName, bool iCloudEnabled)

@@ -12,6 +12,7 @@
 class CKContainer;
 class Clock;
 class Keychain;
+class KeychainMigrator;
 class KeychainWrapper;
 class TokenTimer;
 class TokenUIModel;
@@ -33,6 +34,7 @@ public:
     [[nodiscard]] UserDefaults& defaults();
     [[nodiscard]] TokenUIModel& tokens();
     [[nodiscard]] TokenTimer& timer();
+    [[nodiscard]] KeychainMigrator& migrator();
     [[nodiscard]] const DeviceEnvironment& environment() const { return m_environment; }
 
     // Names this installation and its cloud setting to the core library.
@@ -67,5 +69,6 @@ private:
     std::unique_ptr<TokenUIModel> m_tokens;
     std::unique_ptr<iCloudMessageQueue> m_queue;
     std::unique_ptr<iCloudNotifications> m_transport;
+    std::unique_ptr<KeychainMigrator> m_migrator;
     bool m_registered = false;
 };

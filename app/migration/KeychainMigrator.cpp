@@ -1,0 +1,363 @@
+#include "app/migration/KeychainMigrator.h"
+
+#include "app/migration/MigrationLog.h"
+#include "core/common/Corekin.h"
+#include "core/common/NativeAlert.h"
+#include "core/common/StringExt.h"
+#include "platform/assembly/SharedInstance.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+QString subject(const TokenModel& token)
+{
+    return token.Issuer + QStringLiteral(" (") + token.Username + u')';
+}
+
+bool sameTokens(const QList<TokenModelPtr>& a, const QList<TokenModelPtr>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TokenModelPtr& x, const TokenModelPtr& y) {
+        return x->id == y->id && x->Secret == y->Secret && x->contentHash(true) == y->contentHash(true);
+    });
+}
+
+bool sameSide(const KeychainMigrator::Side& a, const KeychainMigrator::Side& b)
+{
+    return a.tokensSelect == b.tokensSelect && a.duplicates == b.duplicates &&
+           sameTokens(a.tokensMigration, b.tokensMigration);
+}
+
+TokenModelPtr decodeItem(const KeychainItemModel& item)
+{
+    try {
+        TokenModelPtr token = TokenModel::decode(item.comment);
+        token->setSecret(item.password);
+        token->Synchronizable = item.synchronizable;
+        return token;
+    } catch (const TokenModel::DecodingError&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+KeychainMigrator::KeychainMigrator(Parts parts, QObject* parent) : QObject(parent), m_parts(std::move(parts))
+{
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread() && !parent) {
+        moveToThread(app->thread());
+        QMetaObject::invokeMethod(this, &KeychainMigrator::reload, Qt::QueuedConnection);
+        return;
+    }
+    reload();
+}
+
+KeychainMigrator::~KeychainMigrator() = default;
+
+KeychainMigrator& KeychainMigrator::shared()
+{
+    return SharedInstance<KeychainMigrator>::get("KeychainMigrator");
+}
+
+void KeychainMigrator::install(KeychainMigrator* migrator)
+{
+    SharedInstance<KeychainMigrator>::install(migrator);
+}
+
+bool KeychainMigrator::isInstalled()
+{
+    return SharedInstance<KeychainMigrator>::isInstalled();
+}
+
+// ---- Selection
+
+void KeychainMigrator::setShowDeleteAlert(bool show)
+{
+    if (m_showDeleteAlert == show)
+        return;
+    m_showDeleteAlert = show;
+    Q_EMIT showDeleteAlertChanged(show);
+}
+
+void KeychainMigrator::setSelected(keychains chain, const QUuid& id, bool selected)
+{
+    Side& s = sideOf(chain);
+    if (selected && s.duplicates.contains(id))
+        return;
+    if (s.tokensSelect.value(id, false) == selected && s.tokensSelect.contains(id))
+        return;
+    s.tokensSelect.insert(id, selected);
+    Q_EMIT selectionChanged(chain);
+}
+
+bool KeychainMigrator::isSelected(keychains chain, const QUuid& id) const
+{
+    return side(chain).tokensSelect.value(id, false);
+}
+
+int KeychainMigrator::selectedCount(keychains chain) const
+{
+    const auto& map = side(chain).tokensSelect;
+    return int(std::count(map.cbegin(), map.cend(), true));
+}
+
+void KeychainMigrator::setAllSelected(bool selected, keychains chain)
+{
+    Side& s = sideOf(chain);
+    bool changed = false;
+    for (auto it = s.tokensSelect.begin(); it != s.tokensSelect.end(); ++it) {
+        if (s.duplicates.contains(it.key()) || it.value() == selected)
+            continue;
+        it.value() = selected;
+        changed = true;
+    }
+    if (changed)
+        Q_EMIT selectionChanged(chain);
+}
+
+// ---- Loading
+
+void KeychainMigrator::clearLists()
+{
+    const bool hadAny = !m_cloud.tokensSelect.isEmpty() || !m_cloud.tokensMigration.isEmpty() ||
+                        !m_local.tokensSelect.isEmpty() || !m_local.tokensMigration.isEmpty();
+    m_cloud = {};
+    m_local = {};
+    setTokensLoaded(false);
+    if (hadAny)
+        Q_EMIT listsChanged();
+}
+
+void KeychainMigrator::loadTokens(keychains chain)
+{
+    const QList<KeychainItemModel> items = m_parts.store.scoped(isSynchronizable(chain)).listItems();
+    QList<TokenModelPtr> tokens;
+    tokens.reserve(items.size());
+    Side& s = sideOf(chain);
+    for (const KeychainItemModel& item : items) {
+        TokenModelPtr token = decodeItem(item);
+        if (!token)
+            continue;
+        s.tokensSelect.insert(token->id, true);
+        tokens.append(std::move(token));
+    }
+    std::stable_sort(tokens.begin(), tokens.end(),
+                     [](const TokenModelPtr& a, const TokenModelPtr& b) { return a->RowIndex < b->RowIndex; });
+    s.tokensMigration = std::move(tokens);
+}
+
+void KeychainMigrator::findDuplicates()
+{
+    // A secret held by the same token (same id) on both sides is one move a crash cut short, not a duplicate:
+    // moving it again finishes that move.
+    const auto mark = [](Side& own, const Side& other) {
+        QHash<QString, QSet<QUuid>> otherIds;
+        for (const TokenModelPtr& token : other.tokensMigration)
+            otherIds[token->Secret].insert(token->id);
+        for (const TokenModelPtr& token : own.tokensMigration) {
+            const auto found = otherIds.constFind(token->Secret);
+            if (found == otherIds.cend() || *found == QSet<QUuid>{token->id})
+                continue;
+            own.duplicates.append(token->id);
+            own.duplicateModels.append(token);
+            own.tokensSelect.insert(token->id, false);
+        }
+    };
+    mark(m_cloud, m_local);
+    mark(m_local, m_cloud);
+}
+
+void KeychainMigrator::reload()
+{
+    const Side oldCloud = m_cloud;
+    const Side oldLocal = m_local;
+    m_cloud = {};
+    m_local = {};
+    loadTokens(keychains::cloud);
+    loadTokens(keychains::local);
+    findDuplicates();
+    setTokensLoaded(true);
+    if (!sameSide(oldCloud, m_cloud) || !sameSide(oldLocal, m_local))
+        Q_EMIT listsChanged();
+}
+
+void KeychainMigrator::setTokensLoaded(bool loaded)
+{
+    if (m_tokensLoaded == loaded)
+        return;
+    m_tokensLoaded = loaded;
+    Q_EMIT tokensLoadedChanged(loaded);
+}
+
+void KeychainMigrator::ensureLoaded()
+{
+    if (!m_tokensLoaded)
+        reload();
+}
+
+bool KeychainMigrator::hasCloudTokens()
+{
+    return cloudTokenCount() > 0;
+}
+
+bool KeychainMigrator::hasLocalTokens()
+{
+    return localTokenCount() > 0;
+}
+
+int KeychainMigrator::cloudTokenCount()
+{
+    ensureLoaded();
+    return int(m_cloud.tokensMigration.size());
+}
+
+int KeychainMigrator::localTokenCount()
+{
+    ensureLoaded();
+    return int(m_local.tokensMigration.size());
+}
+
+// ---- Moving
+
+KeychainMigrator::MoveResult KeychainMigrator::moveSelectedToLocal()
+{
+    return moveSelected(keychains::cloud);
+}
+
+KeychainMigrator::MoveResult KeychainMigrator::moveSelectedToCloud()
+{
+    return moveSelected(keychains::local);
+}
+
+KeychainMigrator::MoveResult KeychainMigrator::moveSelected(keychains from)
+{
+    const Side& source = side(from);
+    QSet<QUuid> ticked;
+    for (auto it = source.tokensSelect.cbegin(); it != source.tokensSelect.cend(); ++it)
+        if (it.value())
+            ticked.insert(it.key());
+    MoveResult result;
+    if (ticked.isEmpty()) {
+        m_parts.alert.show(AppErrors::exportNoTokens);
+        return result;
+    }
+
+    // After the target's last row, so the moved tokens follow its own instead of clashing with them.
+    qint64 nextRow = 0;
+    for (const TokenModelPtr& token : side(otherKeychain(from)).tokensMigration)
+        nextRow = std::max(nextRow, token->RowIndex + 1);
+
+    // In list order, so the moved tokens keep their order in the target.
+    const QList<TokenModelPtr> listed = source.tokensMigration;
+    const QList<QUuid> duplicates = source.duplicates;
+    QSet<QUuid> found;
+    for (const TokenModelPtr& token : listed) {
+        if (!ticked.contains(token->id))
+            continue;
+        found.insert(token->id);
+        if (duplicates.contains(token->id))
+            continue; // its secret is in the target already; the user deletes one copy instead
+        if (moveOne(*token, from, nextRow) == Outcome::moved) {
+            ++result.moved;
+            ++nextRow;
+        } else {
+            result.refused.append(subject(*token));
+        }
+    }
+    result.missing = int(ticked.size() - found.size());
+
+    refresh(result.moved > 0);
+    report(result);
+    return result;
+}
+
+KeychainMigrator::Outcome KeychainMigrator::moveOne(TokenModel& token, keychains from, qint64 rowIndex)
+{
+    const keychains to = otherKeychain(from);
+    KeychainWrapper& store = m_parts.store;
+    const bool moved = from == keychains::cloud ? store.moveToLocal(token.TokenID) : store.moveToICloud(token.TokenID);
+    if (!moved) {
+        if (!finishesInterruptedMove(token, from))
+            return Outcome::refused;
+        if (!store.scoped(isSynchronizable(from)).deleteItem(token.TokenID)) {
+            qCWarning(lcMigration).noquote() << "could not remove the source copy of" << subject(token);
+            return Outcome::refused;
+        }
+        qCInfo(lcMigration).noquote() << "finished an interrupted move of" << subject(token);
+    }
+    token.RowIndex = rowIndex;
+    token.Synchronizable = isSynchronizable(to) ? 1 : 0;
+    // The token is across already; a stale row only sorts it among the others.
+    if (!store.scoped(isSynchronizable(to)).updateComment(token.TokenID, token.jsonText(false)))
+        qCWarning(lcMigration).noquote() << "moved" << subject(token) << "but could not write its new row";
+    return Outcome::moved;
+}
+
+bool KeychainMigrator::finishesInterruptedMove(const TokenModel& token, keychains from) const
+{
+    const auto existing = m_parts.store.scoped(isSynchronizable(otherKeychain(from))).readItem(token.TokenID);
+    if (!existing)
+        return false;
+    const TokenModelPtr there = decodeItem(*existing);
+    return there && there->id == token.id && there->Secret == token.Secret;
+}
+
+void KeychainMigrator::report(const MoveResult& result)
+{
+    if (result.refused.isEmpty() && result.missing == 0)
+        return;
+    if (result.refused.isEmpty()) {
+        m_parts.alert.show(AppErrors::TokenNotFound);
+        return;
+    }
+    for (const QString& name : result.refused)
+        qCWarning(lcMigration).noquote() << "the keychain refused to move" << name;
+    QString text =
+        tr("The keychain kept these tokens where they were:") + QStringLiteral("\n") + result.refused.join(u'\n');
+    if (result.missing > 0)
+        text += QStringLiteral("\n\n") + tr("%n ticked token(s) no longer exist.", nullptr, result.missing);
+    m_parts.alert.showManual(tr("Some Tokens Were Not Moved"), text,
+                             tr("The other keychain may already hold a token with the same account. Rename or "
+                                "delete one of them, then move again."),
+                             std::nullopt, std::nullopt);
+}
+
+// ---- Deleting and refreshing
+
+bool KeychainMigrator::deleteDuplicate(const TokenModelPtr& token, keychains chain)
+{
+    const bool deleted =
+        !token->TokenID.isEmpty() && m_parts.store.scoped(isSynchronizable(chain)).deleteItem(token->TokenID);
+    if (!deleted) {
+        qCWarning(lcMigration).noquote() << "could not delete the duplicate" << subject(*token);
+        m_parts.alert.show(AppErrors::TokenDeleteFailed);
+    }
+    refresh(deleted);
+    return deleted;
+}
+
+void KeychainMigrator::refresh(bool changed)
+{
+    reload();
+    if (m_parts.reloadTokenList)
+        m_parts.reloadTokenList();
+    const Corekin& root = m_parts.root;
+    if (!changed || !root.iCloudEnabled || !m_parts.sender)
+        return;
+    m_parts.sender(ListChangeMessage{root.appUUID, root.deviceName, ListChangeMessage::reordered, QString(),
+                                     m_cloud.tokensMigration.size(), cloudListHash()});
+}
+
+QString KeychainMigrator::cloudListHash() const
+{
+    QStringList hashes;
+    hashes.reserve(m_cloud.tokensMigration.size());
+    for (const TokenModelPtr& token : m_cloud.tokensMigration)
+        hashes.append(token->contentHash(true));
+    hashes.sort();
+    return StringExt::sha1Hex(hashes.join(QString()));
+}

@@ -1,0 +1,3 @@
+#include "app/migration/MigrationLog.h"
+
+Q_LOGGING_CATEGORY(lcMigration, "orvane.app.migration")

@@ -1,0 +1,262 @@
+// The keychain mover on two real keychain files: loading, duplicates, moves each way, refusals, the change message.
+#include "tests/app/migration/MoverFixture.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QThread>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
+const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
+const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
+const QString secretD = QStringLiteral("ONSWG4TFOQYTEMZU");
+const QString secretE = QStringLiteral("KRSXG5CTMVRXEZLU");
+
+class KeychainMoverTest : public MoverFixture
+{
+};
+
+TEST_F(KeychainMoverTest, LoadsBothKeychainsByRowWithSharedSecretsAsUntickedDuplicates)
+{
+    storeIn(true, u"Late"_s, u"a"_s, secretA, 2);
+    storeIn(true, u"Early"_s, u"b"_s, secretB, 0);
+    const auto cloudTwin = storeIn(true, u"Twin"_s, u"c"_s, secretC, 1);
+    // Same secret in other case and with blanks: equal once normalised.
+    const auto localTwin = storeIn(false, u"TwinLocal"_s, u"c"_s, u"  mfrggzdfmztwq2lk "_s, 0);
+    storeIn(false, u"Own"_s, u"d"_s, secretD, 1);
+    // A secret repeated inside one keychain is no duplicate.
+    storeIn(false, u"OwnAgain"_s, u"e"_s, secretD, 2);
+    storeItem(u"Orvane:broken"_s, u"not a token"_s, secretE, true);
+
+    KeychainMigrator& m = mover();
+    EXPECT_TRUE(m.tokensLoaded());
+    EXPECT_EQ(issuers(m.cloudTokensMigration()), (QStringList{u"Early"_s, u"Twin"_s, u"Late"_s}));
+    EXPECT_EQ(issuers(m.localTokensMigration()), (QStringList{u"TwinLocal"_s, u"Own"_s, u"OwnAgain"_s}));
+    EXPECT_EQ(m.cloudDuplicates(), QList<QUuid>{cloudTwin->id});
+    EXPECT_EQ(issuers(m.cloudDuplicateModels()), QStringList{u"Twin"_s});
+    EXPECT_EQ(m.localDuplicates(), QList<QUuid>{localTwin->id});
+    EXPECT_EQ(m.selectedCount(keychains::cloud), 2);
+    EXPECT_EQ(m.selectedCount(keychains::local), 2);
+    EXPECT_FALSE(m.isSelected(keychains::cloud, cloudTwin->id));
+
+    // Neither "all" nor a single tick reaches a duplicate.
+    m.setAllSelected(false, keychains::cloud);
+    EXPECT_EQ(m.selectedCount(keychains::cloud), 0);
+    m.setAllSelected(true, keychains::cloud);
+    m.setSelected(keychains::cloud, cloudTwin->id, true);
+    EXPECT_EQ(m.selectedCount(keychains::cloud), 2);
+    EXPECT_FALSE(m.isSelected(keychains::cloud, cloudTwin->id));
+}
+
+TEST_F(KeychainMoverTest, AnswersFromTheSnapshotUntilTheListsAreCleared)
+{
+    KeychainMigrator& m = mover();
+    EXPECT_FALSE(m.hasCloudTokens());
+    EXPECT_FALSE(m.hasLocalTokens());
+    storeIn(false, u"Later"_s, u"a"_s, secretA, 0);
+    EXPECT_FALSE(m.hasLocalTokens());
+    m.clearLists();
+    EXPECT_FALSE(m.tokensLoaded());
+    EXPECT_EQ(m.localTokenCount(), 1);
+    EXPECT_TRUE(m.tokensLoaded());
+}
+
+struct Direction
+{
+    const char* name;
+    bool fromCloud;
+};
+
+class KeychainMoveDirection : public MoverFixture, public ::testing::WithParamInterface<Direction>
+{
+protected:
+    KeychainMigrator::MoveResult move()
+    {
+        return GetParam().fromCloud ? mover().moveSelectedToLocal() : mover().moveSelectedToCloud();
+    }
+    keychains from() const { return GetParam().fromCloud ? keychains::cloud : keychains::local; }
+    keychains to() const { return otherKeychain(from()); }
+};
+
+TEST_P(KeychainMoveDirection, MovesTheTickedTokensAfterTheTargetsLastRowAndAnnouncesOnce)
+{
+    const bool fromCloud = GetParam().fromCloud;
+    storeIn(fromCloud, u"One"_s, u"a"_s, secretA, 0);
+    const auto stay = storeIn(fromCloud, u"Stay"_s, u"b"_s, secretB, 1);
+    storeIn(fromCloud, u"Two"_s, u"c"_s, secretC, 2);
+    storeIn(fromCloud, u"Dup"_s, u"d"_s, secretD, 3);
+    storeIn(!fromCloud, u"Target0"_s, u"e"_s, secretE, 0);
+    storeIn(!fromCloud, u"Target1"_s, u"f"_s, secretD, 1); // makes "Dup" a duplicate
+    mover().setSelected(from(), stay->id, false);
+
+    const auto result = move();
+    EXPECT_EQ(result.moved, 2);
+    EXPECT_TRUE(result.refused.isEmpty());
+    EXPECT_FALSE(alert.activeError());
+
+    KeychainMigrator& m = mover();
+    EXPECT_EQ(issuers(m.side(from()).tokensMigration), (QStringList{u"Stay"_s, u"Dup"_s}));
+    EXPECT_EQ(issuers(m.side(to()).tokensMigration), (QStringList{u"Target0"_s, u"Target1"_s, u"One"_s, u"Two"_s}));
+    QSet<qint64> rows;
+    for (const TokenModelPtr& token : m.side(to()).tokensMigration) {
+        rows.insert(token->RowIndex);
+        EXPECT_EQ(token->Synchronizable, fromCloud ? 0 : 1) << token->Issuer.toStdString();
+    }
+    EXPECT_EQ(rows.size(), 4);
+    // Every move ticks all non-duplicates again.
+    EXPECT_EQ(m.selectedCount(from()), 1);
+
+    EXPECT_EQ(listReloads, 1);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].type, u"drop"_s);
+    EXPECT_EQ(announced[0].count, m.cloudTokensMigration().size());
+    // The hash another device computes when its list shows the cloud keychain.
+    root.iCloudEnabled = true;
+    list.loadTokens();
+    EXPECT_EQ(announced[0].hashCheck, list.listHash());
+}
+
+TEST_P(KeychainMoveDirection, AMoveWithNothingTickedOnlyShowsTheNoTokensAlert)
+{
+    storeIn(GetParam().fromCloud, u"One"_s, u"a"_s, secretA, 0);
+    mover().setAllSelected(false, from());
+    const auto result = move();
+    EXPECT_EQ(result.moved, 0);
+    EXPECT_EQ(alert.activeError().has_value() ? code(*alert.activeError()) : -1, code(AppErrors::exportNoTokens));
+    EXPECT_EQ(listReloads, 0);
+    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(issuersIn(from()), QStringList{u"One"_s});
+}
+
+TEST_P(KeychainMoveDirection, WithTheCloudOffTheMoveHappensButIsNotAnnounced)
+{
+    root.iCloudEnabled = false;
+    storeIn(GetParam().fromCloud, u"One"_s, u"a"_s, secretA, 0);
+    EXPECT_EQ(move().moved, 1);
+    EXPECT_EQ(issuersIn(to()), QStringList{u"One"_s});
+    EXPECT_TRUE(announced.empty());
+}
+
+TEST_P(KeychainMoveDirection, ARefusedTokenIsReportedAndTheRestStillMove)
+{
+    const bool fromCloud = GetParam().fromCloud;
+    storeIn(fromCloud, u"Clash"_s, u"same"_s, secretA, 0);
+    storeIn(fromCloud, u"Free"_s, u"b"_s, secretB, 1);
+    // Another token under the same account in the target: the keychain refuses the move.
+    storeIn(!fromCloud, u"Clash"_s, u"same"_s, secretC, 0);
+
+    const auto result = move();
+    EXPECT_EQ(result.moved, 1);
+    EXPECT_EQ(result.refused, QStringList{u"Clash (same)"_s});
+    ASSERT_TRUE(alert.activeError());
+    EXPECT_TRUE(alert.text.contains(u"Clash (same)"_s)) << alert.text.toStdString();
+    EXPECT_EQ(listReloads, 1);
+    EXPECT_EQ(announced.size(), 1u);
+    // Nothing lost: the refused token is still where it was, its namesake untouched.
+    EXPECT_EQ(issuersIn(from()), QStringList{u"Clash"_s});
+    EXPECT_EQ(issuersIn(to()), (QStringList{u"Clash"_s, u"Free"_s}));
+    EXPECT_EQ(readItem(TokenModel::makeTokenID(u"same"_s, u"Clash"_s), !fromCloud)->password, secretC);
+}
+
+TEST_P(KeychainMoveDirection, ATickedIdWithoutATokenNeitherStopsTheMoveNorTheRefresh)
+{
+    storeIn(GetParam().fromCloud, u"One"_s, u"a"_s, secretA, 0);
+    storeIn(GetParam().fromCloud, u"Two"_s, u"b"_s, secretB, 1);
+    mover().setSelected(from(), QUuid::createUuid(), true);
+
+    const auto result = move();
+    EXPECT_EQ(result.moved, 2);
+    EXPECT_EQ(result.missing, 1);
+    EXPECT_EQ(alert.activeError().has_value() ? code(*alert.activeError()) : -1, code(AppErrors::TokenNotFound));
+    EXPECT_EQ(listReloads, 1);
+    EXPECT_EQ(issuersIn(to()), (QStringList{u"One"_s, u"Two"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, KeychainMoveDirection,
+                         ::testing::Values(Direction{"CloudToLocal", true}, Direction{"LocalToCloud", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A crash between the copy and the removal leaves the same item in both keychains.
+struct Interrupted
+{
+    const char* name;
+    bool sameSecret;
+    bool finished;
+};
+
+class InterruptedMove : public MoverFixture, public ::testing::WithParamInterface<Interrupted>
+{
+};
+
+TEST_P(InterruptedMove, TheSameTokenFinishesItsMoveADifferentSecretStays)
+{
+    const auto token = storeIn(true, u"Half"_s, u"a"_s, secretA, 0);
+    if (GetParam().sameSecret) {
+        token->Synchronizable = 0;
+        ASSERT_TRUE(list.tokenKeychain().addToKeychain(*token, 0));
+    } else {
+        storeIn(false, u"Half"_s, u"a"_s, secretB, 0);
+    }
+
+    KeychainMigrator& m = mover();
+    EXPECT_TRUE(m.cloudDuplicates().isEmpty());
+    const auto result = m.moveSelectedToLocal();
+    EXPECT_EQ(result.moved, GetParam().finished ? 1 : 0);
+    EXPECT_EQ(issuersIn(keychains::cloud), GetParam().finished ? QStringList{} : QStringList{u"Half"_s});
+    EXPECT_EQ(issuersIn(keychains::local), QStringList{u"Half"_s});
+    EXPECT_EQ(readItem(token->TokenID, false)->password, GetParam().sameSecret ? secretA : secretB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedMove,
+                         ::testing::Values(Interrupted{"SameSecret", true, true},
+                                           Interrupted{"DifferentSecret", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeychainMoverTest, DeletingADuplicateRemovesOnlyThatSideAndReportsAFailure)
+{
+    const auto cloudTwin = storeIn(true, u"Twin"_s, u"a"_s, secretA, 0);
+    storeIn(false, u"TwinLocal"_s, u"b"_s, secretA, 0);
+    KeychainMigrator& m = mover();
+    ASSERT_EQ(m.cloudDuplicateModels().size(), 1);
+
+    EXPECT_TRUE(m.deleteDuplicate(m.cloudDuplicateModels().first(), keychains::cloud));
+    EXPECT_TRUE(m.cloudTokensMigration().isEmpty());
+    EXPECT_EQ(issuers(m.localTokensMigration()), QStringList{u"TwinLocal"_s});
+    EXPECT_TRUE(m.localDuplicates().isEmpty());
+    EXPECT_EQ(m.selectedCount(keychains::local), 1);
+    EXPECT_EQ(listReloads, 1);
+    EXPECT_FALSE(alert.activeError());
+
+    // An item that cannot be named is not deleted, and the user hears of it.
+    cloudTwin->TokenID.clear();
+    EXPECT_FALSE(m.deleteDuplicate(cloudTwin, keychains::cloud));
+    EXPECT_EQ(alert.activeError().has_value() ? code(*alert.activeError()) : -1, code(AppErrors::TokenDeleteFailed));
+    EXPECT_EQ(listReloads, 2);
+}
+
+TEST_F(KeychainMoverTest, BuiltOnAnotherThreadItPublishesItsFirstListsOnTheGuiThread)
+{
+    storeIn(true, u"One"_s, u"a"_s, secretA, 0);
+    std::unique_ptr<KeychainMigrator> built;
+    QThread* const startup = QThread::create([&] { built = std::make_unique<KeychainMigrator>(moverParts()); });
+    startup->start();
+    ASSERT_TRUE(startup->wait(5000));
+    delete startup;
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->thread(), QThread::currentThread());
+
+    QThread* publishedOn = nullptr;
+    QObject::connect(
+        built.get(), &KeychainMigrator::listsChanged, built.get(), [&] { publishedOn = QThread::currentThread(); },
+        Qt::DirectConnection);
+    QSignalSpy loaded(built.get(), &KeychainMigrator::tokensLoadedChanged);
+    ASSERT_TRUE(loaded.wait(5000));
+    EXPECT_EQ(publishedOn, QThread::currentThread());
+    EXPECT_EQ(issuers(built->cloudTokensMigration()), QStringList{u"One"_s});
+}
+
+} // namespace
