@@ -3,8 +3,10 @@
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/SidebarMenu.h"
+#include "app/navigation/WelcomePage.h"
 #include "app/tokens/AddTokenView.h"
 #include "app/tokens/CountdownBar.h"
+#include "app/tokens/DropDownTokenList.h"
 #include "app/tokens/EditTokenView.h"
 #include "app/tokens/TokenListView.h"
 #include "core/common/Corekin.h"
@@ -56,29 +58,44 @@ TokenViewServices tokenViewServices(const PageContext& context)
     return services;
 }
 
+namespace {
+
+// Token views need the shared list, countdown, clock and alert presenter; without them nothing is built.
+bool complete(const PageContext& context)
+{
+    return context.tokens && context.timer && context.clock && context.alerts;
+}
+
+} // namespace
+
+DropDownTokenList* makeDropDownTokenList(const PageContext& context, QWidget* parent)
+{
+    if (!complete(context))
+        return nullptr;
+    DropDownTokenList::EmptyView welcome;
+    if (context.menu && context.host)
+        welcome = [context](QWidget* parent) { return new WelcomePage(context, parent); };
+    return new DropDownTokenList(tokenViewServices(context), std::move(welcome), parent);
+}
+
 void registerTokenPages(PageRegistry& registry)
 {
-    // Each factory needs the shared list, countdown, clock and alert presenter; without them nothing is built.
-    const auto complete = [](const PageContext& context) {
-        return context.tokens && context.timer && context.clock && context.alerts;
-    };
-    registry.addPart(QStringLiteral("tokenList"), [complete](const PageContext& context, QWidget* parent) -> QWidget* {
+    registry.addPart(QStringLiteral("tokenList"), [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))
             return nullptr;
         return new TokenListView(tokenViewServices(context), TokenListView::Place::mainWindow, parent);
     });
-    registry.addPart(QStringLiteral("countdownBar"),
-                     [complete](const PageContext& context, QWidget* parent) -> QWidget* {
-                         if (!complete(context))
-                             return nullptr;
-                         return new CountdownBar(tokenViewServices(context), CountdownBar::Place::mainWindow, parent);
-                     });
-    registry.add(sidebarMenuItems::addToken, [complete](const PageContext& context, QWidget* parent) -> QWidget* {
+    registry.addPart(QStringLiteral("countdownBar"), [](const PageContext& context, QWidget* parent) -> QWidget* {
+        if (!complete(context))
+            return nullptr;
+        return new CountdownBar(tokenViewServices(context), CountdownBar::Place::mainWindow, parent);
+    });
+    registry.add(sidebarMenuItems::addToken, [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))
             return nullptr;
         return new AddTokenView(tokenViewServices(context), parent);
     });
-    registry.add(sidebarMenuItems::editToken, [complete](const PageContext& context, QWidget* parent) -> QWidget* {
+    registry.add(sidebarMenuItems::editToken, [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))
             return nullptr;
         return new EditTokenView(tokenViewServices(context), parent);

@@ -21,6 +21,7 @@ public:
 
     [[nodiscard]] QUuid id() const { return m_id; }
     [[nodiscard]] QString codeText() const;
+    [[nodiscard]] bool isCompact() const { return m_compact; }
 
     // Re-reads the token, the code for the present moment and the colours.
     void refresh();

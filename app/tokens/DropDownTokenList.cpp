@@ -1,0 +1,62 @@
+#include "app/tokens/DropDownTokenList.h"
+
+#include "app/tokens/CountdownBar.h"
+#include "app/tokens/TokenListView.h"
+#include "core/storage/TokenUIModel.h"
+
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+DropDownTokenList::DropDownTokenList(TokenViewServices services, EmptyView emptyView, QWidget* parent)
+    : QWidget(parent), m_makeEmptyView(std::move(emptyView)), m_stack(new QStackedLayout(this)),
+      m_tokens(new QWidget(this)), m_bar(new CountdownBar(services, CountdownBar::Place::dropDown, m_tokens)),
+      m_list(new TokenListView(services, TokenListView::Place::dropDown, m_tokens))
+{
+    setObjectName(QStringLiteral("dropDownTokens"));
+    setAccessibleName(tr("Tokens"));
+    m_tokens->setObjectName(QStringLiteral("dropDownTokenColumn"));
+    auto* column = new QVBoxLayout(m_tokens);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_bar);
+    auto* padded = new QVBoxLayout;
+    padded->setContentsMargins(8, 8, 8, 0);
+    padded->addWidget(m_list);
+    column->addLayout(padded, 1);
+    m_bar->setVisible(false);
+    m_stack->addWidget(m_tokens);
+    setFocusProxy(m_list);
+    // A reload empties the list before it fills it again; deciding on the next turn keeps the welcome page from
+    // flashing up at every reload.
+    connect(services.tokenUI, &TokenUIModel::tokenListIdsChanged, this, [this] {
+        if (!m_followPending) {
+            m_followPending = true;
+            QTimer::singleShot(0, this, &DropDownTokenList::followList);
+        }
+    });
+    followList();
+}
+
+void DropDownTokenList::setProgressShown(bool shown)
+{
+    m_bar->setVisible(shown);
+}
+
+void DropDownTokenList::followList()
+{
+    m_followPending = false;
+    const bool empty = m_list->services().tokenUI->tokenListIds().isEmpty();
+    if (empty && m_makeEmptyView && !m_emptyView) {
+        m_emptyView = m_makeEmptyView(this);
+        if (m_emptyView) {
+            m_stack->addWidget(m_emptyView);
+            m_stack->setCurrentWidget(m_emptyView);
+        }
+    } else if (!empty && m_emptyView) {
+        m_stack->setCurrentWidget(m_tokens);
+        m_stack->removeWidget(m_emptyView);
+        m_emptyView->deleteLater();
+        m_emptyView = nullptr;
+    }
+}
