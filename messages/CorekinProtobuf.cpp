@@ -14,7 +14,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMessages, "orvane.messages")
 
-// Indexed by the enum numbers of the schema.
+// Indexed by the enum numbers of the schema. An unspecified count or algorithm becomes an empty item, which the
+// otpauth reader takes as its default; a count of 0 would be refused there as unsupported.
 constexpr std::array<int, 3> digitCounts{0, 6, 8};
 const std::array<QString, 5> algorithmNames{QString(), QStringLiteral("HMAC-SHA1"), QStringLiteral("HMAC-SHA256"),
                                             QStringLiteral("HMAC-SHA512"), QStringLiteral("MD5")};
@@ -53,7 +54,10 @@ QByteArray payloadBytes(const QUrl& url)
 
 QString text(const std::string& utf8)
 {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    auto decoded = StringExt::utf8Text(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size())));
+    if (!decoded)
+        throw OTPProtobuf::DecodingError;
+    return std::move(*decoded);
 }
 
 QList<QUrl> urlsFromPayload(const CorekinProtobuf& builder, const QByteArray& bytes)
@@ -135,16 +139,19 @@ std::optional<QUrl> CorekinProtobuf::makeOTPAuthURL(const QString& issuer, const
     if (!trimmedIssuer.isEmpty() && account.startsWith(issuerPrefix))
         account = StringExt::trimmed(account.mid(issuerPrefix.size()));
 
-    // The otpauth reader takes a label without ":" as the account name, and a lone piece beside a ":" as both
-    // issuer and account; the issuer item carries the issuer anyway, so the colon only goes between two names.
-    const QString label = trimmedIssuer.isEmpty() || account.isEmpty() ? account : issuerPrefix + account;
-
+    // The issuer item carries the issuer anyway, so a literal colon only goes between two names. The reader splits
+    // at the first literal colon, so one inside either name is encoded and stays in it ("Forge:alice" under
+    // "Forge Inc"); a name without an issuer keeps its colon, the label form of "Acme:alice".
     // "/" inside a name would split the path and cut the label short.
-    QByteArray encoded = "otpauth://totp/" + QUrl::toPercentEncoding(label, ":@");
+    const QByteArray label =
+        trimmedIssuer.isEmpty() || account.isEmpty()
+            ? QUrl::toPercentEncoding(account, ":@")
+            : QUrl::toPercentEncoding(trimmedIssuer, "@") + ':' + QUrl::toPercentEncoding(account, "@");
+    QByteArray encoded = "otpauth://totp/" + label;
     encoded += "?secret=" + queryValue(trimmedSecret);
     encoded += "&issuer=" + queryValue(trimmedIssuer);
     encoded += "&period=" + QByteArray::number(period);
-    encoded += "&digits=" + QByteArray::number(digits);
+    encoded += "&digits=" + (digits > 0 ? QByteArray::number(digits) : QByteArray());
     encoded += "&algorithm=" + queryValue(QString(algorithm).remove(QStringLiteral("HMAC-")));
 
     QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);

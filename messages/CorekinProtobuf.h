@@ -16,7 +16,8 @@ public:
     // for anything wrong inside the payload; one bad entry fails the whole payload.
     [[nodiscard]] QList<QUrl> decodeMigrationURL(const QUrl& url) const;
 
-    // The otpauth URI of one entry; none when the parts do not form a URL.
+    // The otpauth URI of one entry (digits 0: an empty item, the reader's default); none when the parts do not form
+    // a URL.
     [[nodiscard]] std::optional<QUrl> makeOTPAuthURL(const QString& issuer, const QString& secret, const QString& name,
                                                      int period, int digits, const QString& algorithm) const;
 

@@ -90,57 +90,68 @@ struct RecordReader
     }
 };
 
-// NSString.integerValue: leading white space, an optional sign, then digits up to the first other character.
-qint64 leadingInteger(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    constexpr qint64 limit = std::numeric_limits<qint64>::max();
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        const int digit = text[i].unicode() - u'0';
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-// The first path segment and the query items of an otpauth URI, still percent-encoded.
+// The first path segment and the query items of an otpauth URI, still percent-encoded: the label's literal colon
+// must be found before decoding.
 struct OtpauthParts
 {
     QString label;
     QMap<QString, std::optional<QString>> firstItems;
 };
 
-QString percentDecoded(const QString& encoded)
-{
-    return QUrl::fromPercentEncoding(encoded.toUtf8());
-}
-
 OtpauthParts splitOtpauth(const QUrl& url)
 {
     OtpauthParts parts;
     const QStringList segments = url.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
     if (!segments.isEmpty())
-        parts.label = percentDecoded(segments.first());
+        parts.label = segments.first();
     if (url.hasQuery()) {
         for (const QString& item : url.query(QUrl::FullyEncoded).split(u'&')) {
             const qsizetype equals = item.indexOf(u'=');
-            const QString name = percentDecoded(equals < 0 ? item : item.left(equals));
+            const QString name = QUrl::fromPercentEncoding((equals < 0 ? item : item.left(equals)).toUtf8());
             if (parts.firstItems.contains(name))
                 continue;
             if (equals < 0)
                 parts.firstItems.insert(name, std::nullopt);
             else
-                parts.firstItems.insert(name, percentDecoded(item.mid(equals + 1)));
+                parts.firstItems.insert(name, item.mid(equals + 1));
         }
     }
     return parts;
+}
+
+// Percent-decoded text; none when the bytes are not UTF-8, which would otherwise show as replacement characters.
+std::optional<QString> decodedText(const QString& encoded)
+{
+    return StringExt::utf8Text(QByteArray::fromPercentEncoding(encoded.toUtf8()));
+}
+
+struct LabelNames
+{
+    QString issuer;
+    QString account;
+};
+
+// The issuer stands before the first colon and the account is everything after it. A literal colon separates them
+// when there is one, so an encoded colon stays inside a name; a label without one is split at a decoded colon.
+std::optional<LabelNames> labelNames(const QString& encodedLabel)
+{
+    const auto split = [](const QString& label, qsizetype colon) {
+        if (colon < 0)
+            return LabelNames{QString(), StringExt::trimmed(label)};
+        return LabelNames{StringExt::trimmed(label.left(colon)), StringExt::trimmed(label.mid(colon + 1))};
+    };
+    const qsizetype literalColon = encodedLabel.indexOf(u':');
+    if (literalColon >= 0) {
+        const auto issuer = decodedText(encodedLabel.left(literalColon));
+        const auto account = decodedText(encodedLabel.mid(literalColon + 1));
+        if (!issuer || !account)
+            return std::nullopt;
+        return split(*issuer + u':' + *account, issuer->size());
+    }
+    const auto label = decodedText(encodedLabel);
+    if (!label)
+        return std::nullopt;
+    return split(*label, label->indexOf(u':'));
 }
 
 // Beyond RFC 3986 this also encodes "/", "&", "=", "+", ":" and every non-ASCII byte, so the text stays one
@@ -342,9 +353,11 @@ TokenModelPtr TokenModel::make(const QString& username, const QString& issuer, t
 
 TokenModelPtr TokenModel::fromDictionary(const QVariantMap& dictionary)
 {
+    // Text with a lone UTF-16 surrogate (a JSON "\ud800" escape) cannot be stored as UTF-8 and would come back
+    // changed after a reload, so it rejects the dictionary like a wrong type does.
     const auto text = [&](const QString& key) -> std::optional<QString> {
         const QVariant value = dictionary.value(key);
-        if (value.typeId() != QMetaType::QString)
+        if (value.typeId() != QMetaType::QString || !QStringView(value.toString()).isValidUtf16())
             return std::nullopt;
         return value.toString();
     };
@@ -398,36 +411,71 @@ TokenModelPtr TokenModel::fromDictionary(const QJsonObject& dictionary)
     return fromDictionary(dictionary.toVariantMap());
 }
 
-TokenModelPtr TokenModel::fromURL(const QUrl& url)
+OtpauthReading TokenModel::fromURL(const QUrl& url)
 {
+    using Reason = OtpauthRefusal::Reason;
     const OtpauthParts parts = splitOtpauth(url);
 
-    QString labelIssuer;
-    QString account;
-    if (parts.label.contains(u':')) {
-        const QStringList pieces = parts.label.split(u':', Qt::SkipEmptyParts);
-        if (!pieces.isEmpty()) {
-            labelIssuer = pieces[0];
-            account = pieces.size() > 1 ? pieces[1] : pieces[0];
-        }
-    } else {
-        // A label without an issuer prefix is the account name alone.
-        account = parts.label;
-    }
+    // Absent, valueless and empty items all count as absent.
+    bool malformed = false;
+    const auto item = [&](const QString& name) -> std::optional<QString> {
+        const auto encoded = parts.firstItems.value(name, std::nullopt);
+        if (!encoded || encoded->isEmpty())
+            return std::nullopt;
+        const auto text = decodedText(*encoded);
+        malformed = malformed || !text;
+        return text;
+    };
+    const auto setting = [&](const QString& name) -> std::optional<QString> {
+        const auto text = item(name);
+        const QString trimmed = text ? StringExt::trimmed(*text) : QString();
+        return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
+    };
+    const auto label = labelNames(parts.label);
+    const auto issuerItem = setting(QStringLiteral("issuer"));
+    const auto algorithm = setting(QStringLiteral("algorithm"));
+    const auto digits = setting(QStringLiteral("digits"));
+    const auto period = setting(QStringLiteral("period"));
+    const auto encoder = setting(QStringLiteral("encoder"));
+    const auto secret = item(QStringLiteral("secret"));
+    if (!label || malformed)
+        return {nullptr, OtpauthRefusal{Reason::malformedText, {}, {}, {}}};
 
-    const auto item = [&](const QString& name) { return parts.firstItems.value(name, std::nullopt); };
-    const auto issuerItem = item(QStringLiteral("issuer"));
+    const QString issuer = issuerItem && !issuerItem->isEmpty() ? *issuerItem : label->issuer;
+    const auto refuse = [&](Reason reason, const QString& value) {
+        return OtpauthReading{nullptr, OtpauthRefusal{reason, value, issuer, label->account}};
+    };
+    const auto number = [](const QString& text) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        return ok ? std::optional(value) : std::nullopt;
+    };
+    // A setting this system cannot compute is refused: read as the default, it would show wrong codes.
+    const auto algorithmValue =
+        algorithm ? tokenAlgorithmsFrom(QStringLiteral("HMAC-") + algorithm->toUpper()) : tokenAlgorithms::standard;
+    if (!algorithmValue)
+        return refuse(Reason::unsupportedAlgorithm, *algorithm);
+    const auto digitsNumber = digits ? number(*digits) : rawValue(tokenDigits::standard);
+    const auto digitsValue = digitsNumber ? tokenDigitsFrom(*digitsNumber) : std::nullopt;
+    if (!digitsValue)
+        return refuse(Reason::unsupportedDigits, *digits);
+    const auto periodNumber = period ? number(*period) : rawValue(tokenPeriods::standard);
+    const auto periodValue = periodNumber ? tokenPeriodsFrom(*periodNumber) : std::nullopt;
+    if (!periodValue)
+        return refuse(Reason::unsupportedPeriod, *period);
+    if (encoder)
+        return refuse(Reason::unsupportedEncoder, *encoder);
 
     auto token = create();
-    token->Username = account;
-    token->Issuer = issuerItem && !issuerItem->isEmpty() ? *issuerItem : labelIssuer;
+    token->Username = label->account;
+    token->Issuer = issuer;
     token->TokenID = makeTokenID(token->Username, token->Issuer);
-    token->Period = normalizedPeriod(leadingInteger(item(QStringLiteral("period")).value_or(QStringLiteral("30"))));
-    token->Digits = normalizedDigits(leadingInteger(item(QStringLiteral("digits")).value_or(QStringLiteral("6"))));
-    token->Algorithm = normalizedAlgorithm(
-        QStringLiteral("HMAC-") + item(QStringLiteral("algorithm")).value_or(QStringLiteral("SHA1")).toUpper());
-    token->Secret = normalizedSecret(item(QStringLiteral("secret")).value_or(QString()));
-    return token;
+    token->Period = rawValue(*periodValue);
+    token->Digits = rawValue(*digitsValue);
+    token->Algorithm = rawValue(*algorithmValue);
+    // Blanks inside a pasted secret ("JBSW Y3DP ...") are grouping, as in the add form.
+    token->Secret = normalizedSecret(StringExt::removingWhitespace(secret.value_or(QString())));
+    return {std::move(token), std::nullopt};
 }
 
 bool TokenModel::hasNonStandardSettings() const

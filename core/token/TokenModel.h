@@ -3,6 +3,7 @@
 // One token: a two-factor account with its Base32 secret, its code parameters, its place in the list and its last
 // code, with every stored form it takes (item-comment JSON, dictionaries, otpauth URI, content hash).
 #include "core/common/JsonText.h"
+#include "core/token/OtpauthReading.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QJsonObject>
@@ -117,8 +118,9 @@ public:
     // One object of an imported list; none when it is rejected.
     [[nodiscard]] static TokenModelPtr fromDictionary(const QVariantMap& dictionary);
     [[nodiscard]] static TokenModelPtr fromDictionary(const QJsonObject& dictionary);
-    // An otpauth URI; always a token, with empty names and secret when the URI carries none.
-    [[nodiscard]] static TokenModelPtr fromURL(const QUrl& url);
+    // An otpauth URI: a token (empty names and secret when the URI carries none), or the refusal of a setting this
+    // system cannot compute or of text that is not UTF-8.
+    [[nodiscard]] static OtpauthReading fromURL(const QUrl& url);
 
     [[nodiscard]] bool hasNonStandardSettings() const;
 

@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QUrlQuery>
 
 namespace {
 
@@ -184,34 +183,6 @@ bool ImportExportUIModel::hasPendingRefusals() const
     return !m_proposedRefusals.isEmpty();
 }
 
-std::optional<QString> ImportExportUIModel::unsupportedURLParameter(const QUrl& url) const
-{
-    const QUrlQuery query(url);
-    const auto value = [&](const QString& name) -> std::optional<QString> {
-        for (const auto& [key, text] : query.queryItems(QUrl::FullyDecoded)) {
-            if (key.compare(name, Qt::CaseInsensitive) == 0)
-                return text.trimmed();
-        }
-        return std::nullopt;
-    };
-    if (const auto algorithm = value(QStringLiteral("algorithm"))) {
-        const QString name = algorithm->toUpper();
-        if (name != u"SHA1" && name != u"SHA256" && name != u"SHA512")
-            return tr("The algorithm %1 is not supported.").arg(*algorithm);
-    }
-    if (const auto digits = value(QStringLiteral("digits"))) {
-        if (*digits != u"6" && *digits != u"7" && *digits != u"8")
-            return tr("Codes of %1 digits are not supported.").arg(*digits);
-    }
-    if (const auto period = value(QStringLiteral("period"))) {
-        if (*period != u"30" && *period != u"60")
-            return tr("A period of %1 seconds is not supported.").arg(*period);
-    }
-    if (const auto encoder = value(QStringLiteral("encoder")))
-        return tr("Codes of the %1 kind are not supported.").arg(*encoder);
-    return std::nullopt;
-}
-
 std::optional<QString> ImportExportUIModel::unsupportedJSONParameter(const QJsonObject& object) const
 {
     if (object.contains(u"Algorithm")) {
@@ -270,19 +241,21 @@ std::optional<AppErrors> ImportExportUIModel::importJSON(const QString& text)
 
 std::optional<AppErrors> ImportExportUIModel::proposeURL(const QUrl& url)
 {
-    const TokenModelPtr token = TokenModel::fromURL(url);
-    if (const auto reason = unsupportedURLParameter(url)) {
-        refuse(tokenLabel(*token), *reason);
+    const OtpauthReading reading = TokenModel::fromURL(url);
+    if (reading.refusal) {
+        refuse(tokenLabel(reading.refusal->issuer, reading.refusal->account), reading.refusal->message());
         return std::nullopt;
     }
-    if (!isStrictBase32(token->Secret))
+    if (!isStrictBase32(reading->Secret))
         return AppErrors::invalidSecret;
-    propose(token);
+    propose(reading.token);
     return std::nullopt;
 }
 
-std::optional<AppErrors> ImportExportUIModel::importURI(const QString& text)
+std::optional<AppErrors> ImportExportUIModel::importURI(const QString& pasted)
 {
+    // A pasted or scanned URI often ends in a blank or a line break.
+    const QString text = StringExt::trimmed(pasted);
     const QUrl url(text, QUrl::StrictMode);
     std::optional<AppErrors> error;
     if (!text.startsWith(otpauthPrefix) || !url.isValid())
@@ -294,8 +267,9 @@ std::optional<AppErrors> ImportExportUIModel::importURI(const QString& text)
     return error;
 }
 
-std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& text)
+std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& pasted)
 {
+    const QString text = StringExt::trimmed(pasted);
     const QUrl url(text, QUrl::StrictMode);
     std::optional<AppErrors> error;
     if (!text.startsWith(migrationPrefix) || !url.isValid()) {
@@ -305,10 +279,8 @@ std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& tex
             const QList<QUrl> urls = CorekinProtobuf::shared().decodeMigrationURL(url);
             for (const QUrl& entry : urls) {
                 // A bad entry is listed as refused; the rest of the payload still comes in.
-                if (proposeURL(entry) == AppErrors::invalidSecret) {
-                    const TokenModelPtr token = TokenModel::fromURL(entry);
-                    refuse(tokenLabel(*token), tr("The secret is not valid Base32."));
-                }
+                if (proposeURL(entry) == AppErrors::invalidSecret)
+                    refuse(tokenLabel(*TokenModel::fromURL(entry)), tr("The secret is not valid Base32."));
             }
         } catch (OTPProtobuf failure) {
             error = appErrorsFrom(failure);
@@ -319,9 +291,10 @@ std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& tex
     return error;
 }
 
-bool ImportExportUIModel::importScanned(const QString& text)
+bool ImportExportUIModel::importScanned(const QString& scanned)
 {
     clearImport();
+    const QString text = StringExt::trimmed(scanned);
     if (text.startsWith(otpauthPrefix))
         (void)importURI(text);
     else if (text.startsWith(migrationPrefix))

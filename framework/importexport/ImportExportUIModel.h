@@ -110,7 +110,6 @@ private:
     void propose(const TokenModelPtr& token);
     void refuse(const QString& label, const QString& reason);
     // The reason a token of these parameters cannot be used; none when it can.
-    [[nodiscard]] std::optional<QString> unsupportedURLParameter(const QUrl& url) const;
     [[nodiscard]] std::optional<QString> unsupportedJSONParameter(const QJsonObject& object) const;
     std::optional<AppErrors> proposeURL(const QUrl& url);
     void setTotalRows(int rows);

@@ -50,7 +50,7 @@ constexpr SettingsCase settingsCases[] = {
     {"Sha512Eight", MigrationPayload::ALGORITHM_SHA512, MigrationPayload::DIGIT_COUNT_EIGHT,
      MigrationPayload::OTP_TYPE_TOTP, "8", "SHA512"},
     {"UnspecifiedEverything", MigrationPayload::ALGORITHM_UNSPECIFIED, MigrationPayload::DIGIT_COUNT_UNSPECIFIED,
-     MigrationPayload::OTP_TYPE_UNSPECIFIED, "0", ""},
+     MigrationPayload::OTP_TYPE_UNSPECIFIED, "", ""},
     {"Md5Skipped", MigrationPayload::ALGORITHM_MD5, MigrationPayload::DIGIT_COUNT_SIX, MigrationPayload::OTP_TYPE_TOTP,
      nullptr, nullptr},
     {"HotpSkipped", MigrationPayload::ALGORITHM_SHA1, MigrationPayload::DIGIT_COUNT_SIX,
@@ -121,6 +121,10 @@ constexpr LabelCase labelCases[] = {
     {"IssuerRepeatedWithBlank", "Acme", "Acme: alice", "/Acme:alice", "Acme", "Acme", "alice"},
     {"NameIsOnlyIssuerPrefix", "Acme", "Acme:", "/", "Acme", "Acme", ""},
     {"IssuerInsideNameKept", "Acme", "alice.Acme", "/Acme:alice.Acme", "Acme", "Acme", "alice.Acme"},
+    {"OtherIssuersPrefixKeptWhole", "Forge Inc", "Forge:alice", "/Forge%20Inc:Forge%3Aalice", "Forge Inc", "Forge Inc",
+     "Forge:alice"},
+    {"ColonInIssuer", "A:B", "alice:work", "/A%3AB:alice%3Awork", "A:B", "A:B", "alice:work"},
+    {"NameWithoutIssuerIsALabel", "", "Acme:alice", "/Acme:alice", "", "Acme", "alice"},
     {"BlanksInside", "Acme Corp", "alice smith", "/Acme%20Corp:alice%20smith", "Acme Corp", "Acme Corp", "alice smith"},
     {"SlashInName", "Acme", "team/alice", "/Acme:team%2Falice", "Acme", "Acme", "team/alice"},
     {"PlusAndAmpersand", "A+B & Co", "alice+1", "/A%2BB%20%26%20Co:alice%2B1", "A+B & Co", "A+B & Co", "alice+1"},
@@ -151,7 +155,8 @@ TEST_P(MigrationLabel, ReadsBackAsTheEntrysIssuerAndAccount)
     EXPECT_EQ(urls[0].path(QUrl::FullyEncoded), QString::fromUtf8(c.path));
     EXPECT_EQ(item(urls[0], "issuer"), QString::fromUtf8(c.issuerItem));
 
-    const TokenModelPtr token = TokenModel::fromURL(urls[0]);
+    const TokenModelPtr token = TokenModel::fromURL(urls[0]).token;
+    ASSERT_TRUE(token);
     EXPECT_EQ(token->Issuer, QString::fromUtf8(c.readIssuer));
     EXPECT_EQ(token->Username, QString::fromUtf8(c.readUsername));
 }
@@ -214,7 +219,8 @@ TEST_P(MigrationSecret, TokenShowsTheCodeOfTheRawSecret)
     EXPECT_EQ(QString(secretItem).remove(QLatin1Char('=')).size(), c.secretItemLength);
     EXPECT_TRUE(secretItem.endsWith(QString(c.padding, QLatin1Char('='))));
 
-    const TokenModelPtr token = TokenModel::fromURL(urls[0]);
+    const TokenModelPtr token = TokenModel::fromURL(urls[0]).token;
+    ASSERT_TRUE(token);
     EXPECT_EQ(Base32::decode(token->Secret), raw);
     EXPECT_EQ(token->Digits, c.readDigits);
     EXPECT_EQ(token->Period, 30);

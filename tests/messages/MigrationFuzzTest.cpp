@@ -115,7 +115,10 @@ void expectHandled(const Outcome& outcome, const char* what, int round)
     for (const QUrl& u : urls) {
         EXPECT_TRUE(u.isValid() && u.scheme() == QStringLiteral("otpauth") && u.host() == QStringLiteral("totp"))
             << what << " round " << round << ": " << u.toEncoded().constData();
-        EXPECT_FALSE(TokenModel::fromURL(u)->Secret.isEmpty()) << what << " round " << round;
+        const OtpauthReading reading = TokenModel::fromURL(u);
+        ASSERT_TRUE(reading) << what << " round " << round << ": " << u.toEncoded().constData() << " "
+                             << reading.refusal->message().toStdString();
+        EXPECT_FALSE(reading->Secret.isEmpty()) << what << " round " << round;
     }
 }
 

@@ -390,6 +390,26 @@ TEST(TokenImportDictionary, SettingsGoThroughTheRules)
         EXPECT_FALSE(read(json)) << json;
 }
 
+// Text that UTF-8 cannot hold would be stored changed; a proper pair is an ordinary character.
+TEST(TokenImportDictionary, LoneSurrogatesRejectTheDictionary)
+{
+    const auto read = [](const char* json) {
+        return TokenModel::fromDictionary(QJsonDocument::fromJson(QByteArray(json)).object());
+    };
+    const char* const rejected[] = {
+        R"({"Username":"a","Issuer":"Acme\ud800","Secret":"S"})",
+        R"({"Username":"\udc00a","Issuer":"b","Secret":"S"})",
+        R"({"Username":"a","Issuer":"b","Secret":"S\ud83d"})",
+        R"({"Username":"a","Issuer":"b","Secret":"S","Algorithm":"HMAC-SHA1\udfff"})",
+    };
+    for (const char* json : rejected)
+        EXPECT_FALSE(read(json)) << json;
+
+    const auto pair = read(R"({"Username":"a\ud83d\ude00","Issuer":"b","Secret":"S"})");
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->Username, QString::fromUtf16(u"a\U0001F600"));
+}
+
 TEST(TokenImportDictionary, FullDictionaryRoundTripsThroughTheJsonWriter)
 {
     const auto original = sampleToken();
@@ -429,28 +449,41 @@ constexpr OtpauthRow kOtpauth[] = {
      ""},
     {"EmailLabelWithoutIssuerPrefix", "otpauth://totp/alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example",
      u"alice@example.com", u"Example", 30, 6, "HMAC-SHA1", "JBSWY3DPEHPK3PXP"},
-    {"ColonThenName", "otpauth://totp/:alice", u"alice", u"alice", 30, 6, "HMAC-SHA1", ""},
-    {"ThreePieces", "otpauth://totp/a:b:c", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
-    {"OnlyColons", "otpauth://totp/::", u"", u"", 30, 6, "HMAC-SHA1", ""},
     {"NoLabel", "otpauth://totp?secret=AB", u"", u"", 30, 6, "HMAC-SHA1", "AB"},
-    {"PercentEncodedLabel", "otpauth://totp/My%20Bank%3Aalice%20smith", u"alice smith", u"My Bank", 30, 6, "HMAC-SHA1",
+    {"PercentEncodedLabel", "otpauth://totp/My%20Bank:alice%20smith", u"alice smith", u"My Bank", 30, 6, "HMAC-SHA1",
      ""},
     {"EncodedSlashStaysInLabel", "otpauth://totp/Ex%2Fample:alice", u"alice", u"Ex/ample", 30, 6, "HMAC-SHA1", ""},
     {"NonAsciiLabel", "otpauth://totp/B%C3%BCro:j%C3%BCrgen", u"j\u00fcrgen", u"B\u00fcro", 30, 6, "HMAC-SHA1", ""},
+    // Colons: the issuer is what stands before the first one, the account everything after it.
+    {"ColonThenNameHasNoIssuer", "otpauth://totp/:alice", u"alice", u"", 30, 6, "HMAC-SHA1", ""},
+    {"IssuerThenColonHasNoAccount", "otpauth://totp/Acme:", u"", u"Acme", 30, 6, "HMAC-SHA1", ""},
+    {"AccountKeepsLaterColons", "otpauth://totp/ACME:alice:work", u"alice:work", u"ACME", 30, 6, "HMAC-SHA1", ""},
+    {"OnlyColons", "otpauth://totp/::", u":", u"", 30, 6, "HMAC-SHA1", ""},
+    {"NamesAroundColonTrimmed", "otpauth://totp/Acme%20:%20bob", u"bob", u"Acme", 30, 6, "HMAC-SHA1", ""},
+    {"EncodedColonStaysInIssuer", "otpauth://totp/Text%3A%20More%20Text:Secret", u"Secret", u"Text: More Text", 30, 6,
+     "HMAC-SHA1", ""},
+    {"EncodedColonSplitsWithoutLiteralOne", "otpauth://totp/My%20Bank%3Aalice%20smith", u"alice smith", u"My Bank", 30,
+     6, "HMAC-SHA1", ""},
+    {"IssuerWithColonComesBackWhole", "otpauth://totp/a%3Ab:c?issuer=a%3Ab", u"c", u"a:b", 30, 6, "HMAC-SHA1", ""},
+    // Settings: supported values in any case and with blanks; absent or empty ones keep the defaults.
     {"Sha256LowerCase", "otpauth://totp/a:b?algorithm=sha256", u"b", u"a", 30, 6, "HMAC-SHA256", ""},
     {"Sha512", "otpauth://totp/a:b?algorithm=SHA512", u"b", u"a", 30, 6, "HMAC-SHA512", ""},
-    {"PrefixedAlgorithm", "otpauth://totp/a:b?algorithm=HMAC-SHA256", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
-    {"MD5", "otpauth://totp/a:b?algorithm=MD5", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
     {"Period60Digits8", "otpauth://totp/a:b?period=60&digits=8", u"b", u"a", 60, 8, "HMAC-SHA1", ""},
-    {"Period45Digits9", "otpauth://totp/a:b?period=45&digits=9", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
-    {"PeriodLeadingInteger", "otpauth://totp/a:b?period=%20%2B60s&digits=7x", u"b", u"a", 60, 7, "HMAC-SHA1", ""},
-    {"PeriodWithoutDigits", "otpauth://totp/a:b?period=abc", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
-    {"FirstItemWins", "otpauth://totp/a:b?secret=AAAA&secret=BBBB", u"b", u"a", 30, 6, "HMAC-SHA1", "AAAA"},
+    {"SettingsTrimmed", "otpauth://totp/a:b?period=%2060%0A&digits=7%20&algorithm=%20sha1", u"b", u"a", 60, 7,
+     "HMAC-SHA1", ""},
+    {"EmptySettingsKeepDefaults", "otpauth://totp/a:b?period=&digits=&algorithm=&encoder=", u"b", u"a", 30, 6,
+     "HMAC-SHA1", ""},
+    {"FirstItemWins", "otpauth://totp/a:b?secret=AAAA&secret=BBBB&period=60&period=45", u"b", u"a", 60, 6, "HMAC-SHA1",
+     "AAAA"},
     {"FirstItemWithoutValueIsAbsent", "otpauth://totp/a:b?issuer&issuer=X", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
-    {"NamesAreCaseSensitive", "otpauth://totp/a:b?Secret=AAAA&ISSUER=X", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
+    {"NamesAreCaseSensitive", "otpauth://totp/a:b?Secret=AAAA&ISSUER=X&Period=45", u"b", u"a", 30, 6, "HMAC-SHA1", ""},
     {"PlusIsNotABlank", "otpauth://totp/a:b?issuer=A+B%2BC", u"b", u"A+B+C", 30, 6, "HMAC-SHA1", ""},
+    // Blanks: trailing ones of a pasted URI leave the names, inner ones of a grouped secret are dropped.
+    {"TrailingBlanksLeaveTheIssuer", "otpauth://totp/a:b?secret=JBSW&issuer=Acme%20%0A", u"b", u"Acme", 30, 6,
+     "HMAC-SHA1", "JBSW"},
     {"SecretNormalised", "otpauth://totp/a:b?secret=%20jbsw%0A", u"b", u"a", 30, 6, "HMAC-SHA1", "JBSW"},
-    {"IssuerWithColonComesBackWhole", "otpauth://totp/a%3Ab:c?issuer=a%3Ab", u"b", u"a:b", 30, 6, "HMAC-SHA1", ""},
+    {"BlanksInsideSecretRemoved", "otpauth://totp/a:b?secret=jbsw%20y3dp%09ehpk%0A3pxp", u"b", u"a", 30, 6, "HMAC-SHA1",
+     "JBSWY3DPEHPK3PXP"},
 };
 
 class OtpauthReader : public testing::TestWithParam<OtpauthRow>
@@ -461,7 +494,8 @@ TEST_P(OtpauthReader, ReadsNamesAndSettings)
 {
     const auto& row = GetParam();
     const auto token = TokenModel::fromURL(QUrl(QString::fromLatin1(row.uri)));
-    ASSERT_TRUE(token);
+    ASSERT_TRUE(token) << token.refusal->message().toStdString();
+    EXPECT_FALSE(token.refusal);
     EXPECT_EQ(token->Username, QString::fromUtf16(row.username));
     EXPECT_EQ(token->Issuer, QString::fromUtf16(row.issuer));
     EXPECT_EQ(token->TokenID, TokenModel::makeTokenID(token->Username, token->Issuer));
@@ -474,6 +508,57 @@ TEST_P(OtpauthReader, ReadsNamesAndSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtpauthReader, testing::ValuesIn(kOtpauth),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedOtpauthRow
+{
+    const char* name;
+    const char* uri;
+    OtpauthRefusal::Reason reason;
+    const char16_t* value;
+    const char16_t* issuer;
+    const char16_t* account;
+};
+
+using Reason = OtpauthRefusal::Reason;
+
+constexpr RefusedOtpauthRow kRefusedOtpauth[] = {
+    {"MD5", "otpauth://totp/a:b?algorithm=MD5", Reason::unsupportedAlgorithm, u"MD5", u"a", u"b"},
+    {"PrefixedAlgorithm", "otpauth://totp/a:b?algorithm=HMAC-SHA256", Reason::unsupportedAlgorithm, u"HMAC-SHA256",
+     u"a", u"b"},
+    {"FiveDigits", "otpauth://totp/a:b?digits=5", Reason::unsupportedDigits, u"5", u"a", u"b"},
+    {"NineDigits", "otpauth://totp/a:b?digits=9", Reason::unsupportedDigits, u"9", u"a", u"b"},
+    {"DigitsWithTrailingLetter", "otpauth://totp/a:b?digits=7x", Reason::unsupportedDigits, u"7x", u"a", u"b"},
+    {"FortyFiveSeconds", "otpauth://totp/a:b?period=45&issuer=Acme", Reason::unsupportedPeriod, u"45", u"Acme", u"b"},
+    {"PeriodWithUnit", "otpauth://totp/a:b?period=60s", Reason::unsupportedPeriod, u"60s", u"a", u"b"},
+    {"PeriodWithoutDigits", "otpauth://totp/a:b?period=abc", Reason::unsupportedPeriod, u"abc", u"a", u"b"},
+    {"SteamEncoder", "otpauth://totp/Steam:bob?secret=JBSW&encoder=steam", Reason::unsupportedEncoder, u"steam",
+     u"Steam", u"bob"},
+    {"LabelNotUtf8", "otpauth://totp/%FF:alice", Reason::malformedText, u"", u"", u""},
+    {"EncodedSurrogateNotUtf8", "otpauth://totp/a:%ED%A0%80", Reason::malformedText, u"", u"", u""},
+    {"IssuerItemNotUtf8", "otpauth://totp/a:b?issuer=Caf%E9", Reason::malformedText, u"", u"", u""},
+    {"SecretNotUtf8", "otpauth://totp/a:b?secret=%C0%AF", Reason::malformedText, u"", u"", u""},
+};
+
+class RefusedOtpauth : public testing::TestWithParam<RefusedOtpauthRow>
+{
+};
+
+TEST_P(RefusedOtpauth, NamesWhatIsUnsupported)
+{
+    const auto& row = GetParam();
+    const auto reading = TokenModel::fromURL(QUrl(QString::fromLatin1(row.uri)));
+    EXPECT_FALSE(reading);
+    ASSERT_TRUE(reading.refusal);
+    EXPECT_EQ(reading.refusal->reason, row.reason);
+    EXPECT_EQ(reading.refusal->value, QString::fromUtf16(row.value));
+    EXPECT_EQ(reading.refusal->issuer, QString::fromUtf16(row.issuer));
+    EXPECT_EQ(reading.refusal->account, QString::fromUtf16(row.account));
+    EXPECT_TRUE(reading.refusal->message().contains(reading.refusal->value));
+    EXPECT_FALSE(reading.refusal->message().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOtpauth, testing::ValuesIn(kRefusedOtpauth),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OtpauthWriter, WritesAnAsciiUriWithItemsInOrder)
@@ -502,6 +587,11 @@ constexpr RoundTripRow kRoundTrips[] = {
     {"Slashes", u"Ex/ample", u"team/alice"},
     {"NonAscii", u"\u00dcn\u00efc\u00f8d\u00e9", u"\u00fc@x"},
     {"PercentAndHash", u"100%#1", u"?q=50%"},
+    {"ColonsInBothNames", u"ACME:EU", u"alice:work"},
+    {"EmptyIssuer", u"", u"alice"},
+    {"EmptyIssuerAccountWithColon", u"", u"Forge:alice"},
+    {"EmptyAccount", u"Acme", u""},
+    {"BothEmpty", u"", u""},
 };
 
 class OtpauthRoundTrip : public testing::TestWithParam<RoundTripRow>
@@ -519,6 +609,7 @@ TEST_P(OtpauthRoundTrip, RestoresNamesSecretAndSettings)
         ASSERT_TRUE(url);
         EXPECT_TRUE(url->toString(QUrl::FullyEncoded).toLatin1() == url->toString(QUrl::FullyEncoded).toUtf8());
         const auto read = TokenModel::fromURL(QUrl(url->toString(QUrl::FullyEncoded)));
+        ASSERT_TRUE(read);
         EXPECT_EQ(read->Username, original->Username);
         EXPECT_EQ(read->Issuer, original->Issuer);
         EXPECT_EQ(read->Secret, original->Secret);

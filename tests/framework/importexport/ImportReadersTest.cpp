@@ -56,6 +56,10 @@ const ReaderCase readerCases[] = {
      AppErrors::JSONDecodeError},
     {"UriPlain", ReaderCase::Reader::uri, ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), secret), 1,
      0, std::nullopt},
+    {"UriPastedWithBlanksAroundIt", ReaderCase::Reader::uri,
+     QStringLiteral(" ") + ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), secret) +
+         QStringLiteral(" \r\n"),
+     1, 0, std::nullopt},
     {"UriCapitalSchemeIsNoOtpauthUri", ReaderCase::Reader::uri,
      QStringLiteral("OTPAUTH://TOTP/Acme:al?secret=JBSWY3DPEHPK3PXP"), 0, 0, AppErrors::QRDecodeError},
     {"UriEmptySecret", ReaderCase::Reader::uri,
