@@ -15,10 +15,21 @@
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/info/InfoSettings.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/DialogPasswordPrompt.h"
+#include "framework/preferences/PasswordDialog.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "platform/auth/PamAuthenticator.h"
 #include "platform/cloud/CKContainer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/events/NotificationCenter.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/loginitems/XdgAutostart.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,6 +39,13 @@ StateMessageCheck& stateMessageCheck()
         Corekin::shared(), NetworkMonitor::shared(), [] { return Corekin::shared().iCloudEnabled.load(); },
         [] { iCloudNotifications::shared().getLastMessage(); }, Clock::system());
     return check;
+}
+
+// The launcher a login starts: installed beside the program, else found on the PATH.
+QStringList launcherCommand()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-launcher");
+    return {QFileInfo(beside).isExecutable() ? beside : QStringLiteral("orvane-launcher")};
 }
 
 } // namespace
@@ -65,6 +83,31 @@ Device::Device() : m_environment(DeviceEnvironment::fromEnvironment())
     KeychainMigrator::install(m_migrator.get());
 
     InfoSettings::setDeviceFolders({m_environment.dataDir, m_environment.cloudAccountDir.value_or(QString())});
+
+    KeychainSwitchHooks hooks;
+    hooks.setCoreICloudEnabled = [](bool enabled) { Corekin::shared().setICloudEnabled(enabled); };
+    hooks.reloadTokens = [list] { list->loadTokens(); };
+    hooks.resetCloudSetup = [this] {
+        if (m_windowHooks.resetCloudSetup)
+            m_windowHooks.resetCloudSetup();
+    };
+    hooks.showLoadingPage = [this] {
+        if (m_windowHooks.showLoadingPage)
+            m_windowHooks.showLoadingPage();
+    };
+    hooks.hasLocalTokens = [this] { return !m_store->scoped(false).listItems().isEmpty(); };
+    hooks.hasCloudTokens = [this] {
+        return m_environment.cloudAccountDir && !m_store->scoped(true).listItems().isEmpty();
+    };
+    m_loginItem = std::make_unique<XdgAutostart>(XdgAutostart::userConfigHome(), launcherCommand());
+    m_preferences = std::make_unique<PreferencesUIModel>(*m_defaults, m_loginItem.get(), NotificationCenter::instance(),
+                                                         std::move(hooks));
+
+    // Without an "orvane" service file PAM applies the system's "other" service.
+    m_authenticator = std::make_unique<PamAuthenticator>();
+    m_prompt = std::make_unique<DialogPasswordPrompt>(PamAuthenticator::currentUser(),
+                                                      [] { return QApplication::activeWindow(); });
+    m_login = std::make_unique<BiometricLogin>(*m_authenticator, *m_prompt, NotificationCenter::instance(), clock);
 }
 
 // The shared slots outlive the device only until the process ends; nothing reads them after main() returns.

@@ -1,15 +1,21 @@
 #pragma once
 
-// The real device, assembled once at start-up: the user's defaults, the token list with the desktop clipboard, the
-// countdown, the network monitor and the cloud account, and the operations the cloud start-up chain and the shared
-// application state drive on them. Nothing else in the application builds these.
+// The real device, assembled once at start-up: the user's defaults and settings, the login check, the token list
+// with the desktop clipboard, the countdown, the network monitor and the cloud account, and the operations the cloud
+// start-up chain and the shared application state drive on them. Nothing else in the application builds these.
 #include "platform/folders/DeviceEnvironment.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class Authenticator;
+class BiometricLogin;
 class CKContainer;
+class DialogPasswordPrompt;
+class LoginItem;
+class PreferencesUIModel;
 class Clock;
 class Keychain;
 class KeychainMigrator;
@@ -35,7 +41,17 @@ public:
     [[nodiscard]] TokenUIModel& tokens();
     [[nodiscard]] TokenTimer& timer();
     [[nodiscard]] KeychainMigrator& migrator();
+    [[nodiscard]] PreferencesUIModel& preferences() { return *m_preferences; }
+    [[nodiscard]] BiometricLogin& login() { return *m_login; }
     [[nodiscard]] const DeviceEnvironment& environment() const { return m_environment; }
+
+    // What a keychain switch asks of the windows, which are built after the device.
+    struct WindowHooks
+    {
+        std::function<void()> resetCloudSetup;
+        std::function<void()> showLoadingPage;
+    };
+    void setWindowHooks(WindowHooks hooks) { m_windowHooks = std::move(hooks); }
 
     // Names this installation and its cloud setting to the core library.
     void configure(const QString& appUUID, const QString& deviceName, bool iCloudEnabled);
@@ -70,5 +86,11 @@ private:
     std::unique_ptr<iCloudMessageQueue> m_queue;
     std::unique_ptr<iCloudNotifications> m_transport;
     std::unique_ptr<KeychainMigrator> m_migrator;
+    WindowHooks m_windowHooks;
+    std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<PreferencesUIModel> m_preferences;
+    std::unique_ptr<Authenticator> m_authenticator;
+    std::unique_ptr<DialogPasswordPrompt> m_prompt;
+    std::unique_ptr<BiometricLogin> m_login;
     bool m_registered = false;
 };

@@ -1,14 +1,14 @@
 #pragma once
 
 // The shared objects the windows hand down to their content; built once at start-up by the application.
+class BiometricLogin;
 class Clock;
 class Globals;
 class KeyCache;
 class KeyboardEvent;
 class NotificationSheet;
-class ShellLogin;
+class PreferencesUIModel;
 class ShellNavigator;
-class ShellPreferences;
 class TokenTimer;
 class TokenUIModel;
 class UserDefaults;
@@ -25,7 +25,7 @@ struct AppContext
     Globals& globals;
     NotificationSheet& notificationSheet;
     iCloudConnector& connector;
-    ShellPreferences& prefs;
-    ShellLogin& login;
+    PreferencesUIModel& prefs;
+    BiometricLogin& login;
     ShellNavigator& navigator;
 };

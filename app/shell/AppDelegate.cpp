@@ -8,12 +8,12 @@
 #include "app/shell/KeyMonitor.h"
 #include "app/shell/KeyboardEvent.h"
 #include "app/shell/MainWindow.h"
-#include "app/shell/ShellLogin.h"
 #include "app/shell/ShellNavigator.h"
-#include "app/shell/ShellPreferences.h"
 #include "app/shell/ShellRules.h"
 #include "app/shell/iCloudConnector.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
@@ -34,7 +34,6 @@ namespace {
 
 using CommandTable::Command;
 
-const QString protectAppKey = QStringLiteral("protectApp");
 // How long Orvane may be without the focus before the drop-down counts as abandoned; moving the focus between our
 // own windows passes through "inactive" for a moment.
 constexpr int inactiveGraceMs = 250;
@@ -70,11 +69,8 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
             shown ? m_dropDownWindow->windowOpened() : m_dropDownWindow->windowClosed();
         Q_EMIT dropDownShownChanged(shown);
     });
-    connect(&m_context.login, &ShellLogin::loggedInChanged, this, &AppDelegate::updateCommandStates);
-    connect(&m_context.prefs, &ShellPreferences::changed, this, [this](const QString& key) {
-        if (key == protectAppKey)
-            updateCommandStates();
-    });
+    connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &AppDelegate::updateCommandStates);
+    connect(&m_context.prefs, &PreferencesUIModel::protectAppChanged, this, &AppDelegate::updateCommandStates);
     NotificationCenter::instance().observe(
         Notification::networkUP, this, [this](const QVariant&) { m_context.connector.handleStateMessageIfReady(); });
 }
@@ -99,13 +95,13 @@ DropDownWindow* AppDelegate::dropDownWindow() const
 
 bool AppDelegate::isLocked() const
 {
-    return ShellRules::isLocked(m_context.prefs.flag(protectAppKey), m_context.login.isLoggedIn());
+    return ShellRules::isLocked(m_context.prefs.protectApp(), m_context.login.isLoggedIn());
 }
 
 void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
 {
     m_trayAvailable = trayAvailable;
-    const bool toolbarOnly = trayAvailable && m_context.prefs.flag(QStringLiteral("launchAsToolbar"));
+    const bool toolbarOnly = trayAvailable && m_context.prefs.launchAsToolbar();
     m_activation = MainActivation(!toolbarOnly);
     if (!toolbarOnly)
         showMainWindow();
@@ -276,7 +272,7 @@ void AppDelegate::showMainWindow()
 void AppDelegate::showPreferencesWindow()
 {
     m_dropDown.close();
-    m_context.prefs.selectFirstPage();
+    m_context.prefs.setSelectedMenu(prefsSwitcher::general);
     QWidget* window =
         ensureUtilityWindow(m_preferencesWindow, "prefsWindow", tr("Preferences"), m_views.preferences, {360, 600});
     window->show();
@@ -389,7 +385,7 @@ void AppDelegate::run(Command command)
     auto go = [this](ShellPage page, std::optional<int> tab = std::nullopt) {
         return [this, page, tab] { m_context.navigator.navigate(page, tab); };
     };
-    auto toggle = [this](const QString& key) { m_context.prefs.setFlag(key, !m_context.prefs.flag(key)); };
+    auto& prefs = m_context.prefs;
     switch (command) {
     case Command::openMainWindow:
         m_dropDown.close();
@@ -414,18 +410,18 @@ void AppDelegate::run(Command command)
         openMainWindowThen(go(ShellPage::tokens));
         break;
     case Command::useCloudKeychain:
-        m_context.prefs.setCloudEnabled(true);
-        QTimer::singleShot(0, this, go(ShellPage::loading));
+        // The switch itself brings up the start-up page, which runs the cloud set-up.
+        prefs.setICloudEnabled(true);
         break;
     case Command::useLocalKeychain:
-        m_context.prefs.setCloudEnabled(false);
+        prefs.setICloudEnabled(false);
         QTimer::singleShot(0, this, go(ShellPage::tokens));
         break;
     case Command::toggleMainProgress:
-        toggle(QStringLiteral("enableProgressbar"));
+        prefs.setEnableProgressbar(!prefs.enableProgressbar());
         break;
     case Command::toggleToolbarProgress:
-        toggle(QStringLiteral("enableToolProgressbar"));
+        prefs.setEnableToolProgressbar(!prefs.enableToolProgressbar());
         break;
     case Command::moveTokens:
         openMainWindowThen(go(ShellPage::migrator, 1));
@@ -433,7 +429,7 @@ void AppDelegate::run(Command command)
     case Command::copyActiveToken:
         // A text field with the focus keeps Ctrl+C for itself.
         if (!KeyMonitor::keyWindow().textFocused)
-            m_context.tokens.copySelectedToken(m_context.prefs.flag(QStringLiteral("enableCopyProtection")));
+            m_context.tokens.copySelectedToken(prefs.enableCopyProtection());
         break;
     case Command::about:
         showAboutWindow();

@@ -4,12 +4,13 @@
 #include "app/shell/DropDownController.h"
 #include "app/shell/Globals.h"
 #include "app/shell/KeyCache.h"
-#include "app/shell/ShellLogin.h"
 #include "app/shell/ShellNavigator.h"
-#include "app/shell/ShellPreferences.h"
 #include "app/shell/ShellRules.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/LockScreen.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QApplication>
@@ -21,8 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-const QString protectAppKey = QStringLiteral("protectApp");
 
 QFrame* divider(QWidget* parent)
 {
@@ -58,17 +57,17 @@ DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controll
         if (key == Keycode::escape)
             m_controller.close();
         else if (m_lockedShown && (key == Keycode::returnKey || key == Keycode::enter))
-            m_context.login.authenticate(tr("access the application"));
+            m_context.login.authenticate(LockScreen::reason());
     });
     connect(&m_context.tokens, &TokenUIModel::tokenListChanged, this, [this] { m_listChange.trigger(); });
-    connect(&m_context.login, &ShellLogin::loggedInChanged, this, &DropDownWindow::updateContent);
-    connect(&m_context.prefs, &ShellPreferences::changed, this, [this](const QString& key) {
-        if (key == protectAppKey)
-            updateContent();
-        else if (key == u"iCloudEnabled" || key == u"toolbarShowKeychainTxt")
-            updateKeychainLine();
-        else if (key == u"enableToolProgressbar" && m_controller.isShown())
-            m_context.globals.setToolbarShowProgress(m_context.prefs.flag(key));
+    connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &DropDownWindow::updateContent);
+    auto& prefs = m_context.prefs;
+    connect(&prefs, &PreferencesUIModel::protectAppChanged, this, &DropDownWindow::updateContent);
+    connect(&prefs, &PreferencesUIModel::iCloudEnabledChanged, this, &DropDownWindow::updateKeychainLine);
+    connect(&prefs, &PreferencesUIModel::toolbarShowKeychainTxtChanged, this, &DropDownWindow::updateKeychainLine);
+    connect(&prefs, &PreferencesUIModel::enableToolProgressbarChanged, this, [this](bool show) {
+        if (m_controller.isShown())
+            m_context.globals.setToolbarShowProgress(show);
     });
 }
 
@@ -84,7 +83,7 @@ void DropDownWindow::setListFactory(ListFactory factory)
 
 void DropDownWindow::updateContent()
 {
-    const bool locked = ShellRules::isLocked(m_context.prefs.flag(protectAppKey), m_context.login.isLoggedIn());
+    const bool locked = ShellRules::isLocked(m_context.prefs.protectApp(), m_context.login.isLoggedIn());
     m_lockedShown = locked;
     if (m_content)
         m_content->deleteLater();
@@ -92,7 +91,7 @@ void DropDownWindow::updateContent()
     m_content = locked ? buildLock() : buildUnlocked();
     m_layout->addWidget(m_content);
     m_built = true;
-    const bool small = m_context.prefs.flag(QStringLiteral("toolbarSmallTokens"));
+    const bool small = m_context.prefs.toolbarSmallTokens();
     setFixedWidth(small ? 280 : 330);
     const int screenHeight = screen() ? screen()->availableGeometry().height() : 800;
     setMaximumHeight(screenHeight - 42);
@@ -121,7 +120,7 @@ QWidget* DropDownWindow::buildHeader()
         {"quitButton", QStringLiteral("application-exit"), tr("Quit App."), QStringLiteral("Ctrl+Q"),
          &DropDownWindow::quitRequested},
     };
-    const bool compact = m_context.prefs.flag(QStringLiteral("toolbarSmallIcons"));
+    const bool compact = m_context.prefs.toolbarSmallIcons();
     for (const Button& b : buttons) {
         auto* button = new QToolButton(header);
         button->setObjectName(QString::fromLatin1(b.name));
@@ -151,8 +150,7 @@ QWidget* DropDownWindow::buildLock()
     auto* button = new QPushButton(tr("Authenticate"), page);
     button->setObjectName(QStringLiteral("dropDownAuthenticateButton"));
     button->setAccessibleName(button->text());
-    connect(button, &QPushButton::clicked, this,
-            [this] { m_context.login.authenticate(tr("access the application")); });
+    connect(button, &QPushButton::clicked, this, [this] { m_context.login.authenticate(LockScreen::reason()); });
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return page;
 }
@@ -191,10 +189,9 @@ void DropDownWindow::updateKeychainLine()
 {
     if (!m_keychainLine)
         return;
-    const bool cloud = m_context.prefs.flag(QStringLiteral("iCloudEnabled"));
+    const bool cloud = m_context.prefs.iCloudEnabled();
     m_keychainLine->setText(tr("You are currently working in the %1 Keychain.").arg(cloud ? tr("Cloud") : tr("Local")));
-    m_keychainLine->setVisible(m_context.prefs.flag(QStringLiteral("toolbarShowKeychainTxt")) &&
-                               !m_context.tokens.tokenListIds().isEmpty());
+    m_keychainLine->setVisible(m_context.prefs.toolbarShowKeychainTxt() && !m_context.tokens.tokenListIds().isEmpty());
 }
 
 void DropDownWindow::windowOpened()
@@ -203,7 +200,7 @@ void DropDownWindow::windowOpened()
         updateContent();
     m_hover.opened(m_context.clock.now());
     m_context.timer.start();
-    m_context.globals.setToolbarShowProgress(m_context.prefs.flag(QStringLiteral("enableToolProgressbar")));
+    m_context.globals.setToolbarShowProgress(m_context.prefs.enableToolProgressbar());
     m_context.navigator.focusContent();
 }
 

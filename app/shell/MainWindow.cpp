@@ -1,11 +1,14 @@
 #include "app/shell/MainWindow.h"
 
 #include "app/AppLog.h"
+#include "app/info/LogoWithVersionView.h"
 #include "app/shell/AppContext.h"
-#include "app/shell/ShellLogin.h"
+#include "app/shell/KeyCache.h"
 #include "app/shell/ShellNavigator.h"
-#include "app/shell/ShellPreferences.h"
 #include "app/shell/ShellRules.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/LockScreen.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QAction>
@@ -16,13 +19,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString protectAppKey = QStringLiteral("protectApp");
-const QString iCloudEnabledKey = QStringLiteral("iCloudEnabled");
-
-} // namespace
-
 MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -30,13 +26,14 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(paren
     setMinimumSize(505, 530);
     buildToolbar();
     updateTitle();
-    connect(&m_context.prefs, &ShellPreferences::changed, this, [this](const QString& key) {
-        if (key == iCloudEnabledKey)
-            updateTitle();
-        if (key == protectAppKey)
-            updateContent();
+    connect(&m_context.prefs, &PreferencesUIModel::iCloudEnabledChanged, this, &MainWindow::updateTitle);
+    connect(&m_context.prefs, &PreferencesUIModel::protectAppChanged, this, &MainWindow::updateContent);
+    connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &MainWindow::updateContent);
+    // The key filter keeps Return and Enter from the lock screen and records them instead.
+    connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
+        if (m_lockedShown && isActiveWindow() && (key == Keycode::returnKey || key == Keycode::enter))
+            m_context.login.authenticate(LockScreen::reason());
     });
-    connect(&m_context.login, &ShellLogin::loggedInChanged, this, &MainWindow::updateContent);
 }
 
 void MainWindow::setContentFactory(ContentFactory factory)
@@ -55,14 +52,14 @@ void MainWindow::setLockScreenFactory(ContentFactory factory)
 
 void MainWindow::updateContent()
 {
-    const bool locked = ShellRules::isLocked(m_context.prefs.flag(protectAppKey), m_context.login.isLoggedIn());
+    const bool locked = ShellRules::isLocked(m_context.prefs.protectApp(), m_context.login.isLoggedIn());
     if (m_built && locked == m_lockedShown)
         return;
     m_built = true;
     m_lockedShown = locked;
     QWidget* content = nullptr;
     if (locked)
-        content = m_lockScreenFactory ? m_lockScreenFactory(m_context, this) : placeholderLockScreen();
+        content = m_lockScreenFactory ? m_lockScreenFactory(m_context, this) : lockScreen();
     else
         content = m_contentFactory ? m_contentFactory(m_context, this) : placeholderContent();
     // The previous page is destroyed with its state; each is built fresh.
@@ -108,7 +105,7 @@ void MainWindow::buildToolbar()
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(ShellRules::mainWindowTitle(m_context.prefs.flag(iCloudEnabledKey)));
+    setWindowTitle(ShellRules::mainWindowTitle(m_context.prefs.iCloudEnabled()));
 }
 
 QWidget* MainWindow::placeholderContent()
@@ -131,26 +128,11 @@ QWidget* MainWindow::placeholderContent()
     return page;
 }
 
-QWidget* MainWindow::placeholderLockScreen()
+QWidget* MainWindow::lockScreen()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("lockScreenPlaceholder"));
-    auto* layout = new QVBoxLayout(page);
-    auto* text =
-        new QLabel(tr("Orvane has been locked in the preferences and requires authentication to start."), page);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    auto* button = new QPushButton(tr("Authenticate"), page);
-    button->setObjectName(QStringLiteral("authenticateButton"));
-    button->setAccessibleName(button->text());
-    button->setDefault(true);
-    connect(button, &QPushButton::clicked, this,
-            [this] { m_context.login.authenticate(tr("access the application")); });
-    layout->addStretch();
-    layout->addWidget(text);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    layout->addStretch();
-    return page;
+    auto* screen = new LockScreen(m_context.login, new LogoWithVersionView(), this);
+    screen->setPreferredSize(size());
+    return screen;
 }
 
 void MainWindow::saveFrame()

@@ -44,7 +44,7 @@ private:
     void buildToolbar();
     void updateTitle();
     QWidget* placeholderContent();
-    QWidget* placeholderLockScreen();
+    QWidget* lockScreen();
 
     AppContext& m_context;
     ContentFactory m_contentFactory;

@@ -2,6 +2,10 @@
 
 #include "app/AppLog.h"
 #include "app/device/Device.h"
+#include "app/navigation/ContentView.h"
+#include "app/navigation/PageContext.h"
+#include "app/navigation/SheetSelector.h"
+#include "app/navigation/SidebarMenu.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/Globals.h"
 #include "app/shell/KeyCache.h"
@@ -9,36 +13,26 @@
 #include "app/shell/KeyboardEvent.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/NotificationSheet.h"
-#include "app/shell/ShellLogin.h"
-#include "app/shell/ShellNavigator.h"
-#include "app/shell/ShellPreferences.h"
 #include "app/shell/ShellNavigationHost.h"
+#include "app/shell/ShellNavigator.h"
 #include "app/shell/SidebarNavigator.h"
 #include "app/shell/iCloudConnector.h"
-#include "app/navigation/ContentView.h"
-#include "app/navigation/PageContext.h"
-#include "app/navigation/SheetSelector.h"
-#include "app/navigation/SidebarMenu.h"
 #include "core/cloud/NetworkMonitor.h"
-#include "core/common/NativeAlert.h"
-#include "platform/events/NotificationCenter.h"
 #include "core/common/Corekin.h"
+#include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/events/NotificationCenter.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
-    : QObject(parent), m_device(device), m_prefs(std::move(parts.prefs)), m_login(std::move(parts.login)),
-      m_navigator(std::move(parts.navigator))
+    : QObject(parent), m_device(device), m_navigator(std::move(parts.navigator))
 {
-    if (!m_prefs)
-        m_prefs = std::make_unique<DefaultsPreferences>(device.defaults());
-    if (!m_login)
-        m_login = std::make_unique<NoLogin>();
     if (!m_navigator) {
         auto navigator = std::make_unique<SidebarNavigator>(SidebarMenu::shared());
         m_sidebarNavigator = navigator.get();
@@ -56,7 +50,10 @@ OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
 
     m_context = std::make_unique<AppContext>(
         AppContext{device.clock(), device.defaults(), device.tokens(), device.timer(), *m_keyCache, *m_keyboard,
-                   *m_globals, *m_notificationSheet, *m_connector, *m_prefs, *m_login, *m_navigator});
+                   *m_globals, *m_notificationSheet, *m_connector, device.preferences(), device.login(), *m_navigator});
+    device.setWindowHooks(
+        {[this] { m_connector->setSetupComplete(false); },
+         [this] { m_delegate->openMainWindowThen([this] { m_navigator->navigate(ShellPage::loading); }); }});
     if (!parts.views.mainContent)
         wireNavigation(parts.views);
     m_delegate = std::make_unique<AppDelegate>(*m_context, std::move(parts.views), std::move(parts.importer));
@@ -82,7 +79,7 @@ void OrvaneApp::startUp()
     auto& defaults = m_device.defaults();
     const QString appUUID = Globals::appUUID(defaults);
     const QVariant displayName = defaults.object(QStringLiteral("displayName"));
-    const bool iCloudEnabled = m_prefs->flag(QStringLiteral("iCloudEnabled"));
+    const bool iCloudEnabled = m_device.preferences().iCloudEnabled();
     m_device.configure(appUUID, displayName.isValid() ? displayName.toString() : Corekin::osName, iCloudEnabled);
 
     Globals::Services services;
@@ -100,7 +97,7 @@ void OrvaneApp::startUp()
     m_device.startNetworkMonitor();
 
     iCloudConnector::Services cloud;
-    cloud.cloudEnabled = [this] { return m_prefs->flag(QStringLiteral("iCloudEnabled")); };
+    cloud.cloudEnabled = [this] { return m_device.preferences().iCloudEnabled(); };
     cloud.accountAnswered = [this] { return m_device.accountAnswered(); };
     cloud.refreshAccountStatus = [this] { m_device.refreshAccountStatus(); };
     cloud.isAccountUsable = [this] { return m_device.isAccountUsable(); };
@@ -124,7 +121,7 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         m_keyboard->setBlockedKeys(SidebarNavigator::keycodesFor(keys));
     };
     effects.runCountdown = [this](bool run) { run ? m_device.timer().start() : m_device.timer().stop(); };
-    effects.backgroundSleep = [this] { return m_prefs->flag(QStringLiteral("appToBackgroundSleep")); };
+    effects.backgroundSleep = [this] { return m_device.preferences().appToBackgroundSleep(); };
     effects.showMainWindowProgress = [this] { m_globals->setMainWindowShowProgress(true); };
     menu.setEffects(std::move(effects));
 

@@ -3,9 +3,7 @@
 // The application object: holds the shared models the windows hand down, builds them on the GUI thread in start-up
 // order, and attaches the application delegate.
 #include "app/shell/AppDelegate.h"
-#include "app/shell/ShellLogin.h"
 #include "app/shell/ShellNavigator.h"
-#include "app/shell/ShellPreferences.h"
 
 #include <QObject>
 #include <memory>
@@ -28,12 +26,9 @@ class OrvaneApp : public QObject
     Q_DISABLE_COPY_MOVE(OrvaneApp)
 
 public:
-    // Given parts replace the defaults: the preferences over the device's defaults, no login check (only matters
-    // with "protectApp" on), and the navigation's sidebar and pages.
+    // Given parts replace the defaults: the navigation's sidebar and pages.
     struct Parts
     {
-        std::unique_ptr<ShellPreferences> prefs;
-        std::unique_ptr<ShellLogin> login;
         std::unique_ptr<ShellNavigator> navigator;
         AppDelegate::Views views;
         AppDelegate::ImportHandler importer;
@@ -53,8 +48,6 @@ private:
     void wireNavigation(AppDelegate::Views& views);
 
     Device& m_device;
-    std::unique_ptr<ShellPreferences> m_prefs;
-    std::unique_ptr<ShellLogin> m_login;
     std::unique_ptr<ShellNavigator> m_navigator;
     SidebarNavigator* m_sidebarNavigator = nullptr;
     std::unique_ptr<ShellNavigationHost> m_host;

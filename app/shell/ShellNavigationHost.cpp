@@ -1,13 +1,14 @@
 #include "app/shell/ShellNavigationHost.h"
 
+#include "app/AppLog.h"
 #include "app/device/Device.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/Globals.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/NotificationSheet.h"
-#include "app/shell/ShellPreferences.h"
 #include "app/shell/iCloudConnector.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "platform/folders/Folders.h"
 
 #include <QApplication>
@@ -43,17 +44,19 @@ void ShellNavigationHost::setMainWindowShowProgress(bool show)
 
 bool ShellNavigationHost::boolPreference(const QString& key) const
 {
-    return m_context.prefs.flag(key);
+    return m_context.prefs.items().get<bool>(key);
 }
 
 void ShellNavigationHost::setBoolPreference(const QString& key, bool value)
 {
-    m_context.prefs.setFlag(key, value);
+    // Through the setting's own setter, so whatever a change of it entails happens too.
+    if (!m_context.prefs.setProperty(key.toLatin1().constData(), value))
+        qCWarning(lcApp) << "no setting named" << key;
 }
 
 void ShellNavigationHost::setICloudEnabled(bool enabled)
 {
-    m_context.prefs.setCloudEnabled(enabled);
+    m_context.prefs.setICloudEnabled(enabled);
 }
 
 void ShellNavigationHost::openCloudPreferences()

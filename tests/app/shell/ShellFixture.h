@@ -8,23 +8,28 @@
 #include "app/shell/KeyCache.h"
 #include "app/shell/KeyMonitor.h"
 #include "app/shell/KeyboardEvent.h"
+#include "app/shell/MainWindow.h"
 #include "app/shell/NotificationSheet.h"
-#include "app/shell/ShellLogin.h"
 #include "app/shell/ShellNavigator.h"
-#include "app/shell/ShellPreferences.h"
 #include "app/shell/iCloudConnector.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/PasswordPrompt.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "platform/auth/Authenticator.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/events/NotificationCenter.h"
 #include "platform/pasteboard/Pasteboard.h"
 #include "tests/support/TempDevice.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <atomic>
 
 class RecordingNavigator final : public ShellNavigator
 {
@@ -51,18 +56,23 @@ public:
     int activations = 0;
 };
 
-class SwitchLogin final : public ShellLogin
+// The owner types the right password at once.
+class OwnerAtTheKeyboard final : public PasswordPrompt, public Authenticator
 {
 public:
-    bool isLoggedIn() const override { return loggedIn; }
-    void authenticate(const QString&) override
+    void ask(const QString&, const QString&, Answer answer) override
     {
         ++requests;
-        loggedIn = true;
-        Q_EMIT loggedInChanged(true);
+        answer(QByteArray("owner's password"));
     }
-    bool loggedIn = false;
-    int requests = 0;
+    void close() override {}
+    bool canAuthenticate() override { return true; }
+    AuthResult authenticate(QByteArray& password) override
+    {
+        wipe(password);
+        return AuthResult::success;
+    }
+    std::atomic<int> requests = 0;
 };
 
 class MemoryPasteboard final : public Pasteboard
@@ -114,7 +124,11 @@ struct ShellFixture
     void monitorKeys(AppDelegate& delegate)
     {
         monitor = std::make_unique<KeyMonitor>(
-            keyboard, KeyMonitor::State{[] { return false; }, [&delegate] { return delegate.menuBarItemShown(); }});
+            keyboard, KeyMonitor::State{[&delegate] {
+                                            auto* window = delegate.mainWindow();
+                                            return window && window->isActiveWindow() && window->lockScreenShown();
+                                        },
+                                        [&delegate] { return delegate.menuBarItemShown(); }});
         qApp->installEventFilter(monitor.get());
     }
     ~ShellFixture()
@@ -134,8 +148,9 @@ struct ShellFixture
     KeyCache keyCache;
     KeyboardEvent keyboard{keyCache, [] { return false; }};
     NotificationSheet sheet;
-    DefaultsPreferences prefs{defaults};
-    SwitchLogin login;
+    PreferencesUIModel prefs{defaults, nullptr, NotificationCenter::instance(), {}};
+    OwnerAtTheKeyboard owner;
+    BiometricLogin login{owner, owner, NotificationCenter::instance(), Clock::system()};
     RecordingNavigator navigator;
     std::unique_ptr<Globals> globals;
     std::unique_ptr<iCloudConnector> connector;

@@ -111,17 +111,17 @@ TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
     auto* newToken = window->findChild<QAction*>(QStringLiteral("newTokenAction"));
     auto* about = window->findChild<QAction*>(QStringLiteral("aboutAction"));
     ASSERT_TRUE(newToken && about);
-    fixture.prefs.setFlag(QStringLiteral("protectApp"), true);
+    fixture.prefs.setProtectApp(true);
     EXPECT_TRUE(window->lockScreenShown());
     EXPECT_FALSE(newToken->isEnabled());
     EXPECT_TRUE(about->isEnabled());
-    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("lockScreenPlaceholder")), nullptr);
+    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("lockScreen")), nullptr);
 
-    auto* authenticate = window->findChild<QWidget*>(QStringLiteral("authenticateButton"));
-    ASSERT_NE(authenticate, nullptr);
-    QTest::mouseClick(authenticate, Qt::LeftButton);
-    EXPECT_EQ(fixture.login.requests, 1);
-    EXPECT_FALSE(window->lockScreenShown());
+    // Return reaches the check although the key filter keeps it from the lock screen's button.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->lockScreenShown(); }));
+    EXPECT_EQ(fixture.owner.requests, 1);
     EXPECT_TRUE(newToken->isEnabled());
     EXPECT_TRUE(window->isVisible()) << "logging in never closes the main window";
 }
@@ -135,7 +135,8 @@ TEST_F(ShellWindows, OpenedUrlsReachTheImportPageAndTheViewerOnlyShowsTheWindow)
 
     const QString url = QStringLiteral("otpauth://totp/ACME:jo?secret=JBSWY3DPEHPK3PXP");
     delegate->handleRequest(LaunchRequest::parse({url}));
-    QTRY_COMPARE(imported, QStringList{url});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !imported.isEmpty(); }));
+    EXPECT_EQ(imported, QStringList{url});
     ASSERT_FALSE(fixture.navigator.pages.isEmpty());
     EXPECT_EQ(fixture.navigator.pages.last(), ShellPage::inExport);
     EXPECT_EQ(fixture.navigator.lastTab, 0);
