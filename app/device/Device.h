@@ -13,13 +13,13 @@
 class Authenticator;
 class BiometricLogin;
 class CKContainer;
-class DialogPasswordPrompt;
-class LoginItem;
-class PreferencesUIModel;
 class Clock;
+class DialogPasswordPrompt;
 class Keychain;
 class KeychainMigrator;
 class KeychainWrapper;
+class LoginItem;
+class PreferencesUIModel;
 class TokenTimer;
 class TokenUIModel;
 class UserDefaults;
