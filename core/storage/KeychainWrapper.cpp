@@ -33,8 +33,11 @@ QByteArray utf8(const QString& text)
 
 bool logged(OSStatus status, const char* operation, const QString& account)
 {
-    if (status != errSecSuccess)
-        qCDebug(lcKeychainStore) << operation << account << "status" << status;
+    // A missing item is an answer the caller weighs, not a failure.
+    if (status == errSecItemNotFound)
+        qCDebug(lcKeychainStore) << operation << account << "no such item";
+    else if (status != errSecSuccess)
+        qCWarning(lcKeychainStore).noquote() << operation << account << SecCopyErrorMessageString(status);
     return status == errSecSuccess;
 }
 
@@ -175,6 +178,34 @@ bool KeychainWrapper::updateComment(const QString& account, const QString& comme
         "update comment", account);
 }
 
+bool KeychainWrapper::updateComments(const QList<std::pair<QString, QString>>& comments)
+{
+    QList<std::pair<QVariantMap, QVariantMap>> updates;
+    for (const auto& [account, comment] : comments) {
+        if (account.isEmpty())
+            return false;
+        updates.append({baseQuery(account, KeychainScope::configured), {{kSecAttrComment, comment}}});
+    }
+    return logged(SecItemUpdateEach(*m_keychain, updates), "update comments", QString());
+}
+
+bool KeychainWrapper::replaceItem(const QString& account, const QString& value, const QString& newAccount,
+                                  bool toSynchronizable, const QString& label, const QString& comment)
+{
+    if (account.isEmpty() || newAccount.isEmpty())
+        return false;
+    QVariantMap changes{{kSecValueData, utf8(value)},
+                        {kSecAttrDescription, itemDescription},
+                        {kSecAttrAccount, newAccount},
+                        {kSecAttrSynchronizable, toSynchronizable}};
+    if (!label.isEmpty())
+        changes.insert(kSecAttrLabel, label);
+    if (!comment.isEmpty())
+        changes.insert(kSecAttrComment, comment);
+    return logged(SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), changes), "replace item",
+                  account);
+}
+
 bool KeychainWrapper::deleteItem(const QString& account)
 {
     if (account.isEmpty())
@@ -183,8 +214,10 @@ bool KeychainWrapper::deleteItem(const QString& account)
     return status == errSecItemNotFound || logged(status, "delete item", account);
 }
 
-std::optional<KeychainItemModel> KeychainWrapper::readItem(const QString& account) const
+std::optional<KeychainItemModel> KeychainWrapper::readItem(const QString& account, OSStatus* status) const
 {
+    if (status)
+        *status = errSecParam;
     if (account.isEmpty())
         return std::nullopt;
     QVariantMap query = baseQuery(account, KeychainScope::configured);
@@ -192,13 +225,20 @@ std::optional<KeychainItemModel> KeychainWrapper::readItem(const QString& accoun
     query.insert(kSecReturnAttributes, true);
     query.insert(kSecReturnData, true);
     QVariant result;
-    if (!logged(SecItemCopyMatching(*m_keychain, query, &result), "read item", account) ||
-        result.metaType().id() != QMetaType::QVariantMap)
+    const OSStatus read = SecItemCopyMatching(*m_keychain, query, &result);
+    if (status)
+        *status = read;
+    if (!logged(read, "read item", account) || result.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
     return KeychainItemModel::fromAttributes(result.toMap());
 }
 
 QList<KeychainItemModel> KeychainWrapper::listItems() const
+{
+    return listing().items;
+}
+
+KeychainWrapper::Listing KeychainWrapper::listing() const
 {
     QVariantMap query = baseQuery(QString(), KeychainScope::configured);
     query.insert(kSecMatchLimit, kSecMatchLimitAll);
@@ -209,13 +249,16 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
     const SecItemReadScope snapshot(*m_keychain);
     // The listed items as they are, not as a dictionary each: the model is what the dictionary would give.
     std::vector<KeychainItem> listed;
-    const OSStatus status = SecItemCopyMatchingItems(*m_keychain, query, listed);
-    if (status != errSecSuccess) {
-        if (status != errSecItemNotFound)
-            qCWarning(lcKeychainStore) << "keychain listing failed, status" << status;
-        return {};
+    Listing result;
+    result.status = SecItemCopyMatchingItems(*m_keychain, query, listed, &result.unreadable);
+    if (result.unreadable > 0)
+        qCWarning(lcKeychainStore) << "keychain items that do not open:" << result.unreadable;
+    if (result.status != errSecSuccess) {
+        if (result.status != errSecItemNotFound && result.unreadable == 0)
+            qCWarning(lcKeychainStore) << "keychain listing failed:" << SecCopyErrorMessageString(result.status);
+        return result;
     }
-    QList<KeychainItemModel> items;
+    QList<KeychainItemModel>& items = result.items;
     items.reserve(qsizetype(listed.size()));
     // Each local value is read on its own; one query serves them all, only its account changes.
     QVariantMap one = query;
@@ -246,7 +289,7 @@ QList<KeychainItemModel> KeychainWrapper::listItems() const
         }
         items.append(std::move(item));
     }
-    return items;
+    return result;
 }
 
 bool KeychainWrapper::moveToLocal(const QString& account)

@@ -58,11 +58,31 @@ public:
                          const QString& description);
     virtual bool updateItem(const QString& value, const QString& account, const QString& label, const QString& comment);
     virtual bool updateComment(const QString& account, const QString& comment);
+    // Rewrites the comments of several items (account, comment) at once: all or none.
+    virtual bool updateComments(const QList<std::pair<QString, QString>>& comments);
+    // Turns the item of `account` into the item of `newAccount` in the synced (`toSynchronizable`) or local keychain,
+    // with this value, label (when given) and comment. Within one keychain that is one write; between the two the
+    // new item is written before the old one goes. Either way the item is never absent, and an item already holding
+    // `newAccount` is left alone (false).
+    virtual bool replaceItem(const QString& account, const QString& value, const QString& newAccount,
+                             bool toSynchronizable, const QString& label, const QString& comment);
     // True also when the item is already gone.
     virtual bool deleteItem(const QString& account);
-    [[nodiscard]] virtual std::optional<KeychainItemModel> readItem(const QString& account) const;
+    // None also when the item does not open; `status` tells the two apart.
+    [[nodiscard]] virtual std::optional<KeychainItemModel> readItem(const QString& account,
+                                                                    OSStatus* status = nullptr) const;
     // Every item of the configured scope but the application password, in keychain order; empty on failure.
     [[nodiscard]] virtual QList<KeychainItemModel> listItems() const;
+
+    // A listing and what went wrong with it: the listing's own status (errSecItemNotFound: nothing there; any other
+    // failure with no unreadable item: the keychain cannot be read at all) and how many items did not open.
+    struct Listing
+    {
+        QList<KeychainItemModel> items;
+        OSStatus status = errSecSuccess;
+        int unreadable = 0;
+    };
+    [[nodiscard]] virtual Listing listing() const;
     virtual bool moveToLocal(const QString& account);
     virtual bool moveToICloud(const QString& account);
 

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString errorText = QStringLiteral("ERROR");
@@ -43,6 +45,12 @@ bool decodesAsIs(const QString& secret)
     return !secret.endsWith(u'=') && decodesStrictly(secret);
 }
 
+// Whether the load would accept the secret, after the repair of a superfluous last character.
+bool secretIsUsable(const QString& secret)
+{
+    return decodesAsIs(secret) || decodesStrictly(CoreOTP().correctTrailingCharacters(secret));
+}
+
 } // namespace
 
 TokenUIModel::TokenUIModel(Parts parts, QObject* parent)
@@ -63,35 +71,83 @@ void TokenUIModel::install(TokenUIModel* list)
     SharedInstance<TokenUIModel>::install(list);
 }
 
-void TokenUIModel::showSecretAlert(const QStringList& failures, bool cloud)
+void TokenUIModel::showLoadAlert(const QStringList& failures, int unreadable, bool cloud)
 {
-    const bool plural = failures.size() > 1;
+    const bool plural = failures.size() + unreadable > 1;
     const QString s = plural ? QStringLiteral("s") : QString();
-    const QString title = QStringLiteral("Error decoding Secret") + s;
-    const QString text = QStringLiteral("Secret") + s + QStringLiteral(" for token") + s + QStringLiteral(":\n ") +
-                         failures.join(u'\n') + QStringLiteral("\n ") +
-                         (plural ? QStringLiteral("are") : QStringLiteral("is")) +
-                         QStringLiteral(" not a valid base32 Uppercased String.");
-    // Where the keychain the list reads from lives, for the user who has to find the broken items.
-    const QString location = m_store.keychain().folder(cloud).value_or(QString()) + QStringLiteral("/keychain.db");
-    const QString explain = QStringLiteral("Please find ") +
-                            (plural ? QStringLiteral("these") : QStringLiteral("this")) + QStringLiteral(" token") + s +
-                            QStringLiteral(" in the keychain database on the computer (") + location +
-                            QStringLiteral(") and correct it.\n\nYou must quit the App before changing the Keychain "
-                                           "Items.\n\nCloud synchronisation is halted.");
+    QString title;
+    QString text;
+    if (!failures.isEmpty()) {
+        const bool several = failures.size() > 1;
+        title = QStringLiteral("Error decoding Secret") + s;
+        text = QStringLiteral("Secret") + (several ? u"s"_s : QString()) + QStringLiteral(" for token") +
+               (several ? u"s"_s : QString()) + QStringLiteral(":\n ") + failures.join(u'\n') + QStringLiteral("\n ") +
+               (several ? QStringLiteral("are") : QStringLiteral("is")) +
+               QStringLiteral(" not a valid base32 Uppercased String.");
+    }
+    if (unreadable > 0) {
+        if (title.isEmpty())
+            title = QStringLiteral("Unreadable token") + s;
+        else
+            text += QStringLiteral("\n\n");
+        text += (unreadable == 1 ? QStringLiteral("1 token") : QStringLiteral("%1 tokens").arg(unreadable)) +
+                QStringLiteral(" in the keychain database (") + keychainLocation(cloud) +
+                (unreadable == 1 ? QStringLiteral(") cannot be read: it was")
+                                 : QStringLiteral(") cannot be read: they were")) +
+                QStringLiteral(" changed outside Orvane or sealed with another key.");
+    }
+    // The database is sealed, so the one repair open to the user is the one Orvane offers itself.
+    const QString explain =
+        QStringLiteral("Add ") + (plural ? QStringLiteral("these tokens") : QStringLiteral("this token")) +
+        QStringLiteral(" again with ") + (plural ? QStringLiteral("their secrets") : QStringLiteral("its secret")) +
+        QStringLiteral(" (from the service's set-up page or a backup): the new ") +
+        (plural ? QStringLiteral("tokens replace the unreadable ones")
+                : QStringLiteral("token replaces the unreadable one")) +
+        QStringLiteral(".\n\nCloud synchronisation is halted until no unreadable token is left.");
     m_alert.showManual(title, text, explain, std::nullopt, std::nullopt);
+}
+
+void TokenUIModel::showKeychainAlert(bool cloud)
+{
+    const QString which =
+        cloud ? QStringLiteral("The cloud account's keychain") : QStringLiteral("This computer's keychain");
+    const QString text = which + QStringLiteral(" (") + keychainLocation(cloud) +
+                         QStringLiteral(") cannot be opened: its key is missing or belongs to another keychain, or the "
+                                        "database is damaged. No token can be shown or saved until it opens.");
+    const QString explain = QStringLiteral("Nothing was changed or deleted. Put back the keychain's key (the file "
+                                           "keychain.key beside it, or the desktop keyring that holds it) or restore "
+                                           "the folder from a backup, then start Orvane again.\n\nCloud "
+                                           "synchronisation is halted.");
+    m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
+}
+
+QString TokenUIModel::keychainLocation(bool cloud) const
+{
+    return m_store.keychain().folder(cloud).value_or(QString()) + QStringLiteral("/keychain.db");
 }
 
 // ---- Loading
 
 void TokenUIModel::loadTokens()
 {
+    m_highestRowIndex.reset();
     setTokenList({});
     setTokenListIds({});
 
     Corekin& root = m_root;
-    const QList<KeychainItemModel> items = storeFor(root.iCloudEnabled).listItems();
-    if (items.isEmpty()) {
+    const bool cloud = root.iCloudEnabled;
+    const KeychainWrapper::Listing listing = storeFor(cloud).listing();
+    const QList<KeychainItemModel>& items = listing.items;
+    // A keychain that does not open is damage to report, never an empty list; one the device lacks is not.
+    if (listing.status != errSecSuccess && listing.status != errSecItemNotFound && listing.unreadable == 0 &&
+        listing.status != errSecNoSuchKeychain) {
+        root.appStateError = appStateErrors::fatal;
+        showKeychainAlert(cloud);
+        setTokensLoaded(0);
+        return;
+    }
+    if (items.isEmpty() && listing.unreadable == 0) {
+        recovered();
         setTokensLoaded(0);
         return;
     }
@@ -127,22 +183,28 @@ void TokenUIModel::loadTokens()
         accepted.append(token);
     }
 
-    if (!failures.isEmpty()) {
-        // The state only ever gets worse within a process.
-        if (root.appStateError == appStateErrors::ok)
-            root.appStateError = appStateErrors::error;
-        showSecretAlert(failures, root.iCloudEnabled);
+    const bool damaged = !failures.isEmpty() || listing.unreadable > 0;
+    if (damaged) {
+        root.appStateError = accepted.isEmpty() ? appStateErrors::fatal : appStateErrors::error;
+        showLoadAlert(failures, listing.unreadable, cloud);
+    } else {
+        recovered();
     }
 
     if (accepted.isEmpty()) {
-        if (!failures.isEmpty())
-            root.appStateError = appStateErrors::fatal;
         setTokensLoaded(0);
         return;
     }
     std::stable_sort(accepted.begin(), accepted.end(),
                      [](const TokenModelPtr& a, const TokenModelPtr& b) { return a->RowIndex < b->RowIndex; });
     publishTokens(accepted);
+}
+
+void TokenUIModel::recovered()
+{
+    // Once every item reads again (the user added the broken ones anew), sync may resume.
+    if (m_root.appStateError.exchange(appStateErrors::ok) != appStateErrors::ok)
+        qCInfo(lcStorage) << "every token of the keychain reads again";
 }
 
 void TokenUIModel::publishTokens(const QList<TokenModelPtr>& tokens)
@@ -154,6 +216,7 @@ void TokenUIModel::publishTokens(const QList<TokenModelPtr>& tokens)
     for (const TokenModelPtr& token : tokens) {
         ids.append(token->id);
         byId.insert(token->id, token);
+        m_highestRowIndex = std::max(m_highestRowIndex.value_or(token->RowIndex), token->RowIndex);
     }
     setTokenListIds(ids);
     setTokenList(byId);
@@ -305,13 +368,9 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
             token->TokenID != old->TokenID || token->Synchronizable != old->Synchronizable;
         if (movesOntoAnotherItem && storeFor(token->Synchronizable == 1).readItem(token->TokenID))
             throw OTPError::DuplicateToken;
-        if (!m_tokenKeychain.deleteFromKeychain(*old))
-            throw OTPError::TokenDeleteFailed;
-        if (!m_tokenKeychain.addToKeychain(*token, 0)) {
-            if (!m_tokenKeychain.addToKeychain(*old, 0))
-                qCCritical(lcStorage).noquote() << "could not restore" << subject(*old) << "after a failed replace";
+        // One rewrite of the old item instead of a delete and an add, so a crash between them cannot lose it.
+        if (!m_tokenKeychain.replaceInKeychain(*old, *token))
             throw OTPError::TokenCreateFailed;
-        }
         setLastInsertID(token->id);
         reloadAndAnnounce(ListChangeMessage::edited, old);
         return;
@@ -319,20 +378,29 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
 
     if (sameTokenID) {
         token->id = sameTokenID->id;
-        if (!m_tokenKeychain.updateInKeychain(*token))
+        // The listed item, wherever the new token's keychain flag points.
+        if (!m_tokenKeychain.replaceInKeychain(*sameTokenID, *token))
             throw OTPError::TokenUpdateFailed;
         setLastInsertID(token->id);
         reloadAndAnnounce(ListChangeMessage::edited, token);
         return;
     }
 
-    if (!m_tokenList.isEmpty())
-        token->RowIndex = m_tokenList.size();
-    // An item the list does not show (one it could not read) still belongs to another token.
-    if (storeFor(token->Synchronizable == 1).readItem(token->TokenID))
+    // After every index in use, including those of tokens added since the last load (an import of several adds
+    // them all before it reloads); the list's count could name an index a token already holds.
+    if (m_highestRowIndex)
+        token->RowIndex = *m_highestRowIndex + 1;
+    // An item the list does not show still belongs to another token, unless the load reported it as unreadable:
+    // adding the token again with its secret is how the user repairs it.
+    OSStatus existing = errSecItemNotFound;
+    if (const auto item = storeFor(token->Synchronizable == 1).readItem(token->TokenID, &existing);
+        item && secretIsUsable(StringExt::trimmed(item->password.toUpper())))
         throw OTPError::DuplicateToken;
+    if (existing != errSecSuccess && existing != errSecItemNotFound && existing != errSecDecode)
+        throw OTPError::TokenCreateFailed;
     if (!m_tokenKeychain.addToKeychain(*token, 0))
         throw OTPError::TokenCreateFailed;
+    m_highestRowIndex = std::max(m_highestRowIndex.value_or(token->RowIndex), token->RowIndex);
     setLastInsertID(token->id);
     if (skipReload) {
         if (!silent)
@@ -364,16 +432,19 @@ void TokenUIModel::saveOrder()
 {
     if (m_tokenListIds.isEmpty())
         return;
-    KeychainWrapper store = storeFor(m_root.iCloudEnabled);
+    QList<std::pair<QString, QString>> moved;
     for (qsizetype i = 0; i < m_tokenListIds.size(); ++i) {
         const TokenModelPtr token = m_tokenList.value(m_tokenListIds.at(i));
         if (!token || token->RowIndex == i)
             continue;
         token->RowIndex = i;
-        // A failed rewrite shows up in the reload below, which reads back the order the keychain holds.
         if (!token->TokenID.isEmpty())
-            (void)store.updateComment(token->TokenID, token->jsonText(false));
+            moved.append({token->TokenID, token->jsonText(false)});
     }
+    // All rows in one write: a part of a new order could give two tokens one index. A failure shows in the reload
+    // below, which reads back the order the keychain holds.
+    if (!moved.isEmpty() && !storeFor(m_root.iCloudEnabled).updateComments(moved))
+        qCWarning(lcStorage) << "the new order of the list was not saved";
     reloadAndAnnounce(ListChangeMessage::reordered, nullptr);
 }
 

@@ -118,7 +118,10 @@ private:
     void reloadAndAnnounce(const QString& type, const TokenModelPtr& token);
     [[nodiscard]] QString hashToAnnounce() const;
     [[nodiscard]] KeychainWrapper storeFor(bool synchronizable) const { return m_store.scoped(synchronizable); }
-    void showSecretAlert(const QStringList& failures, bool cloud);
+    void showLoadAlert(const QStringList& failures, int unreadable, bool cloud);
+    void showKeychainAlert(bool cloud);
+    [[nodiscard]] QString keychainLocation(bool cloud) const;
+    void recovered();
 
     KeychainWrapper m_store;
     TokenKeychain m_tokenKeychain;
@@ -135,4 +138,6 @@ private:
     std::optional<QUuid> m_lastInsertID;
     QString m_copiedTokenIssuer = QStringLiteral("ERROR");
     bool m_tokenInGrace = false;
+    // The highest RowIndex of the listed tokens and of those added since; none while nothing is listed.
+    std::optional<qint64> m_highestRowIndex;
 };

@@ -606,33 +606,50 @@ OSStatus KeychainDatabase::insert(const std::vector<KeychainItem>& items)
 
 OSStatus KeychainDatabase::update(const ItemFilter& filter, const ItemChanges& changes)
 {
+    return updateEach({{filter, changes}});
+}
+
+OSStatus KeychainDatabase::updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates)
+{
     OSStatus status = begin();
     if (status != errSecSuccess)
         return status;
+    for (const auto& [filter, changes] : updates) {
+        status = applyUpdate(filter, changes);
+        if (status != errSecSuccess) {
+            rollback();
+            return status;
+        }
+    }
+    return commit();
+}
+
+OSStatus KeychainDatabase::applyUpdate(const ItemFilter& filter, const ItemChanges& changes)
+{
     std::vector<Row> rows;
-    status = select(filter, false, rows);
+    OSStatus status = select(filter, false, rows);
     if (status == errSecSuccess && rows.empty())
         status = errSecItemNotFound;
     for (Row& row : rows) {
         if (status != errSecSuccess)
             break;
         // Every row is sealed again, so a blob never outlives the identity it was sealed for; that needs the old
-        // plain text, so an item that does not open cannot be changed.
+        // plain text, so an item that does not open can only be replaced whole, by an update bringing both sealed
+        // parts anew (the user adding the token again).
         if (!unseal(row)) {
-            qCWarning(lcKeychainDb) << "keychain item does not open (tampered or foreign):" << row.item.account;
-            status = errSecDecode;
-            break;
+            if (!changes.comment || !changes.value) {
+                qCWarning(lcKeychainDb) << "keychain item does not open (tampered or foreign):" << row.item.account;
+                status = errSecDecode;
+                break;
+            }
+            qCWarning(lcKeychainDb) << "keychain item that did not open is replaced:" << row.item.account;
         }
         changes.applyTo(row.item);
         status = writeRow(row, false);
         if (row.item.value)
             wipe(*row.item.value);
     }
-    if (status != errSecSuccess) {
-        rollback();
-        return status;
-    }
-    return commit();
+    return status;
 }
 
 OSStatus KeychainDatabase::remove(const ItemFilter& filter, bool firstOnly)

@@ -84,6 +84,8 @@ public:
     void keepOpened(std::vector<Found>&& found);
     OSStatus insert(const std::vector<KeychainItem>& items);
     OSStatus update(const ItemFilter& filter, const ItemChanges& changes);
+    // Every update in one transaction: all are made or none.
+    OSStatus updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates);
     OSStatus remove(const ItemFilter& filter, bool firstOnly);
     // Removes exactly these items (by identity), all or none.
     OSStatus removeItems(const std::vector<KeychainItem>& items);
@@ -114,6 +116,7 @@ private:
     QByteArray seal(const KeychainItem& item, const QByteArray& plain, const char* field) const;
     QByteArray associatedData(const KeychainItem& item) const;
     OSStatus writeRow(const Row& row, bool insert);
+    OSStatus applyUpdate(const ItemFilter& filter, const ItemChanges& changes);
     const Found* opened(const ItemFilter& filter);
     void forgetOpened();
 

@@ -242,6 +242,33 @@ OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVari
     return db->update(q.filter, changes.values);
 }
 
+OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates)
+{
+    if (updates.isEmpty())
+        return errSecSuccess;
+    std::vector<std::pair<ItemFilter, ItemChanges>> parsed;
+    std::optional<bool> synchronizable;
+    for (const auto& [query, attributes] : updates) {
+        Parsed q;
+        Parsed changes;
+        if (const OSStatus status = parse(query, Use::update, q); status != errSecSuccess)
+            return status;
+        if (const OSStatus status = parse(attributes, Use::changes, changes); status != errSecSuccess)
+            return status;
+        if ((synchronizable && *synchronizable != q.synchronizable) ||
+            (changes.synchronizableGiven && changes.synchronizable != q.synchronizable))
+            return errSecParam;
+        synchronizable = q.synchronizable;
+        parsed.emplace_back(q.filter, changes.values);
+    }
+    std::lock_guard guard(keychain.mutex());
+    OSStatus status;
+    KeychainDatabase* db = keychain.database(*synchronizable, status);
+    if (!db)
+        return status;
+    return db->updateEach(parsed);
+}
+
 OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query)
 {
     Parsed q;
@@ -317,8 +344,11 @@ OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVari
     return errSecSuccess;
 }
 
-OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items)
+OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items,
+                                  int* unreadable)
 {
+    if (unreadable)
+        *unreadable = 0;
     Parsed q;
     if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
         return status;
@@ -334,10 +364,13 @@ OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, 
     items.reserve(found.size());
     OSStatus skipped = errSecSuccess;
     for (const auto& f : found) {
-        if (f.status != errSecSuccess)
-            skipped = f.status;
-        else
+        if (f.status == errSecSuccess) {
             items.push_back(f.item);
+            continue;
+        }
+        skipped = f.status;
+        if (unreadable)
+            ++*unreadable;
     }
     keepForScope(keychain, db, std::move(found));
     return items.empty() ? skipped : errSecSuccess;

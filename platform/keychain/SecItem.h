@@ -3,11 +3,13 @@
 // The keychain item services: generic-password items addressed by query dictionaries, answered with status codes.
 // Non-synchronizable items live in the device's keychain.db, synchronizable ones in the cloud account's keychain.db,
 // which every device of the account reads. Values and comments are sealed at rest.
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 using OSStatus = int32_t;
@@ -46,6 +48,9 @@ OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes);
 // Changes every item the query matches. A change of kSecAttrSynchronizable moves the items between the device's and
 // the cloud account's keychain, keeping value, label, description and comment.
 OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVariantMap& attributesToUpdate);
+// Makes every (query, attributes) update in one transaction, all or none; the first failing status otherwise. Every
+// query names the same keychain, and none moves items to the other.
+OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates);
 // Deletes the matching items (only the first with kSecMatchLimitOne).
 OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query);
 // Reads matching items. kSecMatchLimitOne (the default) gives a QVariantMap of attributes, or the data as
@@ -53,9 +58,11 @@ OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query);
 // makes a single read fail with errSecDecode and is left out of a list.
 OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVariant* result);
 // The listing of a kSecMatchLimitAll search with its status, as SecItemCopyMatching gives it, but as the items
-// themselves (value included) instead of a dictionary each. Other searches: errSecParam.
+// themselves (value included) instead of a dictionary each, and with the number of items left out as unreadable.
+// Other searches: errSecParam.
 struct KeychainItem;
-OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items);
+OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items,
+                                  int* unreadable = nullptr);
 
 // While one lives, the calls of its thread on its keychain read each keychain from one snapshot, so a listing and the
 // reads of its items see one state and take the file locks once instead of per call. A write ends the snapshot; calls

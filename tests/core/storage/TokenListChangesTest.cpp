@@ -76,6 +76,25 @@ TEST_F(TokenListChanges, TheFirstTokenKeepsItsRowIndex)
     EXPECT_EQ(empty.tokenList().value(first->id)->RowIndex, 3);
 }
 
+TEST_F(TokenListChanges, ANewTokenComesAfterTheHighestRowIndexInUse)
+{
+    // Alpha 0 and Beta 1; after Alpha goes, the count (1) would be Beta's index.
+    list.deleteToken(alpha->id);
+    const TokenModelPtr gamma = makeToken(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC);
+    list.saveToken(gamma);
+    EXPECT_EQ(list.tokenList().value(gamma->id)->RowIndex, 2);
+
+    // Added one after another without a reload, as an import of several does.
+    const QStringList secrets{u"ONSWG4TFOQ======"_s, u"MZXW6YTBOI======"_s, u"NBSWY3DPO5XXE3DE"_s};
+    for (const QString& secret : secrets)
+        list.saveToken(makeToken(QStringLiteral("Batch"), secret.left(4), secret), false, true, true);
+    list.loadTokens();
+    QList<qint64> rows;
+    for (const QUuid& id : list.tokenListIds())
+        rows.append(list.tokenList().value(id)->RowIndex);
+    EXPECT_EQ(rows, (QList<qint64>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(TokenListChanges, ASaveLoadsANeverLoadedListFirst)
 {
     TokenUIModel fresh(partsOn(device.keychain()));
@@ -189,9 +208,9 @@ TEST_F(TokenListChanges, EditWithANewSecretUpdatesTheItemUnderTheListedId)
     expectMessage(sent[0], QStringLiteral("edit"), QStringLiteral("Alpha (al)"), list.listHash());
 }
 
-TEST_F(TokenListChanges, AFailedReplacePutsTheOldTokenBack)
+TEST_F(TokenListChanges, AFailedReplaceLeavesTheOldToken)
 {
-    // Without a cloud account a synchronizable item cannot be added, so the replacement fails after the delete.
+    // Without a cloud account a synchronizable item cannot be added, so the replacement fails.
     TempDevice noCloud(false);
     root.setICloudEnabled(false);
     TokenUIModel offline(partsOn(noCloud.keychain()));

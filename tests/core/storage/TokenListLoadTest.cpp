@@ -116,9 +116,9 @@ TEST_F(TokenListLoad, OneBadSecretIsLeftOutWithASingularAlertAndNoSecretInTheLog
     EXPECT_EQ(alert.title, QStringLiteral("Error decoding Secret"));
     EXPECT_EQ(alert.text,
               QStringLiteral("Secret for token:\n - Bad (mallory)\n is not a valid base32 Uppercased String."));
-    EXPECT_TRUE(alert.explain.startsWith(QStringLiteral("Please find this token in ")));
-    EXPECT_TRUE(alert.explain.contains(device.cloud() + QStringLiteral("/keychain.db"))) << "where to look";
-    EXPECT_TRUE(alert.explain.endsWith(QStringLiteral("\n\nCloud synchronisation is halted.")));
+    EXPECT_TRUE(alert.explain.startsWith(QStringLiteral("Add this token again with its secret ")));
+    EXPECT_TRUE(alert.explain.endsWith(QStringLiteral("\n\nCloud synchronisation is halted until no unreadable "
+                                                      "token is left.")));
 }
 
 TEST_F(TokenListLoad, OnlyBadSecretsEndFatalWithAPluralAlertAndKeepTheSelection)
@@ -137,12 +137,12 @@ TEST_F(TokenListLoad, OnlyBadSecretsEndFatalWithAPluralAlertAndKeepTheSelection)
     EXPECT_EQ(
         alert.text,
         QStringLiteral("Secrets for tokens:\n - Bad1 (u1)\n- Bad2 (u2)\n are not a valid base32 Uppercased String."));
-    EXPECT_TRUE(alert.explain.startsWith(QStringLiteral("Please find these tokens in ")));
+    EXPECT_TRUE(alert.explain.startsWith(QStringLiteral("Add these tokens again with their secrets ")));
 
-    // A later load with a good token does not make the state better.
+    // Sync stays halted while a bad item is left, whatever else the keychain holds.
     store(QStringLiteral("Good"), QStringLiteral("u"), secretA, 2);
     list.loadTokens();
-    EXPECT_EQ(root.appStateError, appStateErrors::fatal);
+    EXPECT_EQ(root.appStateError, appStateErrors::error);
 }
 
 TEST_F(TokenListLoad, ReloadKeepsAListedSelection)

@@ -143,6 +143,32 @@ TEST_P(SecItemScopes, UpdateOntoAnotherItemsIdentityChangesNothing)
     EXPECT_EQ(read(kc, QStringLiteral("c"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
 }
 
+TEST_P(SecItemScopes, UpdateEachMakesAllOrNone)
+{
+    ASSERT_EQ(add(kc, QStringLiteral("a"), sync(), "va", QStringLiteral("row 0")), errSecSuccess);
+    ASSERT_EQ(add(kc, QStringLiteral("b"), sync(), "vb", QStringLiteral("row 1")), errSecSuccess);
+    const auto comment = [&](const char* account) {
+        return read(kc, QString::fromLatin1(account), sync()).second.value(kSecAttrComment).toString();
+    };
+    const auto rewrite = [&](const char* account, const char* text) {
+        return std::pair{item(QString::fromLatin1(account), sync()),
+                         QVariantMap{{kSecAttrComment, QString::fromLatin1(text)}}};
+    };
+
+    // The second names no item, so the first is not kept either.
+    EXPECT_EQ(SecItemUpdateEach(kc, {rewrite("a", "row 1"), rewrite("nobody", "row 0")}), errSecItemNotFound);
+    EXPECT_EQ(comment("a"), QStringLiteral("row 0"));
+    // Moves and mixed keychains are refused before anything is written.
+    EXPECT_EQ(SecItemUpdateEach(kc, {rewrite("a", "row 1"),
+                                     {item(QStringLiteral("b"), sync()), {{kSecAttrSynchronizable, !sync()}}}}),
+              errSecParam);
+    EXPECT_EQ(comment("a"), QStringLiteral("row 0"));
+
+    EXPECT_EQ(SecItemUpdateEach(kc, {rewrite("a", "row 1"), rewrite("b", "row 0")}), errSecSuccess);
+    EXPECT_EQ(comment("a"), QStringLiteral("row 1"));
+    EXPECT_EQ(comment("b"), QStringLiteral("row 0"));
+}
+
 TEST_P(SecItemScopes, DeleteRemovesMatchesAndReportsWhatIsMissing)
 {
     for (const char* name : {"a", "b", "c"})
