@@ -1,5 +1,6 @@
 // The one place where each folder's page factories are wired in (see PageRegistry.h).
 #include "app/info/InfoPageCatalogue.h"
+#include "app/migration/MigrationPages.h"
 #include "app/navigation/DeveloperPage.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/StartupPage.h"
@@ -35,4 +36,5 @@ void registerAllPages(PageRegistry& registry)
     registerNavigationPages(registry);
     registerInfoPages(registry);
     registerTokenPages(registry);
+    registerMigrationPages(registry);
 }

@@ -9,6 +9,7 @@ class AlertPresenter;
 class Clock;
 class iCloudConnection;
 class iCloudKVStore;
+class KeychainMigrator;
 class NativeAlert;
 class NavigationHost;
 class NetworkMonitor;
@@ -40,6 +41,8 @@ struct PageContext
     iCloudKVStore* keyValues = nullptr;
     // The cloud account status, for the cloud configuration help page.
     iCloudConnection* cloud = nullptr;
+    // Both keychains side by side, for the keychain migration page.
+    KeychainMigrator* migrator = nullptr;
     // The About window, which the About page brings forward.
     AboutWindow* about = nullptr;
 };

@@ -138,6 +138,7 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         pages.defaults = &context.defaults;
         pages.clock = &context.clock;
         pages.network = &NetworkMonitor::shared();
+        pages.migrator = &m_device.migrator();
         auto* view = new ContentView(pages, ContentView::defaultRegistry(), {}, parent);
         if (m_sidebarNavigator)
             m_sidebarNavigator->setSidebar(&view->sidebar());

@@ -1,0 +1,140 @@
+#include "app/migration/MigrationPageTexts.h"
+
+#include <QStringList>
+
+namespace {
+
+bool plural(int count)
+{
+    return count >= 2;
+}
+
+} // namespace
+
+QString MigrationPageTexts::keychainWord(keychains chain)
+{
+    return chain == keychains::cloud ? tr("Cloud") : tr("Local");
+}
+
+QString MigrationPageTexts::tabLabel(keychains chain, int count)
+{
+    return chain == keychains::cloud ? tr("Cloud Keychain (%1)").arg(count) : tr("Local Keychain (%1)").arg(count);
+}
+
+QString MigrationPageTexts::headerSymbol(keychains chain)
+{
+    return chain == keychains::cloud ? QStringLiteral("icloud") : QStringLiteral("icloud.slash");
+}
+
+QString MigrationPageTexts::headerTitle(keychains chain)
+{
+    return chain == keychains::cloud ? tr("Cloud Keychain Tokens") : tr("Local Keychain Tokens");
+}
+
+QString MigrationPageTexts::moveButton(keychains from, int count)
+{
+    if (from == keychains::cloud)
+        return (plural(count) ? tr("Move %1 Tokens to the Local Keychain") : tr("Move %1 Token to the Local Keychain"))
+            .arg(count);
+    return (plural(count) ? tr("Move %1 Tokens to the Cloud Keychain") : tr("Move %1 Token to the Cloud Keychain"))
+        .arg(count);
+}
+
+QString MigrationPageTexts::moveTitle(keychains from, int count)
+{
+    if (from == keychains::cloud)
+        return (plural(count) ? tr("Move %1 Tokens to Local?") : tr("Move %1 Token to Local?")).arg(count);
+    return (plural(count) ? tr("Move %1 Tokens to Cloud?") : tr("Move %1 Token to Cloud?")).arg(count);
+}
+
+QString MigrationPageTexts::moveText(keychains from, int count)
+{
+    if (from == keychains::cloud)
+        return plural(count) ? tr("Are you sure you want to move the tokens to the Local Keychain?")
+                             : tr("Are you sure you want to move the token to the Local Keychain?");
+    return plural(count) ? tr("Are you sure you want to move the tokens to the Cloud Keychain?")
+                         : tr("Are you sure you want to move the token to the Cloud Keychain?");
+}
+
+QString MigrationPageTexts::moveExplanation(keychains from)
+{
+    return from == keychains::cloud
+               ? tr("Moving Tokens to the Local Keychain will disable synchronization for those tokens.")
+               : tr("Moving Tokens to the Cloud Keychain will enable synchronization for those tokens.");
+}
+
+QString MigrationPageTexts::moveConfirm()
+{
+    return tr("Yes, Move the Tokens");
+}
+
+QString MigrationPageTexts::duplicatesHeading(keychains chain)
+{
+    return tr("Tokens already exist in %1 Keychain:").arg(keychainWord(otherKeychain(chain)));
+}
+
+QString MigrationPageTexts::duplicateTooltip(keychains chain)
+{
+    return tr("This token already exists in the %1 Keychain").arg(keychainWord(otherKeychain(chain)));
+}
+
+QString MigrationPageTexts::tokenLabel(const QString& issuer, const QString& username)
+{
+    return issuer + QStringLiteral(" (") + username + u')';
+}
+
+QString MigrationPageTexts::deleteTitle(keychains chain)
+{
+    return tr("Delete from %1 Keychain").arg(keychainWord(chain));
+}
+
+QString MigrationPageTexts::deleteMessage(keychains chain, const QString& issuer, const QString& username)
+{
+    return tr("Delete %1 from the %2 keychain?").arg(tokenLabel(issuer, username), keychainWord(chain));
+}
+
+QString MigrationPageTexts::deleteButton()
+{
+    return tr("Delete token");
+}
+
+QString MigrationPageTexts::cancelButton()
+{
+    return tr("Cancel");
+}
+
+QString MigrationPageTexts::dontAskAgain()
+{
+    return tr("don't ask again this session");
+}
+
+QString MigrationPageTexts::helpTitle(keychains from)
+{
+    return tr("Moving tokens to the %1 Keychain").arg(keychainWord(otherKeychain(from)));
+}
+
+QString MigrationPageTexts::helpSummary(keychains from)
+{
+    return tr("Moving tokens to the %1 Keychain, removes them from the  %2 Keychain.")
+        .arg(keychainWord(otherKeychain(from)), keychainWord(from));
+}
+
+QStringList MigrationPageTexts::helpParagraphs(keychains from)
+{
+    if (from == keychains::local)
+        return {tr("All tokens in the Cloud Keychain are eventually synchronised to every device of your cloud "
+                   "account, even while the Cloud Keychain is switched off in Orvane's preferences."),
+                tr("This needs the devices to use the same cloud account folder. Without a cloud account nothing is "
+                   "synchronised."),
+                tr("To work with the tokens in the Cloud Keychain, the Cloud Keychain must be enabled in the Orvane "
+                   "Preferences and a cloud account must be set up.")};
+    return {tr("No token of the Local Keychain is ever synchronised to other devices, even while the Cloud Keychain "
+               "is enabled in the preferences."),
+            tr("If you want to work with the tokens in the Local Keychain, you must disable the Cloud Keychain in the "
+               "Orvane Preferences.")};
+}
+
+int MigrationPageTexts::helpEmphasised(keychains from)
+{
+    return from == keychains::local ? 2 : 1;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the keychain migration page with the page router.
+class PageRegistry;
+
+void registerMigrationPages(PageRegistry& registry);

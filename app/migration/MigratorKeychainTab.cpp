@@ -1,0 +1,70 @@
+#include "app/migration/MigratorKeychainTab.h"
+
+#include "app/migration/KeychainMigrator.h"
+#include "app/migration/MigrationPageController.h"
+#include "app/migration/MigrationPageTexts.h"
+#include "app/migration/SelectItemsBar.h"
+#include "app/migration/TokenSelectToggle.h"
+#include "framework/ui/InfoBlocks.h"
+#include "framework/ui/StandardButton.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, keychains chain, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_chain(chain),
+      m_move(new StandardButton(QString(), /*hasFocus=*/true, this))
+{
+    setObjectName(chain == keychains::cloud ? QStringLiteral("cloudKeychainTab") : QStringLiteral("localKeychainTab"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(10);
+    layout->addWidget(new InfoPageHeader(MigrationPageTexts::headerSymbol(chain),
+                                         MigrationPageTexts::headerTitle(chain), QString(), this));
+    layout->addWidget(new SelectItemsBar(controller, chain, this));
+    layout->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("tokenScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(new TokenSelectToggle(controller, chain, scroll));
+    layout->addWidget(scroll, 1);
+    layout->addWidget(divider(this));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    m_move->setObjectName(QStringLiteral("moveButton"));
+    bottom->addWidget(m_move);
+    layout->addLayout(bottom);
+
+    connect(m_move, &QPushButton::clicked, this, [this] { m_controller.requestMove(m_chain); });
+    KeychainMigrator& migrator = controller.migrator();
+    connect(&migrator, &KeychainMigrator::listsChanged, this, &MigratorKeychainTab::showMoveButton);
+    connect(&migrator, &KeychainMigrator::selectionChanged, this, &MigratorKeychainTab::showMoveButton);
+    showMoveButton();
+}
+
+void MigratorKeychainTab::showMoveButton()
+{
+    const int count = m_controller.selectedCount(m_chain);
+    m_move->setText(MigrationPageTexts::moveButton(m_chain, count));
+    m_move->setAccessibleName(m_move->text());
+    m_move->setEnabled(m_controller.moveEnabled(m_chain));
+}

@@ -1,0 +1,115 @@
+#include "app/migration/TokenSelectToggle.h"
+
+#include "app/migration/KeychainMigrator.h"
+#include "app/migration/MigrationPageController.h"
+#include "app/migration/MigrationPageTexts.h"
+#include "app/migration/RoundedPanel.h"
+#include "framework/ui/Palette.h"
+#include "framework/ui/Symbols.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TokenSelectToggle::TokenSelectToggle(MigrationPageController& controller, keychains chain, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_chain(chain), m_layout(new QVBoxLayout(this))
+{
+    setObjectName(chain == keychains::cloud ? QStringLiteral("cloudTokenList") : QStringLiteral("localTokenList"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    KeychainMigrator& migrator = controller.migrator();
+    connect(&migrator, &KeychainMigrator::listsChanged, this, &TokenSelectToggle::rebuild);
+    connect(&migrator, &KeychainMigrator::selectionChanged, this, [this](keychains changed) {
+        if (changed == m_chain)
+            showSelection();
+    });
+    rebuild();
+}
+
+void TokenSelectToggle::rebuild()
+{
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        // Out of the tree at once; deleted later, since a delete symbol may be what started this rebuild.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_boxes.clear();
+
+    const KeychainMigrator::Side& side = m_controller.migrator().side(m_chain);
+    if (!side.duplicateModels.isEmpty())
+        m_layout->addWidget(duplicatesBlock());
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    m_layout->addWidget(divider);
+
+    for (const TokenModelPtr& token : side.tokensMigration) {
+        if (side.duplicates.contains(token->id))
+            continue;
+        auto* box = new QCheckBox(MigrationPageTexts::tokenLabel(token->Issuer, token->Username), this);
+        box->setObjectName(QStringLiteral("tokenToggle"));
+        box->setAccessibleName(box->text());
+        box->setProperty("tokenId", token->id);
+        const QUuid id = token->id;
+        connect(box, &QCheckBox::toggled, this,
+                [this, id](bool checked) { m_controller.migrator().setSelected(m_chain, id, checked); });
+        m_layout->addWidget(box);
+        m_boxes.append(box);
+    }
+    m_layout->addStretch(1);
+    showSelection();
+}
+
+void TokenSelectToggle::showSelection()
+{
+    const KeychainMigrator& migrator = m_controller.migrator();
+    for (QCheckBox* box : std::as_const(m_boxes)) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(migrator.isSelected(m_chain, box->property("tokenId").toUuid()));
+    }
+}
+
+QWidget* TokenSelectToggle::duplicatesBlock()
+{
+    auto* block = new RoundedPanel(QStringLiteral("gray.inactiveControls"), 0.25, this);
+    block->setObjectName(QStringLiteral("duplicates"));
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(12);
+    layout->addWidget(new QLabel(MigrationPageTexts::duplicatesHeading(m_chain), block));
+
+    for (const TokenModelPtr& token : m_controller.migrator().side(m_chain).duplicateModels) {
+        auto* row = new QHBoxLayout;
+        const QString name = MigrationPageTexts::tokenLabel(token->Issuer, token->Username);
+        auto* label = new QLabel(name, block);
+        label->setObjectName(QStringLiteral("duplicateName"));
+        QFont struck = label->font();
+        struck.setStrikeOut(true);
+        label->setFont(struck);
+        label->setToolTip(MigrationPageTexts::duplicateTooltip(m_chain));
+        row->addWidget(label);
+        row->addStretch(1);
+        auto* remove = new QToolButton(block);
+        remove->setObjectName(QStringLiteral("deleteDuplicate"));
+        remove->setAccessibleName(MigrationPageTexts::deleteMessage(m_chain, token->Issuer, token->Username));
+        remove->setToolTip(MigrationPageTexts::deleteTitle(m_chain));
+        QColor tint = Palette::color(u"label.secondary", this);
+        remove->setIcon(Symbols::icon(u"minus.circle.fill", tint));
+        remove->setIconSize(QSize(18, 18));
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        connect(remove, &QToolButton::clicked, this, [this, token] { m_controller.requestDelete(token, m_chain); });
+        row->addWidget(remove);
+        layout->addLayout(row);
+    }
+    return block;
+}
