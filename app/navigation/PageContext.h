@@ -6,6 +6,7 @@
 
 class AboutWindow;
 class AlertPresenter;
+class BiometricLogin;
 class Clock;
 class iCloudConnection;
 class iCloudKVStore;
@@ -45,4 +46,6 @@ struct PageContext
     KeychainMigrator* migrator = nullptr;
     // The About window, which the About page brings forward.
     AboutWindow* about = nullptr;
+    // The one login check, for the pages that export secrets while "protectExport" is on.
+    BiometricLogin* login = nullptr;
 };

@@ -15,4 +15,11 @@ std::optional<QList<QUuid>> moved(const QList<QUuid>& order, const QUuid& curren
     return result;
 }
 
+std::optional<QList<QUuid>> orderAfterDrag(bool dropTaken, const QList<QUuid>& shown, const QList<QUuid>& before)
+{
+    if (dropTaken || shown == before)
+        return std::nullopt;
+    return before;
+}
+
 } // namespace DragMoveRule

@@ -14,4 +14,9 @@ inline const QString mimeType = QStringLiteral("application/x-orvane-token-id");
 // The order after the dragged token `current` enters the tile of `item`; none when nothing moves.
 [[nodiscard]] std::optional<QList<QUuid>> moved(const QList<QUuid>& order, const QUuid& current, const QUuid& item);
 
+// The order to go back to once a drag has ended: the one from before it, unless a list took the drop (and stored
+// the new order); none when the order shown may stay.
+[[nodiscard]] std::optional<QList<QUuid>> orderAfterDrag(bool dropTaken, const QList<QUuid>& shown,
+                                                         const QList<QUuid>& before);
+
 } // namespace DragMoveRule

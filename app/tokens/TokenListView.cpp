@@ -274,8 +274,9 @@ void TokenListView::startDrag(const QUuid& id)
         drag->setPixmap(tile->grab());
     const Qt::DropAction result = drag->exec(Qt::MoveAction);
     // However the drag ended, the tile comes back; an order no drop saved is taken back.
-    if (!m_dropSaved && result == Qt::IgnoreAction && m_services.tokenUI->tokenListIds() != m_orderBeforeDrag)
-        m_services.tokenUI->setTokenListIds(m_orderBeforeDrag);
+    if (const auto restore = DragMoveRule::orderAfterDrag(m_dropSaved || result != Qt::IgnoreAction,
+                                                          m_services.tokenUI->tokenListIds(), m_orderBeforeDrag))
+        m_services.tokenUI->setTokenListIds(*restore);
     m_dragging.reset();
     m_changedView = false;
     applyPlaceholder();

@@ -12,6 +12,7 @@
 #include "core/common/Corekin.h"
 #include "core/token/EmptyTokenModel.h"
 #include "framework/importexport/QRImage.h"
+#include "framework/preferences/BiometricLogin.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QApplication>
@@ -55,6 +56,10 @@ TokenViewServices tokenViewServices(const PageContext& context)
                                             QDir::home().filePath(defaultName), QObject::tr("PNG image (*.png)"));
     };
     services.iCloudEnabled = [] { return bool(Corekin::shared().iCloudEnabled); };
+    if (BiometricLogin* login = context.login)
+        services.unlockExport = [login](std::function<void()> proceed) {
+            login->authenticate(QObject::tr("export the token"), std::move(proceed));
+        };
     return services;
 }
 

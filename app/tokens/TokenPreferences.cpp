@@ -17,7 +17,7 @@ const QHash<QString, QVariant>& defaults()
         {QStringLiteral("enableToolProgressbar"), true},
         {QStringLiteral("useProgressAnimation"), true},
         {QStringLiteral("iCloudEnabled"), true},
-        {QStringLiteral("protectExport"), false},
+        {QStringLiteral("protectExport"), true},
     };
     return table;
 }

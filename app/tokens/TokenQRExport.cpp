@@ -69,7 +69,8 @@ void save(const TokenViewServices& services, const TokenModelPtr& token)
         report(services, tr("There is no token to save."), QString());
         return;
     }
-    const auto proceed = [&services, token] { saveUnlocked(services, token); };
+    // The login may answer after the view that asked is gone: the save keeps its own copy of what it needs.
+    const auto proceed = [services, token] { saveUnlocked(services, token); };
     if (!services.prefs.protectExport()) {
         proceed();
         return;

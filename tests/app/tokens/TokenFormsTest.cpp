@@ -228,6 +228,7 @@ protected:
 
 TEST_F(QRSaveTest, SavesThePNGReadableByTheUserAlone)
 {
+    prefs.insert(QStringLiteral("protectExport"), false);
     TokenActions(services, token->id).saveQRImage();
     ASSERT_EQ(offeredNames, QStringList({QStringLiteral("Example_Token.png")}));
     const QString path = dir.filePath(offeredNames.first());
@@ -240,8 +241,7 @@ TEST_F(QRSaveTest, SavesThePNGReadableByTheUserAlone)
 
 TEST_F(QRSaveTest, ProtectedExportsAskForTheLoginFirst)
 {
-    prefs.insert(QStringLiteral("protectExport"), true);
-    unlockSucceeds = false;
+    unlockSucceeds = false; // protected unless switched off
     TokenActions(services, token->id).saveQRImage();
     EXPECT_EQ(unlockRequests, 1);
     EXPECT_TRUE(encoded.isEmpty()) << "the secret was encoded before the login";
@@ -250,6 +250,19 @@ TEST_F(QRSaveTest, ProtectedExportsAskForTheLoginFirst)
     page->backupTokenQR();
     EXPECT_EQ(unlockRequests, 2);
     EXPECT_EQ(offeredNames.size(), 1);
+}
+
+TEST_F(QRSaveTest, ALoginThatAnswersAfterTheFormIsGoneStillSaves)
+{
+    std::function<void()> pending;
+    services.unlockExport = [&pending](std::function<void()> proceed) { pending = std::move(proceed); };
+    page = std::make_unique<EditTokenView>(services);
+    page->backupTokenQR();
+    page.reset();
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_EQ(offeredNames, QStringList({QStringLiteral("Example_Token.png")}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(offeredNames.value(0))));
 }
 
 TEST_F(QRSaveTest, AQRThatCannotBeMadeIsReportedAndNothingSaved)

@@ -3,6 +3,7 @@
 #include "app/tokens/TokenListView.h"
 
 #include "app/tokens/CopyOverlay.h"
+#include "app/tokens/CountdownBar.h"
 #include "app/tokens/DragMoveRule.h"
 #include "app/tokens/TokenColours.h"
 #include "app/tokens/TokenTile.h"
@@ -258,6 +259,37 @@ TEST_F(TokenListViewTest, TilesShowTheCodeOfTheMomentEvenAfterMissedPings)
     EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("grace.token"), tile->palette()));
     clock.advance(3.0); // 3 s left
     EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("red.token"), tile->palette()));
+    timer.stop();
+}
+
+// The bar follows "useProgressAnimation" whatever happens to its window, and grows with its track.
+using CountdownBarTest = TokenViewFixture;
+
+TEST_F(CountdownBarTest, AnimatesOnlyWithTheSettingAndGrowsFromWidthZero)
+{
+    prefs.insert(QStringLiteral("useProgressAnimation"), false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new CountdownBar(services, CountdownBar::Place::mainWindow, &window);
+    layout->addWidget(bar);
+    bar->setMaximumWidth(0);
+    timer.start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(bar->barWidth(), CountdownBarRules::minimumWidth);
+
+    bar->setMaximumWidth(QWIDGETSIZE_MAX);
+    window.resize(300, 40);
+    QTRY_VERIFY(bar->width() > 200);
+    clock.advance(2.0); // the countdown's first update
+    EXPECT_FALSE(bar->isAnimating()) << "a resize or a ping switched the animation on";
+    EXPECT_GT(bar->barWidth(), bar->width() / 4.0) << "stuck at the width of its first layout";
+
+    prefs.insert(QStringLiteral("useProgressAnimation"), true);
+    clock.advance(1.0);
+    EXPECT_TRUE(bar->isAnimating());
+    window.hide();
+    EXPECT_FALSE(bar->isAnimating()) << "nothing ticks off screen";
     timer.stop();
 }
 

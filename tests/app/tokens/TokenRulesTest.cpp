@@ -263,6 +263,15 @@ TEST(DragMoveAlong, TheFirstTileDraggedOverEveryOtherEndsLast)
     EXPECT_EQ(order, idsOf("BCDEA"));
 }
 
+TEST(DragEnd, RevertsAnOrderNoListTookAndKeepsATakenOne)
+{
+    const QList<QUuid> before = idsOf("ABC");
+    const QList<QUuid> shown = idsOf("BCA");
+    EXPECT_EQ(DragMoveRule::orderAfterDrag(false, shown, before), before) << "dropped outside every list";
+    EXPECT_FALSE(DragMoveRule::orderAfterDrag(true, shown, before)) << "a list stored the new order";
+    EXPECT_FALSE(DragMoveRule::orderAfterDrag(false, before, before)) << "nothing moved";
+}
+
 // ---- Countdown bar
 
 TEST(BarColour, ByWholeSecondsLeft)
