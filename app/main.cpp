@@ -1,6 +1,8 @@
 // Orvane: one instance per user. A later start hands its request (URLs, --toggle) to the running one and exits.
 #include "app/AppLog.h"
 #include "app/device/Device.h"
+#include "app/device/QuitAfterListPaint.h"
+#include "app/device/StartOptions.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchRequest.h"
 #include "app/shell/OrvaneApp.h"
@@ -18,8 +20,10 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("orvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane/orvane.svg")));
 
-    const LaunchRequest request = LaunchRequest::parse(QApplication::arguments().mid(1));
-    const QString socketPath = SingleInstance::defaultSocketPath();
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const StartOptions options = StartOptions::parse(arguments);
+    const LaunchRequest request = LaunchRequest::parse(arguments);
+    const QString socketPath = options.socketPath(SingleInstance::defaultSocketPath());
     if (SingleInstance::forward(socketPath, request))
         return 0;
     SingleInstance instance(socketPath);
@@ -33,7 +37,9 @@ int main(int argc, char** argv)
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     QApplication::setQuitOnLastWindowClosed(!trayAvailable);
 
-    Device device;
+    Device device(options.environment());
+    if (options.quitAfterFirstPaint)
+        new QuitAfterListPaint(&app);
     OrvaneApp orvane(device, OrvaneApp::Parts{});
     QObject::connect(&instance, &SingleInstance::requestReceived, &orvane.delegate(), &AppDelegate::handleRequest);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &orvane.delegate(), &AppDelegate::applicationWillTerminate);

@@ -50,7 +50,9 @@ QStringList launcherCommand()
 
 } // namespace
 
-Device::Device() : m_environment(DeviceEnvironment::fromEnvironment())
+Device::Device() : Device(DeviceEnvironment::fromEnvironment()) {}
+
+Device::Device(DeviceEnvironment environment) : m_environment(std::move(environment))
 {
     Clock& clock = Clock::system();
     m_defaults = std::make_unique<UserDefaults>(m_environment.configDir + QStringLiteral("/defaults.json"));

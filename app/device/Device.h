@@ -32,6 +32,8 @@ public:
     // Reads the device's folders and key store from the environment (the only place that does) and installs the
     // shared objects built over them.
     Device();
+    // The same over the given folders and key store (a throw-away profile).
+    explicit Device(DeviceEnvironment environment);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;

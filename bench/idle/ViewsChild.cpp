@@ -1,5 +1,6 @@
-// The token views left alone for a while: "hidden" builds the list as the application does and keeps its window
-// hidden with the countdown stopped; "counting" shows 20 tiles counting down with the bar animated.
+// The token views over the profile given, left alone for a while: "hidden" builds the list as the application does
+// and keeps its window hidden with the countdown stopped; "counting" shows the tiles counting down with the bar
+// animated. Arguments: mode, seconds, profile folder.
 #include "bench/support/BenchTokenViews.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const bool counting = argc > 1 && std::strcmp(argv[1], "counting") == 0;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
-    BenchTokenViews views;
+    if (argc < 4)
+        return 2;
+    BenchTokenViews views(QString::fromLocal8Bit(argv[3]));
     if (counting) {
         views.timer.start();
         views.window.show();

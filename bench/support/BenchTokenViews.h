@@ -1,9 +1,10 @@
 #pragma once
 
-// The token views as the application shows them, over the device the environment names: the list loaded from the
-// keychain, the shared countdown and the main window's bar above the list.
+// The token views as the application shows them, over the throw-away profile a benchmark child is given: the list
+// loaded from the profile's keychain, the countdown and the main window's bar above the list.
 #include "app/tokens/CountdownBar.h"
 #include "app/tokens/TokenListView.h"
+#include "bench/support/BenchProfile.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
@@ -18,10 +19,9 @@
 class BenchTokenViews
 {
 public:
-    BenchTokenViews()
+    explicit BenchTokenViews(const QString& profile) : keychain(BenchProfile::openKeychain(profile))
     {
-        Corekin::shared().configure(QStringLiteral("6F1C2A4E-0000-4000-8000-00000000B3C1"), QStringLiteral("Bench"),
-                                    true);
+        root.configure(QStringLiteral("6F1C2A4E-0000-4000-8000-00000000B3C1"), QStringLiteral("Bench"), false);
         list.loadTokens();
         services.tokenUI = &list;
         services.timer = &timer;
@@ -36,10 +36,12 @@ public:
         window.resize(505, 530);
     }
 
-    ClipboardPasteboard pasteboard;
-    TokenUIModel list{&pasteboard};
-    TokenTimer timer;
+    Keychain keychain;
+    Corekin root;
     NativeAlert alert;
+    ClipboardPasteboard pasteboard;
+    TokenUIModel list{{KeychainWrapper(keychain), root, alert, Clock::system(), &pasteboard}};
+    TokenTimer timer;
     EmptyTokenModel form;
     TokenViewServices services;
     QWidget window;
