@@ -5,6 +5,7 @@
 #include "app/info/InfoBlockWidgets.h"
 #include "framework/info/InfoTexts.h"
 #include "framework/info/VersionTexts.h"
+#include "framework/ui/Fonts.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -17,38 +18,12 @@
 
 namespace {
 
-QFont overpass(int size, QFont::Weight weight = QFont::Light)
-{
-    QFont font(QStringLiteral("Overpass"));
-    font.setWeight(weight);
-    font.setPointSize(size);
-    return font;
-}
-
 QLabel* wrapped(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     return l;
-}
-
-void secondary(QWidget* w)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::PlaceholderText));
-    w->setPalette(pal);
-}
-
-QPushButton* accentButton(const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setAccessibleName(caption);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: palette(highlight); border: none; padding: 0; "
-                                    "text-align: left; } QPushButton:hover { text-decoration: underline; }"));
-    return b;
 }
 
 } // namespace
@@ -75,7 +50,7 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setFont(overpass(13));
+    setFont(Fonts::light(13));
     if (!m_deps.openUrl)
         m_deps.openUrl = InfoActions::defaultOpenUrl;
 
@@ -97,7 +72,7 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     columns->addLayout(text, 1);
 
     auto* name = new QLabel(QStringLiteral("Orvane"), this);
-    QFont nameFont = overpass(32);
+    QFont nameFont = Fonts::light(32);
     nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.13);
     name->setFont(nameFont);
     text->addWidget(name);
@@ -109,7 +84,7 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     auto* build = new QLabel(VersionTexts::aboutWindowBuild(m_deps.settings.build), this);
     build->setObjectName(QStringLiteral("aboutBuild"));
     for (QLabel* l : {version, build}) {
-        l->setFont(overpass(14, QFont::ExtraLight));
+        l->setFont(Fonts::extraLight(14));
         versionRow->addWidget(l, 0, Qt::AlignBaseline);
     }
     versionRow->addStretch(1);
@@ -121,7 +96,7 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     m_idLine->setObjectName(QStringLiteral("installationIdLine"));
     m_idLine->setAccessibleName(tr("Installation id; click twice to copy it"));
     m_idLine->setToolTip(tr("Click twice to copy the installation id"));
-    m_idLine->setFont(overpass(11));
+    m_idLine->setFont(Fonts::light(11));
     m_idLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_idLine, &QPushButton::clicked, this, &AboutWindow::idLineClicked);
     text->addWidget(m_idLine);
@@ -138,14 +113,14 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     QFont thanksFont = font();
     thanksFont.setWeight(QFont::DemiBold);
     thanks->setFont(thanksFont);
-    secondary(thanks);
+    InfoBlockWidgets::makeSecondary(thanks);
     text->addWidget(thanks);
     auto* credits = new QGridLayout;
     credits->setHorizontalSpacing(6);
     credits->setVerticalSpacing(0);
     int row = 0;
     for (const InfoTexts::Credit& credit : InfoTexts::credits()) {
-        QPushButton* b = accentButton(credit.component, this);
+        QPushButton* b = InfoBlockWidgets::accentButton(credit.component, this);
         b->setObjectName(QStringLiteral("credit_") + credit.component);
         b->setProperty(InfoBlockWidgets::targetProperty, credit.url);
         connect(b, &QPushButton::clicked, this, [this, url = credit.url] { m_deps.openUrl(QUrl(url)); });

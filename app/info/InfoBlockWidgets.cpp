@@ -4,6 +4,9 @@
 #include "app/info/TopicRow.h"
 #include "framework/info/AccountStatusText.h"
 #include "framework/info/InfoTexts.h"
+#include "framework/ui/Fonts.h"
+#include "framework/ui/Palette.h"
+#include "framework/ui/Symbols.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,20 +25,6 @@ QLabel* label(const QString& text, QWidget* parent, bool wrap = true)
     l->setTextFormat(Qt::PlainText);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-void makeSecondary(QWidget* w)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::PlaceholderText));
-    w->setPalette(pal);
-}
-
-void makeAccent(QWidget* w)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::ButtonText, pal.color(QPalette::Highlight));
-    w->setPalette(pal);
 }
 
 QFont withWeight(QFont font, QFont::Weight weight)
@@ -65,17 +54,11 @@ QString nameFor(const QString& prefix, const QString& caption)
     return name;
 }
 
-// A flat button captioned in the accent colour that opens `target`.
+// An accent-coloured button that opens `target`.
 QPushButton* linkButton(const QString& caption, const InfoTarget& target, const InfoActions& actions, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
+    QPushButton* b = accentButton(caption, parent);
     b->setObjectName(nameFor(QStringLiteral("infoLink_"), caption));
-    b->setAccessibleName(caption);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: palette(highlight); border: none; padding: 0 2px; "
-                                    "text-align: left; } QPushButton:hover { text-decoration: underline; }"));
-    makeAccent(b);
     markTarget(b, target);
     QObject::connect(b, &QPushButton::clicked, b, [target, actions] { open(target, actions); });
     return b;
@@ -100,7 +83,7 @@ QWidget* linkRow(const QString& label, const QString& caption, const InfoTarget&
         h->addWidget(InfoBlockWidgets::label(label, w, false));
     QPushButton* button = linkButton(caption, target, actions, w);
     if (!symbolName.isEmpty())
-        button->setIcon(symbol(symbolName));
+        button->setIcon(symbol(symbolName, button));
     h->addWidget(button);
     h->addStretch(1);
     return w;
@@ -111,7 +94,7 @@ QLabel* symbolLabel(const QString& name, int size, QWidget* parent)
     auto* l = new QLabel(parent);
     l->setFixedWidth(size);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    const QIcon icon = symbol(name);
+    const QIcon icon = symbol(name, parent);
     if (!icon.isNull())
         l->setPixmap(icon.pixmap(size, size));
     return l;
@@ -179,7 +162,7 @@ QWidget* mainButton(const InfoBlock& b, const InfoActions& actions, QWidget* par
 {
     QWidget* w = row(parent, 0);
     auto* h = static_cast<QHBoxLayout*>(w->layout());
-    auto* button = new QPushButton(symbol(b.symbol), b.caption, w);
+    auto* button = new QPushButton(symbol(b.symbol, parent), b.caption, w);
     button->setObjectName(nameFor(QStringLiteral("infoButton_"), b.caption));
     button->setAccessibleName(b.caption);
     button->setDefault(true);
@@ -212,26 +195,43 @@ QWidget* statusBox(const InfoBlock& b, const InfoActions& actions, QWidget* pare
 
 } // namespace
 
-QIcon symbol(const QString& name)
+QIcon symbol(const QString& name, const QWidget* tintFor)
 {
-    // Symbols come from the interface kit's symbol map; until a name is drawn there the column stays empty.
-    Q_UNUSED(name);
-    return {};
+    if (!Symbols::has(name))
+        return {};
+    return Symbols::icon(name, tintFor ? Palette::color(u"label.primary", tintFor) : Palette::color(u"label.primary"));
 }
 
 QFont titleFont()
 {
-    QFont font(QStringLiteral("Overpass"));
-    font.setWeight(QFont::Light);
-    font.setPointSize(20);
-    return font;
+    return Fonts::light(20);
 }
 
 QFont bodyFont()
 {
-    QFont font;
-    font.setPointSize(12);
-    return font;
+    return Fonts::system(12);
+}
+
+void makeSecondary(QWidget* widget)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, Palette::color(u"label.secondary", widget));
+    widget->setPalette(pal);
+}
+
+QPushButton* accentButton(const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAccessibleName(caption);
+    // The caption's colour comes from the palette below, so it follows the theme the button is shown in.
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 2px; text-align: left; } "
+                                    "QPushButton:hover { text-decoration: underline; }"));
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, Palette::color(u"accent", parent));
+    b->setPalette(pal);
+    return b;
 }
 
 void open(const InfoTarget& target, const InfoActions& actions)
@@ -330,7 +330,7 @@ QWidget* block(const InfoBlock& b, const InfoActions& actions, QWidget* parent)
         return w;
     }
     case Kind::topic: {
-        auto* t = new TopicRow(symbol(b.symbol), 18, b.text, b.detail, parent);
+        auto* t = new TopicRow(symbol(b.symbol, parent), 18, b.text, b.detail, parent);
         t->setObjectName(nameFor(QStringLiteral("infoTopic_"), b.text));
         markTarget(t, b.target);
         QObject::connect(t, &TopicRow::clicked, t, [target = b.target, actions] { open(target, actions); });

@@ -5,8 +5,10 @@
 #include "app/info/InfoActions.h"
 #include "framework/info/InfoBlock.h"
 
+#include <QFont>
 #include <QIcon>
 
+class QPushButton;
 class QWidget;
 
 namespace InfoBlockWidgets {
@@ -21,8 +23,15 @@ QWidget* divider(QWidget* parent);
 // Runs what a click on a widget leading to `target` does.
 void open(const InfoTarget& target, const InfoActions& actions);
 
-QIcon symbol(const QString& name);
+// The kit's symbol, tinted with the primary text colour of `tintFor`'s theme (the application's without one); no
+// icon for a name the kit does not draw.
+QIcon symbol(const QString& name, const QWidget* tintFor = nullptr);
 QFont titleFont();
 QFont bodyFont();
+
+// Shared by the information pages and the About window, so both follow the kit's palette in either theme.
+void makeSecondary(QWidget* widget);
+// A flat button whose caption is in the accent colour and underlined under the pointer.
+QPushButton* accentButton(const QString& caption, QWidget* parent);
 
 } // namespace InfoBlockWidgets

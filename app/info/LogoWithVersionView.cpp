@@ -1,6 +1,8 @@
 #include "app/info/LogoWithVersionView.h"
 
+#include "app/info/InfoBlockWidgets.h"
 #include "framework/info/VersionTexts.h"
+#include "framework/ui/Fonts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,13 +12,10 @@
 
 namespace {
 
-QLabel* overpassLabel(const QString& text, int size, QWidget* parent)
+QLabel* lightLabel(const QString& text, int size, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
-    QFont font(QStringLiteral("Overpass"));
-    font.setWeight(QFont::Light);
-    font.setPointSize(size);
-    l->setFont(font);
+    l->setFont(Fonts::light(size));
     return l;
 }
 
@@ -39,17 +38,15 @@ LogoWithVersionView::LogoWithVersionView(const InfoSettings& settings, QWidget* 
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel* name = overpassLabel(QStringLiteral("Orvane"), 24, this);
+    QLabel* name = lightLabel(QStringLiteral("Orvane"), 24, this);
     name->setContentsMargins(0, 0, 0, 0);
     texts->addWidget(name);
-    QLabel* version = overpassLabel(VersionTexts::logoVersion(settings.version), 17, this);
+    QLabel* version = lightLabel(VersionTexts::logoVersion(settings.version), 17, this);
     version->setObjectName(QStringLiteral("logoVersion"));
     texts->addWidget(version);
-    QLabel* build = overpassLabel(VersionTexts::logoBuild(settings.build), 14, this);
+    QLabel* build = lightLabel(VersionTexts::logoBuild(settings.build), 14, this);
     build->setObjectName(QStringLiteral("logoBuild"));
-    QPalette pal = build->palette();
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::PlaceholderText));
-    build->setPalette(pal);
+    InfoBlockWidgets::makeSecondary(build);
     texts->addWidget(build);
     row->addLayout(texts);
     row->addStretch(1);

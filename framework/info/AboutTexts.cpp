@@ -6,7 +6,6 @@
 #include "framework/info/VersionTexts.h"
 
 #include <QFile>
-#include <QUrl>
 
 using namespace InfoTextParts;
 
@@ -57,12 +56,8 @@ InfoPage feedbackPage(const InfoSettings& settings)
     if (settings.contactMail.isEmpty()) {
         p.body.push_back(text(InfoTexts::noContactText()));
     } else {
-        QUrl mail;
-        mail.setScheme(QStringLiteral("mailto"));
-        mail.setPath(settings.contactMail);
-        mail.setQuery(QStringLiteral("subject=Orvane"));
         p.body.push_back(
-            button(QStringLiteral("envelope.fill"), tr("Drop us a line"), InfoTarget::url(mail.toString())));
+            button(QStringLiteral("envelope.fill"), tr("Drop us a line"), InfoTarget::url(settings.contactMailUrl())));
     }
     if (!settings.reviewUrl.isEmpty())
         p.body.push_back(

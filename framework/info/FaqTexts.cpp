@@ -2,9 +2,6 @@
 #include "framework/info/InfoTextParts.h"
 #include "framework/info/InfoTextsInternal.h"
 
-#include <QUrl>
-#include <QUrlQuery>
-
 using namespace InfoTextParts;
 
 namespace {
@@ -40,11 +37,7 @@ InfoPage overview(const InfoSettings& settings)
     if (settings.contactMail.isEmpty()) {
         p.footer = {text(tr("Missing something? ") + InfoTexts::noContactText())};
     } else {
-        QUrl mail;
-        mail.setScheme(QStringLiteral("mailto"));
-        mail.setPath(settings.contactMail);
-        mail.setQuery(QStringLiteral("subject=Orvane"));
-        p.footer = {link(tr("Missing something?"), tr("Send us an email"), InfoTarget::url(mail.toString()))};
+        p.footer = {link(tr("Missing something?"), tr("Send us an email"), InfoTarget::url(settings.contactMailUrl()))};
         p.footer.front().symbol = QStringLiteral("envelope");
     }
     return p;

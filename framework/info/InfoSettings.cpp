@@ -1,6 +1,7 @@
 #include "framework/info/InfoSettings.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 
@@ -20,6 +21,17 @@ QString shown(const QString& folder)
 }
 
 } // namespace
+
+QString InfoSettings::contactMailUrl() const
+{
+    if (contactMail.isEmpty())
+        return QString();
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(contactMail);
+    mail.setQuery(QStringLiteral("subject=Orvane"));
+    return mail.toString();
+}
 
 InfoSettings InfoSettings::current()
 {

@@ -18,6 +18,9 @@ struct InfoSettings
         QString cloudAccount; // empty: no account
     };
 
+    // A "mailto:" address to the contact with the subject "Orvane"; empty while there is no contact address.
+    [[nodiscard]] QString contactMailUrl() const;
+
     // The build's settings (CMake cache variables) and the folders of the running device.
     static InfoSettings current();
     // Told once by the start-up that builds the device; until then the texts name no folder.
