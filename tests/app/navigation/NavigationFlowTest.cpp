@@ -9,7 +9,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/navigation/NavigationFixture.h"
-#include "tests/app/navigation/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "app/navigation/StartupFlow.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/navigation/NavigationFixture.h"
-#include "tests/app/navigation/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDir>

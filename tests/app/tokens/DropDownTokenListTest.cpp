@@ -6,6 +6,7 @@
 #include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -129,17 +130,17 @@ TEST_F(DropDownTokenListTest, AnEmptyListShowsTheEmptyViewUntilATokenComes)
     EXPECT_EQ(emptyViewsBuilt, 0) << "a reload flashed the empty view";
     list.deleteToken(a->id);
     list.deleteToken(b->id);
-    QTRY_VERIFY(tokens->emptyView() != nullptr);
+    WAIT_UNTIL(tokens->emptyView() != nullptr);
     EXPECT_TRUE(tokens->emptyView()->isVisible());
     EXPECT_FALSE(tokens->list()->isVisible());
     EXPECT_EQ(emptyViewsBuilt, 1);
 
     const QPointer<QWidget> welcome = tokens->emptyView();
     list.saveToken(makeToken(QStringLiteral("Charlie"), QStringLiteral("carol"), QStringLiteral("ONSWG4TF")));
-    QTRY_COMPARE(tokens->emptyView(), nullptr);
+    WAIT_UNTIL(tokens->emptyView() == nullptr);
     EXPECT_TRUE(tokens->list()->isVisible());
     EXPECT_EQ(tokens->list()->tiles().size(), 1);
-    QTRY_VERIFY(welcome.isNull()); // built afresh the next time the list empties
+    WAIT_UNTIL(welcome.isNull()); // built afresh the next time the list empties
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/token/Base32.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -90,7 +91,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     QTest::keyClicks(add->usernameField()->edit(), QStringLiteral("alice@example.com"));
     QTest::keyClicks(add->secretField()->edit(), QStringLiteral("jbsw y3dp ehpk 3pxp"));
     QTest::keyClick(add->secretField()->edit(), Qt::Key_Return);
-    QTRY_COMPARE(currentPage, QStringLiteral("tokens"));
+    WAIT_UNTIL(currentPage == QStringLiteral("tokens"));
     ASSERT_EQ(list.tokenListIds().size(), 1);
     const QUuid id = list.tokenListIds().first();
     EXPECT_EQ(list.tokenList().value(id)->Secret, secret);
@@ -129,12 +130,12 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
 
     // Edit it.
     TokenActions(services, id).edit();
-    QTRY_COMPARE(currentPage, QStringLiteral("editToken"));
+    WAIT_UNTIL(currentPage == QStringLiteral("editToken"));
     auto* edit = current<EditTokenView>();
     edit->issuerField()->edit()->selectAll();
     QTest::keyClicks(edit->issuerField()->edit(), QStringLiteral("Example Corp"));
     QTest::keyClick(edit->issuerField()->edit(), Qt::Key_Return);
-    QTRY_COMPARE(currentPage, QStringLiteral("tokens"));
+    WAIT_UNTIL(currentPage == QStringLiteral("tokens"));
     EXPECT_EQ(list.tokenList().value(id)->Issuer, QStringLiteral("Example Corp"));
     EXPECT_EQ(list.tokenList().value(id)->Secret, secret);
 
@@ -145,7 +146,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     QTest::keyClicks(add->usernameField()->edit(), QStringLiteral("bob"));
     QTest::keyClicks(add->secretField()->edit(), QStringLiteral("GEZDGNBVGY3TQOJQ"));
     QTest::keyClick(add->secretField()->edit(), Qt::Key_Return);
-    QTRY_COMPARE(currentPage, QStringLiteral("tokens"));
+    WAIT_UNTIL(currentPage == QStringLiteral("tokens"));
     ASSERT_EQ(list.tokenListIds().size(), 2);
     const QUuid second = list.tokenListIds().last();
     tokens = current<TokenListView>();

@@ -5,6 +5,7 @@
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenActions.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -62,7 +63,7 @@ TEST_F(TokenFormsTest, AddsTheTokenAndShowsTheTokensPage)
     EXPECT_EQ(stored->Secret, QStringLiteral("JBSWY3DP"));
     EXPECT_EQ(stored->Digits, 8);
     EXPECT_EQ(list.SelectedToken(), stored->id);
-    QTRY_COMPARE(pagesShown, QStringList({QStringLiteral("tokens")}));
+    WAIT_UNTIL(pagesShown == QStringList({QStringLiteral("tokens")}));
     EXPECT_FALSE(form.hasChanges()) << "the form is emptied";
 }
 
@@ -93,7 +94,7 @@ TEST_F(TokenFormsTest, ASecondTokenOfTheSameAccountReplacesOnlyWhenTheUserSaysSo
 
     QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
     ASSERT_TRUE(press(NativeAlert::Button::buttonType::destructive));
-    QTRY_COMPARE(list.tokenList().begin().value()->Secret, QStringLiteral("MFRGGZDF"));
+    WAIT_UNTIL(!list.tokenList().isEmpty() && list.tokenList().begin().value()->Secret == QStringLiteral("MFRGGZDF"));
     EXPECT_EQ(list.tokenListIds().size(), 1);
 }
 
@@ -159,7 +160,7 @@ TEST_F(EditFormTest, EscapeThenRetypedNamesKeepTheSecret)
     EXPECT_EQ(stored->RowIndex, 0);
     EXPECT_FALSE(readItem(token->TokenID).has_value()) << "the old item is gone";
     EXPECT_EQ(readItem(stored->TokenID)->password, QStringLiteral("GEZDGNBV"));
-    QTRY_COMPARE(pagesShown, QStringList({QStringLiteral("tokens")}));
+    WAIT_UNTIL(pagesShown == QStringList({QStringLiteral("tokens")}));
 }
 
 TEST_F(EditFormTest, AChangedPeriodIsUpdatedInPlace)

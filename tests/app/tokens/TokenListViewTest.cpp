@@ -8,6 +8,7 @@
 #include "app/tokens/TokenColours.h"
 #include "app/tokens/TokenTile.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -102,7 +103,7 @@ TEST_F(TokenListViewTest, AHiddenOrUnfocusedListIgnoresKeys)
     mainWindow->layout()->addWidget(field);
     field->show();
     field->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), field);
+    WAIT_UNTIL(QApplication::focusWidget() == field);
     list.selectToken(a->id);
     pasteboard.setSecretString(QStringLiteral("kept"));
     key(Qt::Key_Return);
@@ -280,7 +281,7 @@ TEST_F(CountdownBarTest, AnimatesOnlyWithTheSettingAndGrowsFromWidthZero)
 
     bar->setMaximumWidth(QWIDGETSIZE_MAX);
     window.resize(300, 40);
-    QTRY_VERIFY(bar->width() > 200);
+    WAIT_UNTIL(bar->width() > 200);
     clock.advance(2.0); // the countdown's first update
     EXPECT_FALSE(bar->isAnimating()) << "a resize or a ping switched the animation on";
     EXPECT_GT(bar->barWidth(), bar->width() / 4.0) << "stuck at the width of its first layout";
