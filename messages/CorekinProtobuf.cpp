@@ -4,6 +4,7 @@
 #include "core/common/StringExt.h"
 #include "core/token/Base32.h"
 #include "messages/MigrationPayload.pb.h"
+#include "messages/ProtobufLog.h"
 
 #include <QLoggingCategory>
 #include <QUrlQuery>
@@ -113,6 +114,7 @@ QByteArray queryValue(const QString& value)
 
 CorekinProtobuf& CorekinProtobuf::shared()
 {
+    ProtobufLog::route();
     static CorekinProtobuf instance;
     return instance;
 }
