@@ -1,16 +1,33 @@
 #include "core/cloud/iCloudConnection.h"
 
 #include "core/cloud/CloudSyncLog.h"
-#include "platform/dispatch/MainQueue.h"
 #include "platform/events/NotificationCenter.h"
+
+#include <QCoreApplication>
 
 iCloudConnection::iCloudConnection(CKContainer& container) : m_container(container)
 {
-    refreshAccountStatus();
+    if (auto* app = QCoreApplication::instance())
+        m_context.moveToThread(app->thread());
+    m_state->mainContext = &m_context;
     QObject::connect(&container, &CKContainer::accountChanged, &m_context, [this] { accountDidChange(); });
+    refreshAccountStatus();
 }
 
-iCloudConnection::~iCloudConnection() = default;
+iCloudConnection::~iCloudConnection()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->mainContext = nullptr;
+}
+
+void iCloudConnection::postChanged(State& state)
+{
+    std::lock_guard lock(state.mutex);
+    if (state.mainContext)
+        QMetaObject::invokeMethod(
+            state.mainContext, [] { NotificationCenter::instance().post(accountChangedNotification); },
+            Qt::QueuedConnection);
+}
 
 iCloudConnection& iCloudConnection::shared()
 {
@@ -34,7 +51,7 @@ void iCloudConnection::refreshAccountStatus()
         state->status = static_cast<int>(status);
         state->hasActiveAccount = usable(state->status);
         qCInfo(lcCloud).noquote() << "accountStatus = " << static_cast<int>(status);
-        MainQueue::async([] { NotificationCenter::instance().post(accountChangedNotification); });
+        postChanged(*state);
     });
 }
 
@@ -58,8 +75,11 @@ bool iCloudConnection::hasActiveAccount() const
 
 void iCloudConnection::accountDidChange()
 {
-    MainQueue::async([this] {
-        refreshAccountStatus();
-        NotificationCenter::instance().post(accountChangedNotification);
-    });
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this] {
+            refreshAccountStatus();
+            NotificationCenter::instance().post(accountChangedNotification);
+        },
+        Qt::QueuedConnection);
 }

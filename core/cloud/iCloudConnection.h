@@ -7,6 +7,7 @@
 #include <QObject>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class iCloudConnection
@@ -14,7 +15,8 @@ class iCloudConnection
 public:
     static inline const QString& accountChangedNotification = Notification::CloudAccountChanged;
 
-    // Asks `container` for the account status at once and follows its account changes.
+    // Asks `container` for the account status at once and follows its account changes. Its handlers and posts run
+    // on the main thread, whichever thread creates it; answers that arrive after it is gone post nothing.
     explicit iCloudConnection(CKContainer& container);
     ~iCloudConnection();
     iCloudConnection(const iCloudConnection&) = delete;
@@ -38,8 +40,11 @@ private:
     {
         std::atomic<int> status = -1;
         std::atomic<bool> hasActiveAccount = false;
+        std::mutex mutex;
+        QObject* mainContext = nullptr; // cleared when the connection goes
     };
     static bool usable(int status);
+    static void postChanged(State& state);
 
     CKContainer& m_container;
     std::shared_ptr<State> m_state = std::make_shared<State>();

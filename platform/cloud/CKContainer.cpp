@@ -84,18 +84,37 @@ std::optional<QString> CKContainer::ubiquityIdentityToken()
 
 void CKContainer::registerForRemoteNotifications(const QString& installationID)
 {
-    m_deviceID = installationID;
-    m_database->setDeviceID(installationID);
-    if (m_store) {
-        try {
-            m_store->registerDevice(installationID);
-            m_registered = true;
-            qCInfo(lcPlatformCloud) << "device registered for pushes:" << installationID;
-        } catch (const CloudStore::Failure& f) {
-            qCWarning(lcPlatformCloud) << "device not registered for pushes:" << f.what();
-        }
+    {
+        std::lock_guard lock(m_deviceMutex);
+        m_deviceID = installationID;
     }
+    m_database->setDeviceID(installationID);
+    if (m_store)
+        tryRegister();
     startWatching();
+}
+
+void CKContainer::tryRegister()
+{
+    QString device;
+    std::optional<double> missedSince;
+    {
+        std::lock_guard lock(m_deviceMutex);
+        device = m_deviceID;
+        missedSince = m_missedSince;
+    }
+    try {
+        m_store->registerDevice(device, missedSince);
+        m_registered = true;
+        m_lookAgain = true; // our own write leaves the data version as it was
+        qCInfo(lcPlatformCloud) << "device registered for pushes:" << device;
+    } catch (const CloudStore::Failure& f) {
+        if (missedSince)
+            return; // said once; the next look tries again
+        qCWarning(lcPlatformCloud) << "device not registered for pushes yet:" << f.what();
+        std::lock_guard lock(m_deviceMutex);
+        m_missedSince = m_clock.now();
+    }
 }
 
 bool CKContainer::isRegisteredForRemoteNotifications() const
@@ -106,7 +125,8 @@ bool CKContainer::isRegisteredForRemoteNotifications() const
 void CKContainer::setRemoteNotificationHandler(RemoteNotificationHandler handler)
 {
     m_handler = std::move(handler);
-    m_seenVersion.reset(); // pushes that waited for a handler go out at the next poll
+    m_hasHandler = static_cast<bool>(m_handler);
+    m_lookAgain = true; // pushes that waited for a handler go out at the next look
 }
 
 void CKContainer::startWatching()
@@ -126,21 +146,43 @@ void CKContainer::startWatching()
 
 void CKContainer::pollChanges()
 {
-    if (!m_store)
+    if (!m_store || m_lookQueued.exchange(true))
         return;
+    m_worker->async([this] {
+        m_lookQueued = false; // commits made during this look get a look of their own
+        look();
+    });
+}
+
+void CKContainer::waitUntilIdle()
+{
+    m_worker->sync([] {});
+}
+
+void CKContainer::look()
+{
     if (!m_store->ensureOpen()) {
         noteStatus(CKAccountStatus::temporarilyUnavailable);
         return;
     }
-    qint64 version = -1;
-    if (!m_store->tryDataVersion(version))
-        return; // an operation holds the connection; look again at the next poll
-    if (version < 0) {
+    qint64 version = 0;
+    try {
+        version = m_store->dataVersion();
+    } catch (const CloudStore::Failure& f) {
+        qCWarning(lcPlatformCloud) << "cloud database unreadable:" << f.what();
         noteStatus(CKAccountStatus::temporarilyUnavailable);
         return;
     }
     noteStatus(CKAccountStatus::available);
-    if (m_seenVersion == version)
+    bool wantsRegistration = false;
+    {
+        std::lock_guard lock(m_deviceMutex);
+        wantsRegistration = !m_deviceID.isEmpty();
+    }
+    if (wantsRegistration && !m_registered)
+        tryRegister();
+    const bool again = m_lookAgain.exchange(false);
+    if (m_seenVersion == version && !again)
         return;
     m_seenVersion = version;
     deliverPushes();
@@ -149,15 +191,29 @@ void CKContainer::pollChanges()
 
 void CKContainer::deliverPushes()
 {
-    if (!m_registered || !m_handler)
+    if (!m_registered || !m_hasHandler)
         return;
+    QString device;
+    {
+        std::lock_guard lock(m_deviceMutex);
+        device = m_deviceID;
+    }
     QList<QVariantMap> pushes;
     try {
-        pushes = m_store->takePushes(m_deviceID);
+        pushes = m_store->takePushes(device);
     } catch (const CloudStore::Failure& f) {
         qCWarning(lcPlatformCloud) << "pushes not read:" << f.what();
+        m_lookAgain = true;
         return;
     }
-    for (const auto& userInfo : std::as_const(pushes))
-        m_handler(userInfo);
+    if (pushes.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, pushes] {
+            for (const auto& userInfo : pushes)
+                if (m_handler)
+                    m_handler(userInfo);
+        },
+        Qt::QueuedConnection);
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class Clock;
@@ -51,7 +52,9 @@ public:
     // The signed-in account's identity; none without a usable account.
     std::optional<QString> ubiquityIdentityToken();
 
-    // Adds this device (its installation id) to the devices that receive pushes, and starts watching for them.
+    // Adds this device (its installation id) to the devices that receive pushes, and starts watching for them. When
+    // the account cannot be reached, each later look tries again until it can, and the device then receives the
+    // pushes of the records saved meanwhile.
     void registerForRemoteNotifications(const QString& installationID);
     [[nodiscard]] bool isRegisteredForRemoteNotifications() const;
     // Called on the main thread with each push for this device.
@@ -59,9 +62,13 @@ public:
 
     // Watches about once a second for other devices' commits; idempotent, from any thread.
     void startWatching();
-    // One look for other devices' commits: delivers this device's pushes, refreshes the key-value store and the
-    // account status. Main thread.
+    // Asks for one look for other devices' commits, unless one is waiting already. The look runs on the container's
+    // worker, so the caller never waits for the account database: it notes the account status, finishes a pending
+    // registration, hands this device's pushes to the main thread and refreshes the key-value store.
     void pollChanges();
+    // Waits until the looks and status answers asked for so far have run; their pushes then wait for the main
+    // thread's next turn. Not from the container's worker.
+    void waitUntilIdle();
 
     static constexpr double pollInterval = 1.0;
 
@@ -72,6 +79,9 @@ Q_SIGNALS:
 private:
     CKAccountStatus probeStatus();
     void noteStatus(CKAccountStatus status);
+    void tryRegister();
+    // Worker only.
+    void look();
     void deliverPushes();
 
     Clock& m_clock;
@@ -80,9 +90,14 @@ private:
     CloudKeyValueStore* m_keyValues;
     std::unique_ptr<SerialQueue> m_worker;
     std::unique_ptr<Timer> m_pollTimer;
-    RemoteNotificationHandler m_handler;
+    RemoteNotificationHandler m_handler; // main thread
+    std::atomic<bool> m_hasHandler = false;
+    mutable std::mutex m_deviceMutex;
     QString m_deviceID;
+    std::optional<double> m_missedSince; // when registering first failed
     std::atomic<bool> m_registered = false;
     std::atomic<int> m_lastStatus = -1;
-    std::optional<qint64> m_seenVersion;
+    std::atomic<bool> m_lookQueued = false;
+    std::atomic<bool> m_lookAgain = false; // deliver pushes even when no other device committed
+    std::optional<qint64> m_seenVersion;   // worker only
 };

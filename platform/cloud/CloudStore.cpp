@@ -5,11 +5,17 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/folders/Folders.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +149,30 @@ std::optional<CKQuerySubscription> subscriptionFromJson(const QString& id, const
     return s;
 }
 
+// SQLite gives the -wal and -shm files the database file's mode, so an owner-only database file keeps all three
+// private. Files an older version left readable by others are tightened.
+void makePrivateFiles(const QString& databasePath)
+{
+    const QByteArray db = QFile::encodeName(databasePath);
+    const int fd = ::open(db.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        throw Failure(std::string("create: ") + std::strerror(errno));
+    ::close(fd);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QByteArray file = db + suffix;
+        struct stat st
+        {
+        };
+        if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0077) == 0)
+            continue;
+        if (::chmod(file.constData(), S_IRUSR | S_IWUSR) == 0)
+            qCInfo(lcPlatformCloud).noquote() << "made private:" << QFile::decodeName(file);
+        else
+            qCWarning(lcPlatformCloud).noquote()
+                << "cannot make private:" << QFile::decodeName(file) << std::strerror(errno);
+    }
+}
+
 } // namespace
 
 CloudStore::CloudStore(QString folder, Clock& clock) : m_folder(std::move(folder)), m_clock(clock) {}
@@ -183,6 +213,7 @@ void CloudStore::openLocked()
 {
     if (!Folders::ensurePrivateDir(m_folder))
         throw Failure("cannot create the account folder");
+    makePrivateFiles(path());
     const QByteArray file = path().toUtf8();
     if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)
@@ -196,6 +227,21 @@ void CloudStore::openLocked()
             .bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces))
             .step();
     });
+    prune();
+}
+
+void CloudStore::prune()
+{
+    const double cutoff = m_clock.now() - retention;
+    int removed = 0;
+    write([&] {
+        Statement(m_db, "DELETE FROM records WHERE modified < ?").bind(1, cutoff).step();
+        removed += sqlite3_changes(m_db);
+        Statement(m_db, "DELETE FROM pushes WHERE created < ?").bind(1, cutoff).step();
+        removed += sqlite3_changes(m_db);
+    });
+    if (removed > 0)
+        qCInfo(lcPlatformCloud) << "forgot" << removed << "records and pushes older than 30 days";
 }
 
 void CloudStore::closeLocked()
@@ -228,22 +274,14 @@ void CloudStore::write(const std::function<void()>& body)
     }
 }
 
-bool CloudStore::tryDataVersion(qint64& version)
+qint64 CloudStore::dataVersion()
 {
-    std::unique_lock lock(m_mutex, std::try_to_lock);
-    if (!lock.owns_lock())
-        return false;
-    version = -1;
-    if (!m_db)
-        return true;
-    try {
-        Statement s(m_db, "PRAGMA data_version");
-        if (s.step())
-            version = s.integer(0);
-    } catch (const Failure& f) {
-        qCWarning(lcPlatformCloud) << "cloud database unreadable:" << f.what();
-    }
-    return true;
+    std::lock_guard lock(m_mutex);
+    requireOpen();
+    Statement s(m_db, "PRAGMA data_version");
+    if (!s.step())
+        throw Failure("no data version");
+    return s.integer(0);
 }
 
 QString CloudStore::accountID()
@@ -348,35 +386,38 @@ CKRecord CloudStore::saveRecord(const CKRecord& record, const QString& savingDev
             .step();
         if (!created)
             return;
-
-        QList<CKQuerySubscription> firing;
-        Statement subs(m_db, "SELECT id, definition FROM subscriptions ORDER BY id");
-        while (subs.step()) {
-            const auto s = subscriptionFromJson(subs.text(0), subs.text(1));
-            if (s && (s->options & CKQuerySubscriptionOptions::firesOnRecordCreation) && s->zoneID == id.zoneID &&
-                s->recordType == saved.recordType() && s->predicate.evaluate(saved))
-                firing << *s;
-        }
-        if (firing.isEmpty())
-            return;
         QStringList devices;
         Statement others(m_db, "SELECT id FROM devices WHERE id <> ? ORDER BY registered");
         others.bind(1, savingDevice);
         while (others.step())
             devices << others.text(0);
-        for (const auto& s : firing) {
-            const QString userInfo = QString::fromUtf8(
-                QJsonDocument(QJsonObject::fromVariantMap(CKQueryNotification::userInfo(s.subscriptionID, id)))
-                    .toJson(QJsonDocument::Compact));
-            for (const QString& device : devices)
-                Statement(m_db, "INSERT INTO pushes(device, userinfo, created) VALUES(?, ?, ?)")
-                    .bind(1, device)
-                    .bind(2, userInfo)
-                    .bind(3, now)
-                    .step();
-        }
+        queuePushes(saved, devices);
     });
     return saved;
+}
+
+// Queues, for each device, one push per subscription the newly created record fires. Inside a write.
+void CloudStore::queuePushes(const CKRecord& created, const QStringList& devices)
+{
+    if (devices.isEmpty())
+        return;
+    const CKRecordID& id = created.recordID();
+    Statement subs(m_db, "SELECT id, definition FROM subscriptions ORDER BY id");
+    while (subs.step()) {
+        const auto s = subscriptionFromJson(subs.text(0), subs.text(1));
+        if (!s || !(s->options & CKQuerySubscriptionOptions::firesOnRecordCreation) || s->zoneID != id.zoneID ||
+            s->recordType != created.recordType() || !s->predicate.evaluate(created))
+            continue;
+        const QString userInfo = QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(CKQueryNotification::userInfo(s->subscriptionID, id)))
+                .toJson(QJsonDocument::Compact));
+        for (const QString& device : devices)
+            Statement(m_db, "INSERT INTO pushes(device, userinfo, created) VALUES(?, ?, ?)")
+                .bind(1, device)
+                .bind(2, userInfo)
+                .bind(3, m_clock.now())
+                .step();
+    }
 }
 
 std::optional<CKRecord> CloudStore::fetchRecord(const CKRecordID& id)
@@ -429,7 +470,7 @@ QList<CKRecord> CloudStore::query(const CKQuery& query, const CKRecordZoneID& zo
     return found;
 }
 
-void CloudStore::registerDevice(const QString& deviceID)
+void CloudStore::registerDevice(const QString& deviceID, std::optional<double> missedSince)
 {
     std::lock_guard lock(m_mutex);
     requireOpen();
@@ -438,6 +479,17 @@ void CloudStore::registerDevice(const QString& deviceID)
             .bind(1, deviceID)
             .bind(2, m_clock.now())
             .step();
+        if (!missedSince || sqlite3_changes(m_db) == 0)
+            return;
+        Statement missed(m_db, "SELECT zone, owner, name, type, fields, created FROM records WHERE created >= ? "
+                               "ORDER BY created, rowid");
+        missed.bind(1, *missedSince);
+        while (missed.step()) {
+            CKRecord record(missed.text(3), CKRecordID{missed.text(2), {missed.text(0), missed.text(1)}});
+            record.m_fields = decodeFields(missed.text(4));
+            record.m_created = missed.real(5);
+            queuePushes(record, {deviceID});
+        }
     });
 }
 

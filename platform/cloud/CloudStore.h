@@ -32,15 +32,17 @@ public:
     static QString fileName() { return QStringLiteral("cloud.db"); }
     [[nodiscard]] QString path() const;
 
-    // Opens (and lays out) the database when it is not open; false when that fails. Never throws.
+    // Opens (and lays out) the database when it is not open; false when that fails. Never throws. Each opening
+    // forgets records and waiting pushes older than `retention`, so token names do not pile up in the account.
     bool ensureOpen();
-    // Counts other connections' commits into `version` (-1 when the database cannot be read); false, and nothing
-    // read, while another thread holds the connection. Never throws or waits.
-    bool tryDataVersion(qint64& version);
+    static constexpr double retention = 30 * 24 * 3600.0;
     // The account's identity, made when the database was first laid out.
     QString accountID();
 
     // Everything below throws Failure.
+
+    // Counts other connections' commits.
+    qint64 dataVersion();
     void saveZone(const CKRecordZoneID& zone);
     bool zoneExists(const CKRecordZoneID& zone);
 
@@ -55,7 +57,8 @@ public:
     // Records of the query's type in `zone` that match its predicate, in its order; `limit` 0 means all.
     QList<CKRecord> query(const CKQuery& query, const CKRecordZoneID& zone, int limit);
 
-    void registerDevice(const QString& deviceID);
+    // A device that could not register at `missedSince` gets the pushes of the records created since then.
+    void registerDevice(const QString& deviceID, std::optional<double> missedSince = std::nullopt);
     // Removes and returns the pushes waiting for `deviceID`, oldest first.
     QList<QVariantMap> takePushes(const QString& deviceID);
 
@@ -69,6 +72,8 @@ private:
     void closeLocked();
     void exec(const char* sql);
     void write(const std::function<void()>& body);
+    void prune();
+    void queuePushes(const CKRecord& created, const QStringList& devices);
 
     QString m_folder;
     Clock& m_clock;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -94,6 +95,36 @@ TEST(ConnectionChangeTest, AccountChangePostsAtOnceAndAgainAfterTheNewAnswer)
     // The first of the two posts races the new answer; the second comes with it.
     EXPECT_EQ(seen.at(0), CKAccountStatus::temporarilyUnavailable);
     EXPECT_EQ(seen.at(2), CKAccountStatus::available);
+}
+
+TEST(ConnectionThreadTest, MadeOffTheMainThreadItStillFollowsAccountChanges)
+{
+    QTemporaryDir dir;
+    const QString file = writeUnreadableCloudDatabase(dir);
+    FakeClock clock;
+    Corekin root;
+    CKContainer container(dir.path(), clock);
+    PostCounter changed(Notification::CloudAccountChanged);
+    std::unique_ptr<iCloudConnection> connection;
+    std::thread([&] { connection = std::make_unique<iCloudConnection>(container); }).join();
+    ASSERT_TRUE(waitUntil([&] { return changed.count == 1; }));
+
+    ASSERT_TRUE(QFile::remove(file));
+    container.pollChanges();
+    ASSERT_TRUE(waitUntil([&] { return changed.count == 3; }));
+    EXPECT_EQ(connection->accountStatus(), CKAccountStatus::available);
+}
+
+TEST(ConnectionThreadTest, AnAnswerThatArrivesAfterTheConnectionIsGonePostsNothing)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    Corekin root;
+    CKContainer container(dir.path(), clock);
+    PostCounter changed(Notification::CloudAccountChanged);
+    std::make_unique<iCloudConnection>(container).reset();
+    settleLooks({&container});
+    EXPECT_EQ(changed.count, 0);
 }
 
 TEST(NetworkMonitorTest, EveryPathUpdatePostsAndRemembersThePreviousState)
@@ -176,19 +207,22 @@ TEST(VersionEntryWriteTest, EntryDropsEveryDotAndTravelsToTheOtherDevice)
     ASSERT_TRUE(store.iCloudIdentityToken());
     EXPECT_EQ(store.iCloudIdentityToken(), peer.iCloudIdentityToken()) << "one account";
 
+    auto poll = [&] {
+        clock.advance(CKContainer::pollInterval);
+        settleLooks({&mine, &theirs});
+    };
     VersionEntry::publish(store, Corekin::osName, QStringLiteral("3.2.1"), clock);
-    clock.advance(CKContainer::pollInterval);
-    drainMainQueue();
+    poll();
     EXPECT_EQ(peer.object(Corekin::osName), QVariant(QStringLiteral("321;1700000000")));
 
     // A stale entry is removed by its reader, which does not synchronise: the writer still sees it.
     clock.advance(VersionEntry::staleAfter + 1);
     EXPECT_EQ(VersionEntry::check(peer, Corekin::osName, 104, clock).verdict, V::stale);
     EXPECT_FALSE(peer.object(Corekin::osName).isValid());
-    clock.advance(CKContainer::pollInterval);
+    poll();
     EXPECT_TRUE(store.object(Corekin::osName).isValid());
     theirs.keyValueStore().synchronize();
-    clock.advance(CKContainer::pollInterval);
+    poll();
     EXPECT_FALSE(store.object(Corekin::osName).isValid());
     EXPECT_EQ(store.allValues(), QVariantMap());
 }

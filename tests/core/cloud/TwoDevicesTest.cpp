@@ -135,15 +135,23 @@ protected:
     void deliverToB()
     {
         a.transport.waitUntilAllOperationsAreFinished(); // A's message is on the server
-        clock.advance(CKContainer::pollInterval);
-        b.transport.waitUntilAllOperationsAreFinished();
+        tick(CKContainer::pollInterval);
         ASSERT_TRUE(waitUntil([this] { return b.queue.message.has_value(); }));
-        for (int i = 0; i < 40 && banners.size() == seen; ++i) {
-            clock.advance(0.5);
-            drainMainQueue();
-        }
+        for (int i = 0; i < 40 && banners.size() == seen; ++i)
+            tick(0.5);
         ASSERT_EQ(banners.size(), seen + 1);
         ++seen;
+    }
+
+    // Moves time on, letting B's looks, record fetches and the main-thread work after them finish first.
+    void tick(double seconds)
+    {
+        clock.advance(seconds);
+        for (int i = 0; i < 2; ++i) {
+            settleLooks({&a.container, &b.container});
+            b.transport.waitUntilAllOperationsAreFinished();
+            drainMainQueue();
+        }
     }
 
     FakeClock clock;
@@ -166,13 +174,13 @@ protected:
 TEST_P(TwoDevicesTest, ChangeOnOneDeviceIsAnnouncedOnTheOtherOnceItsListMatches)
 {
     seed(a.list);
-    deliverToB();
+    ASSERT_NO_FATAL_FAILURE(deliverToB());
     EXPECT_EQ(banners.back().notificationText, QStringLiteral("Added Mail (bob)")) << "two quick adds merge into one";
 
     const QString before = b.list.listHash();
     makeChange(a.list, GetParam().change);
     ASSERT_NE(a.list.listHash(), before);
-    deliverToB();
+    ASSERT_NO_FATAL_FAILURE(deliverToB());
 
     const CKMessage& m = banners.back();
     EXPECT_EQ(m.notificationText, QString::fromUtf8(GetParam().banner));

@@ -162,6 +162,7 @@ TEST_F(TransportTest, SubscriptionGoneSendsStartupThenSubscribesAgain)
     EXPECT_EQ(startup->senderID(), QStringLiteral("INIT"));
     // The message went out while no subscription existed, so no device was woken by it.
     other.pollChanges();
+    settleLooks({&other});
     EXPECT_TRUE(otherPushes.isEmpty());
 }
 
@@ -174,6 +175,7 @@ TEST_F(TransportTest, SentMessageWakesOtherDevicesAndIsQueuedThere)
     transport.send(sent);
     settle();
     other.pollChanges();
+    settleLooks({&other});
     ASSERT_EQ(otherPushes.size(), 1);
 
     // The other device's transport handles the push: fetch, age check, queue.

@@ -1,6 +1,7 @@
 #pragma once
 
 // Helpers for tests of the cloud account: waiting for work handed to the main thread, and a fresh account folder.
+#include "platform/cloud/CKContainer.h"
 #include "platform/cloud/CloudStore.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <initializer_list>
 
 // Runs the main thread's event loop until `done` holds or `timeoutMs` passes; true when it held.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
@@ -26,6 +28,14 @@ inline void drainMainQueue()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// Lets each container finish the looks asked for so far, then hands their pushes to the main thread.
+inline void settleLooks(std::initializer_list<CKContainer*> containers)
+{
+    for (CKContainer* c : containers)
+        c->waitUntilIdle();
+    drainMainQueue();
 }
 
 // Fills the account folder's database file with bytes SQLite cannot open; returns its path.
