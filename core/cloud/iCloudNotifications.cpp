@@ -154,7 +154,7 @@ void iCloudNotifications::send(const CKMessage& message)
     cloudOperationQueue.addOperation([this, record = message.record()] {
         const auto result = m_database.saveRecords({record});
         if (result.error)
-            qCDebug(lcCloud) << "message not saved, code" << result.error->code;
+            qCWarning(lcCloud).noquote() << "message not saved:" << result.error->description;
     });
 }
 

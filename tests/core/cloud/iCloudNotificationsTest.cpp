@@ -144,6 +144,27 @@ TEST_F(TransportTest, ZoneGoneFromTheServerIsCreatedAgain)
     EXPECT_FALSE(db.fetchRecordZones({messageZoneID}).error);
 }
 
+class TransientFetchTest : public TransportTest, public ::testing::WithParamInterface<Op>
+{
+};
+
+TEST_P(TransientFetchTest, AnUnavailableServerLeavesTheSetUpFlagsAndRecreatesNothing)
+{
+    firstLaunch();
+    failing = GetParam();
+    transport.setUp();
+    settle();
+    EXPECT_TRUE(flag(iCloudNotifications::zoneFlagKey));
+    EXPECT_TRUE(flag(iCloudNotifications::subscriptionFlagKey));
+    EXPECT_EQ(takeOps(), (std::vector<Op>{Op::fetchZones, Op::fetchSubscriptions})) << "no save follows";
+    EXPECT_TRUE(messagesOnServer().isEmpty()) << "no start-up message either";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fetches, TransientFetchTest, ::testing::Values(Op::fetchZones, Op::fetchSubscriptions),
+                         [](const auto& info) {
+                             return std::string(info.param == Op::fetchZones ? "Zone" : "Subscription");
+                         });
+
 TEST_F(TransportTest, SubscriptionGoneSendsStartupThenSubscribesAgain)
 {
     firstLaunch();
@@ -186,6 +207,46 @@ TEST_F(TransportTest, SentMessageWakesOtherDevicesAndIsQueuedThere)
     ASSERT_TRUE(waitUntil([&] { return otherQueue.message.has_value(); }));
     EXPECT_EQ(otherQueue.message->id(), sent.id());
     EXPECT_EQ(otherQueue.message->notificationText, QStringLiteral("Added GitHub (me)"));
+}
+
+TEST_F(TransportTest, AFailedSaveIsLoggedAndTheNextMessageStillGoesOut)
+{
+    firstLaunch();
+    failing = Op::saveRecords;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+    transport.send(CKMessage(QStringLiteral("me"), QStringLiteral("Desk"), messageTypes::new_,
+                             QStringLiteral("Lost (me)"), 1, QStringLiteral("H"), clock));
+    settle();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(messagesOnServer().isEmpty());
+    EXPECT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+
+    failing.reset();
+    const CKMessage next(QStringLiteral("me"), QStringLiteral("Desk"), messageTypes::new_, QStringLiteral("Kept (me)"),
+                         1, QStringLiteral("H"), clock);
+    transport.send(next);
+    settle();
+    other.pollChanges();
+    settleLooks({&other});
+    ASSERT_EQ(messagesOnServer().size(), 1);
+    EXPECT_EQ(messagesOnServer().first().recordID().recordName, next.id());
+    EXPECT_EQ(otherPushes.size(), 1) << "only the saved message wakes the other device";
+}
+
+TEST_F(TransportTest, APushNamingARecordThatIsNotThereQueuesNothing)
+{
+    firstLaunch();
+    transport.handleRemoteNotification(
+        CKQueryNotification::userInfo(transport.subscriptionId, CKRecordID{QStringLiteral("gone"), messageZoneID}));
+    settle();
+    EXPECT_EQ(takeOps(), std::vector<Op>{Op::fetchRecords});
+    EXPECT_FALSE(queue.message);
 }
 
 struct PushCase
