@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "app/migration/KeychainMigrator.h"
+#include "app/migration/Migrator.h"
 #include "core/cloud/NetworkMonitor.h"
 #include "core/cloud/StateMessageCheck.h"
 #include "core/cloud/VersionEntry.h"
@@ -83,6 +84,9 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
         KeychainMigrator::Parts{*m_store, Corekin::shared(), NativeAlert::shared(), [list] { list->loadTokens(); },
                                 m_transport->changeMessageSender()});
     KeychainMigrator::install(m_migrator.get());
+    m_converter = std::make_unique<Migrator>(Migrator::Parts{
+        *m_keychain, *m_tokens, Corekin::shared(), NativeAlert::shared(), m_transport->changeMessageSender()});
+    Migrator::install(m_converter.get());
 
     InfoSettings::setDeviceFolders({m_environment.dataDir, m_environment.cloudAccountDir.value_or(QString())});
 
@@ -138,6 +142,11 @@ TokenTimer& Device::timer()
 KeychainMigrator& Device::migrator()
 {
     return *m_migrator;
+}
+
+Migrator& Device::legacyConverter()
+{
+    return *m_converter;
 }
 
 void Device::configure(const QString& appUUID, const QString& deviceName, bool iCloudEnabled)

@@ -17,6 +17,7 @@ class Clock;
 class DialogPasswordPrompt;
 class Keychain;
 class KeychainMigrator;
+class Migrator;
 class KeychainWrapper;
 class LoginItem;
 class PreferencesUIModel;
@@ -43,6 +44,8 @@ public:
     [[nodiscard]] TokenUIModel& tokens();
     [[nodiscard]] TokenTimer& timer();
     [[nodiscard]] KeychainMigrator& migrator();
+    // The converter of the previous generation's items.
+    [[nodiscard]] Migrator& legacyConverter();
     [[nodiscard]] PreferencesUIModel& preferences() { return *m_preferences; }
     [[nodiscard]] BiometricLogin& login() { return *m_login; }
     [[nodiscard]] const DeviceEnvironment& environment() const { return m_environment; }
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<iCloudMessageQueue> m_queue;
     std::unique_ptr<iCloudNotifications> m_transport;
     std::unique_ptr<KeychainMigrator> m_migrator;
+    std::unique_ptr<Migrator> m_converter;
     WindowHooks m_windowHooks;
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<PreferencesUIModel> m_preferences;

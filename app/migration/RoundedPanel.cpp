@@ -4,8 +4,8 @@
 
 #include <QPainter>
 
-RoundedPanel::RoundedPanel(QString colorName, qreal opacity, QWidget* parent)
-    : QWidget(parent), m_colorName(std::move(colorName)), m_opacity(opacity)
+RoundedPanel::RoundedPanel(QString colorName, qreal opacity, QWidget* parent, qreal radius)
+    : QWidget(parent), m_colorName(std::move(colorName)), m_opacity(opacity), m_radius(radius)
 {
 }
 
@@ -17,5 +17,5 @@ void RoundedPanel::paintEvent(QPaintEvent*)
     fill.setAlphaF(float(fill.alphaF() * m_opacity));
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
 }

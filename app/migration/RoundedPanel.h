@@ -1,6 +1,6 @@
 #pragma once
 
-// A rounded rectangle in a named kit colour behind its children, as the duplicates block and the selection bar use.
+// A rounded rectangle in a named kit colour behind its children, resolved at each paint so it follows the theme.
 #include <QWidget>
 
 class RoundedPanel : public QWidget
@@ -8,7 +8,7 @@ class RoundedPanel : public QWidget
     Q_OBJECT
 
 public:
-    RoundedPanel(QString colorName, qreal opacity, QWidget* parent = nullptr);
+    RoundedPanel(QString colorName, qreal opacity, QWidget* parent = nullptr, qreal radius = 8);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -16,4 +16,5 @@ protected:
 private:
     QString m_colorName;
     qreal m_opacity;
+    qreal m_radius;
 };

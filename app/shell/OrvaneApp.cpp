@@ -2,6 +2,8 @@
 
 #include "app/AppLog.h"
 #include "app/device/Device.h"
+#include "app/migration/ConversionSheetFactory.h"
+#include "app/migration/Migrator.h"
 #include "app/navigation/ContentView.h"
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SheetSelector.h"
@@ -86,7 +88,11 @@ void OrvaneApp::startUp()
     services.defaults = &defaults;
     services.tokensLoaded = [this] { return m_device.tokens().tokensLoaded(); };
     services.loadTokens = [this] { m_device.tokens().loadTokens(); };
-    services.legacyTokensFound = [] { return false; };
+    services.legacyTokensFound = [this] {
+        Migrator& converter = m_device.legacyConverter();
+        converter.findTokens();
+        return !converter.tokensFound.isEmpty();
+    };
     services.stopCountdown = [this] { m_device.timer().stop(); };
     services.mainWindowShown = [this] { return m_delegate && m_delegate->mainWindowLaunches() == 1; };
     services.handleStateMessage = [this] { m_device.handleStateMessage(); };
@@ -139,7 +145,9 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         pages.clock = &context.clock;
         pages.network = &NetworkMonitor::shared();
         pages.migrator = &m_device.migrator();
-        auto* view = new ContentView(pages, ContentView::defaultRegistry(), {}, parent);
+        auto sheet = conversionSheetFactory(m_device.legacyConverter(),
+                                            [this](bool needed) { m_globals->setNeedsMigration(needed); });
+        auto* view = new ContentView(pages, ContentView::defaultRegistry(), std::move(sheet), parent);
         if (m_sidebarNavigator)
             m_sidebarNavigator->setSidebar(&view->sidebar());
         return view;
