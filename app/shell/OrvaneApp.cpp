@@ -19,6 +19,8 @@
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/SidebarNavigator.h"
 #include "app/shell/iCloudConnector.h"
+#include "app/tokens/DropDownTokenList.h"
+#include "app/tokens/TokenPages.h"
 #include "core/cloud/NetworkMonitor.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
@@ -151,6 +153,24 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         if (m_sidebarNavigator)
             m_sidebarNavigator->setSidebar(&view->sidebar());
         return view;
+    };
+    // The drop-down's tokens, with the welcome page while there are none; the bar follows the shell's flag.
+    views.dropDownList = [this](AppContext& context, QWidget* parent) -> QWidget* {
+        PageContext pages;
+        pages.menu = &SidebarMenu::shared();
+        pages.host = m_host.get();
+        pages.tokens = &context.tokens;
+        pages.timer = &context.timer;
+        pages.alerts = &NativeAlert::shared();
+        pages.defaults = &context.defaults;
+        pages.clock = &context.clock;
+        pages.login = &context.login;
+        DropDownTokenList* list = makeDropDownTokenList(pages, parent);
+        if (list) {
+            list->setProgressShown(context.globals.toolbarShowProgress());
+            connect(&context.globals, &Globals::toolbarShowProgressChanged, list, &DropDownTokenList::setProgressShown);
+        }
+        return list;
     };
 }
 

@@ -32,6 +32,9 @@ TokenTile::TokenTile(const TokenViewServices& services, const QUuid& id, QWidget
     m_code->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {m_issuer, m_account, m_code})
         label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A long name gives way to the code, which must always show whole (the drop-down is narrow).
+    for (QLabel* label : {m_issuer, m_account})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* names = new QVBoxLayout;
     names->setSpacing(2);

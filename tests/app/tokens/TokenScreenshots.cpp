@@ -3,44 +3,28 @@
 #include "app/tokens/AddTokenView.h"
 #include "app/tokens/AdvancedOptionsView.h"
 #include "app/tokens/CountdownBar.h"
+#include "app/tokens/DropDownTokenList.h"
 #include "app/tokens/EditTokenView.h"
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenListView.h"
+#include "framework/ui/Palette.h"
 #include "tests/app/tokens/TokenViewFixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace {
 
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x25, 0x25, 0x28));
-    p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1f));
-    p.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x34));
-    p.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x39));
-    p.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0xa0));
-    p.setColor(QPalette::Highlight, QColor(0x3b, 0x7b, 0xe3));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(0x6c, 0xa6, 0xff));
-    return p;
-}
-
 class TokenScreenshots : public TokenViewFixture
 {
 protected:
     void shoot(QWidget& widget, const QString& name, bool dark)
     {
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        QApplication::setPalette(Palette::qpalette(dark ? Theme::dark : Theme::light));
         widget.show();
         QApplication::setActiveWindow(&widget);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
@@ -79,11 +63,12 @@ TEST_F(TokenScreenshots, DISABLED_Screenshots)
 
         QWidget drop;
         auto* dropLayout = new QVBoxLayout(&drop);
-        dropLayout->setContentsMargins(6, 6, 6, 0);
-        dropLayout->addWidget(new CountdownBar(services, CountdownBar::Place::dropDown, &drop));
+        dropLayout->setContentsMargins(0, 0, 0, 8);
         prefs.insert(QStringLiteral("toolbarSmallTokens"), true);
-        dropLayout->addWidget(new TokenListView(services, TokenListView::Place::dropDown, &drop));
-        drop.resize(360, 360);
+        auto* dropTokens = new DropDownTokenList(services, {}, &drop);
+        dropTokens->setProgressShown(true);
+        dropLayout->addWidget(dropTokens);
+        drop.resize(280, 330);
         shoot(drop, QStringLiteral("drop-down-compact"), dark);
 
         {
