@@ -5,7 +5,6 @@
 #include <QJsonValue>
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 namespace JsonText {
 namespace {
@@ -51,75 +50,35 @@ void appendEscaped(QByteArray& out, char c)
     }
 }
 
-// Whether a code unit below 0x80, or any UTF-8 byte, is written as itself.
-bool isPlain(quint16 unit)
-{
-    return unit >= 0x20 && unit != '"' && unit != '\\' && unit != '/';
-}
-
-// Runs that need no escape are copied whole; the list hash writes every token's members through here.
-template <typename Unit> void appendEscapedRuns(QByteArray& out, const Unit* units, qsizetype count)
-{
-    using Code = std::make_unsigned_t<Unit>;
-    qsizetype i = 0;
-    while (i < count) {
-        qsizetype end = i;
-        while (end < count && isPlain(Code(units[end])))
-            ++end;
-        if (end > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            std::copy(units + i, units + end, out.data() + at);
-        }
-        if (end < count)
-            appendEscaped(out, char(Code(units[end++])));
-        i = end;
-    }
-}
-
-// ASCII that is written as itself; a pass without early exit, which vectorises.
-bool isPlainAscii(QStringView text)
-{
-    bool special = false;
-    const char16_t* const units = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = units[i];
-        special |= (c >= 0x80) | (c < 0x20) | (c == u'"') | (c == u'\\') | (c == u'/');
-    }
-    return !special;
-}
-
 void appendString(QByteArray& out, QStringView text)
 {
-    // Mostly plain ASCII throughout: checked, then narrowed in one copy.
-    const char16_t* const units = text.utf16();
-    if (isPlainAscii(text)) {
-        const qsizetype at = out.size();
-        out.resize(at + text.size() + 2);
-        char* o = out.data() + at;
-        *o++ = '"';
-        o = std::copy(units, units + text.size(), o);
-        *o = '"';
-        return;
-    }
+    const QByteArray utf8 = text.toUtf8();
+    const auto needsEscape = [](char c) { return quint8(c) < 0x20 || c == '"' || c == '\\' || c == '/'; };
     out.append('"');
-    // The ASCII head, mostly the whole text, needs no conversion; the rest goes through UTF-8 as one piece.
-    qsizetype ascii = 0;
-    while (ascii < text.size() && text[ascii].unicode() < 0x80)
-        ++ascii;
-    appendEscapedRuns(out, text.utf16(), ascii);
-    if (ascii < text.size()) {
-        const QByteArray utf8 = text.sliced(ascii).toUtf8();
-        appendEscapedRuns(out, utf8.constData(), utf8.size());
+    // The list hash writes every token's members: most need no escape and are copied whole.
+    if (std::none_of(utf8.cbegin(), utf8.cend(), needsEscape)) {
+        out.append(utf8);
+    } else {
+        for (const char c : utf8)
+            appendEscaped(out, c);
     }
     out.append('"');
 }
 
 // Code-point order: comparing UTF-8 bytes gives it, where UTF-16 units would not above U+FFFF.
+// Each key is encoded once, not on every comparison.
 void sortByCodePoint(Members& members)
 {
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto& a, const auto& b) { return a.first.toUtf8() < b.first.toUtf8(); });
+    QList<std::pair<QByteArray, qsizetype>> keys;
+    keys.reserve(members.size());
+    for (qsizetype i = 0; i < members.size(); ++i)
+        keys.append({members[i].first.toUtf8(), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Members sorted;
+    sorted.reserve(members.size());
+    for (const auto& key : std::as_const(keys))
+        sorted.append(std::move(members[key.second]));
+    members = std::move(sorted);
 }
 
 void newline(QByteArray& out, int depth)
@@ -268,47 +227,16 @@ std::optional<QByteArray> write(const QVariant& value, Style style)
 
 QByteArray writeCompactSorted(std::initializer_list<std::pair<QStringView, QStringView>> members)
 {
-    // When no member needs an escape or UTF-8 (the usual token), the text is sized once and written in place.
-    qsizetype size = 2 + qsizetype(members.size()) * 6 - 1;
-    bool plain = true;
-    for (const auto& [key, value] : members) {
-        plain = plain && isPlainAscii(key) && isPlainAscii(value);
-        size += key.size() + value.size();
-    }
-    if (plain && members.size() > 0) {
-        QByteArray text(size, Qt::Uninitialized);
-        char* o = text.data();
-        auto put = [&o](QStringView s) {
-            *o++ = '"';
-            o = std::copy(s.utf16(), s.utf16() + s.size(), o);
-            *o++ = '"';
-        };
-        *o++ = '{';
-        bool first = true;
-        for (const auto& [key, value] : members) {
-            if (!first)
-                *o++ = ',';
-            first = false;
-            put(key);
-            *o++ = ':';
-            put(value);
-        }
-        *o++ = '}';
-        Q_ASSERT(o == text.data() + text.size());
-        return text;
-    }
     QByteArray out;
-    out.reserve(256);
     out.append('{');
-    const std::pair<QStringView, QStringView>* previous = nullptr;
-    for (const auto& member : members) {
-        Q_ASSERT(!previous || previous->first.toUtf8() < member.first.toUtf8());
-        if (previous)
+    bool first = true;
+    for (const auto& [key, value] : members) {
+        if (!first)
             out.append(',');
-        previous = &member;
-        appendString(out, member.first);
+        first = false;
+        appendString(out, key);
         out.append(':');
-        appendString(out, member.second);
+        appendString(out, value);
     }
     out.append('}');
     return out;

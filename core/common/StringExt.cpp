@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
-#include <memory>
+#include <array>
 #include <openssl/evp.h>
 
 namespace StringExt {
@@ -175,11 +175,7 @@ std::optional<QString> base64Decoded(const QString& text)
     }
     if (!decoded)
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString out = utf8.decode(*decoded);
-    if (utf8.hasError())
-        return std::nullopt;
-    return out;
+    return utf8Text(*decoded);
 }
 
 QString sha1Hex(const QString& text)
@@ -189,29 +185,12 @@ QString sha1Hex(const QString& text)
 
 QString sha1Hex(const QByteArray& bytes)
 {
-    // The list hash takes one per token: OpenSSL's digest, fetched once, is several times faster than Qt's.
-    // A context per thread, kept: setting one up cost as much as hashing a token.
-    static EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                                       &EVP_MD_CTX_free);
-    unsigned char digest[EVP_MAX_MD_SIZE];
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    thread_local bool ready = false;
-    EVP_MD_CTX* ctx = context.get();
-    // Once set up, the context is only reset to the same digest, without looking the digest up again.
-    if (!sha1 || !ctx || EVP_DigestInit_ex2(ctx, ready ? nullptr : sha1, nullptr) != 1 ||
-        EVP_DigestUpdate(ctx, bytes.constData(), size_t(bytes.size())) != 1 ||
-        EVP_DigestFinal_ex(ctx, digest, &length) != 1)
+    // Qt's digest gives the same bytes should OpenSSL refuse, which it does not for a built-in digest.
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest.data(), &length, EVP_sha1(), nullptr) != 1)
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-    ready = true;
-    static constexpr char16_t hex[] = u"0123456789abcdef";
-    QString out(qsizetype(length) * 2, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (unsigned int i = 0; i < length; ++i) {
-        *o++ = hex[digest[i] >> 4];
-        *o++ = hex[digest[i] & 0xF];
-    }
-    return out;
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest.data()), length).toHex());
 }
 
 std::optional<QString> utf8Text(const QByteArray& bytes)

@@ -37,9 +37,9 @@ namespace StringExt {
 [[nodiscard]] QString base64Encoded(const QString& text);
 // Strict standard Base64 of UTF-8 text; none when either layer is malformed.
 [[nodiscard]] std::optional<QString> base64Decoded(const QString& text);
-// SHA-1 of the UTF-8 bytes as 40 lower-case hex digits.
 // The text of strict UTF-8 bytes; none when they are not UTF-8.
 [[nodiscard]] std::optional<QString> utf8Text(const QByteArray& bytes);
+// SHA-1 of the UTF-8 bytes as 40 lower-case hex digits.
 [[nodiscard]] QString sha1Hex(const QString& text);
 // SHA-1 of the bytes as they are, as 40 lower-case hex digits.
 [[nodiscard]] QString sha1Hex(const QByteArray& bytes);

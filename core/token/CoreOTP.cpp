@@ -15,6 +15,31 @@ CoreOTP& CoreOTP::shared()
     return instance;
 }
 
+namespace {
+
+// Codes are asked for every second: a token that keeps failing is reported when it starts to fail (its last code
+// was not already the empty text of a failure), not on every tick. Never the secret.
+void reportNoCode(const TokenModel& model, const char* reason)
+{
+    if (!model.OTPToken.isEmpty())
+        qCWarning(lcToken) << "No code for the token" << model.id << "of" << model.Issuer << "-" << reason;
+}
+
+const char* reasonOf(OTPGenerator::Error error)
+{
+    switch (error) {
+    case OTPGenerator::Error::invalidTime:
+        return "the time lies outside the counter's range";
+    case OTPGenerator::Error::invalidPeriod:
+        return "its period is below 1 second";
+    case OTPGenerator::Error::invalidDigits:
+        return "its digit count is not 6, 7 or 8";
+    }
+    return "the generator refused it";
+}
+
+} // namespace
+
 std::optional<QString> CoreOTP::generate()
 {
     if (!model)
@@ -29,8 +54,11 @@ std::optional<QString> CoreOTP::generate()
         const OTPGenerator generator(secret, algorithm, model->Period, model->Digits);
         return generator.generate(-1, *m_clock);
     } catch (Base32::Error) {
-    } catch (OTPGenerator::Error) {
-    } catch (const std::exception&) {
+        reportNoCode(*model, "its secret is not Base32");
+    } catch (OTPGenerator::Error error) {
+        reportNoCode(*model, reasonOf(error));
+    } catch (const std::exception& failure) {
+        reportNoCode(*model, failure.what());
     }
     return std::nullopt;
 }

@@ -161,34 +161,6 @@ QString encodeComponent(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-// The text QString::number gives for an integer, on the stack: the list hash needs three per token.
-class DecimalText
-{
-public:
-    explicit DecimalText(qint64 value)
-    {
-        // Digits of the magnitude, as unsigned so that the smallest value has one too.
-        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
-        char16_t* end = m_units + sizeof m_units / sizeof *m_units;
-        m_begin = end;
-        do {
-            *--m_begin = char16_t(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0)
-            *--m_begin = u'-';
-        m_size = end - m_begin;
-    }
-    DecimalText(const DecimalText&) = delete;
-    DecimalText& operator=(const DecimalText&) = delete;
-    operator QStringView() const { return QStringView(m_begin, m_size); }
-
-private:
-    char16_t m_units[24];
-    char16_t* m_begin;
-    qsizetype m_size;
-};
-
 } // namespace
 
 const QStringList TokenModel::CodingKeys = {
@@ -590,10 +562,10 @@ QMap<QString, QString> TokenModel::identityTextDictionary() const
 
 QString TokenModel::contentHash(bool includeRowIndex) const
 {
-    // The list hash runs this for every token, so the sorted compact text is written straight, keys already in
-    // code-point order, without a map.
-    const DecimalText period(Period);
-    const DecimalText digits(Digits);
+    // The list hash runs this for every token on every reload, so the members go to the writer in code-point order
+    // without building a map.
+    const QString period = QString::number(Period);
+    const QString digits = QString::number(Digits);
     if (!includeRowIndex)
         return StringExt::sha1Hex(JsonText::writeCompactSorted({{u"Algorithm", Algorithm},
                                                                 {u"Digits", digits},
@@ -601,7 +573,7 @@ QString TokenModel::contentHash(bool includeRowIndex) const
                                                                 {u"Period", period},
                                                                 {u"Secret", Secret},
                                                                 {u"Username", Username}}));
-    const DecimalText row(RowIndex);
+    const QString row = QString::number(RowIndex);
     return StringExt::sha1Hex(JsonText::writeCompactSorted({{u"Algorithm", Algorithm},
                                                             {u"Digits", digits},
                                                             {u"Issuer", Issuer},
@@ -613,7 +585,7 @@ QString TokenModel::contentHash(bool includeRowIndex) const
 
 QString TokenModel::dictionaryHash(const QMap<QString, QString>& dictionary)
 {
-    return StringExt::sha1Hex(QString::fromUtf8(JsonText::writeCompact(dictionary)));
+    return StringExt::sha1Hex(JsonText::writeCompact(dictionary));
 }
 
 JsonText::Object TokenModel::encode() const

@@ -197,4 +197,35 @@ TEST_F(SecretRepair, LogsThatItRepairedButNeverTheSecret)
     }
 }
 
+// Codes are asked for every second: a failure is reported when it starts, naming the token but not its secret.
+TEST_F(TokenCode, FailingTokenWarnsOnceWhenItStartsToFail)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg)
+                warnings.append(message);
+        });
+
+    const QString broken = QStringLiteral("GEZDG NBVGY3TQOJQ");
+    const auto token = tokenWith(broken);
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_EQ(token->currentCode(clock), QString());
+    const qsizetype afterBrokenSecret = warnings.size();
+    token->Secret = kSeed;
+    EXPECT_NE(token->currentCode(clock), QString());
+    token->Period = 0;
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_EQ(token->currentCode(clock), QString());
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(afterBrokenSecret, 1);
+    ASSERT_EQ(warnings.size(), 2);
+    for (const QString& warning : std::as_const(warnings)) {
+        EXPECT_TRUE(warning.contains(QStringLiteral("Example"))) << warning.toStdString();
+        EXPECT_FALSE(warning.contains(QStringLiteral("GEZDG"))) << warning.toStdString();
+    }
+}
+
 } // namespace
