@@ -160,4 +160,25 @@ TEST_F(ImportReading, ScannedUrlsBuildTheReview)
     EXPECT_TRUE(shownAlerts().isEmpty());
 }
 
+// The QR export writes "Issuer:account" even when one is empty; the import must give back exactly that token.
+TEST_F(ImportReading, ExportedTokenWithAnEmptyNameComesBackAsItWas)
+{
+    const std::pair<QString, QString> names[] = {
+        {QString(), QStringLiteral("alice")},
+        {QStringLiteral("Acme"), QString()},
+        {QStringLiteral("ACME:EU"), QStringLiteral("alice:work")},
+    };
+    for (const auto& [issuer, account] : names) {
+        const auto exported = TokenModel::make(account, issuer, tokenPeriods::standard, tokenDigits::standard,
+                                               tokenAlgorithms::standard, 0, secret, 1);
+        const auto url = exported->otpauthURL();
+        ASSERT_TRUE(url);
+        ASSERT_TRUE(model->importScanned(QString::fromLatin1(url->toEncoded()))) << url->toEncoded().constData();
+        const QList<TokenModelPtr> proposed = model->proposedImportList();
+        ASSERT_EQ(proposed.size(), 1);
+        EXPECT_EQ(proposed.first()->Issuer, issuer);
+        EXPECT_EQ(proposed.first()->Username, account);
+    }
+}
+
 } // namespace
