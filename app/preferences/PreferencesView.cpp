@@ -1,0 +1,182 @@
+#include "app/preferences/PreferencesView.h"
+
+#include "app/info/LogoWithVersionView.h"
+#include "app/preferences/PreferencesKeys.h"
+#include "app/preferences/PrefsCloudView.h"
+#include "app/preferences/PrefsContent.h"
+#include "app/preferences/PrefsEnergyView.h"
+#include "app/preferences/PrefsGeneralView.h"
+#include "app/preferences/PrefsMenuButton.h"
+#include "app/preferences/PrefsMessagesView.h"
+#include "app/preferences/PrefsPages.h"
+#include "app/preferences/PrefsSecurityView.h"
+#include "app/preferences/PrefsTokenView.h"
+#include "app/shell/KeyCache.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/LockScreen.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/EdgeBorder.h"
+#include "framework/ui/Palette.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// The bar's own background, drawn so it follows the theme.
+class PrefsBar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::color(u"preferences.bar", this));
+    }
+};
+
+} // namespace
+
+PreferencesView::PreferencesView(PreferencesEnvironment env, QWidget* parent)
+    : QWidget(parent), m_env(std::move(env)), m_stack(new QStackedLayout(this)), m_content(new QWidget(this)),
+      m_title(new QLabel(m_content)), m_pageArea(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("preferencesView"));
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildBar());
+    m_pageArea->setContentsMargins(20, 20, 20, 0);
+    m_pageArea->setSpacing(0);
+    column->addLayout(m_pageArea, 1);
+    m_stack->addWidget(m_content);
+
+    PreferencesUIModel& prefs = m_env.prefs;
+    connect(&prefs, &PreferencesUIModel::selectedMenuChanged, this, [this] {
+        dropPage();
+        refresh();
+    });
+    connect(&prefs, &PreferencesUIModel::protectAppChanged, this, &PreferencesView::refresh);
+    connect(&m_env.login, &BiometricLogin::isLoggedInChanged, this, &PreferencesView::refresh);
+    if (m_env.keyCache)
+        connect(m_env.keyCache, &KeyCache::keyPressed, this, &PreferencesView::keyPressed);
+}
+
+QWidget* PreferencesView::buildBar()
+{
+    auto* bar = new PrefsBar(m_content);
+    bar->setObjectName(QStringLiteral("prefsBar"));
+    bar->setFixedHeight(80);
+    EdgeBorder::attach(bar, 1, {Edge::bottom}, QStringLiteral("preferences.bar.line"));
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(12, 6, 12, 8);
+    layout->setSpacing(0);
+    m_title->setObjectName(QStringLiteral("prefsTitle"));
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_title->setAlignment(Qt::AlignHCenter);
+    QPalette gray = m_title->palette();
+    gray.setColor(QPalette::WindowText, Palette::color(u"label.secondary", this));
+    m_title->setPalette(gray);
+    layout->addWidget(m_title);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    for (prefsSwitcher page : PrefsPages::barOrder())
+        buttons->addWidget(new PrefsMenuButton(m_env.prefs, page, m_env.blocker, bar), 0, Qt::AlignBottom);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    return bar;
+}
+
+QWidget* PreferencesView::makePage(prefsSwitcher page, PreferencesEnvironment& env, QWidget* parent)
+{
+    switch (page) {
+    case prefsSwitcher::general:
+        return new PrefsGeneralView(env, parent);
+    case prefsSwitcher::energy:
+        return new PrefsEnergyView(env.prefs, parent);
+    case prefsSwitcher::token:
+        return new PrefsTokenView(env.prefs, parent);
+    case prefsSwitcher::messages:
+        return new PrefsMessagesView(env, parent);
+    case prefsSwitcher::security:
+        return new PrefsSecurityView(env.prefs, env.login, parent);
+    case prefsSwitcher::icloud:
+        return new PrefsCloudView(env, parent);
+    }
+    return nullptr;
+}
+
+bool PreferencesView::isLocked() const
+{
+    return isLocked(m_env.prefs.protectApp(), m_env.login.isLoggedIn());
+}
+
+void PreferencesView::refresh()
+{
+    if (isLocked()) {
+        dropPage();
+        if (!m_lockScreen) {
+            m_lockScreen = new LockScreen(m_env.login, new LogoWithVersionView(), this);
+            m_stack->addWidget(m_lockScreen);
+        }
+        m_stack->setCurrentWidget(m_lockScreen);
+        return;
+    }
+    if (m_lockScreen) {
+        m_stack->removeWidget(m_lockScreen);
+        m_lockScreen->deleteLater();
+    }
+    m_stack->setCurrentWidget(m_content);
+    const prefsSwitcher selected = m_env.prefs.selectedMenu();
+    m_title->setText(PrefsPages::title(selected));
+    if (!m_page && isVisible()) {
+        m_page = makePage(selected, m_env, m_content);
+        m_pageArea->addWidget(m_page, 1);
+        m_page->show();
+    }
+}
+
+void PreferencesView::dropPage()
+{
+    if (!m_page)
+        return;
+    if (auto* content = qobject_cast<PrefsContent*>(m_page))
+        content->leave();
+    m_page->hide();
+    m_pageArea->removeWidget(m_page);
+    m_page->deleteLater();
+    m_page = nullptr;
+}
+
+void PreferencesView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void PreferencesView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised: the page stays
+    dropPage();
+    m_env.prefs.items().save();
+}
+
+void PreferencesView::keyPressed(Keycode key)
+{
+    if (!PreferencesKeys::closesWindow(key, isVisible() && QApplication::activeWindow() == window()))
+        return;
+    if (m_env.restoreMainKeys)
+        m_env.restoreMainKeys();
+    window()->close();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The content of the preferences window: a bar with the title of the page on show and one button per page, and the
+// page below it. While Orvane is locked it shows the lock screen instead, so nobody can change a setting without
+// the device owner's login. Pages are built when shown and go when left or when the window closes.
+#include "app/preferences/PreferencesEnvironment.h"
+#include "app/shell/Keycode.h"
+#include "framework/preferences/prefsSwitcher.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+class PreferencesView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PreferencesView(PreferencesEnvironment env, QWidget* parent = nullptr);
+
+    // The view of one page.
+    static QWidget* makePage(prefsSwitcher page, PreferencesEnvironment& env, QWidget* parent);
+    // Locked: "Lock Orvane" on and nobody has logged in yet.
+    [[nodiscard]] static bool isLocked(bool protectApp, bool isLoggedIn) { return protectApp && !isLoggedIn; }
+
+    [[nodiscard]] bool isLocked() const;
+    // The page on show; null while locked or hidden.
+    [[nodiscard]] QWidget* currentPage() const { return m_page; }
+    [[nodiscard]] QWidget* lockScreen() const { return m_lockScreen; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* buildBar();
+    void refresh();
+    void dropPage();
+    void keyPressed(Keycode key);
+
+    PreferencesEnvironment m_env;
+    QStackedLayout* m_stack;
+    QWidget* m_content;
+    QLabel* m_title;
+    QVBoxLayout* m_pageArea;
+    QPointer<QWidget> m_page;
+    QPointer<QWidget> m_lockScreen;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// A row of joined toggle buttons of which exactly one is on, for a setting with a few values.
+#include <QList>
+#include <QWidget>
+
+class QButtonGroup;
+class QPushButton;
+
+class SegmentedPicker : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Each segment's objectName is `objectName` + its index.
+    SegmentedPicker(const QString& objectName, const QStringList& labels, QWidget* parent = nullptr);
+
+    [[nodiscard]] int current() const;
+    // Shows a value without announcing it.
+    void setCurrent(int index);
+    [[nodiscard]] QPushButton* segment(int index) const { return m_segments.value(index); }
+
+Q_SIGNALS:
+    // The user picked another segment.
+    void chosen(int index);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void colour(QPushButton* segment, bool on);
+
+    QButtonGroup* m_group;
+    QList<QPushButton*> m_segments;
+};
