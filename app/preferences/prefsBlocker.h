@@ -13,6 +13,12 @@ public:
     using BlockingFunction = std::function<bool()>;
 
     explicit prefsBlocker(QObject* parent = nullptr) : QObject(parent) {}
+    // The application's one veto; tests make their own.
+    static prefsBlocker& shared()
+    {
+        static prefsBlocker blocker;
+        return blocker;
+    }
 
     [[nodiscard]] const BlockingFunction& blockingFunction() const { return m_blockingFunction; }
     void setBlockingFunction(BlockingFunction function) { m_blockingFunction = std::move(function); }

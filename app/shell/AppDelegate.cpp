@@ -155,6 +155,11 @@ void AppDelegate::registerShortcut()
     }
 }
 
+GlobalHotkey::Result AppDelegate::setGlobalShortcut(const QKeySequence& sequence)
+{
+    return m_hotkey ? m_hotkey->setShortcut(sequence) : GlobalHotkey::Result::unsupported;
+}
+
 void AppDelegate::handleRequest(const LaunchRequest& request)
 {
     if (request.toggle)
@@ -272,7 +277,7 @@ void AppDelegate::showMainWindow()
 void AppDelegate::showPreferencesWindow()
 {
     m_dropDown.close();
-    m_context.prefs.setSelectedMenu(prefsSwitcher::general);
+    // The page chosen last stays chosen while Orvane runs.
     QWidget* window =
         ensureUtilityWindow(m_preferencesWindow, "prefsWindow", tr("Preferences"), m_views.preferences, {360, 600});
     window->show();

@@ -6,6 +6,7 @@
 #include "app/shell/DropDownController.h"
 #include "app/shell/LaunchRequest.h"
 #include "app/shell/MainActivation.h"
+#include "platform/hotkey/GlobalHotkey.h"
 
 #include <QObject>
 #include <QPointer>
@@ -69,6 +70,8 @@ public:
     [[nodiscard]] bool isLocked() const;
 
     void applicationWillTerminate();
+    // Grabs the drop-down's shortcut now in place of the one held; the preferences' recorder asks for it.
+    GlobalHotkey::Result setGlobalShortcut(const QKeySequence& sequence);
 
 Q_SIGNALS:
     void dropDownShownChanged(bool shown);

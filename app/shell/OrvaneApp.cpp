@@ -8,6 +8,7 @@
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
+#include "app/preferences/PreferencesWiring.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/Globals.h"
 #include "app/shell/KeyCache.h"
@@ -60,6 +61,8 @@ OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
          [this] { m_delegate->openMainWindowThen([this] { m_navigator->navigate(ShellPage::loading); }); }});
     if (!parts.views.mainContent)
         wireNavigation(parts.views);
+    if (!parts.views.preferences)
+        parts.views.preferences = preferencesViewFactory(device, [this] { return m_delegate.get(); });
     m_delegate = std::make_unique<AppDelegate>(*m_context, std::move(parts.views), std::move(parts.importer));
     m_keyMonitor = new KeyMonitor(*m_keyboard,
                                   {[this] {
