@@ -1,13 +1,10 @@
 #include "app/preferences/PrefsCheckbox.h"
 
+#include "app/preferences/PrefsExplanation.h"
 #include "framework/preferences/PreferencesUIModel.h"
-#include "framework/ui/Fonts.h"
-#include "framework/ui/Palette.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,15 +28,12 @@ PrefsCheckbox::PrefsCheckbox(PreferencesUIModel& prefs, const QString& key, cons
     m_layout->addSpacing(2);
 
     if (!explain.isEmpty()) {
-        m_explain = new QLabel(explain, this);
+        m_explain = new PrefsExplanation(explain, this);
         m_explain->setObjectName(key + QStringLiteral("Explain"));
-        m_explain->setWordWrap(true);
-        m_explain->setFont(Fonts::system(9));
         auto* row = new QHBoxLayout;
         row->setContentsMargins(explainIndent, 0, 0, 8);
         row->addWidget(m_explain, 1);
         m_layout->addLayout(row);
-        colourExplanation();
     }
 
     connect(m_checkbox, &QCheckBox::clicked, this, [this](bool checked) {
@@ -77,7 +71,8 @@ void PrefsCheckbox::setActive(bool active)
 {
     m_isActive = active;
     m_checkbox->setEnabled(active);
-    colourExplanation();
+    if (m_explain)
+        m_explain->setActive(active);
 }
 
 void PrefsCheckbox::refresh()
@@ -85,20 +80,4 @@ void PrefsCheckbox::refresh()
     m_checkbox->setChecked(m_prefs.items().get<bool>(m_key));
     if (!m_parentKey.isEmpty())
         setActive(m_prefs.items().get<bool>(m_parentKey));
-}
-
-void PrefsCheckbox::colourExplanation()
-{
-    if (!m_explain)
-        return;
-    QPalette palette = m_explain->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(m_isActive ? u"label.primary" : u"label.secondary", this));
-    m_explain->setPalette(palette);
-}
-
-void PrefsCheckbox::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        colourExplanation();
-    QWidget::changeEvent(event);
 }

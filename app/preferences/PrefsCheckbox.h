@@ -9,7 +9,7 @@
 
 class PreferencesUIModel;
 class QCheckBox;
-class QLabel;
+class PrefsExplanation;
 class QVBoxLayout;
 
 class PrefsCheckbox : public QWidget
@@ -32,14 +32,10 @@ public:
 
     [[nodiscard]] bool isActive() const { return m_isActive; }
     [[nodiscard]] QCheckBox* checkbox() const { return m_checkbox; }
-    [[nodiscard]] QLabel* explanation() const { return m_explain; }
-
-protected:
-    void changeEvent(QEvent* event) override;
+    [[nodiscard]] PrefsExplanation* explanation() const { return m_explain; }
 
 private:
     void refresh();
-    void colourExplanation();
 
     PreferencesUIModel& m_prefs;
     QString m_key;
@@ -48,5 +44,5 @@ private:
     bool m_isActive = true;
     QVBoxLayout* m_layout;
     QCheckBox* m_checkbox;
-    QLabel* m_explain = nullptr;
+    PrefsExplanation* m_explain = nullptr;
 };

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class InputField;
-class QLabel;
+class PrefsExplanation;
 
 class PrefsInputField : public QWidget
 {
@@ -14,14 +14,9 @@ public:
     PrefsInputField(const QString& defaultText, const QString& explain, QWidget* parent = nullptr);
 
     [[nodiscard]] InputField* field() const { return m_field; }
-    [[nodiscard]] QLabel* explanation() const { return m_explain; }
-
-protected:
-    void changeEvent(QEvent* event) override;
+    [[nodiscard]] PrefsExplanation* explanation() const { return m_explain; }
 
 private:
-    void colourExplanation();
-
     InputField* m_field;
-    QLabel* m_explain = nullptr;
+    PrefsExplanation* m_explain = nullptr;
 };
