@@ -157,9 +157,7 @@ TEST_P(TokenListBrokenItem, IsReportedOnceAndReplacedByAddingTheTokenAgain)
                                      row.broken == Broken::undecodableSecret ? u"JBSWY3DPEHPK3PXPAB"_s : secretB, 1);
     store(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC, 2);
     if (row.broken == Broken::tamperedValue) {
-        kq::rawExec(device.cloud() + QStringLiteral("/keychain.db"),
-                    "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) "
-                    "WHERE account = 'Orvane:be_Beta'");
+        kq::flipByte(device.cloud() + QStringLiteral("/keychain.db"), "value", 21, "Orvane:be_Beta");
     }
 
     list.loadTokens();

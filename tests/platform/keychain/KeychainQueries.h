@@ -93,4 +93,17 @@ inline void rawExec(const QString& db, const char* sql)
     sqlite3_close(h);
 }
 
+// Changes one byte of an item's column to a different value; writing a fixed byte left the item intact whenever the
+// sealed bytes already held it.
+inline void flipByte(const QString& db, const char* column, int position, const char* account)
+{
+    const QByteArray c(column);
+    const QByteArray p = QByteArray::number(position);
+    const QByteArray sql = "UPDATE items SET " + c + " = substr(" + c + ", 1, " + QByteArray::number(position - 1) +
+                           ") || CASE WHEN substr(" + c + ", " + p +
+                           ", 1) = x'00' THEN x'01' ELSE x'00' END || substr(" + c + ", " +
+                           QByteArray::number(position + 1) + ") WHERE account = '" + account + "'";
+    rawExec(db, sql.constData());
+}
+
 } // namespace kq

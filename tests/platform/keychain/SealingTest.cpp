@@ -69,11 +69,10 @@ TEST_P(KeychainTampering, OnlyTheTamperedItemFails)
     const QString db = (sync ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
     switch (row.tamper) {
     case Tamper::flipValueByte:
-        rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
+        flipByte(db, "value", 21, "b");
         break;
     case Tamper::flipCommentByte:
-        rawExec(db, "UPDATE items SET comment = substr(comment, 1, 14) || x'ff' || substr(comment, 16) "
-                    "WHERE account='b'");
+        flipByte(db, "comment", 15, "b");
         break;
     case Tamper::truncateValue:
         rawExec(db, "UPDATE items SET value = substr(value, 1, 10) WHERE account='b'");

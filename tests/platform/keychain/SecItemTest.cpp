@@ -222,7 +222,7 @@ TEST_P(SecItemScopes, ReadsAfterAListingInAScopeAnswerAsReadsWithoutOne)
     ASSERT_EQ(add(kc, a, sync(), "secret-a", QStringLiteral("{\"id\" : \"x\"}")), errSecSuccess);
     ASSERT_EQ(add(kc, b, sync(), "secret-b", QStringLiteral("comment b")), errSecSuccess);
     const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
-    rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
+    flipByte(db, "value", 21, "b");
 
     auto query = [&](const QString& account, std::initializer_list<std::pair<QString, QVariant>> more) {
         return with(item(account, sync()), more);
@@ -294,9 +294,9 @@ TEST_P(SecItemScopes, ItemListingGivesWhatTheDictionaryListingGives)
     ASSERT_EQ(add(kc, QStringLiteral("a"), sync(), "secret-a", QStringLiteral("comment a")), errSecSuccess);
     ASSERT_EQ(add(kc, QStringLiteral("b"), sync(), "secret-b"), errSecSuccess);
     const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
-    rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='b'");
+    flipByte(db, "value", 21, "b");
     compare(errSecSuccess);
-    rawExec(db, "UPDATE items SET value = substr(value, 1, 20) || x'00' || substr(value, 22) WHERE account='a'");
+    flipByte(db, "value", 21, "a");
     compare(errSecDecode);
     std::vector<KeychainItem> items;
     EXPECT_EQ(SecItemCopyMatchingItems(kc, with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}}), items),
