@@ -79,8 +79,11 @@ void iCloudNotifications::createZone()
     }
     cloudOperationQueue.addOperation([this] {
         const auto error = m_database.saveRecordZones({CKRecordZone{customZoneId}});
-        if (!error)
-            setFlag(zoneFlagKey, true);
+        if (error) {
+            qCWarning(lcCloud).noquote() << "message zone not saved:" << error->description;
+            return;
+        }
+        setFlag(zoneFlagKey, true);
     });
 }
 
@@ -91,6 +94,8 @@ void iCloudNotifications::fetchZone()
         if (result.error) {
             if (firstPartialCode(result.error) == CKErrorCode::zoneNotFound)
                 onMain([this] { recreate(zoneFlagKey, [this] { createZone(); }); });
+            else
+                qCWarning(lcCloud).noquote() << "message zone not checked:" << result.error->description;
             return;
         }
         if (result.zonesByID.isEmpty())
@@ -108,6 +113,8 @@ void iCloudNotifications::createSubscription()
             if (result.error) {
                 if (firstPartialCode(result.error) == CKErrorCode::unknownItem)
                     onMain([this] { resubscribeAfterMissing(); });
+                else
+                    qCWarning(lcCloud).noquote() << "message subscription not checked:" << result.error->description;
                 return;
             }
             if (result.subscriptionsByID.isEmpty())
@@ -123,8 +130,11 @@ void iCloudNotifications::createSubscription()
     subscription.zoneID = customZoneId;
     subscription.shouldSendContentAvailable = true;
     cloudOperationQueue.addOperation([this, subscription] {
-        if (!m_database.saveSubscriptions({subscription}))
-            setFlag(subscriptionFlagKey, true);
+        if (const auto error = m_database.saveSubscriptions({subscription})) {
+            qCWarning(lcCloud).noquote() << "message subscription not saved:" << error->description;
+            return;
+        }
+        setFlag(subscriptionFlagKey, true);
     });
 }
 
@@ -228,8 +238,8 @@ void iCloudNotifications::getLastMessage(std::function<void()> action)
     cloudOperationQueue.addOperation([this, query, action = std::move(action)] {
         const auto result = m_database.perform(query, customZoneId, 1);
         if (result.error) {
-            qCInfo(lcCloud).noquote() << "getLastMessage(action:)"
-                                      << " error: " << result.error->description;
+            qCWarning(lcCloud).noquote() << "getLastMessage(action:)"
+                                         << " error: " << result.error->description;
             return;
         }
         if (result.records.isEmpty())

@@ -57,7 +57,8 @@ CKAccountStatus CKContainer::probeStatus()
     try {
         m_store->accountID();
         return CKAccountStatus::available;
-    } catch (const CloudStore::Failure&) {
+    } catch (const CloudStore::Failure& f) {
+        qCWarning(lcPlatformCloud) << "cloud account unreadable:" << f.what();
         return CKAccountStatus::temporarilyUnavailable;
     }
 }
@@ -77,7 +78,8 @@ std::optional<QString> CKContainer::ubiquityIdentityToken()
         return std::nullopt;
     try {
         return m_store->accountID();
-    } catch (const CloudStore::Failure&) {
+    } catch (const CloudStore::Failure& f) {
+        qCWarning(lcPlatformCloud) << "cloud account identity unreadable:" << f.what();
         return std::nullopt;
     }
 }

@@ -21,6 +21,31 @@ namespace {
 
 using Op = CKDatabase::Operation;
 
+// Keeps the warnings logged while it lives.
+class WarningLog
+{
+public:
+    WarningLog()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&keep);
+    }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+    [[nodiscard]] QString text() const { return s_lines.join(u'\n'); }
+    [[nodiscard]] qsizetype size() const { return s_lines.size(); }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            s_lines << text;
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
 class TransportTest : public ::testing::Test
 {
 protected:
@@ -112,8 +137,12 @@ TEST_F(TransportTest, FirstLaunchCreatesTheZoneThenTheSubscription)
 TEST_F(TransportTest, FailedZoneSaveSkipsTheSubscriptionUntilTheNextLaunch)
 {
     failing = Op::saveZones;
-    transport.setUp();
-    settle();
+    {
+        WarningLog warnings;
+        transport.setUp();
+        settle();
+        EXPECT_TRUE(warnings.text().contains(QStringLiteral("zone not saved"))) << warnings.text().toStdString();
+    }
     EXPECT_FALSE(flag(iCloudNotifications::zoneFlagKey));
     EXPECT_EQ(takeOps(), std::vector<Op>{Op::saveZones});
 
@@ -125,7 +154,12 @@ TEST_F(TransportTest, FailedZoneSaveSkipsTheSubscriptionUntilTheNextLaunch)
 TEST_F(TransportTest, FailedSubscriptionSaveLeavesItsFlagForTheNextLaunch)
 {
     failing = Op::saveSubscriptions;
-    transport.setUp();
+    {
+        WarningLog warnings;
+        transport.setUp();
+        EXPECT_TRUE(warnings.text().contains(QStringLiteral("subscription not saved")))
+            << warnings.text().toStdString();
+    }
     EXPECT_TRUE(flag(iCloudNotifications::zoneFlagKey));
     EXPECT_FALSE(flag(iCloudNotifications::subscriptionFlagKey));
     failing.reset();
@@ -152,8 +186,12 @@ TEST_P(TransientFetchTest, AnUnavailableServerLeavesTheSetUpFlagsAndRecreatesNot
 {
     firstLaunch();
     failing = GetParam();
-    transport.setUp();
-    settle();
+    {
+        WarningLog warnings;
+        transport.setUp();
+        settle();
+        EXPECT_EQ(warnings.size(), 1) << "the failed check is logged";
+    }
     EXPECT_TRUE(flag(iCloudNotifications::zoneFlagKey));
     EXPECT_TRUE(flag(iCloudNotifications::subscriptionFlagKey));
     EXPECT_EQ(takeOps(), (std::vector<Op>{Op::fetchZones, Op::fetchSubscriptions})) << "no save follows";
@@ -213,19 +251,14 @@ TEST_F(TransportTest, AFailedSaveIsLoggedAndTheNextMessageStillGoesOut)
 {
     firstLaunch();
     failing = Op::saveRecords;
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg)
-                warnings << text;
-        });
-    transport.send(CKMessage(QStringLiteral("me"), QStringLiteral("Desk"), messageTypes::new_,
-                             QStringLiteral("Lost (me)"), 1, QStringLiteral("H"), clock));
-    settle();
-    qInstallMessageHandler(previous);
+    {
+        WarningLog warnings;
+        transport.send(CKMessage(QStringLiteral("me"), QStringLiteral("Desk"), messageTypes::new_,
+                                 QStringLiteral("Lost (me)"), 1, QStringLiteral("H"), clock));
+        settle();
+        EXPECT_EQ(warnings.size(), 1) << warnings.text().toStdString();
+    }
     EXPECT_TRUE(messagesOnServer().isEmpty());
-    EXPECT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
 
     failing.reset();
     const CKMessage next(QStringLiteral("me"), QStringLiteral("Desk"), messageTypes::new_, QStringLiteral("Kept (me)"),
