@@ -1,6 +1,7 @@
 #include "app/migration/KeychainMigrator.h"
 
 #include "app/migration/MigrationLog.h"
+#include "app/migration/MigrationPageTexts.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/common/StringExt.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString subject(const TokenModel& token)
 {
-    return token.Issuer + QStringLiteral(" (") + token.Username + u')';
+    return MigrationPageTexts::tokenLabel(token.Issuer, token.Username);
 }
 
 bool sameTokens(const QList<TokenModelPtr>& a, const QList<TokenModelPtr>& b)

@@ -1,5 +1,6 @@
 #include "app/migration/MigrateTokensSheet.h"
 
+#include "app/migration/Divider.h"
 #include "app/migration/RoundedPanel.h"
 #include "framework/ui/EdgeBorder.h"
 #include "framework/ui/Fonts.h"
@@ -22,14 +23,6 @@ QLabel* wrapped(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 StandardButton* segment(const QString& text, const QString& name, QWidget* parent)
@@ -80,7 +73,7 @@ MigrateTokensSheet::MigrateTokensSheet(ConversionSheetModel::Services services, 
                                 "version.")
                                  .arg(found),
                              this));
-    texts->addWidget(divider(this));
+    texts->addWidget(makeDivider(this));
 
     auto* choice = new QHBoxLayout;
     choice->addWidget(new QLabel(tr("Migrate tokens to:"), this));
@@ -96,7 +89,7 @@ MigrateTokensSheet::MigrateTokensSheet(ConversionSheetModel::Services services, 
     choice->addWidget(new QLabel(tr("Keychain"), this));
     choice->addStretch(1);
     texts->addLayout(choice);
-    texts->addWidget(divider(this));
+    texts->addWidget(makeDivider(this));
     texts->addSpacing(12);
 
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "app/migration/Migrator.h"
 
 #include "app/migration/MigrationLog.h"
+#include "app/migration/MigrationPageTexts.h"
 #include "core/common/AppErrors.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString subject(const TokenModel& token)
 {
-    return token.Issuer + QStringLiteral(" (") + token.Username + u')';
+    return MigrationPageTexts::tokenLabel(token.Issuer, token.Username);
 }
 
 bool decodesStrictly(const QString& secret)

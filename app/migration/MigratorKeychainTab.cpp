@@ -1,5 +1,6 @@
 #include "app/migration/MigratorKeychainTab.h"
 
+#include "app/migration/Divider.h"
 #include "app/migration/KeychainMigrator.h"
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
@@ -15,14 +16,6 @@
 
 namespace {
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 } // namespace
 
 MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, keychains chain, QWidget* parent)
@@ -36,7 +29,7 @@ MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, ke
     layout->addWidget(new InfoPageHeader(MigrationPageTexts::headerSymbol(chain),
                                          MigrationPageTexts::headerTitle(chain), QString(), this));
     layout->addWidget(new SelectItemsBar(controller, chain, this));
-    layout->addWidget(divider(this));
+    layout->addWidget(makeDivider(this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("tokenScroll"));
@@ -46,7 +39,7 @@ MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, ke
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(new TokenSelectToggle(controller, chain, scroll));
     layout->addWidget(scroll, 1);
-    layout->addWidget(divider(this));
+    layout->addWidget(makeDivider(this));
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

@@ -1,5 +1,6 @@
 #include "app/migration/SelectItemsBar.h"
 
+#include "app/migration/Divider.h"
 #include "app/migration/KeychainMigrator.h"
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
@@ -92,10 +93,7 @@ void SelectItemsBar::showPopover()
     title->setFont(Fonts::system(title->font().pointSizeF() * 1.25));
     title->setWordWrap(true);
     layout->addWidget(title);
-    auto* divider = new QFrame(popover);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(divider);
+    layout->addWidget(makeDivider(popover));
     layout->addWidget(paragraph(MigrationPageTexts::helpSummary(m_select), popover, true));
     const QStringList paragraphs = MigrationPageTexts::helpParagraphs(m_select);
     for (int i = 0; i < paragraphs.size(); ++i)

@@ -1,5 +1,6 @@
 #include "app/migration/TokenSelectToggle.h"
 
+#include "app/migration/Divider.h"
 #include "app/migration/KeychainMigrator.h"
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
@@ -47,10 +48,7 @@ void TokenSelectToggle::rebuild()
     const KeychainMigrator::Side& side = m_controller.migrator().side(m_chain);
     if (!side.duplicateModels.isEmpty())
         m_layout->addWidget(duplicatesBlock());
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    m_layout->addWidget(divider);
+    m_layout->addWidget(makeDivider(this));
 
     for (const TokenModelPtr& token : side.tokensMigration) {
         if (side.duplicates.contains(token->id))
