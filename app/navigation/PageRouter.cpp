@@ -3,6 +3,7 @@
 #include "app/navigation/CloudSignInSheet.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/RouterHandlers.h"
+#include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
@@ -25,6 +26,12 @@ PageRouter::PageRouter(const PageContext& context, const PageRegistry& registry,
 
     connect(context.menu, &SidebarMenu::selectedMenuChanged, this, &PageRouter::showSelected);
     connect(m_handlers, &RouterHandlers::alertNoCloudAccountChanged, this, &PageRouter::showSignInSheet);
+    if (context.sheets) {
+        connect(context.sheets, &SheetSelector::activeSheetChanged, this, [this, sheets = context.sheets] {
+            if (!sheets->activeSheet())
+                m_handlers->startSheetsClosed();
+        });
+    }
 
     NotificationCenter& center = context.notifications ? *context.notifications : NotificationCenter::instance();
     center.observe(Notification::tokenMessage, this,

@@ -5,6 +5,7 @@
 #include "core/cloud/CKMessage.h"
 
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -32,12 +33,23 @@ void RouterHandlers::checkCloudAccount()
 {
     if (!m_host.boolPreference(iCloudEnabledKey))
         return;
+    // The FAQ and the sign-in sheet would bury the first-run sheet, whose choice may be the local keychain.
+    if (m_host.isFirstRun()) {
+        m_checkHeld = true;
+        return;
+    }
     const bool usable = m_host.isAccountUsable();
     const bool becameUnusable = !usable && m_accountUsable.value_or(true);
     m_accountUsable = usable;
     setAlertNoCloudAccount(!usable);
     if (becameUnusable)
         m_menu.navigate(sidebarMenuItems::faq);
+}
+
+void RouterHandlers::startSheetsClosed()
+{
+    if (std::exchange(m_checkHeld, false))
+        checkCloudAccount();
 }
 
 void RouterHandlers::promptMigration(const QVariant& object)

@@ -22,8 +22,11 @@ public:
     // "tokenMessage": a banner for a change message, unless the cloud is off or notifications are hidden.
     void showCloudMessage(const QVariant& object);
     // "CloudAccountChanged": the sign-in sheet follows the account; the FAQ opens only when the account becomes
-    // unusable, so a half-filled form is not thrown away by a repeated announcement.
+    // unusable, so a half-filled form is not thrown away by a repeated announcement. During the first run the check
+    // waits for the first-run sheet, where the keychain is chosen.
     void checkCloudAccount();
+    // The start-up sheets are gone: a check held for them runs now.
+    void startSheetsClosed();
     // "keychainSwitch": offers to move the tokens left in the other keychain.
     void promptMigration(const QVariant& object);
     void openMigrator(bool toCloud);
@@ -45,4 +48,5 @@ private:
     bool m_alertNoCloudAccount = false;
     // None until the first answer.
     std::optional<bool> m_accountUsable;
+    bool m_checkHeld = false;
 };

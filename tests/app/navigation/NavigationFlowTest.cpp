@@ -193,6 +193,53 @@ TEST_F(NavigationFlow, AnUnusableAccountBringsTheSignInSheetUntilTheLocalKeychai
     WAIT_UNTIL(!content.window()->findChild<CloudSignInSheet*>());
 }
 
+struct FirstStartRow
+{
+    const char* name;
+    const char* choice; // the radio button clicked before "Get Started"; null keeps the cloud
+    bool signInSheet;
+};
+
+const FirstStartRow firstStartRows[] = {
+    {"KeepingTheCloudAsksForTheAccountAfterwards", nullptr, true},
+    {"ChoosingLocalNeverAsks", "chooseLocal", false},
+};
+
+class FirstStartWithoutAccount : public NavigationFlow, public ::testing::WithParamInterface<FirstStartRow>
+{
+};
+
+TEST_P(FirstStartWithoutAccount, TheFirstRunSheetComesBeforeTheAccountCheck)
+{
+    host.firstRun = true;
+    host.accountUsable = false;
+    ContentView& content = makeView();
+    content.show();
+    WAIT_UNTIL(qobject_cast<FirstRunSheet*>(content.sidebar().presentedSheet()));
+    QDialog* sheet = content.sidebar().presentedSheet();
+    WAIT_UNTIL(sheet->isVisible());
+
+    NotificationCenter::instance().post(Notification::CloudAccountChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content.window()->findChild<CloudSignInSheet*>(), nullptr) << "the sign-in sheet buried the first run";
+    EXPECT_NE(menu.selectedMenu(), P::faq);
+
+    if (GetParam().choice)
+        QTest::mouseClick(sheet->findChild<QRadioButton*>(QString::fromLatin1(GetParam().choice)), Qt::LeftButton);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("getStarted")), Qt::LeftButton);
+    WAIT_UNTIL(!content.sidebar().presentedSheet());
+    if (GetParam().signInSheet) {
+        WAIT_UNTIL(content.window()->findChild<CloudSignInSheet*>());
+        EXPECT_EQ(menu.selectedMenu(), P::faq);
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(content.window()->findChild<CloudSignInSheet*>(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FirstStartWithoutAccount, ::testing::ValuesIn(firstStartRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NavigationFlow, TheFirstTokenAddedOnTheTokensPageBringsTheListAndItsBar)
 {
     host.prefs.insert(QStringLiteral("iCloudEnabled"), false);

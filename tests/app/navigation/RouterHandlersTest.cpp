@@ -83,6 +83,25 @@ TEST_F(RouterHandlersTest, FaqOpensOnlyWhenTheAccountBecomesUnusable)
     EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::faq);
 }
 
+TEST_F(RouterHandlersTest, DuringTheFirstRunTheAccountCheckWaitsForTheStartSheets)
+{
+    host.firstRun = true;
+    host.accountUsable = false;
+    handlers.checkCloudAccount();
+    EXPECT_FALSE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::loading);
+
+    host.firstRun = false;
+    handlers.startSheetsClosed();
+    EXPECT_TRUE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::faq);
+
+    // Only a held check runs again.
+    menu.navigate(sidebarMenuItems::addToken);
+    handlers.startSheetsClosed();
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::addToken);
+}
+
 TEST_F(RouterHandlersTest, AccountChangesAreIgnoredWithTheCloudOff)
 {
     host.prefs.insert(QStringLiteral("iCloudEnabled"), false);
