@@ -1,10 +1,12 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/AppLog.h"
+#include "app/info/AboutWindow.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/DropDownPlacement.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/Globals.h"
+#include "app/shell/KeyCache.h"
 #include "app/shell/KeyMonitor.h"
 #include "app/shell/KeyboardEvent.h"
 #include "app/shell/MainWindow.h"
@@ -71,6 +73,13 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
     });
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &AppDelegate::updateCommandStates);
     connect(&m_context.prefs, &PreferencesUIModel::protectAppChanged, this, &AppDelegate::updateCommandStates);
+    // The key filter keeps Escape from the About window and records it instead.
+    connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
+        if (key == Keycode::escape && m_aboutWindow && m_aboutWindow->isActiveWindow()) {
+            m_aboutWindow->close();
+            m_context.keyboard.setBlockedKeys(m_context.navigator.selectedPageKeys());
+        }
+    });
     NotificationCenter::instance().observe(
         Notification::networkUP, this, [this](const QVariant&) { m_context.connector.handleStateMessageIfReady(); });
 }
@@ -91,6 +100,11 @@ MainWindow* AppDelegate::mainWindow() const
 DropDownWindow* AppDelegate::dropDownWindow() const
 {
     return m_dropDownWindow;
+}
+
+AboutWindow* AppDelegate::aboutWindow() const
+{
+    return m_aboutWindow;
 }
 
 bool AppDelegate::isLocked() const
@@ -285,17 +299,22 @@ void AppDelegate::showPreferencesWindow()
     window->activateWindow();
 }
 
+void AppDelegate::setAboutWindow(AboutWindow* window)
+{
+    delete m_aboutWindow;
+    m_aboutWindow = window;
+}
+
 void AppDelegate::showAboutWindow()
 {
-    QWidget* window = ensureUtilityWindow(m_aboutWindow, "aboutWindow", tr("About Orvane"), m_views.about, {420, 360});
-    window->show();
-    window->raise();
-    window->activateWindow();
+    if (!m_aboutWindow)
+        m_aboutWindow = AboutWindow::create({});
+    static_cast<AboutWindow*>(m_aboutWindow.data())->present();
 }
 
 void AppDelegate::closeAboutAndPreferencesWindows()
 {
-    for (QWidget* window : {m_aboutWindow.data(), m_preferencesWindow.data()})
+    for (QWidget* window : std::initializer_list<QWidget*>{m_aboutWindow, m_preferencesWindow})
         if (window && window->isVisible())
             window->close();
 }

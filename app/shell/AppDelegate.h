@@ -14,6 +14,7 @@
 #include <memory>
 
 struct AppContext;
+class AboutWindow;
 class DropDownWindow;
 class GlobalHotkey;
 class MainWindow;
@@ -34,7 +35,6 @@ public:
         ViewFactory lockScreen;
         ViewFactory dropDownList;
         ViewFactory preferences;
-        ViewFactory about;
     };
     // Hands an opened token or migration URL to the importer; true when it proposed something to import.
     using ImportHandler = std::function<bool(const QString& url)>;
@@ -58,6 +58,8 @@ public:
 
     void showMainWindow();
     void showPreferencesWindow();
+    // The About window is built once by the application and kept; this object owns it from here on.
+    void setAboutWindow(AboutWindow* window);
     void showAboutWindow();
     void closeAboutAndPreferencesWindows();
     void openMainWindowThen(std::function<void()> action);
@@ -65,6 +67,7 @@ public:
 
     [[nodiscard]] MainWindow* mainWindow() const;
     [[nodiscard]] DropDownWindow* dropDownWindow() const;
+    [[nodiscard]] AboutWindow* aboutWindow() const;
     [[nodiscard]] QSystemTrayIcon* tray() const { return m_tray; }
     [[nodiscard]] int mainWindowLaunches() const { return m_activation.mainWindowLaunches(); }
     [[nodiscard]] bool isLocked() const;
@@ -97,7 +100,7 @@ private:
     QPointer<MainWindow> m_mainWindow;
     QPointer<DropDownWindow> m_dropDownWindow;
     QPointer<QWidget> m_preferencesWindow;
-    QPointer<QWidget> m_aboutWindow;
+    QPointer<AboutWindow> m_aboutWindow;
     QSystemTrayIcon* m_tray = nullptr;
     GlobalHotkey* m_hotkey = nullptr;
     QList<QAction*> m_lockedActions;

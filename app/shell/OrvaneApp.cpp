@@ -2,6 +2,8 @@
 
 #include "app/AppLog.h"
 #include "app/device/Device.h"
+#include "app/info/AboutWindow.h"
+#include "app/info/InfoPageCatalogue.h"
 #include "app/migration/ConversionSheetFactory.h"
 #include "app/migration/Migrator.h"
 #include "app/navigation/ContentView.h"
@@ -23,6 +25,8 @@
 #include "app/tokens/DropDownTokenList.h"
 #include "app/tokens/TokenPages.h"
 #include "core/cloud/NetworkMonitor.h"
+#include "core/cloud/iCloudConnection.h"
+#include "core/cloud/iCloudKVStore.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
@@ -64,6 +68,7 @@ OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
     if (!parts.views.preferences)
         parts.views.preferences = preferencesViewFactory(device, [this] { return m_delegate.get(); });
     m_delegate = std::make_unique<AppDelegate>(*m_context, std::move(parts.views), std::move(parts.importer));
+    buildAboutWindow();
     m_keyMonitor = new KeyMonitor(*m_keyboard,
                                   {[this] {
                                        return m_delegate->mainWindow() && m_delegate->mainWindow()->isActiveWindow() &&
@@ -124,6 +129,24 @@ void OrvaneApp::startUp()
     m_device.registerForRemoteNotifications(appUUID);
 }
 
+void OrvaneApp::buildAboutWindow()
+{
+    AboutWindow::Dependencies about;
+    about.deviceName = [this] { return m_device.preferences().displayName(); };
+    about.installationId = [this] { return Globals::appUUID(m_device.defaults()); };
+    about.openInMainWindow = [this](const QString& name) {
+        const auto page = InfoPageCatalogue::pageFor(name);
+        if (!page) {
+            qCWarning(lcApp) << "the About window names no page" << name;
+            return;
+        }
+        m_delegate->openMainWindowThen([page] { SidebarMenu::shared().navigate(*page); });
+    };
+    about.restoreMainWindowKeys = [this] { m_keyboard->setBlockedKeys(m_navigator->selectedPageKeys()); };
+    m_about = AboutWindow::create(std::move(about));
+    m_delegate->setAboutWindow(m_about);
+}
+
 void OrvaneApp::wireNavigation(AppDelegate::Views& views)
 {
     auto& menu = SidebarMenu::shared();
@@ -150,6 +173,9 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         pages.clock = &context.clock;
         pages.network = &NetworkMonitor::shared();
         pages.migrator = &m_device.migrator();
+        pages.cloud = &iCloudConnection::shared();
+        pages.keyValues = &iCloudKVStore::shared();
+        pages.about = m_about;
         auto sheet = conversionSheetFactory(m_device.legacyConverter(),
                                             [this](bool needed) { m_globals->setNeedsMigration(needed); });
         auto* view = new ContentView(pages, ContentView::defaultRegistry(), std::move(sheet), parent);

@@ -6,8 +6,10 @@
 #include "app/shell/ShellNavigator.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
+class AboutWindow;
 class Device;
 class Globals;
 class KeyCache;
@@ -46,6 +48,7 @@ public:
 private:
     void startUp();
     void wireNavigation(AppDelegate::Views& views);
+    void buildAboutWindow();
 
     Device& m_device;
     std::unique_ptr<ShellNavigator> m_navigator;
@@ -60,4 +63,6 @@ private:
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<AppDelegate> m_delegate;
     KeyMonitor* m_keyMonitor = nullptr;
+    // Owned by the delegate; the About page brings it forward too.
+    QPointer<AboutWindow> m_about;
 };

@@ -1,6 +1,7 @@
 // The windows offscreen: text fields keep their editing keys, the drop-down opens and closes through one path, the
 // lock follows the login, opened URLs reach the import page, and the main window's frame is kept as plain bytes.
 #include "ShellFixture.h"
+#include "app/info/AboutWindow.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
 
@@ -124,6 +125,29 @@ TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
     EXPECT_EQ(fixture.owner.requests, 1);
     EXPECT_TRUE(newToken->isEnabled());
     EXPECT_TRUE(window->isVisible()) << "logging in never closes the main window";
+}
+
+TEST_F(ShellWindows, TheAboutCommandKeepsOneWindowThatEscapeCloses)
+{
+    auto* about = window->findChild<QAction*>(QStringLiteral("aboutAction"));
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    about->trigger();
+    QWidget* shown = delegate->aboutWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows += widget->objectName() == u"aboutWindow";
+    EXPECT_EQ(windows, 1);
+
+    // The key filter keeps Escape from the window; it still closes it and gives the page its keys back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>{Keycode::upArrow});
+    about->trigger();
+    EXPECT_EQ(delegate->aboutWindow(), shown) << "reopened, not rebuilt";
 }
 
 TEST_F(ShellWindows, OpenedUrlsReachTheImportPageAndTheViewerOnlyShowsTheWindow)
