@@ -1,5 +1,6 @@
 // The real program on a private X server with a tray host: the icon docks, a click drops the token window down under
-// it, Escape, the global shortcut and `orvane --toggle` close and open it, and a second start hands over its URL.
+// it, Escape, the global shortcut and `orvane --toggle` close and open it, a second start hands over its URL, and a
+// text field pastes.
 #include "tests/support/XvfbServer.h"
 
 #include <QDeadlineTimer>
@@ -48,6 +49,11 @@ protected:
         env.insert(QStringLiteral("ORVANE_KEYCHAIN_KEYSTORE"), QStringLiteral("file"));
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        // A profile past its first run on the local keychain: no start-up sheet covers the windows.
+        QFile defaults(profile.filePath(QStringLiteral("device/defaults.json")));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write(R"({"isFirstRun": 1, "iCloudEnabled": false, "OTPPrefsVersion": 1})");
+        defaults.close();
 
         trayer.setProcessEnvironment(env);
         trayer.start(QStringLiteral("trayer"),
@@ -201,6 +207,23 @@ TEST_F(EndToEnd, TrayShortcutToggleAndASecondStart)
     EXPECT_TRUE(waitFor([this] { return mainWindowShown(); }));
     EXPECT_FALSE(appLog().contains(QStringLiteral("JBSWY3DPEHPK3PXP"))) << "the secret never reaches the log";
     EXPECT_EQ(app.state(), QProcess::Running);
+
+    // Ctrl+V pastes into the focused field of the new-token form: pasted twice, then copied back whole.
+    QFile clip(profile.filePath(QStringLiteral("clip.txt")));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write("PASTED");
+    clip.close();
+    ASSERT_TRUE(server.run(QStringLiteral("xclip"),
+                           {QStringLiteral("-selection"), QStringLiteral("clipboard"), clip.fileName()}));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+n")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+v")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+v")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+c")));
+    EXPECT_TRUE(waitFor([this] {
+        return server.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                    QStringLiteral("clipboard")}) == QStringLiteral("PASTEDPASTED");
+    })) << appLog().toStdString();
 }
 
 } // namespace
