@@ -1,17 +1,22 @@
 // Writes PNGs of the main window and the drop-down, as the program shows them, in the light or the dark palette.
 // Run by scripts/screenshots on a throw-away profile under a private X server with a tray host.
 #include "app/device/Device.h"
+#include "app/navigation/SidebarMenu.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/OrvaneApp.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/TokenModel.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -47,6 +52,28 @@ bool save(QWidget* widget, const QString& path)
     return ok;
 }
 
+// A few made-up accounts, so the pictures show a list as a user sees it.
+void addSampleTokens(TokenUIModel& tokens)
+{
+    tokens.loadTokens();
+    if (!tokens.tokenListIds().isEmpty())
+        return;
+    const char* uris[] = {
+        "otpauth://totp/Example%20Mail:jo@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example%20Mail",
+        "otpauth://totp/Code%20Host:jo?secret=KRSXG5CTMVRXEZLU&issuer=Code%20Host",
+        "otpauth://totp/Bank:jo.doe?secret=MFRGGZDFMZTWQ2LK&issuer=Bank&digits=8",
+        "otpauth://totp/Cloud%20Console:admin@example.org?secret=GEZDGNBVGY3TQOJQ&issuer=Cloud%20Console",
+    };
+    for (const char* uri : uris) {
+        const auto reading = TokenModel::fromURL(QUrl(QString::fromLatin1(uri)));
+        if (reading) {
+            reading->Synchronizable = 0; // the profile keeps the local keychain
+            tokens.saveToken(reading.token);
+        } else
+            std::fprintf(stderr, "sample token refused: %s\n", uri);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,10 +93,17 @@ int main(int argc, char** argv)
     QDir().mkpath(args.at(2));
 
     Device device;
+    // After the application, which tells the core which keychain is in use.
     OrvaneApp orvane(device, OrvaneApp::Parts{});
+    addSampleTokens(device.tokens());
     orvane.start(QSystemTrayIcon::isSystemTrayAvailable());
     auto& delegate = orvane.delegate();
     delegate.showMainWindow();
+    // The start-up page hands over to the list on a later turn.
+    if (!QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens; }, 5000))
+        std::fprintf(stderr, "the token list did not come up; the picture shows what did\n");
+    // Early in a 30-second period, so the codes show in their normal colour rather than as about to expire.
+    (void)QTest::qWaitFor([] { return QDateTime::currentSecsSinceEpoch() % 30 < 10; }, 31000);
     const QString theme = args.at(1);
     bool ok = save(delegate.mainWindow(), args.at(2) + QStringLiteral("/main-window-%1.png").arg(theme));
     delegate.togglePopupWindow(DropDownController::Sender::trayIcon);
