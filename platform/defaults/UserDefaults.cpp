@@ -174,7 +174,8 @@ bool UserDefaults::save() const
         return false;
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Owner-only before a byte is written; the file replaces the old one whole, mode included.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qCWarning(lcDefaults) << "cannot write user defaults:" << m_path << file.errorString();
         return false;
     }

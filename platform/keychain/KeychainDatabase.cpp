@@ -196,6 +196,8 @@ std::unique_ptr<KeychainDatabase> KeychainDatabase::open(const QString& dir, boo
 
 bool KeychainDatabase::openFile()
 {
+    if (!Folders::ensurePrivateDatabase(m_path))
+        return false;
     const QByteArray file = QFile::encodeName(m_path);
     const int rc = sqlite3_open_v2(file.constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -203,8 +205,6 @@ bool KeychainDatabase::openFile()
         qCWarning(lcKeychainDb) << "keychain database cannot be opened:" << m_path << sqlite3_errstr(rc);
         return false;
     }
-    // The journal files take the database's permissions, so this keeps all three private.
-    ::chmod(file.constData(), 0600);
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_extended_result_codes(m_db, 1);
     // A process killed mid-write loses nothing committed under WAL with NORMAL sync; only power loss could drop
@@ -248,6 +248,8 @@ bool KeychainDatabase::loadKey(const QString& dir)
             qCWarning(lcKeychainDb) << "keychain key is kept in the desktop keyring, which is not in use:" << m_path;
             return false;
         }
+        // A key file an older run or a restore left readable by others is tightened before it is used.
+        Folders::makePrivate(keyFile);
         switch (KeychainKey::readFile(keyFile, key)) {
         case KeychainKey::Lookup::found:
             break;
