@@ -241,9 +241,12 @@ bool KeychainDatabase::loadKey(const QString& dir)
     }
 
     const QString keyFile = dir + QStringLiteral("/keychain.key");
-    const KeychainKey::Policy policy = m_synchronizable ? KeychainKey::Policy::fileOnly : m_keyStore;
+    const KeychainKey::Policy policy = m_keyStore;
+    const QString entry = KeychainKey::secretServiceEntry(dir);
     QByteArray key;
+    bool keyFromFile = false;
     auto fromFile = [&]() -> bool {
+        keyFromFile = true;
         if (storedSource == keySourceSecretService) {
             qCWarning(lcKeychainDb) << "keychain key is kept in the desktop keyring, which is not in use:" << m_path;
             return false;
@@ -276,12 +279,15 @@ bool KeychainDatabase::loadKey(const QString& dir)
     if (policy == KeychainKey::Policy::fileOnly || storedSource == keySourceFile) {
         accepted = fromFile();
     } else {
-        const QString entry = KeychainKey::secretServiceEntry(dir);
         QByteArray existing;
         switch (KeychainKey::readSecretService(entry, key)) {
         case KeychainKey::Lookup::found:
             qCInfo(lcKeychainDb) << "keychain key from the desktop keyring for" << m_path;
             accepted = acceptKey(key, keySourceSecretService);
+            // A move that stopped after recording the keyring leaves the file it was about to remove.
+            if (accepted && KeychainKey::readFile(keyFile, existing) == KeychainKey::Lookup::found && existing == key)
+                removeKeyFile(keyFile);
+            wipe(existing);
             break;
         case KeychainKey::Lookup::absent:
             if (hasCheck) {
@@ -309,8 +315,45 @@ bool KeychainDatabase::loadKey(const QString& dir)
             break;
         }
     }
+    // The key beside the database would open it for anyone holding a copy of the folder (a backup, a copied
+    // disk): wherever a keyring answers, it moves there.
+    if (accepted && keyFromFile && policy != KeychainKey::Policy::fileOnly)
+        moveKeyToKeyring(entry, key, keyFile);
     wipe(key);
     return accepted;
+}
+
+void KeychainDatabase::moveKeyToKeyring(const QString& entry, const QByteArray& key, const QString& keyFile)
+{
+    // Stored, read back and compared before anything else changes; until the database records the keyring as its
+    // key's home, the file stays the one in use.
+    QByteArray back;
+    const bool stored = KeychainKey::writeSecretService(entry, key) &&
+                        KeychainKey::readSecretService(entry, back) == KeychainKey::Lookup::found && back == key;
+    wipe(back);
+    if (!stored) {
+        qCInfo(lcKeychainDb) << "keychain key stays in its file, the desktop keyring does not take it:" << m_path;
+        return;
+    }
+    sqlite3_stmt* st = statement(QStringLiteral("UPDATE meta SET value = ?1 WHERE name = 'key_source'"));
+    if (!st || begin() != errSecSuccess)
+        return;
+    bindBlob(st, 1, keySourceSecretService);
+    const bool recorded = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+    sqlite3_reset(st);
+    if (!recorded || commit() != errSecSuccess) {
+        rollback();
+        qCWarning(lcKeychainDb) << "keychain key stays in its file, the database did not record the move:" << m_path;
+        return;
+    }
+    qCInfo(lcKeychainDb) << "keychain key moved from its file to the desktop keyring for" << m_path;
+    removeKeyFile(keyFile);
+}
+
+void KeychainDatabase::removeKeyFile(const QString& keyFile)
+{
+    if (!QFile::remove(keyFile))
+        qCWarning(lcKeychainDb) << "keychain key file kept in the desktop keyring could not be removed:" << keyFile;
 }
 
 bool KeychainDatabase::acceptKey(const QByteArray& key, const QByteArray& source)

@@ -60,9 +60,10 @@ struct ItemChanges
 class KeychainDatabase
 {
 public:
-    // The file in `dir` holding the items of one synchronizable flag, created when missing. The key of a
-    // synchronizable database is always a file beside it; a device's database keeps its key as `keyStore` says.
-    // Null with errSecNotAvailable when the database or its key cannot be had.
+    // The file in `dir` holding the items of one synchronizable flag, created when missing, its key kept as
+    // `keyStore` says (the keyring entry is named after `dir`, so every profile using the folder finds it). A key
+    // file is moved to the keyring when one answers and the file is not chosen. Null with errSecNotAvailable when
+    // the database or its key cannot be had.
     static std::unique_ptr<KeychainDatabase> open(const QString& dir, bool synchronizable, KeychainKey::Policy keyStore,
                                                   OSStatus& status);
     ~KeychainDatabase();
@@ -101,6 +102,8 @@ private:
     bool openFile();
     bool loadKey(const QString& dir);
     bool acceptKey(const QByteArray& key, const QByteArray& source);
+    void moveKeyToKeyring(const QString& entry, const QByteArray& key, const QString& keyFile);
+    static void removeKeyFile(const QString& keyFile);
 
     struct Row
     {

@@ -8,8 +8,8 @@
 
 namespace KeychainKey {
 
-// Which key store the device keychain may use. The cloud keychain's key always lives in the account folder, since
-// every device of the account must read it.
+// Which key store the keychains use. A keyring entry is named after the keychain's folder, so every profile of the
+// user that shares an account folder finds its key.
 enum class Policy {
     automatic,     // the desktop's secret store when one answers, else the key file
     fileOnly,      // never talk to a desktop keyring (tests, and users who ask for it)

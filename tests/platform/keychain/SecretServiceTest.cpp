@@ -4,6 +4,7 @@
 #include "platform/keychain/SecItem.h"
 #include "tests/support/TempDevice.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -24,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(SecretServiceKeychain, DeviceKeyLivesInTheKeyringAndAccountKeyInTheAccountFolder)
+TEST_F(SecretServiceKeychain, BothKeysLiveInTheKeyringNeverBesideTheirDatabases)
 {
     TempDevice device(true, KeychainKey::Policy::secretService);
     Keychain& kc = device.keychain();
@@ -33,13 +34,20 @@ TEST_F(SecretServiceKeychain, DeviceKeyLivesInTheKeyringAndAccountKeyInTheAccoun
     EXPECT_EQ(read(kc, QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(),
               QByteArray("local secret"));
 
-    EXPECT_FALSE(QFile::exists(device.home() + QStringLiteral("/keychain.key"))) << "no key file beside the database";
-    EXPECT_TRUE(QFile::exists(device.cloud() + QStringLiteral("/keychain.key"))) << "every device must read it";
     QByteArray key;
+    for (const QString& folder : {device.home(), device.cloud()}) {
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/keychain.key"))) << "no key file beside the database";
+        ASSERT_EQ(KeychainKey::readSecretService(KeychainKey::secretServiceEntry(folder), key),
+                  KeychainKey::Lookup::found);
+        EXPECT_EQ(key.size(), ItemSealer::keySize);
+        EXPECT_FALSE(allBytes(folder).contains(key)) << "the key is not stored with the items";
+    }
+    // Another device of the account finds the account's key under the folder's name.
+    TempDevice second(device, 0);
+    EXPECT_EQ(read(second.keychain(), QStringLiteral("b"), true).second.value(kSecValueData).toByteArray(),
+              QByteArray("synced secret"));
     ASSERT_EQ(KeychainKey::readSecretService(KeychainKey::secretServiceEntry(device.home()), key),
               KeychainKey::Lookup::found);
-    EXPECT_EQ(key.size(), ItemSealer::keySize);
-    EXPECT_FALSE(allBytes(device.home()).contains(key)) << "the key is not stored with the items";
 
     // Another device folder gets a key of its own.
     TempDevice other(true, KeychainKey::Policy::secretService);
@@ -79,5 +87,74 @@ TEST_F(SecretServiceKeychain, AutomaticChoiceTakesTheKeyring)
     EXPECT_EQ(KeychainKey::readSecretService(KeychainKey::secretServiceEntry(device.home()), key),
               KeychainKey::Lookup::found);
 }
+
+// Where a move of an existing key file could have stopped before: not begun, after the keyring write, with a stale
+// entry of an earlier folder of the same name, and after the database recorded the keyring.
+enum class Before { notBegun, keyringWritten, staleKeyringEntry, recordedFileLeft };
+struct MoveRow
+{
+    const char* name;
+    Before before;
+    friend void PrintTo(const MoveRow& row, std::ostream* os) { *os << row.name; }
+};
+constexpr MoveRow moveRows[] = {
+    {"NotBegun", Before::notBegun},
+    {"StoppedAfterTheKeyringWrite", Before::keyringWritten},
+    {"StaleKeyringEntry", Before::staleKeyringEntry},
+    {"StoppedBeforeTheFileWentAway", Before::recordedFileLeft},
+};
+
+class SecretServiceKeyMove : public SecretServiceKeychain, public ::testing::WithParamInterface<MoveRow>
+{
+};
+
+TEST_P(SecretServiceKeyMove, AutomaticModeMovesAKeyFileIntoTheKeyringLosingNothing)
+{
+    TempDevice device(true, KeychainKey::Policy::fileOnly);
+    ASSERT_EQ(add(device.keychain(), QStringLiteral("a"), false, "local secret"), errSecSuccess);
+    ASSERT_EQ(add(device.keychain(), QStringLiteral("b"), true, "synced secret"), errSecSuccess);
+    QMap<QString, QByteArray> keys;
+    for (const QString& folder : {device.home(), device.cloud()}) {
+        QByteArray key;
+        ASSERT_EQ(KeychainKey::readFile(folder + QStringLiteral("/keychain.key"), key), KeychainKey::Lookup::found);
+        keys.insert(folder, key);
+        const QString entry = KeychainKey::secretServiceEntry(folder);
+        switch (GetParam().before) {
+        case Before::notBegun:
+            break;
+        case Before::keyringWritten:
+            ASSERT_TRUE(KeychainKey::writeSecretService(entry, key));
+            break;
+        case Before::staleKeyringEntry:
+            ASSERT_TRUE(KeychainKey::writeSecretService(entry, ItemSealer::randomKey()));
+            break;
+        case Before::recordedFileLeft:
+            ASSERT_TRUE(KeychainKey::writeSecretService(entry, key));
+            rawExec(folder + QStringLiteral("/keychain.db"),
+                    "UPDATE meta SET value = CAST('secret-service' AS BLOB) WHERE name = 'key_source'");
+            break;
+        }
+    }
+
+    // The start that moves the keys, then one that has only the keyring.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "moving start" : "next start");
+        Keychain kc(device.home(), device.cloud(), KeychainKey::Policy::automatic);
+        EXPECT_EQ(read(kc, QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(),
+                  QByteArray("local secret"));
+        EXPECT_EQ(read(kc, QStringLiteral("b"), true).second.value(kSecValueData).toByteArray(),
+                  QByteArray("synced secret"));
+        for (const QString& folder : {device.home(), device.cloud()}) {
+            EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/keychain.key"))) << folder.toStdString();
+            QByteArray key;
+            EXPECT_EQ(KeychainKey::readSecretService(KeychainKey::secretServiceEntry(folder), key),
+                      KeychainKey::Lookup::found);
+            EXPECT_EQ(key, keys.value(folder)) << "the keyring holds the key the items were sealed with";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SecretServiceKeyMove, ::testing::ValuesIn(moveRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
