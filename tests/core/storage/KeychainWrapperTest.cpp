@@ -149,7 +149,8 @@ TEST_P(KeychainStore, TamperedItemIsLeftOutAndTheRestLoad)
     const QString file = (GetParam() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "UPDATE items SET value = substr(value, 1, 20) || x'5a' || substr(value, 22) "
+                           "UPDATE items SET value = substr(value, 1, 20) || iif(substr(value, 21, 1) = x'5a', x'a5', "
+                           "x'5a') || substr(value, 22) "
                            "WHERE account = 'b'",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
