@@ -1,4 +1,5 @@
 // The one place where each folder's page factories are wired in (see PageRegistry.h).
+#include "app/importexport/InExportPage.h"
 #include "app/info/InfoPageCatalogue.h"
 #include "app/migration/MigrationPages.h"
 #include "app/navigation/DeveloperPage.h"
@@ -37,4 +38,5 @@ void registerAllPages(PageRegistry& registry)
     registerInfoPages(registry);
     registerTokenPages(registry);
     registerMigrationPages(registry);
+    registerImportExportPages(registry);
 }

@@ -10,12 +10,14 @@ class BiometricLogin;
 class Clock;
 class iCloudConnection;
 class iCloudKVStore;
+class ImportExportUIModel;
 class KeychainMigrator;
 class NativeAlert;
 class NavigationHost;
 class NetworkMonitor;
 class NotificationCenter;
 class PageRegistry;
+class PreferencesUIModel;
 class SheetSelector;
 class SidebarMenu;
 class TokenTimer;
@@ -48,4 +50,8 @@ struct PageContext
     AboutWindow* about = nullptr;
     // The one login check, for the pages that export secrets while "protectExport" is on.
     BiometricLogin* login = nullptr;
+    // The settings, for the pages they lock (the export).
+    PreferencesUIModel* preferences = nullptr;
+    // The import under review and the export documents; the application's own when null.
+    ImportExportUIModel* importExport = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/navigation/WelcomePage.h"
 
+#include "app/importexport/ImportDropTarget.h"
 #include "app/navigation/LogoBusy.h"
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/SidebarMenu.h"
@@ -110,6 +111,7 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
             [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::inExport); });
     if (context.tokens)
         connect(context.tokens, &TokenUIModel::tokensLoadedChanged, this, &WelcomePage::listLoaded);
+    ImportDropTarget::install(this, context); // dropped token files open the import review
 }
 
 QString WelcomePage::notice(bool iCloudEnabled)

@@ -1,5 +1,6 @@
 #include "app/tokens/TokenPages.h"
 
+#include "app/importexport/ImportDropTarget.h"
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/SidebarMenu.h"
@@ -98,7 +99,9 @@ void registerTokenPages(PageRegistry& registry)
     registry.add(sidebarMenuItems::addToken, [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))
             return nullptr;
-        return new AddTokenView(tokenViewServices(context), parent);
+        auto* form = new AddTokenView(tokenViewServices(context), parent);
+        ImportDropTarget::install(form, context); // dropped token files open the import review
+        return form;
     });
     registry.add(sidebarMenuItems::editToken, [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))

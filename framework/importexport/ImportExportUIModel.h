@@ -10,6 +10,7 @@
 #include "core/storage/ListChangeMessage.h"
 #include "core/token/TokenModel.h"
 #include "framework/importexport/SimpleDocument.h"
+#include "platform/dispatch/SerialQueue.h"
 
 #include <QHash>
 #include <QList>
@@ -52,6 +53,9 @@ public:
     ~ImportExportUIModel() override;
 
     static ImportExportUIModel& shared();
+
+    // The one worker thread that runs the readers of dropped files.
+    [[nodiscard]] SerialQueue& readers() { return m_readers; }
 
     // "Issuer (account)", the label of a review row.
     [[nodiscard]] static QString tokenLabel(const QString& issuer, const QString& username);
@@ -129,4 +133,6 @@ private:
     QList<RefusedImport> m_importRefusedList;
     QHash<QUuid, bool> m_importSelection;
     int m_totalRows = 0;
+
+    SerialQueue m_readers{"Serial queue"}; // last: joined before the state it reads goes
 };

@@ -1,0 +1,104 @@
+#include "app/importexport/ExportChoiceView.h"
+
+#include "app/importexport/ExportChoiceController.h"
+#include "app/importexport/ImportLine.h"
+#include "app/importexport/InExportLook.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// A flat button whose face is an ImportLine, lit while the pointer or the keyboard focus is on it.
+class ExportButton : public QPushButton
+{
+public:
+    ExportButton(const QIcon& icon, const QString& line1, const QString& line2, QWidget* parent)
+        : QPushButton(parent), m_line(new ImportLine(icon, line1, line2, this))
+    {
+        setFlat(true);
+        setAccessibleName(line1);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_line);
+        m_line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setMinimumHeight(m_line->sizeHint().height());
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return m_line->sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
+            m_line->setHovering(true);
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut)
+            m_line->setHovering(underMouse() || hasFocus());
+        return QPushButton::event(event);
+    }
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    ImportLine* m_line;
+};
+
+} // namespace
+
+ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("exportChoice"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(InExportLook::pageMargins());
+    layout->setSpacing(0);
+
+    auto* title = new QLabel(tr("Before exporting your tokens:"), this);
+    title->setFont(InExportLook::headingFont(20));
+    layout->addWidget(title);
+    layout->addSpacing(8);
+
+    auto* warning = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(18, 18));
+    warning->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    auto* privateText = new QLabel(tr("A Token contain a Secret and, like a password, is important to keep private. "
+                                      "We recommend storing the export file(s) in an encrypted folder or disk."),
+                                   this);
+    privateText->setWordWrap(true);
+    auto* howTo = new QLabel(tr("How-To: create an encrypted folder (for example with gocryptfs) or an encrypted "
+                                "disk (LUKS) and save the export there."),
+                             this);
+    howTo->setWordWrap(true);
+    howTo->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(privateText);
+    texts->addSpacing(1);
+    texts->addWidget(howTo);
+    warning->addLayout(texts, 1);
+    layout->addLayout(warning);
+
+    layout->addSpacing(8);
+    layout->addWidget(InExportLook::divider(this));
+    layout->addSpacing(8);
+    auto* formats = new QLabel(tr("Export your tokens in the folowing formats:\n"), this);
+    formats->setFont(InExportLook::introFont());
+    layout->addWidget(formats);
+
+    auto* json = new ExportButton(style()->standardIcon(QStyle::SP_FileIcon), tr("Orvanes JSON format file"),
+                                  tr("a simple JSON format for Tokens"), this);
+    json->setObjectName(QStringLiteral("exportJsonButton"));
+    connect(json, &QPushButton::clicked, this, [&controller] { controller.exportJSON(); });
+    auto* zip = new ExportButton(style()->standardIcon(QStyle::SP_DirIcon), tr("Zipfile containing QR Images "),
+                                 tr("one QRCode Image per Token"), this);
+    zip->setObjectName(QStringLiteral("exportZipButton"));
+    connect(zip, &QPushButton::clicked, this, [&controller] { controller.exportZip(); });
+    layout->addWidget(json);
+    layout->addSpacing(8);
+    layout->addWidget(zip);
+    layout->addStretch(1);
+}

@@ -1,0 +1,144 @@
+#include "app/importexport/ImportReviewView.h"
+
+#include "app/importexport/ImportReviewController.h"
+#include "app/importexport/InExportLook.h"
+#include "framework/importexport/ImportExportUIModel.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(InExportLook::sectionFont());
+    return label;
+}
+
+} // namespace
+
+ImportReviewView::ImportReviewView(ImportExportUIModel& model, ImportReviewController& controller, bool cloudEnabled,
+                                   QWidget* parent)
+    : QWidget(parent), m_model(model), m_controller(controller), m_cloudEnabled(cloudEnabled)
+{
+    setObjectName(QStringLiteral("importReview"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!m_cloudEnabled) {
+        auto* notice = new QLabel(tr("You are adding Tokens to the Local Keychain"), this);
+        notice->setObjectName(QStringLiteral("localKeychainNotice"));
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setMinimumHeight(24);
+        notice->setAutoFillBackground(true);
+        notice->setBackgroundRole(QPalette::AlternateBase);
+        layout->addWidget(notice);
+    }
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("importReviewScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_content = new QWidget(scroll);
+    scroll->setWidget(m_content);
+    layout->addWidget(scroll);
+    rebuild();
+    connect(&m_model, &ImportExportUIModel::importListsChanged, this, &ImportReviewView::rebuild);
+    connect(&m_model, &ImportExportUIModel::importSelectionChanged, this, &ImportReviewView::updateImportButton);
+}
+
+void ImportReviewView::rebuild()
+{
+    delete m_content->layout();
+    qDeleteAll(m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    m_importButton = nullptr;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(InExportLook::pageMargins());
+    column->setSpacing(12);
+
+    if (!m_model.importRefusedList().isEmpty()) {
+        column->addWidget(heading(tr("Not Imported"), m_content));
+        column->addWidget(InExportLook::divider(m_content));
+        for (const RefusedImport& refused : m_model.importRefusedList()) {
+            auto* row = new QLabel(tr("%1: %2").arg(refused.label, refused.reason), m_content);
+            row->setWordWrap(true);
+            row->setForegroundRole(QPalette::PlaceholderText);
+            column->addWidget(row);
+        }
+    }
+    if (!m_model.importDuplicateTokenList().isEmpty()) {
+        column->addWidget(heading(tr("Duplicate Tokens"), m_content));
+        column->addWidget(InExportLook::divider(m_content));
+        for (const TokenModelPtr& token : m_model.importDuplicateTokenList())
+            column->addWidget(new QLabel(ImportExportUIModel::tokenLabel(*token), m_content));
+    }
+
+    int row = 0;
+    const auto addChecks = [&](const QList<TokenModelPtr>& tokens) {
+        for (const TokenModelPtr& token : tokens) {
+            auto* check = new QCheckBox(ImportExportUIModel::tokenLabel(*token), m_content);
+            check->setObjectName(QStringLiteral("importCheck_%1").arg(row++));
+            check->setAccessibleName(check->text());
+            check->setChecked(m_model.isSelected(token->id));
+            const QUuid id = token->id;
+            connect(check, &QCheckBox::toggled, this, [this, id](bool on) { m_model.setSelected(id, on); });
+            column->addWidget(check);
+        }
+    };
+    if (!m_model.importConflictTokenList().isEmpty()) {
+        column->addWidget(heading(tr("Replace Stored Tokens?"), m_content));
+        column->addWidget(InExportLook::divider(m_content));
+        auto* explain = new QLabel(tr("These tokens have the issuer and account of a stored token but another "
+                                      "secret. A ticked one replaces the stored token's secret."),
+                                   m_content);
+        explain->setWordWrap(true);
+        column->addWidget(explain);
+        addChecks(m_model.importConflictTokenList());
+    }
+    const bool choices = !m_model.importTokenList().isEmpty() || !m_model.importConflictTokenList().isEmpty();
+    if (!m_model.importTokenList().isEmpty()) {
+        column->addWidget(heading(tr("New Tokens to Import"), m_content));
+        column->addWidget(InExportLook::divider(m_content));
+        addChecks(m_model.importTokenList());
+    }
+
+    auto* buttons = new QHBoxLayout;
+    if (choices) {
+        column->addSpacing(12);
+        auto* cancel = new QPushButton(tr("Cancel"), m_content);
+        cancel->setObjectName(QStringLiteral("importCancelButton"));
+        cancel->setAccessibleName(cancel->text());
+        connect(cancel, &QPushButton::clicked, this, [this] { m_controller.cancel(); });
+        m_importButton = new QPushButton(tr("Import tokens"), m_content);
+        m_importButton->setObjectName(QStringLiteral("importTokensButton"));
+        m_importButton->setAccessibleName(m_importButton->text());
+        m_importButton->setDefault(true);
+        connect(m_importButton, &QPushButton::clicked, this, [this] { m_controller.importTokens(); });
+        buttons->addWidget(cancel);
+        buttons->addStretch(1);
+        buttons->addWidget(m_importButton);
+        buttons->addStretch(1);
+    } else {
+        auto* none = new QPushButton(tr("No new Tokens"), m_content);
+        none->setObjectName(QStringLiteral("noNewTokensButton"));
+        none->setAccessibleName(none->text());
+        none->setDefault(true);
+        connect(none, &QPushButton::clicked, this, [this] { m_controller.cancel(); });
+        buttons->addWidget(none);
+        buttons->addStretch(1);
+    }
+    column->addLayout(buttons);
+    column->addStretch(1);
+    updateImportButton();
+}
+
+void ImportReviewView::updateImportButton()
+{
+    if (m_importButton)
+        m_importButton->setEnabled(m_model.hasSelection());
+}

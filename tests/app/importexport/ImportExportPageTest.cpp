@@ -1,0 +1,228 @@
+// The page offscreen: drops on any page open the review, the red flash fades, the export asks for the login while
+// locked. Screenshots of the drop area, the review and the export choice go to the build tree in both themes.
+#include "app/importexport/ExportLogin.h"
+#include "app/importexport/ImportDropController.h"
+#include "app/importexport/ImportDropTarget.h"
+#include "app/importexport/InExportPage.h"
+#include "app/navigation/PageContext.h"
+#include "app/navigation/PageRegistry.h"
+#include "app/navigation/SidebarMenu.h"
+#include "core/common/NativeAlert.h"
+#include "core/storage/TokenTimer.h"
+#include "tests/framework/importexport/ImportFixture.h"
+#include "tests/support/FakeClock.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class FakeLogin : public ExportLogin
+{
+public:
+    bool isLoggedIn() const override { return loggedIn; }
+    bool protectExport() const override { return protect; }
+    void authenticate(const QString& reason) override { asked.append(reason); }
+    void logout() override { loggedIn = false; }
+
+    bool loggedIn = false;
+    bool protect = true;
+    QStringList asked;
+};
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x26, 0x26, 0x2a));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xf0));
+    dark.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1f));
+    dark.setColor(QPalette::AlternateBase, QColor(0x36, 0x36, 0x3c));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xf0));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xf0));
+    dark.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa8));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xdb));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+void screenshot(QWidget* widget, const QString& name)
+{
+    for (const bool darkTheme : {false, true}) {
+        widget->setPalette(darkTheme ? darkPalette() : QApplication::palette());
+        widget->setAutoFillBackground(true);
+        QCoreApplication::processEvents();
+        const QString file = QStringLiteral(ORVANE_SCREENSHOT_DIR "/") + name +
+                             (darkTheme ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
+        EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
+    }
+}
+
+class ImportExportPage : public ImportFixture
+{
+protected:
+    ImportExportPage()
+    {
+        context.menu = &menu;
+        context.tokens = &list;
+        context.clock = &clock;
+        context.importExport = model.get();
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    }
+
+    static void dropFiles(QWidget* target, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    }
+
+    std::unique_ptr<InExportPage> makePage()
+    {
+        InExportPage::Parts parts;
+        parts.model = model.get();
+        parts.login = &login;
+        parts.cloudEnabled = false;
+        parts.exporter.askSavePath = [](const QString&, const QString&) { return QString(); };
+        auto page = std::make_unique<InExportPage>(context, std::move(parts));
+        page->resize(640, 560);
+        return page;
+    }
+
+    [[nodiscard]] static QWidget* currentImport(InExportPage& page)
+    {
+        auto* stack =
+            qobject_cast<QStackedWidget*>(page.findChild<QTabWidget*>(QStringLiteral("inExportTabs"))->widget(0));
+        return stack ? stack->currentWidget() : nullptr;
+    }
+
+    const QByteArray tokensJSON = R"([{"Username":"bo","Issuer":"Forge","Secret":"GEZDGNBVGY3TQOJQ"},
+                                      {"Username":"al","Issuer":"Acme","Secret":"JBSWY3DPEHPK3PXP"}])";
+    QTemporaryDir folder;
+    SidebarMenu menu;
+    FakeClock clock;
+    FakeLogin login;
+    PageContext context;
+};
+
+class DropOnAnotherPage : public ImportExportPage, public ::testing::WithParamInterface<sidebarMenuItems>
+{
+};
+
+// The welcome page and the add form, as the router builds them.
+TEST_P(DropOnAnotherPage, OpensTheReviewOnTheImportTab)
+{
+    TokenTimer timer(clock);
+    NativeAlert alerts;
+    context.timer = &timer;
+    context.alerts = &alerts;
+    const std::unique_ptr<QWidget> start(PageRegistry::standard().build(GetParam(), context, nullptr));
+    start->resize(400, 300);
+    dropFiles(start.get(), {file(QStringLiteral("tokens.json"), tokensJSON)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.selectedMenu() == sidebarMenuItems::inExport; }, 10000));
+    EXPECT_TRUE(menu.redirect());
+
+    const auto page = makePage();
+    EXPECT_EQ(currentImport(*page)->objectName(), QStringLiteral("importReview"));
+    EXPECT_EQ(model->importTokenList().size(), 2);
+    EXPECT_FALSE(menu.redirect());
+    EXPECT_FALSE(menu.tabSelect());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DropOnAnotherPage,
+                         ::testing::Values(sidebarMenuItems::welcome, sidebarMenuItems::addToken),
+                         [](const auto& info) {
+                             return info.param == sidebarMenuItems::welcome ? std::string("WelcomePage")
+                                                                            : std::string("AddTokenForm");
+                         });
+
+TEST_F(ImportExportPage, ADropOnTheImportAreaShowsTheReviewWithItsNotices)
+{
+    store(QStringLiteral("Acme"), QStringLiteral("al"), QStringLiteral("JBSWY3DPEHPK3PXP"));
+    list.loadTokens();
+    const auto page = makePage();
+    QWidget* area = currentImport(*page);
+    ASSERT_EQ(area->objectName(), QStringLiteral("importDropArea"));
+    page->show();
+    screenshot(page.get(), QStringLiteral("import-drop-area"));
+
+    dropFiles(area, {file(QStringLiteral("tokens.json"), tokensJSON), file(QStringLiteral("notes.pdf"), "%PDF")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentImport(*page)->objectName() == u"importReview"; }, 10000));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("localKeychainNotice")));
+    auto* importButton = page->findChild<QPushButton*>(QStringLiteral("importTokensButton"));
+    ASSERT_TRUE(importButton);
+    EXPECT_TRUE(importButton->isEnabled());
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("importCheck_0")), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_FALSE(importButton->isEnabled());
+    screenshot(page.get(), QStringLiteral("import-review-duplicates"));
+
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("importCancelButton")), Qt::LeftButton);
+    EXPECT_EQ(currentImport(*page)->objectName(), QStringLiteral("importDropArea"));
+}
+
+TEST_F(ImportExportPage, TheRedFlashAfterABadFileFadesAfterHalfASecond)
+{
+    const auto page = makePage();
+    ImportDropController* drop = page->dropController();
+    dropFiles(currentImport(*page), {file(QStringLiteral("archive.zip"), "PK")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drop->dropState() == ImportDropController::DropState::failed; }, 10000));
+    clock.advance(0.4);
+    EXPECT_EQ(drop->dropState(), ImportDropController::DropState::failed);
+    clock.advance(0.1);
+    EXPECT_EQ(drop->dropState(), ImportDropController::DropState::idle);
+}
+
+TEST_F(ImportExportPage, TheExportAsksForTheLoginWhileLocked)
+{
+    store(QStringLiteral("Acme"), QStringLiteral("al"), QStringLiteral("JBSWY3DPEHPK3PXP"));
+    list.loadTokens();
+    menu.setTabSelect(1);
+    const auto page = makePage();
+    page->show();
+    EXPECT_EQ(page->exportView(), ExportGate::View::locked);
+    auto* authorize = page->findChild<QPushButton*>(QStringLiteral("authorizeExportButton"));
+    ASSERT_TRUE(authorize);
+    QTest::mouseClick(authorize, Qt::LeftButton);
+    EXPECT_EQ(login.asked, QStringList{QStringLiteral("export OTP Tokens")});
+
+    login.loggedIn = true;
+    Q_EMIT login.loggedInChanged(true);
+    EXPECT_EQ(page->exportView(), ExportGate::View::choice);
+    QCoreApplication::processEvents();
+    screenshot(page.get(), QStringLiteral("export-choice"));
+
+    Q_EMIT login.protectExportChanged(true);
+    EXPECT_FALSE(login.loggedIn);
+    EXPECT_EQ(page->exportView(), ExportGate::View::locked);
+}
+
+TEST_F(ImportExportPage, WithoutTokensTheExportOffersTheExample)
+{
+    menu.setTabSelect(1);
+    const auto page = makePage();
+    EXPECT_EQ(page->exportView(), ExportGate::View::noTokens);
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("exampleCountPicker")));
+}
+
+} // namespace
