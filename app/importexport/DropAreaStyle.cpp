@@ -2,15 +2,15 @@
 
 namespace DropAreaStyle {
 
-QColor background(bool hovering, ImportDropController::DropState state, const QPalette& palette)
+QColor background(bool hovering, ImportDropController::DropState state, Theme theme)
 {
     if (hovering) {
-        QColor accent = palette.color(QPalette::Highlight);
+        QColor accent = Palette::color(u"accent", theme);
         accent.setAlphaF(0.8f);
         return accent;
     }
     if (state == ImportDropController::DropState::failed) {
-        QColor failure(Qt::red);
+        QColor failure = Palette::color(u"red.token", theme);
         failure.setAlphaF(0.4f);
         return failure;
     }

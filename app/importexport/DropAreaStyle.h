@@ -2,12 +2,12 @@
 
 // The colours of a drop target's states: the accent while a drag hovers, a red flash after a failed file.
 #include "app/importexport/ImportDropController.h"
+#include "framework/ui/Palette.h"
 
 #include <QColor>
-#include <QPalette>
 
 namespace DropAreaStyle {
 
-[[nodiscard]] QColor background(bool hovering, ImportDropController::DropState state, const QPalette& palette);
+[[nodiscard]] QColor background(bool hovering, ImportDropController::DropState state, Theme theme);
 
 } // namespace DropAreaStyle

@@ -3,6 +3,8 @@
 #include "app/importexport/ExportChoiceController.h"
 #include "app/importexport/ImportLine.h"
 #include "app/importexport/InExportLook.h"
+#include "framework/ui/LinkButton.h"
+#include "framework/ui/MiniImage.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -18,8 +20,8 @@ namespace {
 class ExportButton : public QPushButton
 {
 public:
-    ExportButton(const QIcon& icon, const QString& line1, const QString& line2, QWidget* parent)
-        : QPushButton(parent), m_line(new ImportLine(icon, line1, line2, this))
+    ExportButton(const QString& symbol, const QString& line1, const QString& line2, QWidget* parent)
+        : QPushButton(parent), m_line(new ImportLine(symbol, line1, line2, this))
     {
         setFlat(true);
         setAccessibleName(line1);
@@ -63,19 +65,16 @@ ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* 
     layout->addSpacing(8);
 
     auto* warning = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(18, 18));
-    warning->addWidget(icon, 0, Qt::AlignTop);
+    warning->setSpacing(8);
+    warning->addWidget(new MiniImage(QStringLiteral("exclamationmark.triangle"), 18, this), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     auto* privateText = new QLabel(tr("A Token contain a Secret and, like a password, is important to keep private. "
                                       "We recommend storing the export file(s) in an encrypted folder or disk."),
                                    this);
     privateText->setWordWrap(true);
-    auto* howTo = new QLabel(tr("How-To: create an encrypted folder (for example with gocryptfs) or an encrypted "
-                                "disk (LUKS) and save the export there."),
-                             this);
-    howTo->setWordWrap(true);
-    howTo->setForegroundRole(QPalette::PlaceholderText);
+    auto* howTo = LinkButton::openingUrl(tr("How-To:"), tr("gocryptfs: an encrypted folder"),
+                                         QStringLiteral("https://nuetzlich.net/gocryptfs/quickstart/"), this);
+    howTo->title()->setObjectName(QStringLiteral("exportHowToLink"));
     texts->addWidget(privateText);
     texts->addSpacing(1);
     texts->addWidget(howTo);
@@ -89,11 +88,11 @@ ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* 
     formats->setFont(InExportLook::introFont());
     layout->addWidget(formats);
 
-    auto* json = new ExportButton(style()->standardIcon(QStyle::SP_FileIcon), tr("Orvanes JSON format file"),
+    auto* json = new ExportButton(QStringLiteral("doc"), tr("Orvanes JSON format file"),
                                   tr("a simple JSON format for Tokens"), this);
     json->setObjectName(QStringLiteral("exportJsonButton"));
     connect(json, &QPushButton::clicked, this, [&controller] { controller.exportJSON(); });
-    auto* zip = new ExportButton(style()->standardIcon(QStyle::SP_DirIcon), tr("Zipfile containing QR Images "),
+    auto* zip = new ExportButton(QStringLiteral("doc.zipper"), tr("Zipfile containing QR Images "),
                                  tr("one QRCode Image per Token"), this);
     zip->setObjectName(QStringLiteral("exportZipButton"));
     connect(zip, &QPushButton::clicked, this, [&controller] { controller.exportZip(); });

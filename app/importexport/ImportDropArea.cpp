@@ -5,6 +5,7 @@
 #include "app/importexport/ImportDropTarget.h"
 #include "app/importexport/ImportLine.h"
 #include "app/importexport/InExportLook.h"
+#include "framework/ui/Palette.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,8 +20,6 @@ ImportDropArea::ImportDropArea(ImportDropController* controller, QWidget* parent
     setObjectName(QStringLiteral("importDropArea"));
     setAccessibleName(tr("Drop Files to Import"));
 
-    auto* title = new QLabel(tr("Drop Files to Import"), this);
-    title->setFont(InExportLook::headingFont(22));
     auto* intro = new QLabel(tr("You can drop the following files here to import tokens:\n"), this);
     intro->setFont(InExportLook::introFont());
     intro->setWordWrap(true);
@@ -28,7 +27,8 @@ ImportDropArea::ImportDropArea(ImportDropController* controller, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(InExportLook::pageMargins());
     layout->setSpacing(0);
-    layout->addWidget(title);
+    layout->addWidget(
+        InExportLook::titleRow(QStringLiteral("square.and.arrow.down"), tr("Drop Files to Import"), 22, this));
     layout->addSpacing(8);
     layout->addWidget(InExportLook::divider(this));
     layout->addSpacing(12);
@@ -36,17 +36,17 @@ ImportDropArea::ImportDropArea(ImportDropController* controller, QWidget* parent
 
     const struct
     {
-        QStyle::StandardPixmap icon;
+        QString symbol;
         QString line1;
         QString line2;
     } rows[] = {
-        {QStyle::SP_FileIcon, tr("Orvanes JSON format file"), tr("see the export tab for an example")},
-        {QStyle::SP_DialogApplyButton, tr("Any valid otpauth QR Code image"), tr("not a zip-file containing QR Codes")},
-        {QStyle::SP_FileDialogContentsView, tr("Google Authenticator Export QR"),
+        {QStringLiteral("doc"), tr("Orvanes JSON format file"), tr("see the export tab for an example")},
+        {QStringLiteral("qrcode"), tr("Any valid otpauth QR Code image"), tr("not a zip-file containing QR Codes")},
+        {QStringLiteral("qrcode.viewfinder"), tr("Google Authenticator Export QR"),
          tr("Googles multi-account QR format")},
     };
     for (const auto& row : rows) {
-        auto* line = new ImportLine(style()->standardIcon(row.icon), row.line1, row.line2, this);
+        auto* line = new ImportLine(row.symbol, row.line1, row.line2, this);
         m_lines.append(line);
         layout->addWidget(line);
         layout->addSpacing(8);
@@ -68,5 +68,6 @@ void ImportDropArea::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(path, DropAreaStyle::background(m_controller->hovering(), m_controller->dropState(), palette()));
+    painter.fillPath(
+        path, DropAreaStyle::background(m_controller->hovering(), m_controller->dropState(), Palette::themeOf(this)));
 }

@@ -5,6 +5,7 @@
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SidebarMenu.h"
 #include "framework/importexport/ImportExportUIModel.h"
+#include "framework/ui/Palette.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QDragEnterEvent>
@@ -37,8 +38,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(),
-                         DropAreaStyle::background(m_controller->hovering(), m_controller->dropState(), palette()));
+        painter.fillRect(rect(), DropAreaStyle::background(m_controller->hovering(), m_controller->dropState(),
+                                                           Palette::themeOf(this)));
     }
 
 private:

@@ -1,7 +1,10 @@
 #include "app/importexport/ImportLine.h"
 
 #include "app/importexport/InExportLook.h"
+#include "framework/ui/MiniImage.h"
+#include "framework/ui/Palette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -13,15 +16,11 @@ constexpr int iconSize = 18;
 constexpr int cornerRadius = 8;
 } // namespace
 
-ImportLine::ImportLine(const QIcon& icon, const QString& line1, const QString& line2, QWidget* parent)
-    : QWidget(parent), m_line1(new QLabel(line1, this)), m_line2(new QLabel(line2, this))
+ImportLine::ImportLine(const QString& symbol, const QString& line1, const QString& line2, QWidget* parent)
+    : QWidget(parent), m_icon(new MiniImage(symbol, iconSize, this)), m_line1(new QLabel(line1, this)),
+      m_line2(new QLabel(line2, this))
 {
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(icon.pixmap(iconSize, iconSize));
-    iconLabel->setAlignment(Qt::AlignTop);
     m_line2->setFont(InExportLook::calloutFont());
-    m_line2->setForegroundRole(QPalette::PlaceholderText);
-
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     text->addWidget(m_line1);
@@ -31,9 +30,10 @@ ImportLine::ImportLine(const QIcon& icon, const QString& line1, const QString& l
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
-    row->addWidget(iconLabel, 0, Qt::AlignTop);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addLayout(text, 1);
     setAccessibleName(line1);
+    updateColours();
 }
 
 void ImportLine::setHovering(bool hovering)
@@ -41,10 +41,28 @@ void ImportLine::setHovering(bool hovering)
     if (m_hovering == hovering)
         return;
     m_hovering = hovering;
-    const QPalette::ColorRole role = hovering ? QPalette::HighlightedText : QPalette::WindowText;
-    m_line1->setForegroundRole(role);
-    m_line2->setForegroundRole(hovering ? QPalette::HighlightedText : QPalette::PlaceholderText);
+    updateColours();
     update();
+}
+
+void ImportLine::updateColours()
+{
+    // White on the accent while lit; the label colours of the theme otherwise.
+    const QColor first = m_hovering ? QColor(Qt::white) : Palette::color(u"label.primary", this);
+    const QColor second = m_hovering ? QColor(Qt::white) : Palette::color(u"label.secondary", this);
+    for (auto [label, colour] : {std::pair{m_line1, first}, std::pair{m_line2, second}}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    m_icon->setTint(m_hovering ? QColor(Qt::white) : QColor());
+}
+
+void ImportLine::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        updateColours();
+    QWidget::changeEvent(event);
 }
 
 void ImportLine::paintEvent(QPaintEvent*)
@@ -53,7 +71,7 @@ void ImportLine::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    QColor fill = palette().color(m_hovering ? QPalette::Highlight : QPalette::AlternateBase);
+    QColor fill = Palette::color(m_hovering ? u"accent" : u"token.background", this);
     if (!m_hovering)
         fill.setAlphaF(0.8f);
     painter.fillPath(path, fill);

@@ -3,6 +3,7 @@
 #include "app/importexport/ImportReviewController.h"
 #include "app/importexport/InExportLook.h"
 #include "framework/importexport/ImportExportUIModel.h"
+#include "framework/ui/StandardButton.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -18,6 +19,7 @@ QLabel* heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(InExportLook::sectionFont());
+    label->setContentsMargins(0, 8, 0, 0); // sets each section off from the rows above
     return label;
 }
 
@@ -64,8 +66,10 @@ void ImportReviewView::rebuild()
     if (!m_model.importRefusedList().isEmpty()) {
         column->addWidget(heading(tr("Not Imported"), m_content));
         column->addWidget(InExportLook::divider(m_content));
+        int refusedRow = 0;
         for (const RefusedImport& refused : m_model.importRefusedList()) {
             auto* row = new QLabel(tr("%1: %2").arg(refused.label, refused.reason), m_content);
+            row->setObjectName(QStringLiteral("importRefused_%1").arg(refusedRow++));
             row->setWordWrap(true);
             row->setForegroundRole(QPalette::PlaceholderText);
             column->addWidget(row);
@@ -110,11 +114,11 @@ void ImportReviewView::rebuild()
     auto* buttons = new QHBoxLayout;
     if (choices) {
         column->addSpacing(12);
-        auto* cancel = new QPushButton(tr("Cancel"), m_content);
+        auto* cancel = new StandardButton(tr("Cancel"), false, m_content);
         cancel->setObjectName(QStringLiteral("importCancelButton"));
         cancel->setAccessibleName(cancel->text());
         connect(cancel, &QPushButton::clicked, this, [this] { m_controller.cancel(); });
-        m_importButton = new QPushButton(tr("Import tokens"), m_content);
+        m_importButton = new StandardButton(tr("Import tokens"), true, m_content);
         m_importButton->setObjectName(QStringLiteral("importTokensButton"));
         m_importButton->setAccessibleName(m_importButton->text());
         m_importButton->setDefault(true);
@@ -124,7 +128,7 @@ void ImportReviewView::rebuild()
         buttons->addWidget(m_importButton);
         buttons->addStretch(1);
     } else {
-        auto* none = new QPushButton(tr("No new Tokens"), m_content);
+        auto* none = new StandardButton(tr("No new Tokens"), true, m_content);
         none->setObjectName(QStringLiteral("noNewTokensButton"));
         none->setAccessibleName(none->text());
         none->setDefault(true);

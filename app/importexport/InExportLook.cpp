@@ -1,8 +1,11 @@
 #include "app/importexport/InExportLook.h"
 
+#include "framework/ui/EdgeBorder.h"
 #include "framework/ui/Fonts.h"
+#include "framework/ui/MiniImage.h"
 
-#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 
 namespace InExportLook {
 
@@ -18,7 +21,7 @@ QFont headingFont(qreal pointSize)
 
 QFont sectionFont()
 {
-    return Fonts::system(QFont().pointSizeF() * 1.4, QFont::DemiBold);
+    return Fonts::system(QFont().pointSizeF() * 1.25, QFont::DemiBold);
 }
 
 QFont introFont()
@@ -31,12 +34,26 @@ QFont calloutFont()
     return Fonts::system(QFont().pointSizeF() * 0.92);
 }
 
-QFrame* divider(QWidget* parent)
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    EdgeBorder::attach(line, 1, {Edge::bottom}, QStringLiteral("separator"));
     return line;
+}
+
+QWidget* titleRow(const QString& symbol, const QString& text, qreal pointSize, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(new MiniImage(symbol, pointSize, row), 0, Qt::AlignBottom);
+    auto* label = new QLabel(text, row);
+    label->setFont(headingFont(pointSize));
+    layout->addWidget(label, 0, Qt::AlignBottom);
+    layout->addStretch(1);
+    return row;
 }
 
 } // namespace InExportLook

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QMargins>
 
-class QFrame;
+class QString;
 class QWidget;
 
 namespace InExportLook {
@@ -20,6 +20,9 @@ namespace InExportLook {
 [[nodiscard]] QFont introFont();
 // The smaller second line of a row.
 [[nodiscard]] QFont calloutFont();
-[[nodiscard]] QFrame* divider(QWidget* parent);
+// A hairline in the theme's separator colour.
+[[nodiscard]] QWidget* divider(QWidget* parent);
+// A heading preceded by its symbol, bottom-aligned, both in the heading font.
+[[nodiscard]] QWidget* titleRow(const QString& symbol, const QString& text, qreal pointSize, QWidget* parent);
 
 } // namespace InExportLook

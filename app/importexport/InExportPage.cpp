@@ -8,12 +8,15 @@
 #include "app/importexport/ImportDropController.h"
 #include "app/importexport/ImportReviewView.h"
 #include "app/importexport/InExportLook.h"
+#include "app/migration/KeychainMigrator.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/SidebarMenu.h"
+#include "app/shell/KeyCache.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
+#include "framework/ui/StandardButton.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 
@@ -32,13 +35,6 @@
 namespace {
 
 const QString lockReason = QStringLiteral("export OTP Tokens");
-
-QLabel* titleRow(const QString& text, qreal size, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(InExportLook::headingFont(size));
-    return label;
-}
 
 // Without a login check in the page's context the export fails closed: locked while "protectExport" (on by
 // default) is set, and no login can open it.
@@ -116,8 +112,22 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
             updateExport();
         });
     }
+    // The shell keeps Return and Enter from the page and records them; on the locked view they ask for the login.
+    if (m_context.keyCache) {
+        connect(m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
+            if ((key == Keycode::returnKey || key == Keycode::enter) && isVisible() && m_tabs->currentIndex() == 1 &&
+                m_exportView == ExportGate::View::locked)
+                askForLogin();
+        });
+    }
     showImportContent();
     updateExport();
+}
+
+void InExportPage::askForLogin()
+{
+    if (m_parts.login)
+        m_parts.login->authenticate(lockReason);
 }
 
 InExportPage::~InExportPage() = default;
@@ -178,10 +188,9 @@ QWidget* InExportPage::buildLockedView()
     auto* view = new QWidget(m_exportStack);
     view->setObjectName(QStringLiteral("exportLocked"));
     auto* layout = new QVBoxLayout(view);
-    auto* title = titleRow(tr("Authorization Required"), 18, view);
-    title->setAlignment(Qt::AlignCenter);
+    auto* title = InExportLook::titleRow(QStringLiteral("lock.fill"), tr("Authorization Required"), 18, view);
     layout->addStretch(1);
-    layout->addWidget(title);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addWidget(InExportLook::divider(view));
     auto* locked = new QLabel(tr("Token Export is locked by default."), view);
     locked->setFont(InExportLook::introFont());
@@ -190,15 +199,12 @@ QWidget* InExportPage::buildLockedView()
     change->setAlignment(Qt::AlignCenter);
     layout->addWidget(locked);
     layout->addWidget(change);
-    auto* button = new QPushButton(tr("Authorize Export"), view);
+    auto* button = new StandardButton(tr("Authorize Export"), true, view);
     button->setObjectName(QStringLiteral("authorizeExportButton"));
     button->setAccessibleName(button->text());
     button->setDefault(true);
     button->setAutoDefault(true);
-    connect(button, &QPushButton::clicked, this, [this] {
-        if (m_parts.login)
-            m_parts.login->authenticate(lockReason);
-    });
+    connect(button, &QPushButton::clicked, this, &InExportPage::askForLogin);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(button);
@@ -214,7 +220,7 @@ QWidget* InExportPage::buildNoTokensView()
     auto* view = new QWidget(m_exportStack);
     view->setObjectName(QStringLiteral("exportNoTokens"));
     auto* layout = new QVBoxLayout(view);
-    layout->addWidget(titleRow(tr("No Tokens found"), 22, view));
+    layout->addWidget(InExportLook::titleRow(QStringLiteral("shield.slash"), tr("No Tokens found"), 22, view));
     layout->addWidget(InExportLook::divider(view));
     auto* text = new QLabel(tr("We couldn't find any tokens in your account, please add or import tokens."), view);
     text->setWordWrap(true);
@@ -268,6 +274,11 @@ void registerImportExportPages(PageRegistry& registry)
         SidebarMenu* menu = context.menu;
         TokenUIModel* tokens = context.tokens;
         NativeAlert* alerts = context.alerts ? context.alerts : &NativeAlert::shared();
+        KeychainMigrator* migrator = context.migrator;
+        parts.review.refreshMover = [migrator] {
+            if (migrator)
+                migrator->reload();
+        };
         parts.review.showTokens = [menu, tokens] {
             tokens->selectFirstToken();
             if (menu)

@@ -38,6 +38,7 @@ public:
 
 private:
     void takeTabRequest();
+    void askForLogin();
     void showImportContent();
     void updateExport();
     [[nodiscard]] QWidget* buildLockedView();

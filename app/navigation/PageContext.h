@@ -10,6 +10,7 @@ class BiometricLogin;
 class Clock;
 class iCloudConnection;
 class iCloudKVStore;
+class KeyCache;
 class ImportExportUIModel;
 class KeychainMigrator;
 class NativeAlert;
@@ -54,4 +55,6 @@ struct PageContext
     PreferencesUIModel* preferences = nullptr;
     // The import under review and the export documents; the application's own when null.
     ImportExportUIModel* importExport = nullptr;
+    // The keys the shell's key filter keeps from the page (its key list) and records here instead.
+    KeyCache* keyCache = nullptr;
 };

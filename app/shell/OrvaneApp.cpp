@@ -176,6 +176,9 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         pages.cloud = &iCloudConnection::shared();
         pages.keyValues = &iCloudKVStore::shared();
         pages.about = m_about;
+        pages.login = &context.login;
+        pages.preferences = &context.prefs;
+        pages.keyCache = &context.keyCache;
         auto sheet = conversionSheetFactory(m_device.legacyConverter(),
                                             [this](bool needed) { m_globals->setNeedsMigration(needed); });
         auto* view = new ContentView(pages, ContentView::defaultRegistry(), std::move(sheet), parent);

@@ -1,20 +1,30 @@
 // The page offscreen: drops on any page open the review, the red flash fades, the export asks for the login while
 // locked. Screenshots of the drop area, the review and the export choice go to the build tree in both themes.
-#include "app/importexport/ExportLogin.h"
+#include "app/importexport/BiometricExportLogin.h"
 #include "app/importexport/ImportDropController.h"
 #include "app/importexport/ImportDropTarget.h"
 #include "app/importexport/InExportPage.h"
 #include "app/navigation/PageContext.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/SidebarMenu.h"
+#include "app/shell/KeyCache.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
+#include "framework/importexport/QRImage.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/PasswordPrompt.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/Palette.h"
+#include "platform/auth/Authenticator.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/events/NotificationCenter.h"
 #include "tests/framework/importexport/ImportFixture.h"
 #include "tests/support/FakeClock.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -24,39 +34,38 @@
 
 namespace {
 
-class FakeLogin : public ExportLogin
+// Takes the password "right"; the real login check runs over it.
+class FakeAuthenticator final : public Authenticator
 {
 public:
-    bool isLoggedIn() const override { return loggedIn; }
-    bool protectExport() const override { return protect; }
-    void authenticate(const QString& reason) override { asked.append(reason); }
-    void logout() override { loggedIn = false; }
-
-    bool loggedIn = false;
-    bool protect = true;
-    QStringList asked;
+    bool canAuthenticate() override { return true; }
+    AuthResult authenticate(QByteArray& password) override
+    {
+        const AuthResult result = password == "right" ? AuthResult::success : AuthResult::failed;
+        wipe(password);
+        return result;
+    }
 };
 
-QPalette darkPalette()
+// Answers every question with `password`, and records why it was asked.
+class FakePrompt final : public PasswordPrompt
 {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x26, 0x26, 0x2a));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xf0));
-    dark.setColor(QPalette::Base, QColor(0x1c, 0x1c, 0x1f));
-    dark.setColor(QPalette::AlternateBase, QColor(0x36, 0x36, 0x3c));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xf0));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x40));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xf0));
-    dark.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa8));
-    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xdb));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    return dark;
-}
+public:
+    void ask(const QString& reason, const QString&, Answer answer) override
+    {
+        reasons.append(reason);
+        answer(password);
+    }
+    void close() override {}
+
+    QByteArray password = "right";
+    QStringList reasons;
+};
 
 void screenshot(QWidget* widget, const QString& name)
 {
     for (const bool darkTheme : {false, true}) {
-        widget->setPalette(darkTheme ? darkPalette() : QApplication::palette());
+        widget->setPalette(Palette::qpalette(darkTheme ? Theme::dark : Theme::light));
         widget->setAutoFillBackground(true);
         QCoreApplication::processEvents();
         const QString file = QStringLiteral(ORVANE_SCREENSHOT_DIR "/") + name +
@@ -74,6 +83,7 @@ protected:
         context.tokens = &list;
         context.clock = &clock;
         context.importExport = model.get();
+        context.keyCache = &keyCache;
     }
 
     QString file(const QString& name, const QByteArray& bytes)
@@ -122,7 +132,13 @@ protected:
     QTemporaryDir folder;
     SidebarMenu menu;
     FakeClock clock;
-    FakeLogin login;
+    FakeAuthenticator authenticator;
+    FakePrompt prompt;
+    BiometricLogin biometric{authenticator, prompt, NotificationCenter::instance(), clock};
+    UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
+    PreferencesUIModel preferences{defaults, nullptr, NotificationCenter::instance(), {}};
+    BiometricExportLogin login{biometric, preferences};
+    KeyCache keyCache;
     PageContext context;
 };
 
@@ -167,9 +183,20 @@ TEST_F(ImportExportPage, ADropOnTheImportAreaShowsTheReviewWithItsNotices)
     page->show();
     screenshot(page.get(), QStringLiteral("import-drop-area"));
 
-    dropFiles(area, {file(QStringLiteral("tokens.json"), tokensJSON), file(QStringLiteral("notes.pdf"), "%PDF")});
+    // A code this system cannot compute and a file it cannot read are listed with their reasons, not dropped.
+    const QString odd = folder.filePath(QStringLiteral("odd.png"));
+    ASSERT_TRUE(makeQRImage(uri(QStringLiteral("Odd"), QStringLiteral("x"), QStringLiteral("MFRGGZDFMZTWQ2LK"),
+                                QStringLiteral("&algorithm=MD5")))
+                    ->save(odd));
+    dropFiles(area, {file(QStringLiteral("tokens.json"), tokensJSON), odd, file(QStringLiteral("notes.pdf"), "%PDF")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentImport(*page)->objectName() == u"importReview"; }, 10000));
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("localKeychainNotice")));
+    const auto refused = [&](int row) {
+        auto* label = page->findChild<QLabel*>(QStringLiteral("importRefused_%1").arg(row));
+        return label ? label->text() : QString();
+    };
+    EXPECT_TRUE(refused(0).startsWith(u"Odd (x): ") && refused(0).contains(u"MD5")) << refused(0).toStdString();
+    EXPECT_TRUE(refused(1).startsWith(u"notes.pdf: ")) << refused(1).toStdString();
     auto* importButton = page->findChild<QPushButton*>(QStringLiteral("importTokensButton"));
     ASSERT_TRUE(importButton);
     EXPECT_TRUE(importButton->isEnabled());
@@ -197,23 +224,33 @@ TEST_F(ImportExportPage, TheExportAsksForTheLoginWhileLocked)
 {
     store(QStringLiteral("Acme"), QStringLiteral("al"), QStringLiteral("JBSWY3DPEHPK3PXP"));
     list.loadTokens();
+    ASSERT_TRUE(preferences.protectExport()); // on by default
     menu.setTabSelect(1);
     const auto page = makePage();
     page->show();
     EXPECT_EQ(page->exportView(), ExportGate::View::locked);
+
+    // A wrong password keeps the lock.
+    prompt.password = "wrong";
     auto* authorize = page->findChild<QPushButton*>(QStringLiteral("authorizeExportButton"));
     ASSERT_TRUE(authorize);
     QTest::mouseClick(authorize, Qt::LeftButton);
-    EXPECT_EQ(login.asked, QStringList{QStringLiteral("export OTP Tokens")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !biometric.isChecking(); }, 10000));
+    EXPECT_EQ(page->exportView(), ExportGate::View::locked);
 
-    login.loggedIn = true;
-    Q_EMIT login.loggedInChanged(true);
-    EXPECT_EQ(page->exportView(), ExportGate::View::choice);
+    // Return, which the shell keeps from the page and records, asks again; the right password opens the export.
+    prompt.password = "right";
+    keyCache.announcePress(Keycode::returnKey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->exportView() == ExportGate::View::choice; }, 10000));
+    EXPECT_EQ(prompt.reasons.last(), QStringLiteral("export OTP Tokens"));
     QCoreApplication::processEvents();
     screenshot(page.get(), QStringLiteral("export-choice"));
 
-    Q_EMIT login.protectExportChanged(true);
-    EXPECT_FALSE(login.loggedIn);
+    // Protection switched off and on again while logged in: the login ends and the lock is back at once.
+    preferences.setProtectExport(false);
+    EXPECT_EQ(page->exportView(), ExportGate::View::choice);
+    preferences.setProtectExport(true);
+    EXPECT_FALSE(biometric.isLoggedIn());
     EXPECT_EQ(page->exportView(), ExportGate::View::locked);
 }
 
