@@ -47,8 +47,6 @@ bool isStrictBase32(const QString& secret)
 ImportExportUIModel::ImportExportUIModel(ImportExportDevice device, QObject* parent)
     : QObject(parent), m_device(std::move(device))
 {
-    if (!m_device.tokens)
-        m_device.tokens = &TokenUIModel::shared();
     if (!m_device.cloudEnabled)
         m_device.cloudEnabled = [] { return Corekin::shared().iCloudEnabled.load(); };
     if (!m_device.senderID)
@@ -82,7 +80,9 @@ QString ImportExportUIModel::tokenLabel(const TokenModel& token)
 
 TokenUIModel& ImportExportUIModel::tokens() const
 {
-    return *m_device.tokens;
+    // The application's list is looked up when first used: pages built before the device is assembled (and in
+    // tests of other pages) must not need it.
+    return m_device.tokens ? *m_device.tokens : TokenUIModel::shared();
 }
 
 void ImportExportUIModel::raise(AppErrors error)
