@@ -1,6 +1,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -37,7 +38,7 @@ TEST(MainQueueTest, AsyncFromAWorkerRunsOnTheMainThread)
 {
     QThread* ranOn = nullptr;
     std::thread([&] { MainQueue::async([&] { ranOn = QThread::currentThread(); }); }).join();
-    QTRY_VERIFY(ranOn != nullptr);
+    WAIT_UNTIL(ranOn != nullptr);
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/events/NotificationCenter.h"
 
 #include "platform/events/NotificationNames.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -29,7 +30,7 @@ TEST(NotificationCenterTest, PostFromAnotherThreadArrivesOnTheMainThread)
                                            [&](const QVariant&) { deliveredOn = QThread::currentThread(); });
     std::thread([] { NotificationCenter::instance().post(Notification::networkDown); }).join();
     EXPECT_EQ(deliveredOn, nullptr);
-    QTRY_VERIFY(deliveredOn != nullptr);
+    WAIT_UNTIL(deliveredOn != nullptr);
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
 }
 
