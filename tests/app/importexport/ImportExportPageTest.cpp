@@ -19,6 +19,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 #include "tests/framework/importexport/ImportFixture.h"
+#include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
 
 #include <QApplication>
@@ -33,19 +34,6 @@
 #include <QTest>
 
 namespace {
-
-// Takes the password "right"; the real login check runs over it.
-class FakeAuthenticator final : public Authenticator
-{
-public:
-    bool canAuthenticate() override { return true; }
-    AuthResult authenticate(QByteArray& password) override
-    {
-        const AuthResult result = password == "right" ? AuthResult::success : AuthResult::failed;
-        wipe(password);
-        return result;
-    }
-};
 
 // Answers every question with `password`, and records why it was asked.
 class FakePrompt final : public PasswordPrompt

@@ -13,31 +13,19 @@
 #include "platform/auth/Authenticator.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
+#include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
-#include <QTest>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-
-// Takes one password.
-class FakeAuthenticator final : public Authenticator
-{
-public:
-    bool canAuthenticate() override { return true; }
-    AuthResult authenticate(QByteArray& password) override
-    {
-        const AuthResult result = password == "right" ? AuthResult::success : AuthResult::failed;
-        wipe(password);
-        return result;
-    }
-};
 
 // Answers each question from the script: a password, or none for Cancel. An empty script cancels.
 class ScriptedPrompt final : public PasswordPrompt

@@ -5,6 +5,7 @@
 #include "framework/preferences/PasswordDialog.h"
 #include "platform/auth/Authenticator.h"
 #include "platform/events/NotificationCenter.h"
+#include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
 
 #include <QApplication>
@@ -16,20 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeAuthenticator final : public Authenticator
-{
-public:
-    std::atomic<int> checks = 0;
-    bool canAuthenticate() override { return true; }
-    AuthResult authenticate(QByteArray& password) override
-    {
-        ++checks;
-        const AuthResult result = password == "right" ? AuthResult::success : AuthResult::failed;
-        wipe(password);
-        return result;
-    }
-};
 
 class RecordingPrompt final : public PasswordPrompt
 {
