@@ -8,20 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
-const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
-const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
-
-template <typename F> std::optional<OTPError> thrownBy(F&& f)
-{
-    try {
-        f();
-    } catch (OTPError error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
 class TokenListChanges : public TokenListFixture
 {
 protected:

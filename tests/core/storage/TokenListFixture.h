@@ -2,6 +2,7 @@
 
 // A token list over a real keychain in a throw-away device, a clipboard in memory, its own root object and alert,
 // and a sender that keeps what the list announces.
+#include "core/common/AppErrors.h"
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/KeychainWrapper.h"
@@ -13,7 +14,24 @@
 #include <QObject>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
+
+// Three well-formed secrets the list tests store.
+inline const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
+inline const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
+inline const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
+
+// The list's error a call throws, if any.
+template <typename F> std::optional<OTPError> thrownBy(F&& f)
+{
+    try {
+        f();
+    } catch (OTPError error) {
+        return error;
+    }
+    return std::nullopt;
+}
 
 class TokenListFixture : public ::testing::Test
 {

@@ -6,9 +6,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
-const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
-const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
 // Decodes leniently only: its last character carries stray bits, so no repair can save it.
 const QString undecodable = QStringLiteral("JBSWY3DPEHPK3PXPAB");
 
