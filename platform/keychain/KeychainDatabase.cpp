@@ -526,58 +526,8 @@ OSStatus KeychainDatabase::select(const ItemFilter& filter, bool firstOnly, std:
     return rc == SQLITE_DONE ? errSecSuccess : statusOf(rc);
 }
 
-void KeychainDatabase::keepOpened(std::vector<Found>&& found)
-{
-    if (!m_reading)
-        return;
-    if (m_opened.empty())
-        m_opened = std::move(found);
-    else
-        m_opened.insert(m_opened.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-}
-
-const KeychainDatabase::Found* KeychainDatabase::opened(const ItemFilter& filter)
-{
-    if (!filter.service || !filter.accessGroup || !filter.account)
-        return nullptr;
-    // Indexed on the first read that asks, so a listing nobody reads item by item pays nothing for it.
-    for (; m_indexed < m_opened.size(); ++m_indexed)
-        m_openedByAccount.insert(m_opened[m_indexed].item.account, m_indexed);
-    for (auto [it, end] = m_openedByAccount.equal_range(*filter.account); it != end; ++it) {
-        const Found& f = m_opened[*it];
-        if (f.item.service == *filter.service && f.item.accessGroup == *filter.accessGroup)
-            return &f;
-    }
-    return nullptr;
-}
-
-void KeychainDatabase::forgetOpened()
-{
-    for (Found& f : m_opened) {
-        // Only a copy nobody else holds any more can be wiped; a shared one belongs to a caller now.
-        if (f.item.value && f.item.value->isDetached())
-            wipe(*f.item.value);
-    }
-    m_opened.clear();
-    m_openedByAccount.clear();
-    m_indexed = 0;
-}
-
 OSStatus KeychainDatabase::find(const ItemFilter& filter, bool firstOnly, std::vector<Found>& found)
 {
-    // The identity names at most one row; if this snapshot's listing opened it, it is the row the query would meet.
-    if (m_reading && !m_opened.empty()) {
-        if (const Found* f = opened(filter)) {
-            const KeychainItem& item = f->item;
-            if ((!filter.generic || item.generic == filter.generic) && (!filter.label || item.label == filter.label) &&
-                (!filter.description || item.description == filter.description)) {
-                if (f->status != errSecSuccess)
-                    qCWarning(lcKeychainDb) << "keychain item does not open (tampered or foreign):" << item.account;
-                found.push_back(*f);
-            }
-            return errSecSuccess;
-        }
-    }
     std::vector<Row> rows;
     const OSStatus status = select(filter, firstOnly, rows);
     if (status != errSecSuccess)
@@ -793,7 +743,6 @@ void KeychainDatabase::endRead()
     if (!m_reading)
         return;
     m_reading = false;
-    forgetOpened();
     sqlite3_stmt* st = statement(QStringLiteral("COMMIT"));
     const bool ended = st && sqlite3_step(st) == SQLITE_DONE;
     if (st)

@@ -81,8 +81,6 @@ public:
     };
     // Matching items in the order they were added; at most one with `firstOnly`.
     OSStatus find(const ItemFilter& filter, bool firstOnly, std::vector<Found>& found);
-    // Inside a read, keeps a listing's items so that find() answers a later read of one of them from here.
-    void keepOpened(std::vector<Found>&& found);
     OSStatus insert(const std::vector<KeychainItem>& items);
     OSStatus update(const ItemFilter& filter, const ItemChanges& changes);
     // Every update in one transaction: all are made or none.
@@ -92,8 +90,7 @@ public:
     OSStatus removeItems(const std::vector<KeychainItem>& items);
 
     // Keeps the reads that follow in one read transaction (one snapshot, the file locks taken once) until
-    // endRead() or the next write. Without it every read is a transaction of its own. The items a listing opened
-    // in it (keepOpened) answer the later reads naming one of them, without a query or opening their seals again.
+    // endRead() or the next write. Without it every read is a transaction of its own.
     void beginRead();
     void endRead();
 
@@ -120,8 +117,6 @@ private:
     QByteArray associatedData(const KeychainItem& item) const;
     OSStatus writeRow(const Row& row, bool insert);
     OSStatus applyUpdate(const ItemFilter& filter, const ItemChanges& changes);
-    const Found* opened(const ItemFilter& filter);
-    void forgetOpened();
 
     bool exec(const char* sql);
     sqlite3_stmt* statement(const QString& sql);
@@ -138,10 +133,6 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     sqlite3_stmt* m_selects[128] = {};
     bool m_reading = false;
-    // What the listings of the current snapshot opened, and where to find each by account.
-    std::vector<Found> m_opened;
-    QMultiHash<QString, size_t> m_openedByAccount;
-    size_t m_indexed = 0;
     // The associated data up to the account, for the service and access group it was built for.
     mutable QByteArray m_identityPrefix;
     mutable QString m_prefixService;

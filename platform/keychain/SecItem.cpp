@@ -284,26 +284,17 @@ OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query)
 
 namespace {
 
-// The search behind both readers; `db` is the keychain it read.
-OSStatus search(Keychain& keychain, const Parsed& q, std::vector<KeychainDatabase::Found>& found, KeychainDatabase*& db)
+// The search behind both readers.
+OSStatus search(Keychain& keychain, const Parsed& q, std::vector<KeychainDatabase::Found>& found)
 {
     std::lock_guard guard(keychain.mutex());
     OSStatus status;
-    db = keychain.database(q.synchronizable, status);
+    KeychainDatabase* db = keychain.database(q.synchronizable, status);
     if (!db)
         return status;
     if (keychain.readScopes > 0)
         db->beginRead();
     return db->find(q.filter, !q.matchAll, found);
-}
-
-// Under a read scope the listing's items answer the reads of them that follow.
-void keepForScope(Keychain& keychain, KeychainDatabase* db, std::vector<KeychainDatabase::Found>&& found)
-{
-    // Under a read scope this thread still holds the lock, so `db` is the one that was read.
-    std::lock_guard guard(keychain.mutex());
-    if (keychain.readScopes > 0)
-        db->keepOpened(std::move(found));
 }
 
 } // namespace
@@ -314,8 +305,7 @@ OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVari
     if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
         return status;
     std::vector<KeychainDatabase::Found> found;
-    KeychainDatabase* db = nullptr;
-    if (const OSStatus status = search(keychain, q, found, db); status != errSecSuccess)
+    if (const OSStatus status = search(keychain, q, found); status != errSecSuccess)
         return status;
     if (found.empty())
         return errSecItemNotFound;
@@ -336,7 +326,6 @@ OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVari
         else
             list.append(resultOf(f.item, q));
     }
-    keepForScope(keychain, db, std::move(found));
     if (list.isEmpty())
         return skipped;
     if (result && wantsResult)
@@ -355,8 +344,7 @@ OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, 
     if (!q.matchAll)
         return errSecParam;
     std::vector<KeychainDatabase::Found> found;
-    KeychainDatabase* db = nullptr;
-    if (const OSStatus status = search(keychain, q, found, db); status != errSecSuccess)
+    if (const OSStatus status = search(keychain, q, found); status != errSecSuccess)
         return status;
     if (found.empty())
         return errSecItemNotFound;
@@ -372,7 +360,6 @@ OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, 
         if (unreadable)
             ++*unreadable;
     }
-    keepForScope(keychain, db, std::move(found));
     return items.empty() ? skipped : errSecSuccess;
 }
 
