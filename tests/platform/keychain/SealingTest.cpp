@@ -1,9 +1,12 @@
 #include "KeychainQueries.h"
+#include "platform/keychain/ItemSealer.h"
+#include "platform/keychain/KeychainKey.h"
 #include "platform/keychain/SecItem.h"
 #include "tests/support/TempDevice.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -38,6 +41,70 @@ TEST(KeychainSealing, RawFilesHoldNeitherSecretsNorComments)
         for (const char* name : {"keychain.db", "keychain.key"})
             EXPECT_EQ(QFileInfo(dir + QLatin1Char('/') + QLatin1String(name)).permissions() & 0x0077, 0)
                 << name << " is private to its owner";
+    }
+}
+
+// The associated data every stored seal was made with, written out byte by byte: items already on disk open only
+// while the keychain builds exactly these bytes.
+QByteArray storedIdentity(const QByteArray& account, bool sync, const QByteArray& field)
+{
+    QByteArray out = "orvane-keychain-item-v1";
+    for (const QByteArray& part :
+         {QByteArray("genp"), service.toUtf8(), group.toUtf8(), QByteArray(sync ? "1" : "0"), account, field}) {
+        char length[4];
+        qToBigEndian(quint32(part.size()), length);
+        out.append(length, 4).append(part);
+    }
+    return out;
+}
+
+QByteArray rawColumn(const QString& db, const char* column, const QByteArray& account)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("SELECT ") + column + " FROM items WHERE account = ?1";
+    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, account.constData(), int(account.size()), SQLITE_STATIC);
+    QByteArray out;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        out = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return out;
+}
+
+TEST(KeychainSealing, SealsUseTheStoredIdentityLayoutBothWays)
+{
+    TempDevice device;
+    Keychain& kc = device.keychain();
+    for (bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "synchronizable" : "local");
+        const QString dir = sync ? device.cloud() : device.home();
+        const QString db = dir + QStringLiteral("/keychain.db");
+        ASSERT_EQ(add(kc, QStringLiteral("a"), sync, "secret-a", QStringLiteral("comment-a")), errSecSuccess);
+        QByteArray key;
+        ASSERT_EQ(KeychainKey::readFile(dir + QStringLiteral("/keychain.key"), key), KeychainKey::Lookup::found);
+        const ItemSealer sealer(key);
+
+        // What the keychain writes opens under the layout...
+        EXPECT_EQ(sealer.open(rawColumn(db, "value", "a"), storedIdentity("a", sync, "value")),
+                  std::optional(QByteArray("secret-a")));
+        EXPECT_EQ(sealer.open(rawColumn(db, "comment", "a"), storedIdentity("a", sync, "comment")),
+                  std::optional(QByteArray("comment-a")));
+
+        // ...and what was sealed under the layout, as an earlier version stored it, reads back.
+        const QByteArray value = sealer.seal("secret-z", storedIdentity("z", sync, "value"));
+        const QByteArray comment = sealer.seal("comment-z", storedIdentity("z", sync, "comment"));
+        const QByteArray insert = "INSERT INTO items(class, service, access_group, sync, account, comment, value) "
+                                  "VALUES('genp', '" +
+                                  service.toUtf8() + "', '" + group.toUtf8() + "', " + (sync ? "1" : "0") +
+                                  ", 'z', X'" + comment.toHex() + "', X'" + value.toHex() + "')";
+        rawExec(db, insert.constData());
+        const auto [status, attrs] = read(kc, QStringLiteral("z"), sync);
+        ASSERT_EQ(status, errSecSuccess);
+        EXPECT_EQ(attrs.value(kSecValueData).toByteArray(), QByteArray("secret-z"));
+        EXPECT_EQ(attrs.value(kSecAttrComment).toString(), QStringLiteral("comment-z"));
     }
 }
 
