@@ -79,45 +79,6 @@ std::optional<QByteArray> columnBlob(sqlite3_stmt* st, int i)
     return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(st, i));
 }
 
-// The last value read from one column, so that the rows of a listing repeating it (service, access group, generic
-// attribute, description) share one copy instead of each converting and allocating its own.
-struct LastColumn
-{
-    QByteArray bytes;
-    QString text;
-};
-
-QString repeatedText(sqlite3_stmt* st, int i, LastColumn& last)
-{
-    const QByteArrayView bytes(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-    if (bytes.isEmpty())
-        return columnText(st, i);
-    if (bytes != last.bytes) {
-        last.bytes = bytes.toByteArray();
-        last.text = QString::fromUtf8(bytes);
-    }
-    return last.text;
-}
-
-std::optional<QString> repeatedOptionalText(sqlite3_stmt* st, int i, LastColumn& last)
-{
-    if (sqlite3_column_type(st, i) == SQLITE_NULL)
-        return std::nullopt;
-    return repeatedText(st, i, last);
-}
-
-std::optional<QByteArray> repeatedBlob(sqlite3_stmt* st, int i, LastColumn& last)
-{
-    if (sqlite3_column_type(st, i) == SQLITE_NULL)
-        return std::nullopt;
-    const QByteArrayView bytes(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-    if (bytes.isEmpty())
-        return columnBlob(st, i);
-    if (bytes != last.bytes)
-        last.bytes = bytes.toByteArray();
-    return last.bytes;
-}
-
 void appendField(QByteArray& out, const QByteArray& field)
 {
     char length[4];
@@ -400,51 +361,34 @@ bool KeychainDatabase::isCurrent() const
     return fileIdentity(m_path, device, inode) && device == m_device && inode == m_inode;
 }
 
-QByteArray KeychainDatabase::associatedData(const KeychainItem& item) const
+// The item's identity and the field's name, so a blob opens only in the row and the field it was sealed for.
+QByteArray KeychainDatabase::associatedData(const KeychainItem& item, const QByteArray& field) const
 {
-    // Everything before the account is the same for every row of a listing, so it is built once and kept.
-    if (m_identityPrefix.isEmpty() || item.service != m_prefixService || item.accessGroup != m_prefixAccessGroup) {
-        QByteArray prefix = QByteArrayLiteral("orvane-keychain-item-v1");
-        appendField(prefix, kSecClassGenericPassword.toUtf8());
-        appendField(prefix, item.service.toUtf8());
-        appendField(prefix, item.accessGroup.toUtf8());
-        appendField(prefix, m_synchronizable ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
-        m_identityPrefix = prefix;
-        m_prefixService = item.service;
-        m_prefixAccessGroup = item.accessGroup;
-    }
-    const QByteArray account = item.account.toUtf8();
-    QByteArray aad;
-    // Room for the field name the caller appends.
-    aad.reserve(m_identityPrefix.size() + 4 + account.size() + 16);
-    aad.append(m_identityPrefix);
-    appendField(aad, account);
+    QByteArray aad = QByteArrayLiteral("orvane-keychain-item-v1");
+    appendField(aad, kSecClassGenericPassword.toUtf8());
+    appendField(aad, item.service.toUtf8());
+    appendField(aad, item.accessGroup.toUtf8());
+    appendField(aad, m_synchronizable ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+    appendField(aad, item.account.toUtf8());
+    appendField(aad, field);
     return aad;
 }
 
-QByteArray KeychainDatabase::seal(const KeychainItem& item, const QByteArray& plain, const char* field) const
+QByteArray KeychainDatabase::seal(const KeychainItem& item, const QByteArray& plain, const QByteArray& field) const
 {
-    QByteArray aad = associatedData(item);
-    appendField(aad, QByteArray(field));
-    return m_sealer->seal(plain, aad);
+    return m_sealer->seal(plain, associatedData(item, field));
 }
 
 bool KeychainDatabase::unseal(Row& row) const
 {
-    // The identity once per row; the field name last, so a comment blob never opens as a value.
-    QByteArray aad = associatedData(row.item);
-    const qsizetype identity = aad.size();
     if (row.hasComment) {
-        appendField(aad, QByteArrayLiteral("comment"));
-        auto plain = m_sealer->open(row.sealedComment, aad);
+        auto plain = m_sealer->open(row.sealedComment, associatedData(row.item, QByteArrayLiteral("comment")));
         if (!plain)
             return false;
         row.item.comment = std::move(plain);
-        aad.truncate(identity);
     }
     if (row.hasValue) {
-        appendField(aad, QByteArrayLiteral("value"));
-        auto plain = m_sealer->open(row.sealedValue, aad);
+        auto plain = m_sealer->open(row.sealedValue, associatedData(row.item, QByteArrayLiteral("value")));
         if (!plain) {
             row.item.comment.reset();
             return false;
@@ -501,18 +445,17 @@ OSStatus KeychainDatabase::select(const ItemFilter& filter, bool firstOnly, std:
         bindText(st, 7, *filter.label);
     if (filter.description)
         bindText(st, 8, *filter.description);
-    LastColumn service, accessGroup, generic, description;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Row row;
         row.id = sqlite3_column_int64(st, 0);
-        row.item.service = repeatedText(st, 1, service);
-        row.item.accessGroup = repeatedText(st, 2, accessGroup);
+        row.item.service = columnText(st, 1);
+        row.item.accessGroup = columnText(st, 2);
         row.item.account = columnText(st, 3);
         row.item.synchronizable = m_synchronizable;
-        row.item.generic = repeatedBlob(st, 4, generic);
+        row.item.generic = columnBlob(st, 4);
         row.item.label = columnOptionalText(st, 5);
-        row.item.description = repeatedOptionalText(st, 6, description);
+        row.item.description = columnOptionalText(st, 6);
         auto comment = columnBlob(st, 7);
         auto value = columnBlob(st, 8);
         row.hasComment = comment.has_value();
@@ -559,9 +502,9 @@ OSStatus KeychainDatabase::writeRow(const Row& row, bool insert)
     std::optional<QByteArray> comment;
     std::optional<QByteArray> value;
     if (item.comment)
-        comment = seal(item, *item.comment, "comment");
+        comment = seal(item, *item.comment, QByteArrayLiteral("comment"));
     if (item.value)
-        value = seal(item, *item.value, "value");
+        value = seal(item, *item.value, QByteArrayLiteral("value"));
     if ((comment && comment->isEmpty()) || (value && value->isEmpty()))
         return errSecIO;
     bindText(st, 1, kSecClassGenericPassword);

@@ -113,8 +113,8 @@ private:
     };
     OSStatus select(const ItemFilter& filter, bool firstOnly, std::vector<Row>& rows);
     bool unseal(Row& row) const;
-    QByteArray seal(const KeychainItem& item, const QByteArray& plain, const char* field) const;
-    QByteArray associatedData(const KeychainItem& item) const;
+    QByteArray seal(const KeychainItem& item, const QByteArray& plain, const QByteArray& field) const;
+    QByteArray associatedData(const KeychainItem& item, const QByteArray& field) const;
     OSStatus writeRow(const Row& row, bool insert);
     OSStatus applyUpdate(const ItemFilter& filter, const ItemChanges& changes);
 
@@ -133,10 +133,6 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     sqlite3_stmt* m_selects[128] = {};
     bool m_reading = false;
-    // The associated data up to the account, for the service and access group it was built for.
-    mutable QByteArray m_identityPrefix;
-    mutable QString m_prefixService;
-    mutable QString m_prefixAccessGroup;
     quint64 m_device = 0;
     quint64 m_inode = 0;
 };
