@@ -1,5 +1,6 @@
 #include "app/importexport/ImportDropController.h"
 
+#include "framework/AssignChanged.h"
 #include "framework/importexport/ImportDropSession.h"
 #include "platform/dispatch/Clock.h"
 
@@ -27,10 +28,8 @@ QStringList ImportDropController::localFiles(const QMimeData* data)
 
 void ImportDropController::setHovering(bool hovering)
 {
-    if (m_hovering == hovering)
-        return;
-    m_hovering = hovering;
-    Q_EMIT hoveringChanged(hovering);
+    if (assignChanged(m_hovering, hovering))
+        Q_EMIT hoveringChanged(hovering);
 }
 
 bool ImportDropController::drop(const QStringList& paths)
@@ -65,8 +64,6 @@ void ImportDropController::fileFailed()
 
 void ImportDropController::setDropState(DropState state)
 {
-    if (m_dropState == state)
-        return;
-    m_dropState = state;
-    Q_EMIT dropStateChanged(state);
+    if (assignChanged(m_dropState, state))
+        Q_EMIT dropStateChanged(state);
 }

@@ -5,6 +5,7 @@
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/common/StringExt.h"
+#include "framework/AssignChanged.h"
 #include "platform/assembly/SharedInstance.h"
 
 #include <QCoreApplication>
@@ -78,10 +79,8 @@ bool KeychainMigrator::isInstalled()
 
 void KeychainMigrator::setShowDeleteAlert(bool show)
 {
-    if (m_showDeleteAlert == show)
-        return;
-    m_showDeleteAlert = show;
-    Q_EMIT showDeleteAlertChanged(show);
+    if (assignChanged(m_showDeleteAlert, show))
+        Q_EMIT showDeleteAlertChanged(show);
 }
 
 void KeychainMigrator::setSelected(keychains chain, const QUuid& id, bool selected)
@@ -188,10 +187,8 @@ void KeychainMigrator::reload()
 
 void KeychainMigrator::setTokensLoaded(bool loaded)
 {
-    if (m_tokensLoaded == loaded)
-        return;
-    m_tokensLoaded = loaded;
-    Q_EMIT tokensLoadedChanged(loaded);
+    if (assignChanged(m_tokensLoaded, loaded))
+        Q_EMIT tokensLoadedChanged(loaded);
 }
 
 void KeychainMigrator::ensureLoaded()

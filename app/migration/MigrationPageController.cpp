@@ -4,6 +4,7 @@
 #include "app/migration/MigrationPageTexts.h"
 #include "app/navigation/SidebarMenu.h"
 #include "core/common/NativeAlert.h"
+#include "framework/AssignChanged.h"
 #include "framework/ui/MacAlert.h"
 
 #include <memory>
@@ -18,10 +19,8 @@ MigrationPageController::MigrationPageController(KeychainMigrator& migrator, Nat
 
 void MigrationPageController::setTabSelected(int tag)
 {
-    if (m_tabSelected == tag)
-        return;
-    m_tabSelected = tag;
-    Q_EMIT tabSelectedChanged(tag);
+    if (assignChanged(m_tabSelected, tag))
+        Q_EMIT tabSelectedChanged(tag);
 }
 
 void MigrationPageController::appear()

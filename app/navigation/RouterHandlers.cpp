@@ -3,6 +3,7 @@
 #include "app/AppLog.h"
 #include "app/navigation/SidebarMenu.h"
 #include "core/cloud/CKMessage.h"
+#include "framework/AssignChanged.h"
 
 #include <QPointer>
 #include <utility>
@@ -103,8 +104,6 @@ void RouterHandlers::suppressMigrationPrompt()
 
 void RouterHandlers::setAlertNoCloudAccount(bool shown)
 {
-    if (m_alertNoCloudAccount == shown)
-        return;
-    m_alertNoCloudAccount = shown;
-    Q_EMIT alertNoCloudAccountChanged(shown);
+    if (assignChanged(m_alertNoCloudAccount, shown))
+        Q_EMIT alertNoCloudAccountChanged(shown);
 }

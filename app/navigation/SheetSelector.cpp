@@ -1,5 +1,7 @@
 #include "app/navigation/SheetSelector.h"
 
+#include "framework/AssignChanged.h"
+
 SheetSelector::SheetSelector(QObject* parent) : QObject(parent) {}
 
 SheetSelector& SheetSelector::shared()
@@ -10,10 +12,8 @@ SheetSelector& SheetSelector::shared()
 
 void SheetSelector::setActiveSheet(std::optional<sheetSelection> sheet)
 {
-    if (m_activeSheet == sheet)
-        return;
-    m_activeSheet = sheet;
-    Q_EMIT activeSheetChanged();
+    if (assignChanged(m_activeSheet, sheet))
+        Q_EMIT activeSheetChanged();
 }
 
 void SheetSelector::setShown(bool shown)

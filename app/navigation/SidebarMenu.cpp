@@ -1,5 +1,6 @@
 #include "app/navigation/SidebarMenu.h"
 
+#include "framework/AssignChanged.h"
 #include "platform/dispatch/MainQueue.h"
 
 #include <QPointer>
@@ -80,26 +81,20 @@ void SidebarMenu::appDidBecomeActive()
 
 void SidebarMenu::setCurrentPage(splitpanePages page)
 {
-    if (m_currentPage == page)
-        return;
-    m_currentPage = page;
-    Q_EMIT currentPageChanged(page);
+    if (assignChanged(m_currentPage, page))
+        Q_EMIT currentPageChanged(page);
 }
 
 void SidebarMenu::setTabSelect(std::optional<int> tab)
 {
-    if (m_tabSelect == tab)
-        return;
-    m_tabSelect = tab;
-    Q_EMIT tabSelectChanged();
+    if (assignChanged(m_tabSelect, tab))
+        Q_EMIT tabSelectChanged();
 }
 
 void SidebarMenu::setRedirect(bool redirect)
 {
-    if (m_redirect == redirect)
-        return;
-    m_redirect = redirect;
-    Q_EMIT redirectChanged(redirect);
+    if (assignChanged(m_redirect, redirect))
+        Q_EMIT redirectChanged(redirect);
 }
 
 void SidebarMenu::nextTurn(std::function<void()> work)

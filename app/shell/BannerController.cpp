@@ -1,6 +1,7 @@
 #include "app/shell/BannerController.h"
 
 #include "app/shell/NotificationSheet.h"
+#include "framework/AssignChanged.h"
 
 BannerController::BannerController(NotificationSheet& sheet, Clock& clock, QObject* parent)
     : QObject(parent), m_sheet(sheet), m_clock(clock), m_duration(sheet.duration())
@@ -68,8 +69,6 @@ void BannerController::close()
 
 void BannerController::setFrameHeight(int height)
 {
-    if (m_frameHeight == height)
-        return;
-    m_frameHeight = height;
-    Q_EMIT frameHeightChanged(height);
+    if (assignChanged(m_frameHeight, height))
+        Q_EMIT frameHeightChanged(height);
 }

@@ -1,5 +1,6 @@
 #include "app/shell/Globals.h"
 
+#include "framework/AssignChanged.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -26,34 +27,26 @@ Globals::~Globals() = default;
 
 void Globals::setToolbarShowProgress(bool show)
 {
-    if (m_toolbarShowProgress == show)
-        return;
-    m_toolbarShowProgress = show;
-    Q_EMIT toolbarShowProgressChanged(show);
+    if (assignChanged(m_toolbarShowProgress, show))
+        Q_EMIT toolbarShowProgressChanged(show);
 }
 
 void Globals::setMainWindowShowProgress(bool show)
 {
-    if (m_mainWindowShowProgress == show)
-        return;
-    m_mainWindowShowProgress = show;
-    Q_EMIT mainWindowShowProgressChanged(show);
+    if (assignChanged(m_mainWindowShowProgress, show))
+        Q_EMIT mainWindowShowProgressChanged(show);
 }
 
 void Globals::setIsFirstRun(bool firstRun)
 {
-    if (m_isFirstRun == firstRun)
-        return;
-    m_isFirstRun = firstRun;
-    Q_EMIT isFirstRunChanged(firstRun);
+    if (assignChanged(m_isFirstRun, firstRun))
+        Q_EMIT isFirstRunChanged(firstRun);
 }
 
 void Globals::setNeedsMigration(bool needed)
 {
-    if (m_needsMigration == needed)
-        return;
-    m_needsMigration = needed;
-    Q_EMIT needsMigrationChanged(needed);
+    if (assignChanged(m_needsMigration, needed))
+        Q_EMIT needsMigrationChanged(needed);
 }
 
 void Globals::checkFirstRun()

@@ -1,6 +1,7 @@
 #include "app/shell/iCloudConnector.h"
 
 #include "app/AppLog.h"
+#include "framework/AssignChanged.h"
 
 iCloudConnector::iCloudConnector(Services services, Clock& clock, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_clock(clock),
@@ -12,10 +13,8 @@ iCloudConnector::~iCloudConnector() = default;
 
 void iCloudConnector::setSetupComplete(bool complete)
 {
-    if (m_setupComplete == complete)
-        return;
-    m_setupComplete = complete;
-    Q_EMIT setupCompleteChanged(complete);
+    if (assignChanged(m_setupComplete, complete))
+        Q_EMIT setupCompleteChanged(complete);
 }
 
 void iCloudConnector::startSetup()

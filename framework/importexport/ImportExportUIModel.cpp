@@ -6,6 +6,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/Base32.h"
 #include "core/token/CoreOTP.h"
+#include "framework/AssignChanged.h"
 #include "framework/FrameworkLog.h"
 #include "messages/CorekinProtobuf.h"
 #include "platform/dispatch/MainQueue.h"
@@ -473,8 +474,6 @@ int ImportExportUIModel::importSelected()
 
 void ImportExportUIModel::setTotalRows(int rows)
 {
-    if (m_totalRows == rows)
-        return;
-    m_totalRows = rows;
-    Q_EMIT totalRowsChanged();
+    if (assignChanged(m_totalRows, rows))
+        Q_EMIT totalRowsChanged();
 }

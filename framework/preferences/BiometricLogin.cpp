@@ -1,5 +1,6 @@
 #include "framework/preferences/BiometricLogin.h"
 
+#include "framework/AssignChanged.h"
 #include "framework/FrameworkLog.h"
 #include "framework/preferences/PasswordPrompt.h"
 #include "platform/auth/Authenticator.h"
@@ -100,8 +101,6 @@ void BiometricLogin::logout()
 
 void BiometricLogin::setChecking(bool checking)
 {
-    if (m_isChecking == checking)
-        return;
-    m_isChecking = checking;
-    Q_EMIT isCheckingChanged(checking);
+    if (assignChanged(m_isChecking, checking))
+        Q_EMIT isCheckingChanged(checking);
 }

@@ -1,6 +1,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 
 #include "core/common/Corekin.h"
+#include "framework/AssignChanged.h"
 #include "framework/FrameworkLog.h"
 #include "framework/preferences/PreferenceKey.h"
 #include "platform/events/NotificationCenter.h"
@@ -120,18 +121,14 @@ void PreferencesUIModel::applyLoginItem(bool enabled)
 
 void PreferencesUIModel::setSelectedMenu(prefsSwitcher page)
 {
-    if (m_selectedMenu == page)
-        return;
-    m_selectedMenu = page;
-    Q_EMIT selectedMenuChanged(page);
+    if (assignChanged(m_selectedMenu, page))
+        Q_EMIT selectedMenuChanged(page);
 }
 
 void PreferencesUIModel::setDeviceNameChange(bool changed)
 {
-    if (m_deviceNameChange == changed)
-        return;
-    m_deviceNameChange = changed;
-    Q_EMIT deviceNameChangeChanged(changed);
+    if (assignChanged(m_deviceNameChange, changed))
+        Q_EMIT deviceNameChangeChanged(changed);
 }
 
 // clang-format off
