@@ -1,6 +1,7 @@
 #include "app/importexport/ImportLine.h"
 
 #include "app/importexport/InExportLook.h"
+#include "framework/AssignChanged.h"
 #include "framework/ui/MiniImage.h"
 #include "framework/ui/Palette.h"
 
@@ -38,9 +39,8 @@ ImportLine::ImportLine(const QString& symbol, const QString& line1, const QStrin
 
 void ImportLine::setHovering(bool hovering)
 {
-    if (m_hovering == hovering)
+    if (!assignChanged(m_hovering, hovering))
         return;
-    m_hovering = hovering;
     updateColours();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "app/migration/Migrator.h"
 #include "core/common/NativeAlert.h"
+#include "framework/AssignChanged.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,8 @@ ConversionSheetModel::ConversionSheetModel(Services services, bool iCloudEnabled
 
 void ConversionSheetModel::choose(bool iCloud)
 {
-    if (m_chainSelect == iCloud)
+    if (!assignChanged(m_chainSelect, iCloud))
         return;
-    m_chainSelect = iCloud;
     if (m_services.setICloudEnabled)
         m_services.setICloudEnabled(iCloud);
 }

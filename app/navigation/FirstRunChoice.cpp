@@ -2,6 +2,7 @@
 
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/SheetSelector.h"
+#include "framework/AssignChanged.h"
 #include "platform/defaults/UserDefaults.h"
 
 FirstRunChoice::FirstRunChoice(NavigationHost& host, UserDefaults& defaults, SheetSelector& sheets)
@@ -16,9 +17,8 @@ void FirstRunChoice::appear()
 
 void FirstRunChoice::choose(bool iCloud)
 {
-    if (m_iCloudKeychain == iCloud)
+    if (!assignChanged(m_iCloudKeychain, iCloud))
         return;
-    m_iCloudKeychain = iCloud;
     m_host.setICloudEnabled(iCloud);
 }
 

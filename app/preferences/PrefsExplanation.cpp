@@ -1,5 +1,6 @@
 #include "app/preferences/PrefsExplanation.h"
 
+#include "framework/AssignChanged.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
 
@@ -14,9 +15,8 @@ PrefsExplanation::PrefsExplanation(const QString& text, QWidget* parent) : QLabe
 
 void PrefsExplanation::setActive(bool active)
 {
-    if (m_active == active)
+    if (!assignChanged(m_active, active))
         return;
-    m_active = active;
     colour();
 }
 

@@ -5,6 +5,7 @@
 #include "app/tokens/TokenViewServices.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/AssignChanged.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QApplication>
@@ -78,34 +79,30 @@ void TokenTile::refresh()
 
 void TokenTile::setSelected(bool selected)
 {
-    if (selected == m_selected)
+    if (!assignChanged(m_selected, selected))
         return;
-    m_selected = selected;
     applyColours();
     update();
 }
 
 void TokenTile::setCompact(bool compact)
 {
-    if (compact == m_compact)
+    if (!assignChanged(m_compact, compact))
         return;
-    m_compact = compact;
     applyFonts();
 }
 
 void TokenTile::setDimmed(bool dimmed)
 {
-    if (dimmed == m_dimmed)
+    if (!assignChanged(m_dimmed, dimmed))
         return;
-    m_dimmed = dimmed;
     applyColours();
 }
 
 void TokenTile::setPlaceholder(bool placeholder)
 {
-    if (placeholder == m_placeholder)
+    if (!assignChanged(m_placeholder, placeholder))
         return;
-    m_placeholder = placeholder;
     for (QLabel* label : {m_issuer, m_account, m_code}) {
         // The slot keeps its size while empty.
         QSizePolicy policy = label->sizePolicy();
@@ -118,9 +115,8 @@ void TokenTile::setPlaceholder(bool placeholder)
 
 void TokenTile::setDragTarget(bool target)
 {
-    if (target == m_dragTarget)
+    if (!assignChanged(m_dragTarget, target))
         return;
-    m_dragTarget = target;
     update();
 }
 

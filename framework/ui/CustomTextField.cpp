@@ -1,5 +1,7 @@
 #include "framework/ui/CustomTextField.h"
 
+#include "framework/AssignChanged.h"
+
 #include <QTimer>
 #include <QValidator>
 
@@ -31,9 +33,8 @@ CustomTextField::CustomTextField(QWidget* parent) : QLineEdit(parent)
 
 void CustomTextField::setUppercased(bool uppercased)
 {
-    if (m_uppercased == uppercased)
+    if (!assignChanged(m_uppercased, uppercased))
         return;
-    m_uppercased = uppercased;
     setValidator(uppercased ? new UppercaseValidator(this) : nullptr);
     if (uppercased)
         setText(text().toUpper());

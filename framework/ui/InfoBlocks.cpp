@@ -1,5 +1,6 @@
 #include "framework/ui/InfoBlocks.h"
 
+#include "framework/AssignChanged.h"
 #include "framework/ui/MiniImage.h"
 #include "framework/ui/Palette.h"
 
@@ -187,9 +188,8 @@ int InfoButton::heightForWidth(int width) const
 
 void InfoButton::setHovering(bool hovering)
 {
-    if (m_hovering == hovering)
+    if (!assignChanged(m_hovering, hovering))
         return;
-    m_hovering = hovering;
     applyColors();
     update();
 }

@@ -1,5 +1,6 @@
 #include "framework/ui/StandardButton.h"
 
+#include "framework/AssignChanged.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButtonColors.h"
 
@@ -24,9 +25,8 @@ StandardButton::StandardButton(const QString& text, bool hasFocus, QWidget* pare
 
 void StandardButton::setHasFocusStyle(bool hasFocus)
 {
-    if (m_hasFocus == hasFocus)
+    if (!assignChanged(m_hasFocus, hasFocus))
         return;
-    m_hasFocus = hasFocus;
     update();
 }
 
