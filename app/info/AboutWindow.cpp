@@ -5,10 +5,10 @@
 #include "app/info/InfoBlockWidgets.h"
 #include "framework/info/InfoTexts.h"
 #include "framework/info/VersionTexts.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
 
 #include <QClipboard>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -89,7 +89,7 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     }
     versionRow->addStretch(1);
     text->addLayout(versionRow);
-    text->addWidget(InfoBlockWidgets::divider(this));
+    text->addWidget(Divider::hairline(this));
     text->addSpacing(4);
 
     m_idLine = new QPushButton(this);

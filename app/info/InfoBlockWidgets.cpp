@@ -4,6 +4,7 @@
 #include "app/info/TopicRow.h"
 #include "framework/info/AccountStatusText.h"
 #include "framework/info/InfoTexts.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
@@ -284,17 +285,8 @@ QWidget* header(const QString& symbolName, const QString& title, const QString& 
     }
     h->addLayout(texts, 1);
     v->addWidget(top);
-    v->addWidget(divider(w));
+    v->addWidget(Divider::hairline(w));
     return w;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
 }
 
 QWidget* block(const InfoBlock& b, const InfoActions& actions, QWidget* parent)
@@ -316,7 +308,7 @@ QWidget* block(const InfoBlock& b, const InfoActions& actions, QWidget* parent)
         return l;
     }
     case Kind::divider:
-        return divider(parent);
+        return Divider::hairline(parent);
     case Kind::line:
         return infoLine(b, actions, parent);
     case Kind::numbered: {

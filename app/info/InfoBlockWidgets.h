@@ -4,6 +4,7 @@
 // page data into widgets, so the pages follow the interface kit's look from here.
 #include "app/info/InfoActions.h"
 #include "framework/info/InfoBlock.h"
+#include "framework/ui/Divider.h"
 
 #include <QFont>
 #include <QIcon>
@@ -19,7 +20,6 @@ inline constexpr char targetProperty[] = "infoTarget";
 
 QWidget* header(const QString& symbol, const QString& title, const QString& subtitle, QWidget* parent);
 QWidget* block(const InfoBlock& block, const InfoActions& actions, QWidget* parent);
-QWidget* divider(QWidget* parent);
 // Runs what a click on a widget leading to `target` does.
 void open(const InfoTarget& target, const InfoActions& actions);
 

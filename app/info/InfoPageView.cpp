@@ -1,6 +1,7 @@
 #include "app/info/InfoPageView.h"
 
 #include "app/info/InfoBlockWidgets.h"
+#include "framework/ui/Divider.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -81,7 +82,7 @@ InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWi
         frame->addWidget(body);
     }
     if (!page.footer.empty()) {
-        frame->addWidget(InfoBlockWidgets::divider(this));
+        frame->addWidget(Divider::hairline(this));
         frame->addWidget(column(page.footer, actions, 4, this));
     }
     if (!page.bodyScrolls && page.closing.empty())
@@ -92,7 +93,7 @@ InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWi
         auto* closing = new QVBoxLayout;
         closing->setContentsMargins(margin, margin, margin, margin);
         closing->setSpacing(8);
-        closing->addWidget(InfoBlockWidgets::divider(this));
+        closing->addWidget(Divider::hairline(this));
         closing->addWidget(column(page.closing, actions, 4, this));
         outer->addLayout(closing);
         if (!page.bodyScrolls)

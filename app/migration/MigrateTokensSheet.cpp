@@ -1,7 +1,7 @@
 #include "app/migration/MigrateTokensSheet.h"
 
-#include "app/migration/Divider.h"
 #include "app/migration/RoundedPanel.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/EdgeBorder.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/MiniImage.h"
@@ -9,7 +9,6 @@
 #include "framework/ui/StandardButton.h"
 
 #include <QButtonGroup>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -73,7 +72,7 @@ MigrateTokensSheet::MigrateTokensSheet(ConversionSheetModel::Services services, 
                                 "version.")
                                  .arg(found),
                              this));
-    texts->addWidget(makeDivider(this));
+    texts->addWidget(Divider::sunken(this));
 
     auto* choice = new QHBoxLayout;
     choice->addWidget(new QLabel(tr("Migrate tokens to:"), this));
@@ -89,7 +88,7 @@ MigrateTokensSheet::MigrateTokensSheet(ConversionSheetModel::Services services, 
     choice->addWidget(new QLabel(tr("Keychain"), this));
     choice->addStretch(1);
     texts->addLayout(choice);
-    texts->addWidget(makeDivider(this));
+    texts->addWidget(Divider::sunken(this));
     texts->addSpacing(12);
 
     auto* buttons = new QHBoxLayout;

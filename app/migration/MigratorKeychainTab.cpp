@@ -1,11 +1,11 @@
 #include "app/migration/MigratorKeychainTab.h"
 
-#include "app/migration/Divider.h"
 #include "app/migration/KeychainMigrator.h"
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/SelectItemsBar.h"
 #include "app/migration/TokenSelectToggle.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/InfoBlocks.h"
 #include "framework/ui/StandardButton.h"
 
@@ -29,7 +29,7 @@ MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, ke
     layout->addWidget(new InfoPageHeader(MigrationPageTexts::headerSymbol(chain),
                                          MigrationPageTexts::headerTitle(chain), QString(), this));
     layout->addWidget(new SelectItemsBar(controller, chain, this));
-    layout->addWidget(makeDivider(this));
+    layout->addWidget(Divider::sunken(this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("tokenScroll"));
@@ -39,7 +39,7 @@ MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, ke
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(new TokenSelectToggle(controller, chain, scroll));
     layout->addWidget(scroll, 1);
-    layout->addWidget(makeDivider(this));
+    layout->addWidget(Divider::sunken(this));
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

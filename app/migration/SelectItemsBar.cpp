@@ -1,10 +1,10 @@
 #include "app/migration/SelectItemsBar.h"
 
-#include "app/migration/Divider.h"
 #include "app/migration/KeychainMigrator.h"
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/RoundedPanel.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
@@ -93,7 +93,7 @@ void SelectItemsBar::showPopover()
     title->setFont(Fonts::system(title->font().pointSizeF() * 1.25));
     title->setWordWrap(true);
     layout->addWidget(title);
-    layout->addWidget(makeDivider(popover));
+    layout->addWidget(Divider::sunken(popover));
     layout->addWidget(paragraph(MigrationPageTexts::helpSummary(m_select), popover, true));
     const QStringList paragraphs = MigrationPageTexts::helpParagraphs(m_select);
     for (int i = 0; i < paragraphs.size(); ++i)

@@ -1,15 +1,14 @@
 #include "app/migration/TokenSelectToggle.h"
 
-#include "app/migration/Divider.h"
 #include "app/migration/KeychainMigrator.h"
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/RoundedPanel.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
@@ -48,7 +47,7 @@ void TokenSelectToggle::rebuild()
     const KeychainMigrator::Side& side = m_controller.migrator().side(m_chain);
     if (!side.duplicateModels.isEmpty())
         m_layout->addWidget(duplicatesBlock());
-    m_layout->addWidget(makeDivider(this));
+    m_layout->addWidget(Divider::sunken(this));
 
     for (const TokenModelPtr& token : side.tokensMigration) {
         if (side.duplicates.contains(token->id))

@@ -1,10 +1,10 @@
 #include "app/navigation/CloudSignInSheet.h"
 
 #include "app/navigation/NavigationHost.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
 
 #include <QDir>
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,14 +24,6 @@ QLabel* centredText(const QString& text, QWidget* parent, QFont font = QFont(), 
     return label;
 }
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 } // namespace
 
 CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDialog(parent), m_host(host)
@@ -49,7 +41,7 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setFont(Fonts::light(20));
     layout->addWidget(title);
-    layout->addWidget(divider(this));
+    layout->addWidget(Divider::sunken(this));
 
     auto* intro =
         centredText(tr("You are currently not (fully)\nconnected to your cloud account."), this, Fonts::system(16));
@@ -59,7 +51,7 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
                                      "that uses the same folder shares its tokens and hears about each change."),
                                   this));
     layout->addSpacing(16);
-    layout->addWidget(divider(this));
+    layout->addWidget(Divider::sunken(this));
     auto* instructions = centredText(setupText(host.cloudAccountFolder()), this, QFont(), true);
     instructions->setObjectName(QStringLiteral("setupInstructions"));
     layout->addWidget(instructions);
@@ -69,7 +61,7 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
     quit->setAccessibleName(tr("Set up the account folder, closes the app"));
     layout->addWidget(quit, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    layout->addWidget(divider(this));
+    layout->addWidget(Divider::sunken(this));
     layout->addSpacing(8);
     layout->addWidget(centredText(
         tr("You can also disable the Cloud Keychain (adjustable in Orvane's Preferences), and use the Local "

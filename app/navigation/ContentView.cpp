@@ -3,8 +3,8 @@
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/PageRouter.h"
 #include "app/navigation/SidebarMenu.h"
+#include "framework/ui/Divider.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 
 ContentView::ContentView(const PageContext& context, const PageRegistry& registry,
@@ -18,11 +18,7 @@ ContentView::ContentView(const PageContext& context, const PageRegistry& registr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_sidebar);
-    auto* edge = new QFrame(this);
-    edge->setFrameShape(QFrame::VLine);
-    edge->setFrameShadow(QFrame::Plain);
-    edge->setForegroundRole(QPalette::Mid);
-    layout->addWidget(edge);
+    layout->addWidget(Divider::hairline(this, Qt::Vertical));
     layout->addWidget(m_router, 1);
 
     connect(context.menu, &SidebarMenu::selectedMenuChanged, this, [this] { Q_EMIT subtitleChanged(subtitle()); });

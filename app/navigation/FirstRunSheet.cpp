@@ -1,6 +1,7 @@
 #include "app/navigation/FirstRunSheet.h"
 
 #include "app/navigation/NavigationHost.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
 
 #include <QFrame>
@@ -58,11 +59,7 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     version->setForegroundRole(QPalette::PlaceholderText);
     headerLayout->addWidget(version);
     outer->addWidget(header);
-    auto* edge = new QFrame(this);
-    edge->setFrameShape(QFrame::HLine);
-    edge->setFrameShadow(QFrame::Plain);
-    edge->setForegroundRole(QPalette::Mid);
-    outer->addWidget(edge);
+    outer->addWidget(Divider::hairline(this));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(36, 14, 36, 16);
@@ -79,10 +76,7 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
                                "Pane."),
                             this, true));
     body->addSpacing(4);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    body->addWidget(divider);
+    body->addWidget(Divider::sunken(this));
     auto* prompt = new QLabel(tr("Please select the keychain you want to start with:"), this);
     prompt->setFont(Fonts::system(prompt->font().pointSizeF() * 1.15, QFont::DemiBold));
     prompt->setWordWrap(true);

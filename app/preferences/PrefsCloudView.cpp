@@ -8,26 +8,18 @@
 #include "framework/info/AccountStatusText.h"
 #include "framework/preferences/PreferenceKey.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/KeySigns.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/Palette.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 QLabel* wrapped(const QString& text, QWidget* parent)
 {
@@ -138,9 +130,9 @@ PrefsCloudView::PrefsCloudView(PreferencesEnvironment& env, QWidget* parent)
         refresh();
     });
     keychain->addRow(m_picker);
-    keychain->addRow(divider());
+    keychain->addRow(Divider::sunken(nullptr));
     keychain->addRow(keychainExplain(env.openCloudHelp));
-    keychain->addRow(divider());
+    keychain->addRow(Divider::sunken(nullptr));
     keychain->addRow(m_migrator);
 
     addFiller(20);

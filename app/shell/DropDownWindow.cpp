@@ -11,27 +11,15 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/LockScreen.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/Divider.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-
-namespace {
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace
 
 DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_context(context), m_controller(controller),
@@ -146,7 +134,7 @@ QWidget* DropDownWindow::buildLock()
         new QLabel(tr("Orvane has been locked in the preferences and requires authentication to start."), page);
     text->setWordWrap(true);
     layout->addWidget(text);
-    layout->addWidget(divider(page));
+    layout->addWidget(Divider::sunken(page));
     auto* button = new QPushButton(tr("Authenticate"), page);
     button->setObjectName(QStringLiteral("dropDownAuthenticateButton"));
     button->setAccessibleName(button->text());
@@ -163,7 +151,7 @@ QWidget* DropDownWindow::buildUnlocked()
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
-    layout->addWidget(divider(page));
+    layout->addWidget(Divider::sunken(page));
     m_keychainLine = new QLabel(page);
     m_keychainLine->setObjectName(QStringLiteral("keychainLine"));
     m_keychainLine->setAlignment(Qt::AlignCenter);

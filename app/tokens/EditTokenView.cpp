@@ -8,8 +8,8 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
+#include "framework/ui/Divider.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,13 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 } // namespace
 
 EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
@@ -98,11 +91,11 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 12);
     layout->addLayout(titleRow);
-    layout->addWidget(divider(this));
+    layout->addWidget(Divider::sunken(this));
     layout->addWidget(backupHeading);
     layout->addWidget(backupText);
     layout->addWidget(backup, 0, Qt::AlignLeft);
-    layout->addWidget(divider(this));
+    layout->addWidget(Divider::sunken(this));
     layout->addWidget(m_issuer);
     layout->addWidget(m_username);
     layout->addLayout(indented);

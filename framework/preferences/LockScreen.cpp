@@ -1,8 +1,8 @@
 #include "framework/preferences/LockScreen.h"
 
 #include "framework/preferences/BiometricLogin.h"
+#include "framework/ui/Divider.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -39,11 +39,7 @@ LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
         topLayout->addWidget(header);
     }
     layout->addWidget(top);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    layout->addWidget(line);
+    layout->addWidget(Divider::hairline(this));
 
     auto* message = new QLabel(
         tr("The Application has been locked in the preferences\nand requires authentication to start."), this);
