@@ -2,7 +2,6 @@
 
 #include "core/common/StringExt.h"
 #include "core/common/UuidText.h"
-#include "core/token/CommentRecordReader.h"
 #include "core/token/CoreOTP.h"
 
 #include <QJsonDocument>
@@ -277,18 +276,6 @@ TokenModelPtr TokenModel::decode(const QByteArray& json)
 
 TokenModelPtr TokenModel::decode(const QString& json)
 {
-    if (const auto fields = readPlainCommentRecord(json)) {
-        auto token = create(fields->id);
-        token->warningLine = fields->warningLine;
-        token->RowIndex = fields->RowIndex;
-        token->Username = fields->Username;
-        token->Issuer = fields->Issuer;
-        token->TokenID = fields->TokenID;
-        token->Period = fields->Period;
-        token->Digits = fields->Digits;
-        token->Algorithm = fields->Algorithm;
-        return token;
-    }
     return decode(json.toUtf8());
 }
 

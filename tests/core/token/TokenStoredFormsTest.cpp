@@ -125,86 +125,82 @@ TEST_P(TokenCommentRejected, FailsWithTheDecodingError)
 INSTANTIATE_TEST_SUITE_P(Cases, TokenCommentRejected, testing::ValuesIn(kRejected),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The record as text takes a shortcut for the plain form; every text must still decode, or fail, exactly as its
-// UTF-8 bytes do through the JSON parser.
+// What the JSON decoder makes of stored texts that other writers (older versions, other devices, a hand edit) may
+// have left: the member a row changes comes back with `expected`, or the record is refused (`expected` null).
 struct TextRow
 {
     const char* name;
     const char* from;
     const char* to;
+    const char* member;
+    const char* expected;
 };
 
 constexpr TextRow kTexts[] = {
-    {"Plain", "", ""},
-    {"Spaced", R"("RowIndex":2,)", " \t\r\n\"RowIndex\" \n: 2 ,\n "},
-    {"SimpleEscapes", R"("alice")", R"("a\"l\\i\/c\be\f\n\r\t")"},
-    {"UnicodeEscape", R"("alice")", R"("al\u00e9ice")"},
-    {"NonAscii", R"("Example")", R"("Müller ∑ 😀")"},
-    {"NonCharacter", R"("Example")", "\"Ex\xef\xbf\xbe\""},
-    {"RawTabInText", R"("alice")", "\"al\tice\""},
-    {"NegativeRow", R"("RowIndex":2)", R"("RowIndex":-3)"},
-    {"MinusZeroRow", R"("RowIndex":2)", R"("RowIndex":-0)"},
-    {"RowWithZeroFraction", R"("RowIndex":2)", R"("RowIndex":2.0)"},
-    {"RowWithExponent", R"("RowIndex":2)", R"("RowIndex":2e2)"},
-    {"RowWithLeadingZero", R"("RowIndex":2)", R"("RowIndex":02)"},
-    {"RowOf15Digits", R"("RowIndex":2)", R"("RowIndex":999999999999999)"},
-    {"RowOf19Digits", R"("RowIndex":2)", R"("RowIndex":9223372036854775807)"},
-    {"RowBeyondInt64", R"("RowIndex":2)", R"("RowIndex":92233720368547758070)"},
-    {"RepeatedMember", R"("Issuer":"Example",)", R"("Issuer":"First","Issuer":"Example",)"},
-    {"RepeatedExtra", R"("Issuer")", R"("x":1,"x":"y","Issuer")"},
-    {"ExtraLiterals", R"("Issuer")", R"("t":true,"f":false,"n":null,"Issuer")"},
-    {"ExtraNested", R"("Issuer")", R"("o":{"a":[1,{"b":2}]},"Issuer")"},
-    {"DigitsTrue", R"("Digits":9)", R"("Digits":true)"},
-    {"MissingAlgorithm", R"(,"Algorithm":"MD5")", ""},
-    {"UpperCaseId", R"(3f2504e0-4f89-41d3-9a0c-0305e82c3301)", "3F2504E0-4F89-41D3-9A0C-0305E82C3301"},
-    {"IdNotUuid", R"(3f2504e0-4f89-41d3-9a0c-0305e82c3301)", "not-a-uuid"},
-    {"TrailingComma", R"("MD5"})", R"("MD5",})"},
-    {"TrailingText", R"("MD5"})", R"("MD5"} x)"},
-    {"TrailingBlank", R"("MD5"})", "\"MD5\"} \n"},
-    {"Unterminated", R"("MD5"})", R"("MD5)"},
-    {"MissingColon", R"("Digits":9)", R"("Digits" 9)"},
-    {"EmptyObject", "*", "{}"},
-    {"Array", "*", "[]"},
-    {"Empty", "*", ""},
+    {"Plain", "", "", "Username", "alice"},
+    {"Spaced", R"("RowIndex":2,)", " \t\r\n\"RowIndex\" \n: 2 ,\n ", "RowIndex", "2"},
+    {"SimpleEscapes", R"("alice")", R"("a\"l\\i\/c\be\f\n\r\t")", "Username", "a\"l\\i/c\be\f\n\r\t"},
+    {"UnicodeEscape", R"("alice")", R"("al\u00e9ice")", "Username", "al\xc3\xa9ice"},
+    {"NonAscii", R"("Example")", R"("Müller ∑ 😀")", "Issuer", "Müller ∑ 😀"},
+    {"NonCharacter", R"("Example")", "\"Ex\xef\xbf\xbe\"", "Issuer", "Ex\xef\xbf\xbe"},
+    {"RawTabInText", R"("alice")", "\"al\tice\"", "Username", "al\tice"},
+    {"NegativeRow", R"("RowIndex":2)", R"("RowIndex":-3)", "RowIndex", "-3"},
+    {"MinusZeroRow", R"("RowIndex":2)", R"("RowIndex":-0)", "RowIndex", "0"},
+    {"RowWithZeroFraction", R"("RowIndex":2)", R"("RowIndex":2.0)", "RowIndex", "2"},
+    {"RowWithExponent", R"("RowIndex":2)", R"("RowIndex":2e2)", "RowIndex", "200"},
+    {"RowWithLeadingZero", R"("RowIndex":2)", R"("RowIndex":02)", "RowIndex", nullptr},
+    {"RowOf15Digits", R"("RowIndex":2)", R"("RowIndex":999999999999999)", "RowIndex", "999999999999999"},
+    {"RowOf19Digits", R"("RowIndex":2)", R"("RowIndex":9223372036854775807)", "RowIndex", "9223372036854775807"},
+    {"RowBeyondInt64", R"("RowIndex":2)", R"("RowIndex":92233720368547758070)", "RowIndex", nullptr},
+    {"RepeatedMember", R"("Issuer":"Example",)", R"("Issuer":"First","Issuer":"Example",)", "Issuer", "Example"},
+    {"RepeatedExtra", R"("Issuer")", R"("x":1,"x":"y","Issuer")", "Issuer", "Example"},
+    {"ExtraLiterals", R"("Issuer")", R"("t":true,"f":false,"n":null,"Issuer")", "Issuer", "Example"},
+    {"ExtraNested", R"("Issuer")", R"("o":{"a":[1,{"b":2}]},"Issuer")", "Issuer", "Example"},
+    {"DigitsTrue", R"("Digits":9)", R"("Digits":true)", "Digits", nullptr},
+    {"MissingAlgorithm", R"(,"Algorithm":"MD5")", "", "Algorithm", nullptr},
+    {"UpperCaseId", R"(3f2504e0-4f89-41d3-9a0c-0305e82c3301)", "3F2504E0-4F89-41D3-9A0C-0305E82C3301", "id",
+     "3F2504E0-4F89-41D3-9A0C-0305E82C3301"},
+    {"IdWithTrailingNewline", R"(3f2504e0-4f89-41d3-9a0c-0305e82c3301)", R"(3f2504e0-4f89-41d3-9a0c-0305e82c3301\n)",
+     "id", nullptr},
+    {"TrailingComma", R"("MD5"})", R"("MD5",})", "Algorithm", nullptr},
+    {"TrailingText", R"("MD5"})", R"("MD5"} x)", "Algorithm", nullptr},
+    {"TrailingBlank", R"("MD5"})", "\"MD5\"} \n", "Algorithm", "MD5"},
+    {"Unterminated", R"("MD5"})", R"("MD5)", "Algorithm", nullptr},
+    {"MissingColon", R"("Digits":9)", R"("Digits" 9)", "Digits", nullptr},
+    {"EmptyObject", "*", "{}", "id", nullptr},
+    {"Array", "*", "[]", "id", nullptr},
+    {"Empty", "*", "", "id", nullptr},
 };
+
+QString memberText(const TokenModel& token, const QString& member)
+{
+    if (member == u"id")
+        return token.id.toString(QUuid::WithoutBraces).toUpper();
+    if (member == u"RowIndex")
+        return QString::number(token.RowIndex);
+    if (member == u"Digits")
+        return QString::number(token.Digits);
+    if (member == u"Username")
+        return token.Username;
+    if (member == u"Issuer")
+        return token.Issuer;
+    return token.Algorithm;
+}
 
 class TokenCommentText : public testing::TestWithParam<TextRow>
 {
 };
 
-TEST_P(TokenCommentText, DecodesAsItsUtf8BytesDo)
+TEST_P(TokenCommentText, DecodesOrRefusesTheStoredText)
 {
     const TextRow& row = GetParam();
     const QByteArray bytes = QByteArray(row.from) == "*" ? QByteArray(row.to) : record(row.from, row.to);
-    const QString text = QString::fromUtf8(bytes);
-    ASSERT_EQ(text.toUtf8(), bytes);
-    std::string expectedError;
-    std::string error;
-    TokenModelPtr expected;
-    TokenModelPtr got;
-    try {
-        expected = TokenModel::decode(bytes);
-    } catch (const TokenModel::DecodingError& e) {
-        expectedError = e.what();
-    }
-    try {
-        got = TokenModel::decode(text);
-    } catch (const TokenModel::DecodingError& e) {
-        error = e.what();
-    }
-    EXPECT_EQ(error, expectedError);
-    ASSERT_EQ(bool(got), bool(expected));
-    if (!expected)
+    if (!row.expected) {
+        EXPECT_THROW((void)TokenModel::decode(QString::fromUtf8(bytes)), TokenModel::DecodingError);
         return;
-    EXPECT_EQ(got->id, expected->id);
-    EXPECT_EQ(got->warningLine, expected->warningLine);
-    EXPECT_EQ(got->RowIndex, expected->RowIndex);
-    EXPECT_EQ(got->Username, expected->Username);
-    EXPECT_EQ(got->Issuer, expected->Issuer);
-    EXPECT_EQ(got->TokenID, expected->TokenID);
-    EXPECT_EQ(got->Period, expected->Period);
-    EXPECT_EQ(got->Digits, expected->Digits);
-    EXPECT_EQ(got->Algorithm, expected->Algorithm);
+    }
+    const auto token = TokenModel::decode(QString::fromUtf8(bytes));
+    EXPECT_EQ(memberText(*token, QLatin1String(row.member)), QString::fromUtf8(row.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TokenCommentText, testing::ValuesIn(kTexts),
