@@ -22,16 +22,6 @@ QString subject(const TokenModel& token)
     return MigrationPageTexts::tokenLabel(token.Issuer, token.Username);
 }
 
-bool decodesStrictly(const QString& secret)
-{
-    try {
-        (void)Base32::decode(secret);
-        return true;
-    } catch (const Base32::Error&) {
-        return false;
-    }
-}
-
 QString text(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
@@ -160,7 +150,7 @@ void Migrator::migrateTokens()
         if (!token)
             continue;
         token->setSecret(CoreOTP().correctTrailingCharacters(token->Secret));
-        if (!decodesStrictly(token->Secret)) {
+        if (!Base32::decodesStrictly(token->Secret)) {
             qCWarning(lcMigration).noquote()
                 << "Migrator ERROR: Base32 Decode of the secret for" << subject(*token) << "failed";
             badSecrets.append(QStringLiteral("- ") + subject(*token));

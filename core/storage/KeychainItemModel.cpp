@@ -1,10 +1,9 @@
 #include "core/storage/KeychainItemModel.h"
 
+#include "core/common/JsonText.h"
 #include "core/common/StringExt.h"
 #include "core/common/UuidText.h"
 #include "platform/keychain/SecItem.h"
-
-#include <QJsonDocument>
 
 KeychainItemModel KeychainItemModel::fromAttributes(const QVariantMap& attributes)
 {
@@ -23,15 +22,28 @@ KeychainItemModel KeychainItemModel::fromAttributes(const QVariantMap& attribute
     return model;
 }
 
+namespace {
+
+// The members in the order the pretty text shows them.
+JsonText::Object members(const KeychainItemModel& model)
+{
+    return {{{QStringLiteral("id"), uuidText(model.id)},
+             {QStringLiteral("name"), model.name},
+             {QStringLiteral("kind"), model.kind},
+             {QStringLiteral("account"), model.account},
+             {QStringLiteral("comment"), model.comment},
+             {QStringLiteral("password"), model.password},
+             {QStringLiteral("synchronizable"), model.synchronizable}}};
+}
+
+} // namespace
+
 QJsonObject KeychainItemModel::encode() const
 {
-    return {{QStringLiteral("id"), uuidText(id)},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("kind"), kind},
-            {QStringLiteral("account"), account},
-            {QStringLiteral("comment"), comment},
-            {QStringLiteral("password"), password},
-            {QStringLiteral("synchronizable"), synchronizable}};
+    QJsonObject object;
+    for (const auto& [key, value] : members(*this).members)
+        object.insert(key, QJsonValue::fromVariant(value));
+    return object;
 }
 
 std::optional<KeychainItemModel> KeychainItemModel::decode(const QJsonObject& object)
@@ -55,5 +67,6 @@ QVariantMap KeychainItemModel::dictionary() const
 
 QString KeychainItemModel::prettyJSON() const
 {
-    return QString::fromUtf8(QJsonDocument(encode()).toJson(QJsonDocument::Indented));
+    // Texts and an integer: the writer takes every member.
+    return QString::fromUtf8(JsonText::write(QVariant::fromValue(members(*this)), JsonText::Style::pretty).value());
 }

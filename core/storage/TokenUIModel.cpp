@@ -28,27 +28,17 @@ QString subject(const TokenModel& token)
     return token.Issuer + QStringLiteral(" (") + token.Username + u')';
 }
 
-bool decodesStrictly(const QString& secret)
-{
-    try {
-        (void)Base32::decode(secret);
-        return true;
-    } catch (const Base32::Error&) {
-        return false;
-    }
-}
-
 // The repair only ever drops a last character that adds no byte: padding, or one beyond a whole byte. A secret the
 // strict decoder takes without padding has neither, so the load can skip the repair's two extra decodes.
 bool decodesAsIs(const QString& secret)
 {
-    return !secret.endsWith(u'=') && decodesStrictly(secret);
+    return !secret.endsWith(u'=') && Base32::decodesStrictly(secret);
 }
 
 // Whether the load would accept the secret, after the repair of a superfluous last character.
 bool secretIsUsable(const QString& secret)
 {
-    return decodesAsIs(secret) || decodesStrictly(CoreOTP().correctTrailingCharacters(secret));
+    return decodesAsIs(secret) || Base32::decodesStrictly(CoreOTP().correctTrailingCharacters(secret));
 }
 
 } // namespace
@@ -170,7 +160,7 @@ void TokenUIModel::loadTokens()
 
         if (!decodesAsIs(token->Secret)) {
             CoreOTP otp(token, m_clock);
-            if (!decodesStrictly(otp.correctTrailingCharacters(token->Secret))) {
+            if (!Base32::decodesStrictly(otp.correctTrailingCharacters(token->Secret))) {
                 qCWarning(lcStorage).noquote()
                     << "TOKEN ERROR: Base32 Decode of the secret for" << subject(*token) << "failed";
                 failures.append(QStringLiteral("- ") + subject(*token));

@@ -102,6 +102,16 @@ QByteArray decode(QStringView text)
     return out;
 }
 
+bool decodesStrictly(QStringView text)
+{
+    try {
+        (void)decode(text);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 QByteArray lenientDecode(const QString& text)
 {
     QString folded = text.toUpper();

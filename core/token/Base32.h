@@ -18,6 +18,8 @@ enum class Error {
 [[nodiscard]] QString encode(QByteArrayView bytes);
 // Accepts lower case and any number of trailing "=", nothing else; throws Base32::Error.
 [[nodiscard]] QByteArray decode(QStringView text);
+// Whether decode() takes the text.
+[[nodiscard]] bool decodesStrictly(QStringView text);
 // Folds case, trims "=" and then whitespace at both ends, drops incomplete trailing bits.
 // Throws Base32::Error::nonAlphabetCharacter only.
 [[nodiscard]] QByteArray lenientDecode(const QString& text);

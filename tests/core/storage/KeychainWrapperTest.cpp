@@ -346,6 +346,12 @@ TEST(KeychainItemModelForms, DecodingItsEncodingKeepsOnlyTheTexts)
     EXPECT_EQ(encoded.value(QStringLiteral("synchronizable")).toInt(), 1);
     EXPECT_EQ(model.dictionary().keys().size(), 7);
     EXPECT_EQ(QJsonDocument::fromJson(model.prettyJSON().toUtf8()).object(), encoded);
+    EXPECT_EQ(model.prettyJSON(), QStringLiteral("{\n  \"id\" : \"%1\",\n  \"name\" : \"Example (alice)\",\n"
+                                                 "  \"kind\" : \"Orvane 2 Secret\",\n"
+                                                 "  \"account\" : \"Orvane:alice_Example\",\n"
+                                                 "  \"comment\" : \"{}\",\n  \"password\" : \"SECRET\",\n"
+                                                 "  \"synchronizable\" : 1\n}")
+                                      .arg(model.id.toString(QUuid::WithoutBraces).toUpper()));
 
     const auto decoded = KeychainItemModel::decode(encoded);
     ASSERT_TRUE(decoded);
