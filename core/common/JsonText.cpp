@@ -225,23 +225,6 @@ std::optional<QByteArray> write(const QVariant& value, Style style)
     return out;
 }
 
-QByteArray writeCompactSorted(std::initializer_list<std::pair<QStringView, QStringView>> members)
-{
-    QByteArray out;
-    out.append('{');
-    bool first = true;
-    for (const auto& [key, value] : members) {
-        if (!first)
-            out.append(',');
-        first = false;
-        appendString(out, key);
-        out.append(':');
-        appendString(out, value);
-    }
-    out.append('}');
-    return out;
-}
-
 QByteArray writeCompact(const QMap<QString, QString>& dictionary)
 {
     Members members;

@@ -32,8 +32,6 @@ struct Object
 
 // A text-to-text dictionary in the compact style; cannot fail.
 [[nodiscard]] QByteArray writeCompact(const QMap<QString, QString>& dictionary);
-// The same bytes for text members whose keys the caller gives already in code-point order, without building a map.
-[[nodiscard]] QByteArray writeCompactSorted(std::initializer_list<std::pair<QStringView, QStringView>> members);
 
 } // namespace JsonText
 

@@ -502,16 +502,9 @@ QVariantMap TokenModel::asDictionary(bool revealSecret) const
 
 QMap<QString, QString> TokenModel::contentTextDictionary() const
 {
-    return {
-        {QStringLiteral("Username"), Username},
-        {QStringLiteral("Issuer"), Issuer},
-        {QStringLiteral("Secret"), Secret},
-        {QStringLiteral("Period"), QString::number(Period)},
-        {QStringLiteral("Digits"), QString::number(Digits)},
-        {QStringLiteral("Algorithm"), Algorithm},
-        {QStringLiteral("RowIndex"), QString::number(RowIndex)},
-        {QStringLiteral("Synchronizable"), QString::number(Synchronizable)},
-    };
+    QMap<QString, QString> dictionary = settingsTextDictionary();
+    dictionary.insert(QStringLiteral("Secret"), Secret);
+    return dictionary;
 }
 
 QVariantMap TokenModel::exportDictionary(bool includeSettings) const
@@ -534,11 +527,17 @@ QVariantMap TokenModel::exportDictionary(bool includeSettings) const
 
 QMap<QString, QString> TokenModel::identityTextDictionary() const
 {
+    QMap<QString, QString> dictionary = settingsTextDictionary();
+    dictionary.insert(QStringLiteral("id"), uuidText(id));
+    dictionary.insert(QStringLiteral("TokenID"), TokenID);
+    return dictionary;
+}
+
+QMap<QString, QString> TokenModel::settingsTextDictionary() const
+{
     return {
-        {QStringLiteral("id"), uuidText(id)},
         {QStringLiteral("Username"), Username},
         {QStringLiteral("Issuer"), Issuer},
-        {QStringLiteral("TokenID"), TokenID},
         {QStringLiteral("Period"), QString::number(Period)},
         {QStringLiteral("Digits"), QString::number(Digits)},
         {QStringLiteral("Algorithm"), Algorithm},
@@ -549,25 +548,12 @@ QMap<QString, QString> TokenModel::identityTextDictionary() const
 
 QString TokenModel::contentHash(bool includeRowIndex) const
 {
-    // The list hash runs this for every token on every reload, so the members go to the writer in code-point order
-    // without building a map.
-    const QString period = QString::number(Period);
-    const QString digits = QString::number(Digits);
+    // Other devices hash the same members, so the scope never takes part.
+    QMap<QString, QString> content = contentTextDictionary();
+    content.remove(QStringLiteral("Synchronizable"));
     if (!includeRowIndex)
-        return StringExt::sha1Hex(JsonText::writeCompactSorted({{u"Algorithm", Algorithm},
-                                                                {u"Digits", digits},
-                                                                {u"Issuer", Issuer},
-                                                                {u"Period", period},
-                                                                {u"Secret", Secret},
-                                                                {u"Username", Username}}));
-    const QString row = QString::number(RowIndex);
-    return StringExt::sha1Hex(JsonText::writeCompactSorted({{u"Algorithm", Algorithm},
-                                                            {u"Digits", digits},
-                                                            {u"Issuer", Issuer},
-                                                            {u"Period", period},
-                                                            {u"RowIndex", row},
-                                                            {u"Secret", Secret},
-                                                            {u"Username", Username}}));
+        content.remove(QStringLiteral("RowIndex"));
+    return dictionaryHash(content);
 }
 
 QString TokenModel::dictionaryHash(const QMap<QString, QString>& dictionary)

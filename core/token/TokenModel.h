@@ -152,6 +152,8 @@ public:
     [[nodiscard]] static QString normalizedAlgorithm(const QString& algorithm);
 
 private:
+    // What the content and identity dictionaries share: names, settings, row and scope.
+    [[nodiscard]] QMap<QString, QString> settingsTextDictionary() const;
     [[nodiscard]] static TokenModelPtr create();
     [[nodiscard]] static TokenModelPtr create(const QUuid& id);
 };

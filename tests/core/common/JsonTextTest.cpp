@@ -29,13 +29,6 @@ TEST(JsonTextCompact, EscapesAndKeyOrderArePinned)
         "{\"B\":\"upper\",\"a\":\"\",\"b\":\"q\\\"b\\\\s\\/\\b\\f\\n\\r\\t\\u0001\\u001f"
         "\x7f\xc3\xa9\xf0\x9f\x98\x80\",\"\xef\xbc\xa1\":\"bmp\",\"\xf0\x9f\x98\x80\":\"astral\"}";
     EXPECT_EQ(JsonText::writeCompact(dictionary), expected);
-    // The writer for presorted members gives the same bytes.
-    EXPECT_EQ(JsonText::writeCompactSorted({{u"B", u"upper"},
-                                            {u"a", u""},
-                                            {u"b", dictionary.value(QStringLiteral("b"))},
-                                            {u"\uff21", u"bmp"},
-                                            {u"\U0001F600", u"astral"}}),
-              expected);
 }
 
 TEST(JsonTextPretty, IndentsByTwoWithSpacedColons)
