@@ -60,12 +60,7 @@ bool EmptyTokenModel::isSecretValid() const
         return false;
     if (m_secret.isEmpty() || !StringExt::matchesBase32Alphabet(m_secret))
         return false;
-    try {
-        (void)Base32::decode(m_secret);
-    } catch (const Base32::Error&) {
-        return false;
-    }
-    return true;
+    return Base32::decodesStrictly(m_secret);
 }
 
 bool EmptyTokenModel::hasChanges() const

@@ -486,18 +486,13 @@ std::optional<QUrl> TokenModel::otpauthURL() const
 
 QVariantMap TokenModel::asDictionary(bool revealSecret) const
 {
-    return {
-        {QStringLiteral("id"), revealSecret ? QVariant(uuidText(id)) : QVariant::fromValue(id)},
-        {QStringLiteral("warningLine"), warningLine},
-        {QStringLiteral("Username"), Username},
-        {QStringLiteral("Issuer"), Issuer},
-        {QStringLiteral("TokenID"), TokenID},
-        {QStringLiteral("Period"), Period},
-        {QStringLiteral("Digits"), Digits},
-        {QStringLiteral("Algorithm"), Algorithm},
-        {QStringLiteral("RowIndex"), RowIndex},
-        {QStringLiteral("Secret"), revealSecret ? Secret : QStringLiteral("***********")},
-    };
+    QVariantMap dictionary;
+    for (const auto& [key, value] : encode().members)
+        dictionary.insert(key, value);
+    if (!revealSecret)
+        dictionary.insert(QStringLiteral("id"), QVariant::fromValue(id));
+    dictionary.insert(QStringLiteral("Secret"), revealSecret ? Secret : QStringLiteral("***********"));
+    return dictionary;
 }
 
 QMap<QString, QString> TokenModel::contentTextDictionary() const
