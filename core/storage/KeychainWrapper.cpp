@@ -160,13 +160,20 @@ bool KeychainWrapper::updateItem(const QString& value, const QString& account, c
     // Without an account the match would take in every item, and all would get this value.
     if (account.isEmpty())
         return false;
+    return logged(
+        SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), itemChanges(value, label, comment)),
+        "update item", account);
+}
+
+QVariantMap KeychainWrapper::itemChanges(const QString& value, const QString& label, const QString& comment) const
+{
+    // An empty label or comment keeps the stored one.
     QVariantMap changes{{kSecValueData, utf8(value)}, {kSecAttrDescription, itemDescription}};
     if (!label.isEmpty())
         changes.insert(kSecAttrLabel, label);
     if (!comment.isEmpty())
         changes.insert(kSecAttrComment, comment);
-    return logged(SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), changes), "update item",
-                  account);
+    return changes;
 }
 
 bool KeychainWrapper::updateComment(const QString& account, const QString& comment)
@@ -194,14 +201,9 @@ bool KeychainWrapper::replaceItem(const QString& account, const QString& value, 
 {
     if (account.isEmpty() || newAccount.isEmpty())
         return false;
-    QVariantMap changes{{kSecValueData, utf8(value)},
-                        {kSecAttrDescription, itemDescription},
-                        {kSecAttrAccount, newAccount},
-                        {kSecAttrSynchronizable, toSynchronizable}};
-    if (!label.isEmpty())
-        changes.insert(kSecAttrLabel, label);
-    if (!comment.isEmpty())
-        changes.insert(kSecAttrComment, comment);
+    QVariantMap changes = itemChanges(value, label, comment);
+    changes.insert(kSecAttrAccount, newAccount);
+    changes.insert(kSecAttrSynchronizable, toSynchronizable);
     return logged(SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), changes), "replace item",
                   account);
 }

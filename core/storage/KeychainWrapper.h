@@ -91,5 +91,7 @@ public:
 
 private:
     Keychain* m_keychain;
+    // The value and description an update writes, with the label and comment when given.
+    [[nodiscard]] QVariantMap itemChanges(const QString& value, const QString& label, const QString& comment) const;
     bool move(const QString& account, KeychainScope from, KeychainScope to);
 };
