@@ -2,13 +2,13 @@
 
 #include "app/tokens/AdvancedOptionsView.h"
 #include "app/tokens/FormField.h"
+#include "app/tokens/TokenFormParts.h"
 #include "app/tokens/TokenFormRules.h"
 #include "app/tokens/TokenSaver.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +23,7 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     setObjectName(QStringLiteral("addTokenPage"));
     EmptyTokenModel& form = *m_services.form;
     auto* heading = new QLabel(tr("Add New Token"), this);
-    QFont headingFont = heading->font();
-    headingFont.setFamilies({QStringLiteral("Overpass"), headingFont.family()});
-    headingFont.setWeight(QFont::Light);
-    headingFont.setPointSizeF(16);
-    heading->setFont(headingFont);
+    heading->setFont(TokenFormParts::headingFont(heading->font(), 16));
 
     m_localNotice = new QLabel(tr("You are adding Tokens to the Local Keychain"), this);
     m_localNotice->setObjectName(QStringLiteral("localKeychainNotice"));
@@ -36,17 +32,11 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     m_localNotice->setBackgroundRole(QPalette::AlternateBase);
     m_localNotice->setMargin(4);
 
-    m_issuer = new FormField(
-        tr("Issuer"), [&form] { return form.Issuer(); }, [&form](const QString& text) { form.setIssuer(text); }, {},
-        this);
-    m_username = new FormField(
-        tr("Username"), [&form] { return form.Username(); }, [&form](const QString& text) { form.setUsername(text); },
-        {}, this);
+    m_issuer = TokenFormParts::issuerField(form, this);
+    m_username = TokenFormParts::usernameField(form, this);
     m_secret = new FormField(
         tr("Secret"), [&form] { return form.Secret(); }, [&form](const QString& text) { form.setSecret(text); },
         &TokenFormRules::cleanedSecret, this);
-    m_issuer->edit()->setObjectName(QStringLiteral("issuerField"));
-    m_username->edit()->setObjectName(QStringLiteral("usernameField"));
     m_secret->edit()->setObjectName(QStringLiteral("secretField"));
 
     m_advanced = new AdvancedOptionsView(form, this);
@@ -58,17 +48,6 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     connect(m_clear, &QPushButton::clicked, this, &AddTokenView::clear);
     connect(m_add, &QPushButton::clicked, this, &AddTokenView::addToken);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_clear);
-    buttons->addStretch(1);
-    buttons->addWidget(m_add);
-    auto* actions = new QVBoxLayout;
-    actions->addWidget(m_advanced);
-    actions->addLayout(buttons);
-    auto* indented = new QHBoxLayout;
-    indented->addSpacing(76); // under the entry boxes, past the labels
-    indented->addLayout(actions, 1);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 12);
     layout->setSpacing(18);
@@ -79,7 +58,7 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     fields->addWidget(m_username);
     fields->addWidget(m_secret);
     layout->addLayout(fields);
-    layout->addLayout(indented);
+    layout->addLayout(TokenFormParts::actions(m_advanced, m_clear, m_add));
     layout->addStretch(1);
 
     for (auto signal :
@@ -157,18 +136,7 @@ void AddTokenView::save(bool replaceConfirmed)
 
 void AddTokenView::keyPressEvent(QKeyEvent* event)
 {
-    switch (TokenFormRules::formKey(event->key(), event->modifiers())) {
-    case TokenFormRules::FormKey::toggleAdvanced:
-        m_advanced->toggle();
-        return;
-    case TokenFormRules::FormKey::submit:
-        addToken();
-        return;
-    case TokenFormRules::FormKey::escape:
-        clear();
-        return;
-    case TokenFormRules::FormKey::none:
-        break;
-    }
-    QWidget::keyPressEvent(event);
+    if (!TokenFormParts::handleKey(
+            *event, *m_advanced, [this] { addToken(); }, [this] { clear(); }))
+        QWidget::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "app/tokens/AdvancedOptionsView.h"
 #include "app/tokens/FormField.h"
+#include "app/tokens/TokenFormParts.h"
 #include "app/tokens/TokenFormRules.h"
 #include "app/tokens/TokenQRExport.h"
 #include "app/tokens/TokenSaver.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,22 +30,16 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("editTitle"));
     m_subtitle = new QLabel(this);
-    QFont titleFont = m_title->font();
-    titleFont.setFamilies({QStringLiteral("Overpass"), titleFont.family()});
-    titleFont.setWeight(QFont::Light);
-    titleFont.setPointSizeF(14);
-    m_title->setFont(titleFont);
-    titleFont.setPointSizeF(11);
-    m_subtitle->setFont(titleFont);
+    const QFont base = m_title->font();
+    m_title->setFont(TokenFormParts::headingFont(base, 14));
+    m_subtitle->setFont(TokenFormParts::headingFont(base, 11));
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_subtitle, 1, Qt::AlignBottom);
 
     auto* backupHeading = new QLabel(tr("Before updating the Token"), this);
-    QFont backupFont = titleFont;
-    backupFont.setPointSizeF(12);
-    backupHeading->setFont(backupFont);
+    backupHeading->setFont(TokenFormParts::headingFont(base, 12));
     auto* backupText =
         new QLabel(tr("We never hope there is an issue updating a token, but in reality there is a slight chance the "
                       "update goes wrong. We suggest you make a backup before editing a token."),
@@ -61,14 +55,8 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     backup->setPalette(link);
     connect(backup, &QPushButton::clicked, this, &EditTokenView::backupTokenQR);
 
-    m_issuer = new FormField(
-        tr("Issuer"), [&form] { return form.Issuer(); }, [&form](const QString& text) { form.setIssuer(text); }, {},
-        this);
-    m_username = new FormField(
-        tr("Username"), [&form] { return form.Username(); }, [&form](const QString& text) { form.setUsername(text); },
-        {}, this);
-    m_issuer->edit()->setObjectName(QStringLiteral("issuerField"));
-    m_username->edit()->setObjectName(QStringLiteral("usernameField"));
+    m_issuer = TokenFormParts::issuerField(form, this);
+    m_username = TokenFormParts::usernameField(form, this);
     m_advanced = new AdvancedOptionsView(form, this);
     m_reset = new QPushButton(tr("Reset"), this);
     m_reset->setObjectName(QStringLiteral("resetButton"));
@@ -76,17 +64,6 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     m_update->setObjectName(QStringLiteral("updateTokenButton"));
     connect(m_reset, &QPushButton::clicked, this, &EditTokenView::reloadToken);
     connect(m_update, &QPushButton::clicked, this, &EditTokenView::updateToken);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_reset);
-    buttons->addStretch(1);
-    buttons->addWidget(m_update);
-    auto* actions = new QVBoxLayout;
-    actions->addWidget(m_advanced);
-    actions->addLayout(buttons);
-    auto* indented = new QHBoxLayout;
-    indented->addSpacing(76);
-    indented->addLayout(actions, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 12);
@@ -98,7 +75,7 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     layout->addWidget(Divider::sunken(this));
     layout->addWidget(m_issuer);
     layout->addWidget(m_username);
-    layout->addLayout(indented);
+    layout->addLayout(TokenFormParts::actions(m_advanced, m_reset, m_update));
     layout->addStretch(1);
 
     for (auto signal :
@@ -171,19 +148,8 @@ void EditTokenView::backupTokenQR()
 
 void EditTokenView::keyPressEvent(QKeyEvent* event)
 {
-    switch (TokenFormRules::formKey(event->key(), event->modifiers())) {
-    case TokenFormRules::FormKey::toggleAdvanced:
-        m_advanced->toggle();
-        return;
-    case TokenFormRules::FormKey::submit:
-        updateToken();
-        return;
-    case TokenFormRules::FormKey::escape:
-        // Empties the fields; the loaded token (and its secret) stays for "Reset" and the update.
-        m_services.form->reset();
-        return;
-    case TokenFormRules::FormKey::none:
-        break;
-    }
-    QWidget::keyPressEvent(event);
+    // Escape empties the fields; the loaded token (and its secret) stays for "Reset" and the update.
+    if (!TokenFormParts::handleKey(
+            *event, *m_advanced, [this] { updateToken(); }, [this] { m_services.form->reset(); }))
+        QWidget::keyPressEvent(event);
 }

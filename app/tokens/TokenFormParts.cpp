@@ -1,0 +1,78 @@
+#include "app/tokens/TokenFormParts.h"
+
+#include "app/tokens/AdvancedOptionsView.h"
+#include "app/tokens/FormField.h"
+#include "app/tokens/TokenFormRules.h"
+#include "core/token/EmptyTokenModel.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace TokenFormParts {
+
+FormField* issuerField(EmptyTokenModel& form, QWidget* parent)
+{
+    auto* field = new FormField(
+        QCoreApplication::translate("TokenFormParts", "Issuer"), [&form] { return form.Issuer(); },
+        [&form](const QString& text) { form.setIssuer(text); }, {}, parent);
+    field->edit()->setObjectName(QStringLiteral("issuerField"));
+    return field;
+}
+
+FormField* usernameField(EmptyTokenModel& form, QWidget* parent)
+{
+    auto* field = new FormField(
+        QCoreApplication::translate("TokenFormParts", "Username"), [&form] { return form.Username(); },
+        [&form](const QString& text) { form.setUsername(text); }, {}, parent);
+    field->edit()->setObjectName(QStringLiteral("usernameField"));
+    return field;
+}
+
+QLayout* actions(AdvancedOptionsView* advanced, QPushButton* leading, QPushButton* submit)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(leading);
+    buttons->addStretch(1);
+    buttons->addWidget(submit);
+    auto* column = new QVBoxLayout;
+    column->addWidget(advanced);
+    column->addLayout(buttons);
+    auto* indented = new QHBoxLayout;
+    indented->addSpacing(76); // under the entry boxes, past the labels
+    indented->addLayout(column, 1);
+    return indented;
+}
+
+QFont headingFont(const QFont& base, qreal pointSize)
+{
+    QFont font = base;
+    font.setFamilies({QStringLiteral("Overpass"), base.family()});
+    font.setWeight(QFont::Light);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+bool handleKey(const QKeyEvent& event, AdvancedOptionsView& advanced, const std::function<void()>& submit,
+               const std::function<void()>& escape)
+{
+    switch (TokenFormRules::formKey(event.key(), event.modifiers())) {
+    case TokenFormRules::FormKey::toggleAdvanced:
+        advanced.toggle();
+        return true;
+    case TokenFormRules::FormKey::submit:
+        submit();
+        return true;
+    case TokenFormRules::FormKey::escape:
+        escape();
+        return true;
+    case TokenFormRules::FormKey::none:
+        break;
+    }
+    return false;
+}
+
+} // namespace TokenFormParts
