@@ -15,10 +15,11 @@ constexpr int trackHeight = 14;
 constexpr int barHeight = 8;
 } // namespace
 
-CountdownBar::CountdownBar(TokenViewServices services, Place place, QWidget* parent)
+CountdownBar::CountdownBar(TokenViewServices services, TokenPlace place, QWidget* parent)
     : QWidget(parent), m_services(std::move(services)), m_place(place), m_animation(new QTimer(this))
 {
-    setObjectName(place == Place::mainWindow ? QStringLiteral("countdownBar") : QStringLiteral("dropDownCountdownBar"));
+    setObjectName(place == TokenPlace::mainWindow ? QStringLiteral("countdownBar")
+                                                  : QStringLiteral("dropDownCountdownBar"));
     setAccessibleName(tr("Time left for the codes"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_animation->setTimerType(Qt::PreciseTimer);
@@ -91,8 +92,8 @@ void CountdownBar::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(0, 0, width(), trackHeight), track);
     painter.fillRect(QRect(0, trackHeight - 1, width(), 1),
                      TokenColours::named(QStringLiteral("gray.inactiveSelection"), palette()));
-    const bool barShown =
-        m_place == Place::mainWindow ? m_services.prefs.enableProgressbar() : m_services.prefs.enableToolProgressbar();
+    const bool barShown = m_place == TokenPlace::mainWindow ? m_services.prefs.enableProgressbar()
+                                                            : m_services.prefs.enableToolProgressbar();
     if (!barShown)
         return;
     QString colour;

@@ -15,9 +15,7 @@ class CountdownBar : public QWidget
     Q_OBJECT
 
 public:
-    enum class Place { mainWindow, dropDown };
-
-    CountdownBar(TokenViewServices services, Place place, QWidget* parent = nullptr);
+    CountdownBar(TokenViewServices services, TokenPlace place, QWidget* parent = nullptr);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool isAnimating() const;
@@ -35,6 +33,6 @@ private:
     [[nodiscard]] double secondsLeft() const;
 
     TokenViewServices m_services;
-    Place m_place;
+    TokenPlace m_place;
     QTimer* m_animation;
 };

@@ -10,8 +10,8 @@
 
 DropDownTokenList::DropDownTokenList(TokenViewServices services, EmptyView emptyView, QWidget* parent)
     : QWidget(parent), m_makeEmptyView(std::move(emptyView)), m_stack(new QStackedLayout(this)),
-      m_tokens(new QWidget(this)), m_bar(new CountdownBar(services, CountdownBar::Place::dropDown, m_tokens)),
-      m_list(new TokenListView(services, TokenListView::Place::dropDown, m_tokens))
+      m_tokens(new QWidget(this)), m_bar(new CountdownBar(services, TokenPlace::dropDown, m_tokens)),
+      m_list(new TokenListView(services, TokenPlace::dropDown, m_tokens))
 {
     setObjectName(QStringLiteral("dropDownTokens"));
     setAccessibleName(tr("Tokens"));

@@ -26,11 +26,11 @@
 
 using TokenListRules::ListAction;
 
-TokenListView::TokenListView(TokenViewServices services, Place place, QWidget* parent)
+TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidget* parent)
     : QWidget(parent), m_services(std::move(services)), m_place(place), m_search(*m_services.clock),
       m_scroll(new QScrollArea(this)), m_content(new QWidget), m_column(new QVBoxLayout(m_content)), m_overlay(nullptr)
 {
-    setObjectName(place == Place::mainWindow ? QStringLiteral("tokenList") : QStringLiteral("dropDownTokenList"));
+    setObjectName(place == TokenPlace::mainWindow ? QStringLiteral("tokenList") : QStringLiteral("dropDownTokenList"));
     setAccessibleName(tr("Tokens"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -76,7 +76,7 @@ QList<TokenTile*> TokenListView::tiles() const
 
 void TokenListView::setCompact(bool compact)
 {
-    m_compact = compact && m_place == Place::dropDown;
+    m_compact = compact && m_place == TokenPlace::dropDown;
     for (TokenTile* tile : std::as_const(m_tiles))
         tile->setCompact(m_compact);
 }
@@ -153,7 +153,7 @@ void TokenListView::copySelected()
 {
     TokenActions::copy(m_services, std::nullopt);
     // The drop-down goes away once the user has seen the result.
-    if (m_place == Place::dropDown && m_services.isDropDownShown() && m_services.closeDropDown) {
+    if (m_place == TokenPlace::dropDown && m_services.isDropDownShown() && m_services.closeDropDown) {
         const std::function<void()> close = m_services.closeDropDown;
         m_services.clock->after(0.6, this, [close] { close(); });
     }
@@ -229,7 +229,7 @@ bool TokenListView::eventFilter(QObject* watched, QEvent* event)
 void TokenListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_place == Place::dropDown)
+    if (m_place == TokenPlace::dropDown)
         setCompact(m_services.prefs.toolbarSmallTokens());
     // A stale result (or the model's initial "ERROR") must not come up as an overlay.
     m_services.tokenUI->setCopiedTokenIssuer(QString());

@@ -23,9 +23,7 @@ class TokenListView : public QWidget
     Q_OBJECT
 
 public:
-    enum class Place { mainWindow, dropDown };
-
-    TokenListView(TokenViewServices services, Place place, QWidget* parent = nullptr);
+    TokenListView(TokenViewServices services, TokenPlace place, QWidget* parent = nullptr);
     ~TokenListView() override;
 
     [[nodiscard]] const TokenViewServices& services() const { return m_services; }
@@ -63,7 +61,7 @@ private:
     void applyPlaceholder();
 
     TokenViewServices m_services;
-    Place m_place;
+    TokenPlace m_place;
     TokenSearch m_search;
     QScrollArea* m_scroll;
     QWidget* m_content;

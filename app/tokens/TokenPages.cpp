@@ -89,12 +89,12 @@ void registerTokenPages(PageRegistry& registry)
     registry.addPart(QStringLiteral("tokenList"), [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))
             return nullptr;
-        return new TokenListView(tokenViewServices(context), TokenListView::Place::mainWindow, parent);
+        return new TokenListView(tokenViewServices(context), TokenPlace::mainWindow, parent);
     });
     registry.addPart(QStringLiteral("countdownBar"), [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))
             return nullptr;
-        return new CountdownBar(tokenViewServices(context), CountdownBar::Place::mainWindow, parent);
+        return new CountdownBar(tokenViewServices(context), TokenPlace::mainWindow, parent);
     });
     registry.add(sidebarMenuItems::addToken, [](const PageContext& context, QWidget* parent) -> QWidget* {
         if (!complete(context))

@@ -16,6 +16,9 @@ class NativeAlert;
 class TokenTimer;
 class TokenUIModel;
 
+// The window a token view is shown in; the preferences and object names differ between the two.
+enum class TokenPlace { mainWindow, dropDown };
+
 struct TokenViewServices
 {
     TokenUIModel* tokenUI = nullptr;

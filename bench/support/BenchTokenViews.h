@@ -30,8 +30,8 @@ public:
         services.form = &form;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(8, 6, 8, 0);
-        layout->addWidget(new CountdownBar(services, CountdownBar::Place::mainWindow, &window));
-        tokens = new TokenListView(services, TokenListView::Place::mainWindow, &window);
+        layout->addWidget(new CountdownBar(services, TokenPlace::mainWindow, &window));
+        tokens = new TokenListView(services, TokenPlace::mainWindow, &window);
         layout->addWidget(tokens);
         window.resize(505, 530);
     }

@@ -63,7 +63,7 @@ protected:
     {
         delete page;
         if (name == QLatin1String("tokens"))
-            page = new TokenListView(services, TokenListView::Place::mainWindow, &window);
+            page = new TokenListView(services, TokenPlace::mainWindow, &window);
         else if (name == QLatin1String("editToken"))
             page = new EditTokenView(services, &window);
         else

@@ -34,7 +34,7 @@ protected:
         mainWindow = std::make_unique<QWidget>();
         mainWindow->setObjectName(QStringLiteral("mainWindow"));
         auto* layout = new QVBoxLayout(mainWindow.get());
-        mainList = new TokenListView(services, TokenListView::Place::mainWindow, mainWindow.get());
+        mainList = new TokenListView(services, TokenPlace::mainWindow, mainWindow.get());
         layout->addWidget(mainList);
         mainWindow->resize(420, 500);
     }
@@ -51,7 +51,7 @@ protected:
     {
         dropDown = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(dropDown.get());
-        dropList = new TokenListView(services, TokenListView::Place::dropDown, dropDown.get());
+        dropList = new TokenListView(services, TokenPlace::dropDown, dropDown.get());
         layout->addWidget(dropList);
         dropDown->resize(360, 400);
         return dropDown.get();
@@ -271,7 +271,7 @@ TEST_F(CountdownBarTest, AnimatesOnlyWithTheSettingAndGrowsFromWidthZero)
     prefs.insert(QStringLiteral("useProgressAnimation"), false);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* bar = new CountdownBar(services, CountdownBar::Place::mainWindow, &window);
+    auto* bar = new CountdownBar(services, TokenPlace::mainWindow, &window);
     layout->addWidget(bar);
     bar->setMaximumWidth(0);
     timer.start();

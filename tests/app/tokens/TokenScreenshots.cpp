@@ -50,8 +50,8 @@ TEST_F(TokenScreenshots, DISABLED_Screenshots)
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(8, 6, 8, 0);
-        layout->addWidget(new CountdownBar(services, CountdownBar::Place::mainWindow, &window));
-        auto* tokens = new TokenListView(services, TokenListView::Place::mainWindow, &window);
+        layout->addWidget(new CountdownBar(services, TokenPlace::mainWindow, &window));
+        auto* tokens = new TokenListView(services, TokenPlace::mainWindow, &window);
         layout->addWidget(tokens);
         window.resize(380, 420);
         shoot(window, QStringLiteral("token-list"), dark);
