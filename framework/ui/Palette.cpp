@@ -1,6 +1,7 @@
 #include "framework/ui/Palette.h"
 
 #include "framework/FrameworkLog.h"
+#include "framework/ui/NamedTable.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -52,11 +53,7 @@ constexpr std::array kEntries{
 
 const Palette::Entry* find(QStringView name)
 {
-    for (const auto& entry : kEntries) {
-        if (entry.name == name)
-            return &entry;
-    }
-    return nullptr;
+    return NamedTable::find(kEntries, name);
 }
 
 } // namespace
@@ -68,10 +65,7 @@ QList<Palette::Entry> Palette::entries()
 
 QStringList Palette::names()
 {
-    QStringList result;
-    for (const auto& entry : kEntries)
-        result << entry.name.toString();
-    return result;
+    return NamedTable::names(kEntries);
 }
 
 bool Palette::has(QStringView name)

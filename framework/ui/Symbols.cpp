@@ -2,6 +2,7 @@
 
 #include "framework/FrameworkLog.h"
 #include "framework/ui/KitResources.h"
+#include "framework/ui/NamedTable.h"
 #include "framework/ui/Palette.h"
 
 #include <QFile>
@@ -111,11 +112,7 @@ constexpr std::array kSymbols{
 
 const SymbolFile* find(QStringView name)
 {
-    for (const auto& symbol : kSymbols) {
-        if (symbol.name == name)
-            return &symbol;
-    }
-    return nullptr;
+    return NamedTable::find(kSymbols, name);
 }
 
 // Draws the SVG in one colour: its shape becomes the alpha mask of the tint.
@@ -191,10 +188,7 @@ private:
 
 QStringList Symbols::names()
 {
-    QStringList result;
-    for (const auto& symbol : kSymbols)
-        result << symbol.name.toString();
-    return result;
+    return NamedTable::names(kSymbols);
 }
 
 bool Symbols::has(QStringView name)
