@@ -1,6 +1,5 @@
 #include "app/tokens/TokenSaver.h"
 
-#include "app/AppLog.h"
 #include "core/storage/ListChangeMessage.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
@@ -40,16 +39,12 @@ TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)
         if (!m_list.tokenKeychain().updateInKeychain(*edited))
             return {Result::failed, OTPError::TokenUpdateFailed, nullptr};
     } else {
-        // Another item: the new one is written before the old one goes.
+        // Another item: the old one is rewritten under the new name in one write, so a crash between an add and a
+        // delete can leave neither two items nor none.
         if (listedWithTokenID(edited->TokenID, old->id))
             return {Result::failed, OTPError::DuplicateToken, nullptr};
-        if (!m_list.tokenKeychain().addToKeychain(*edited, 0))
+        if (!m_list.tokenKeychain().replaceInKeychain(*old, *edited))
             return {Result::failed, OTPError::TokenCreateFailed, nullptr};
-        if (!m_list.tokenKeychain().deleteFromKeychain(*old)) {
-            if (!m_list.tokenKeychain().deleteFromKeychain(*edited))
-                qCWarning(lcApp) << "edit: the new item of" << edited->id << "could not be taken back";
-            return {Result::failed, OTPError::TokenDeleteFailed, nullptr};
-        }
     }
     finish(edited);
     return {Result::saved, std::nullopt, edited};
