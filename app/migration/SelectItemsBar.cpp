@@ -3,6 +3,7 @@
 #include "app/migration/KeychainMigrator.h"
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
+#include "app/migration/PopoverPlacement.h"
 #include "app/migration/RoundedPanel.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
@@ -11,8 +12,10 @@
 #include "framework/ui/Symbols.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,9 +102,10 @@ void SelectItemsBar::showPopover()
     for (int i = 0; i < paragraphs.size(); ++i)
         layout->addWidget(paragraph(paragraphs.at(i), popover, i == MigrationPageTexts::helpEmphasised(m_select)));
     popover->adjustSize();
-    // Beside the symbol, on its trailing side.
-    const QPoint anchor = m_help->mapToGlobal(QPoint(m_help->width(), 0));
-    popover->move(anchor);
+    const QRect symbol(m_help->mapToGlobal(QPoint(0, 0)), m_help->size());
+    QScreen* screen = QGuiApplication::screenAt(symbol.center());
+    popover->move(screen ? PopoverPlacement::origin(symbol, popover->size(), screen->availableGeometry())
+                         : symbol.topRight() + QPoint(1, 0));
     popover->show();
     m_popover = popover;
 }
