@@ -12,6 +12,7 @@
 #include "framework/preferences/LockScreen.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/Symbols.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QApplication>
@@ -95,17 +96,18 @@ QWidget* DropDownWindow::buildHeader()
     struct Button
     {
         const char* name;
-        QString icon;
+        QStringView icon;
+        QStringView symbol;
         QString text;
         QString caption;
         void (DropDownWindow::*signal)();
     };
     const Button buttons[] = {
-        {"openWindowButton", QStringLiteral("window-new"), tr("Open Window"), QStringLiteral("Ctrl+O"),
+        {"openWindowButton", u"window-new", u"app", tr("Open Window"), QStringLiteral("Ctrl+O"),
          &DropDownWindow::openMainWindowRequested},
-        {"settingsButton", QStringLiteral("preferences-system"), tr("Settings"), QStringLiteral("Ctrl+,"),
+        {"settingsButton", u"preferences-system", u"gearshape", tr("Settings"), QStringLiteral("Ctrl+,"),
          &DropDownWindow::preferencesRequested},
-        {"quitButton", QStringLiteral("application-exit"), tr("Quit App."), QStringLiteral("Ctrl+Q"),
+        {"quitButton", u"application-exit", u"xmark.circle", tr("Quit App."), QStringLiteral("Ctrl+Q"),
          &DropDownWindow::quitRequested},
     };
     const bool compact = m_context.prefs.toolbarSmallIcons();
@@ -114,7 +116,7 @@ QWidget* DropDownWindow::buildHeader()
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(b.text);
         button->setAccessibleName(b.text);
-        button->setIcon(QIcon::fromTheme(b.icon));
+        button->setIcon(Symbols::themeIcon(b.icon, b.symbol));
         button->setToolTip(b.caption + u' ' + b.text);
         button->setAutoRaise(true);
         button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);

@@ -9,6 +9,7 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/LockScreen.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/Symbols.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QAction>
@@ -81,12 +82,12 @@ void MainWindow::buildToolbar()
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    auto* sidebar = m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("sidebar-show-symbolic")), tr("Sidebar"));
+    auto* sidebar = m_toolbar->addAction(Symbols::themeIcon(u"sidebar-show-symbolic", u"sidebar.left"), tr("Sidebar"));
     sidebar->setObjectName(QStringLiteral("toggleSidebarAction"));
     sidebar->setToolTip(tr("Show or hide the sidebar"));
     connect(sidebar, &QAction::triggered, this, [this] { m_context.navigator.toggleSidebar(); });
 
-    auto* lock = m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("changes-prevent-symbolic")), tr("Locked"));
+    auto* lock = m_toolbar->addAction(Symbols::themeIcon(u"changes-prevent-symbolic", u"lock.fill"), tr("Locked"));
     lock->setObjectName(QStringLiteral("lockedIndicator"));
     lock->setEnabled(false);
 
@@ -94,11 +95,11 @@ void MainWindow::buildToolbar()
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolbar->addWidget(spacer);
 
-    auto* add = m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("list-add-symbolic")), tr("New Token"));
+    auto* add = m_toolbar->addAction(Symbols::themeIcon(u"list-add-symbolic", u"plus"), tr("New Token"));
     add->setObjectName(QStringLiteral("toolbarNewTokenAction"));
     connect(add, &QAction::triggered, this, &MainWindow::newTokenRequested);
     auto* prefs =
-        m_toolbar->addAction(QIcon::fromTheme(QStringLiteral("preferences-system-symbolic")), tr("Preferences"));
+        m_toolbar->addAction(Symbols::themeIcon(u"preferences-system-symbolic", u"gearshape"), tr("Preferences"));
     prefs->setObjectName(QStringLiteral("toolbarPreferencesAction"));
     connect(prefs, &QAction::triggered, this, &MainWindow::preferencesRequested);
 }

@@ -227,3 +227,8 @@ QPixmap Symbols::pixmap(QStringView name, QSize size, const QColor& tint, qreal 
     result.setDevicePixelRatio(devicePixelRatio);
     return result;
 }
+
+QIcon Symbols::themeIcon(QStringView themeName, QStringView symbol)
+{
+    return QIcon::fromTheme(themeName.toString(), icon(symbol));
+}

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] static QIcon icon(QStringView name, const QColor& tint);
     // Tinted with the primary label colour of the application's theme.
     [[nodiscard]] static QIcon icon(QStringView name);
+    // The desktop theme's icon of that name, else the symbol (a theme without it would leave the button blank).
+    [[nodiscard]] static QIcon themeIcon(QStringView themeName, QStringView symbol);
     // The symbol fitted into `size` (aspect kept, centred) at the given device pixel ratio.
     [[nodiscard]] static QPixmap pixmap(QStringView name, QSize size, const QColor& tint, qreal devicePixelRatio = 1.0);
 };
