@@ -46,81 +46,61 @@ std::optional<QByteArray> bytesOf(const QVariant& v)
     return std::nullopt;
 }
 
-// The known key object equal to `key`, or `key` itself. Length and first two letters rule out all but one known
-// key cheaply, so a query key costs one full comparison instead of one per known key.
-const QString& knownKey(const QString& key)
-{
-    static const QString* const known[] = {
-        &kSecClass,       &kSecAttrService,      &kSecAttrAccessGroup, &kSecAttrSynchronizable, &kSecAttrAccount,
-        &kSecAttrGeneric, &kSecAttrLabel,        &kSecAttrDescription, &kSecAttrComment,        &kSecValueData,
-        &kSecMatchLimit,  &kSecReturnAttributes, &kSecReturnData,
-    };
-    if (key.size() < 2)
-        return key;
-    for (const QString* name : known) {
-        if (name->size() == key.size() && name->at(0) == key.at(0) && name->at(1) == key.at(1) && *name == key)
-            return *name;
-    }
-    return key;
-}
-
 OSStatus parse(const QVariantMap& query, Use use, Parsed& out)
 {
     const bool writes = use == Use::add || use == Use::changes;
     for (auto it = query.constBegin(); it != query.constEnd(); ++it) {
-        // Known keys are compared by address from here on.
-        const QString& key = knownKey(it.key());
+        const QString& key = it.key();
         const QVariant& v = it.value();
-        if (&key == &kSecClass) {
+        if (key == kSecClass) {
             if (!isText(v) || v.toString() != kSecClassGenericPassword)
                 return errSecParam;
             out.classGiven = true;
-        } else if (&key == &kSecAttrSynchronizable) {
+        } else if (key == kSecAttrSynchronizable) {
             // Only true or false: every query names one of the two keychains.
             if (!isBool(v))
                 return errSecParam;
             out.synchronizable = v.toBool();
             out.synchronizableGiven = true;
-        } else if (&key == &kSecAttrService || &key == &kSecAttrAccessGroup || &key == &kSecAttrAccount ||
-                   &key == &kSecAttrLabel || &key == &kSecAttrDescription) {
+        } else if (key == kSecAttrService || key == kSecAttrAccessGroup || key == kSecAttrAccount ||
+                   key == kSecAttrLabel || key == kSecAttrDescription) {
             if (!isText(v))
                 return errSecParam;
             const QString text = v.toString();
             const auto [filterField, valueField] =
-                &key == &kSecAttrService       ? std::pair{&out.filter.service, &out.values.service}
-                : &key == &kSecAttrAccessGroup ? std::pair{&out.filter.accessGroup, &out.values.accessGroup}
-                : &key == &kSecAttrAccount     ? std::pair{&out.filter.account, &out.values.account}
-                : &key == &kSecAttrLabel       ? std::pair{&out.filter.label, &out.values.label}
-                                               : std::pair{&out.filter.description, &out.values.description};
+                key == kSecAttrService       ? std::pair{&out.filter.service, &out.values.service}
+                : key == kSecAttrAccessGroup ? std::pair{&out.filter.accessGroup, &out.values.accessGroup}
+                : key == kSecAttrAccount     ? std::pair{&out.filter.account, &out.values.account}
+                : key == kSecAttrLabel       ? std::pair{&out.filter.label, &out.values.label}
+                                             : std::pair{&out.filter.description, &out.values.description};
             *filterField = text;
             *valueField = text;
-        } else if (&key == &kSecAttrGeneric) {
+        } else if (key == kSecAttrGeneric) {
             const auto bytes = bytesOf(v);
             if (!bytes)
                 return errSecParam;
             out.filter.generic = bytes;
             out.values.generic = bytes;
-        } else if (&key == &kSecAttrComment && writes) {
+        } else if (key == kSecAttrComment && writes) {
             // Sealed at rest, so it can be written but not searched for.
             const auto bytes = bytesOf(v);
             if (!bytes)
                 return errSecParam;
             out.values.comment = bytes;
-        } else if (&key == &kSecValueData && writes) {
+        } else if (key == kSecValueData && writes) {
             const auto bytes = bytesOf(v);
             if (!bytes)
                 return errSecParam;
             out.values.value = bytes;
-        } else if (&key == &kSecMatchLimit && (use == Use::search || use == Use::remove)) {
+        } else if (key == kSecMatchLimit && (use == Use::search || use == Use::remove)) {
             if (!isText(v) || (v.toString() != kSecMatchLimitOne && v.toString() != kSecMatchLimitAll))
                 return errSecParam;
             out.matchAll = v.toString() == kSecMatchLimitAll;
             out.matchLimitGiven = true;
-        } else if ((&key == &kSecReturnAttributes || &key == &kSecReturnData) &&
-                   (use == Use::search || use == Use::add)) {
+        } else if ((key == kSecReturnAttributes || key == kSecReturnData) && (use == Use::search || use == Use::add)) {
             if (!isBool(v))
                 return errSecParam;
-            (&key == &kSecReturnAttributes ? out.returnAttributes : out.returnData) = v.toBool();
+            (key == kSecReturnAttributes ? out.returnAttributes : out.returnData) = v.toBool();
         } else {
             return errSecParam;
         }
