@@ -30,8 +30,8 @@ struct KeychainItem
     std::optional<QByteArray> value;
 };
 
-// Which items a query names; an attribute left out matches every value.
-struct ItemFilter
+// The attributes a query names. In a filter, one left out matches every value; in changes, it keeps its value.
+struct ItemAttributes
 {
     std::optional<QString> service;
     std::optional<QString> accessGroup;
@@ -41,20 +41,16 @@ struct ItemFilter
     std::optional<QString> description;
 };
 
-// The attributes an update sets; the ones left out keep their value.
-struct ItemChanges
+// Which items a query names.
+using ItemFilter = ItemAttributes;
+
+// The attributes an update sets, and the parts sealed at rest, which can be written but not searched for.
+struct ItemChanges : ItemAttributes
 {
-    std::optional<QString> service;
-    std::optional<QString> accessGroup;
-    std::optional<QString> account;
-    std::optional<QByteArray> generic;
-    std::optional<QString> label;
-    std::optional<QString> description;
     std::optional<QByteArray> comment;
     std::optional<QByteArray> value;
 
     void applyTo(KeychainItem& item) const;
-    [[nodiscard]] bool changesIdentity() const { return service || accessGroup || account; }
 };
 
 class KeychainDatabase

@@ -19,8 +19,8 @@ struct Parsed
     bool synchronizable = false;
     bool synchronizableGiven = false;
     bool classGiven = false;
-    ItemFilter filter;
-    ItemChanges values;
+    // The filter of a query, or what an add or update writes.
+    ItemChanges attributes;
     bool matchAll = false;
     bool matchLimitGiven = false;
     bool returnAttributes = false;
@@ -46,6 +46,24 @@ std::optional<QByteArray> bytesOf(const QVariant& v)
     return std::nullopt;
 }
 
+using TextAttribute = std::optional<QString> ItemAttributes::*;
+
+// The attribute a text key names; null for every other key.
+TextAttribute textAttribute(const QString& key)
+{
+    if (key == kSecAttrService)
+        return &ItemAttributes::service;
+    if (key == kSecAttrAccessGroup)
+        return &ItemAttributes::accessGroup;
+    if (key == kSecAttrAccount)
+        return &ItemAttributes::account;
+    if (key == kSecAttrLabel)
+        return &ItemAttributes::label;
+    if (key == kSecAttrDescription)
+        return &ItemAttributes::description;
+    return nullptr;
+}
+
 OSStatus parse(const QVariantMap& query, Use use, Parsed& out)
 {
     const bool writes = use == Use::add || use == Use::changes;
@@ -62,36 +80,26 @@ OSStatus parse(const QVariantMap& query, Use use, Parsed& out)
                 return errSecParam;
             out.synchronizable = v.toBool();
             out.synchronizableGiven = true;
-        } else if (key == kSecAttrService || key == kSecAttrAccessGroup || key == kSecAttrAccount ||
-                   key == kSecAttrLabel || key == kSecAttrDescription) {
+        } else if (const auto field = textAttribute(key)) {
             if (!isText(v))
                 return errSecParam;
-            const QString text = v.toString();
-            const auto [filterField, valueField] =
-                key == kSecAttrService       ? std::pair{&out.filter.service, &out.values.service}
-                : key == kSecAttrAccessGroup ? std::pair{&out.filter.accessGroup, &out.values.accessGroup}
-                : key == kSecAttrAccount     ? std::pair{&out.filter.account, &out.values.account}
-                : key == kSecAttrLabel       ? std::pair{&out.filter.label, &out.values.label}
-                                             : std::pair{&out.filter.description, &out.values.description};
-            *filterField = text;
-            *valueField = text;
+            out.attributes.*field = v.toString();
         } else if (key == kSecAttrGeneric) {
             const auto bytes = bytesOf(v);
             if (!bytes)
                 return errSecParam;
-            out.filter.generic = bytes;
-            out.values.generic = bytes;
+            out.attributes.generic = bytes;
         } else if (key == kSecAttrComment && writes) {
             // Sealed at rest, so it can be written but not searched for.
             const auto bytes = bytesOf(v);
             if (!bytes)
                 return errSecParam;
-            out.values.comment = bytes;
+            out.attributes.comment = bytes;
         } else if (key == kSecValueData && writes) {
             const auto bytes = bytesOf(v);
             if (!bytes)
                 return errSecParam;
-            out.values.value = bytes;
+            out.attributes.value = bytes;
         } else if (key == kSecMatchLimit && (use == Use::search || use == Use::remove)) {
             if (!isText(v) || (v.toString() != kSecMatchLimitOne && v.toString() != kSecMatchLimitAll))
                 return errSecParam;
@@ -159,7 +167,7 @@ OSStatus move(Keychain& keychain, const Parsed& q, const Parsed& changes)
     if (!to)
         return status;
     std::vector<KeychainDatabase::Found> found;
-    status = from->find(q.filter, false, found);
+    status = from->find(q.attributes, false, found);
     if (status != errSecSuccess)
         return status;
     if (found.empty())
@@ -171,7 +179,7 @@ OSStatus move(Keychain& keychain, const Parsed& q, const Parsed& changes)
             return f.status;
         originals.push_back(f.item);
         KeychainItem item = f.item;
-        changes.values.applyTo(item);
+        changes.attributes.applyTo(item);
         item.synchronizable = changes.synchronizable;
         moved.push_back(std::move(item));
     }
@@ -199,7 +207,7 @@ OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes)
     if (!db)
         return status;
     KeychainItem item;
-    q.values.applyTo(item);
+    q.attributes.applyTo(item);
     item.synchronizable = q.synchronizable;
     return db->insert({item});
 }
@@ -219,7 +227,7 @@ OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVari
     KeychainDatabase* db = keychain.database(q.synchronizable, status);
     if (!db)
         return status;
-    return db->update(q.filter, changes.values);
+    return db->update(q.attributes, changes.attributes);
 }
 
 OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates)
@@ -239,7 +247,7 @@ OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap
             (changes.synchronizableGiven && changes.synchronizable != q.synchronizable))
             return errSecParam;
         synchronizable = q.synchronizable;
-        parsed.emplace_back(q.filter, changes.values);
+        parsed.emplace_back(q.attributes, changes.attributes);
     }
     std::lock_guard guard(keychain.mutex());
     OSStatus status;
@@ -259,7 +267,7 @@ OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query)
     KeychainDatabase* db = keychain.database(q.synchronizable, status);
     if (!db)
         return status;
-    return db->remove(q.filter, q.matchLimitGiven && !q.matchAll);
+    return db->remove(q.attributes, q.matchLimitGiven && !q.matchAll);
 }
 
 namespace {
@@ -274,7 +282,7 @@ OSStatus search(Keychain& keychain, const Parsed& q, std::vector<KeychainDatabas
         return status;
     if (keychain.readScopes > 0)
         db->beginRead();
-    return db->find(q.filter, !q.matchAll, found);
+    return db->find(q.attributes, !q.matchAll, found);
 }
 
 } // namespace
