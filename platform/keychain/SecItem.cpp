@@ -5,6 +5,7 @@
 
 #include <QLoggingCategory>
 #include <QStringDecoder>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -12,7 +13,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcKeychainDb)
 
 namespace {
 
-enum class Use { add, search, update, remove, changes };
+// What a query is for; `list` is a search that must name kSecMatchLimitAll.
+enum class Use { add, search, list, update, remove, changes };
 
 struct Parsed
 {
@@ -67,6 +69,7 @@ TextAttribute textAttribute(const QString& key)
 OSStatus parse(const QVariantMap& query, Use use, Parsed& out)
 {
     const bool writes = use == Use::add || use == Use::changes;
+    const bool reads = use == Use::search || use == Use::list;
     for (auto it = query.constBegin(); it != query.constEnd(); ++it) {
         const QString& key = it.key();
         const QVariant& v = it.value();
@@ -100,12 +103,12 @@ OSStatus parse(const QVariantMap& query, Use use, Parsed& out)
             if (!bytes)
                 return errSecParam;
             out.attributes.value = bytes;
-        } else if (key == kSecMatchLimit && (use == Use::search || use == Use::remove)) {
+        } else if (key == kSecMatchLimit && (reads || use == Use::remove)) {
             if (!isText(v) || (v.toString() != kSecMatchLimitOne && v.toString() != kSecMatchLimitAll))
                 return errSecParam;
             out.matchAll = v.toString() == kSecMatchLimitAll;
             out.matchLimitGiven = true;
-        } else if ((key == kSecReturnAttributes || key == kSecReturnData) && (use == Use::search || use == Use::add)) {
+        } else if ((key == kSecReturnAttributes || key == kSecReturnData) && (reads || use == Use::add)) {
             if (!isBool(v))
                 return errSecParam;
             (key == kSecReturnAttributes ? out.returnAttributes : out.returnData) = v.toBool();
@@ -114,6 +117,8 @@ OSStatus parse(const QVariantMap& query, Use use, Parsed& out)
         }
     }
     if (!out.classGiven && use != Use::changes)
+        return errSecParam;
+    if (use == Use::list && !out.matchAll)
         return errSecParam;
     return errSecSuccess;
 }
@@ -157,17 +162,15 @@ QVariant resultOf(const KeychainItem& item, const Parsed& q)
     return attributesOf(item, q.returnData ? item.value : std::nullopt);
 }
 
-OSStatus move(Keychain& keychain, const Parsed& q, const Parsed& changes)
+// Moves the matching items of `from` to the other keychain, which `changes` names.
+OSStatus move(Keychain& keychain, KeychainDatabase& from, const Parsed& q, const Parsed& changes)
 {
     OSStatus status;
-    KeychainDatabase* from = keychain.database(q.synchronizable, status);
-    if (!from)
-        return status;
     KeychainDatabase* to = keychain.database(changes.synchronizable, status);
     if (!to)
         return status;
     std::vector<KeychainDatabase::Found> found;
-    status = from->find(q.attributes, false, found);
+    status = from.find(q.attributes, false, found);
     if (status != errSecSuccess)
         return status;
     if (found.empty())
@@ -188,10 +191,43 @@ OSStatus move(Keychain& keychain, const Parsed& q, const Parsed& changes)
     status = to->insert(moved);
     if (status != errSecSuccess)
         return status;
-    status = from->removeItems(originals);
+    status = from.removeItems(originals);
     if (status != errSecSuccess && to->removeItems(moved) != errSecSuccess)
         qCWarning(lcKeychainDb) << "keychain move half done; the item is in both keychains";
     return status;
+}
+
+using Work = std::function<OSStatus(KeychainDatabase&)>;
+
+// Runs `work` on the keychain of the flag under the keychain's lock; the status of opening it when that fails.
+OSStatus onDatabase(Keychain& keychain, bool synchronizable, const Work& work)
+{
+    std::lock_guard guard(keychain.mutex());
+    OSStatus status;
+    KeychainDatabase* db = keychain.database(synchronizable, status);
+    if (!db)
+        return status;
+    return work(*db);
+}
+
+// Parses `query` into `q`, then runs `work` on the keychain it names. A query not understood fails before any
+// keychain is opened.
+OSStatus onKeychain(Keychain& keychain, const QVariantMap& query, Use use, Parsed& q, const Work& work)
+{
+    if (const OSStatus status = parse(query, use, q); status != errSecSuccess)
+        return status;
+    return onDatabase(keychain, q.synchronizable, work);
+}
+
+// The search behind both readers; under a read scope it runs in the scope's snapshot.
+OSStatus search(Keychain& keychain, const QVariantMap& query, Use use, Parsed& q,
+                std::vector<KeychainDatabase::Found>& found)
+{
+    return onKeychain(keychain, query, use, q, [&](KeychainDatabase& db) {
+        if (keychain.readScopes > 0)
+            db.beginRead();
+        return db.find(q.attributes, !q.matchAll, found);
+    });
 }
 
 } // namespace
@@ -199,35 +235,25 @@ OSStatus move(Keychain& keychain, const Parsed& q, const Parsed& changes)
 OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes)
 {
     Parsed q;
-    if (const OSStatus status = parse(attributes, Use::add, q); status != errSecSuccess)
-        return status;
-    std::lock_guard guard(keychain.mutex());
-    OSStatus status;
-    KeychainDatabase* db = keychain.database(q.synchronizable, status);
-    if (!db)
-        return status;
-    KeychainItem item;
-    q.attributes.applyTo(item);
-    item.synchronizable = q.synchronizable;
-    return db->insert({item});
+    return onKeychain(keychain, attributes, Use::add, q, [&](KeychainDatabase& db) {
+        KeychainItem item;
+        q.attributes.applyTo(item);
+        item.synchronizable = q.synchronizable;
+        return db.insert({item});
+    });
 }
 
 OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVariantMap& attributesToUpdate)
 {
-    Parsed q;
     Parsed changes;
-    if (const OSStatus status = parse(query, Use::update, q); status != errSecSuccess)
-        return status;
     if (const OSStatus status = parse(attributesToUpdate, Use::changes, changes); status != errSecSuccess)
         return status;
-    std::lock_guard guard(keychain.mutex());
-    if (changes.synchronizableGiven && changes.synchronizable != q.synchronizable)
-        return move(keychain, q, changes);
-    OSStatus status;
-    KeychainDatabase* db = keychain.database(q.synchronizable, status);
-    if (!db)
-        return status;
-    return db->update(q.attributes, changes.attributes);
+    Parsed q;
+    return onKeychain(keychain, query, Use::update, q, [&](KeychainDatabase& db) {
+        if (changes.synchronizableGiven && changes.synchronizable != q.synchronizable)
+            return move(keychain, db, q, changes);
+        return db.update(q.attributes, changes.attributes);
+    });
 }
 
 OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates)
@@ -249,51 +275,21 @@ OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap
         synchronizable = q.synchronizable;
         parsed.emplace_back(q.attributes, changes.attributes);
     }
-    std::lock_guard guard(keychain.mutex());
-    OSStatus status;
-    KeychainDatabase* db = keychain.database(*synchronizable, status);
-    if (!db)
-        return status;
-    return db->updateEach(parsed);
+    return onDatabase(keychain, *synchronizable, [&](KeychainDatabase& db) { return db.updateEach(parsed); });
 }
 
 OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query)
 {
     Parsed q;
-    if (const OSStatus status = parse(query, Use::remove, q); status != errSecSuccess)
-        return status;
-    std::lock_guard guard(keychain.mutex());
-    OSStatus status;
-    KeychainDatabase* db = keychain.database(q.synchronizable, status);
-    if (!db)
-        return status;
-    return db->remove(q.attributes, q.matchLimitGiven && !q.matchAll);
+    return onKeychain(keychain, query, Use::remove, q,
+                      [&](KeychainDatabase& db) { return db.remove(q.attributes, q.matchLimitGiven && !q.matchAll); });
 }
-
-namespace {
-
-// The search behind both readers.
-OSStatus search(Keychain& keychain, const Parsed& q, std::vector<KeychainDatabase::Found>& found)
-{
-    std::lock_guard guard(keychain.mutex());
-    OSStatus status;
-    KeychainDatabase* db = keychain.database(q.synchronizable, status);
-    if (!db)
-        return status;
-    if (keychain.readScopes > 0)
-        db->beginRead();
-    return db->find(q.attributes, !q.matchAll, found);
-}
-
-} // namespace
 
 OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVariant* result)
 {
     Parsed q;
-    if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
-        return status;
     std::vector<KeychainDatabase::Found> found;
-    if (const OSStatus status = search(keychain, q, found); status != errSecSuccess)
+    if (const OSStatus status = search(keychain, query, Use::search, q, found); status != errSecSuccess)
         return status;
     if (found.empty())
         return errSecItemNotFound;
@@ -327,12 +323,8 @@ OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, 
     if (unreadable)
         *unreadable = 0;
     Parsed q;
-    if (const OSStatus status = parse(query, Use::search, q); status != errSecSuccess)
-        return status;
-    if (!q.matchAll)
-        return errSecParam;
     std::vector<KeychainDatabase::Found> found;
-    if (const OSStatus status = search(keychain, q, found); status != errSecSuccess)
+    if (const OSStatus status = search(keychain, query, Use::list, q, found); status != errSecSuccess)
         return status;
     if (found.empty())
         return errSecItemNotFound;

@@ -369,6 +369,12 @@ TEST(SecItemAccounts, WithoutACloudAccountSynchronizableItemsAreRefused)
     EXPECT_EQ(SecItemUpdate(kc, item(QStringLiteral("a"), false), item(QStringLiteral("a"), true)),
               errSecNoSuchKeychain);
     EXPECT_EQ(read(kc, QStringLiteral("a"), false).second.value(kSecValueData).toByteArray(), QByteArray("v"));
+    // A query that is not understood says so before the missing keychain is looked for.
+    EXPECT_EQ(SecItemAdd(kc, with(item(QStringLiteral("b"), true), {{QStringLiteral("nope"), true}})), errSecParam);
+    EXPECT_EQ(SecItemUpdate(kc, item(QStringLiteral("a"), true), {{kSecAttrAccount, 7}}), errSecParam);
+    std::vector<KeychainItem> items;
+    EXPECT_EQ(SecItemCopyMatchingItems(kc, with(item({}, true), {{kSecMatchLimit, kSecMatchLimitOne}}), items),
+              errSecParam);
 }
 
 // Queries the stand-in cannot honour are refused with errSecParam, never guessed at.
