@@ -525,21 +525,31 @@ OSStatus KeychainDatabase::writeRow(const Row& row, bool insert)
     return rc == SQLITE_DONE ? errSecSuccess : statusOf(rc);
 }
 
-OSStatus KeychainDatabase::insert(const std::vector<KeychainItem>& items)
+// Runs `work` in one write transaction: committed when it succeeds, rolled back with its status otherwise.
+OSStatus KeychainDatabase::inTransaction(const std::function<OSStatus()>& work)
 {
     OSStatus status = begin();
     if (status != errSecSuccess)
         return status;
-    for (const KeychainItem& item : items) {
-        Row row;
-        row.item = item;
-        status = writeRow(row, true);
-        if (status != errSecSuccess) {
-            rollback();
-            return status;
-        }
+    status = work();
+    if (status != errSecSuccess) {
+        rollback();
+        return status;
     }
     return commit();
+}
+
+OSStatus KeychainDatabase::insert(const std::vector<KeychainItem>& items)
+{
+    return inTransaction([&]() -> OSStatus {
+        for (const KeychainItem& item : items) {
+            Row row;
+            row.item = item;
+            if (const OSStatus status = writeRow(row, true); status != errSecSuccess)
+                return status;
+        }
+        return errSecSuccess;
+    });
 }
 
 OSStatus KeychainDatabase::update(const ItemFilter& filter, const ItemChanges& changes)
@@ -549,17 +559,13 @@ OSStatus KeychainDatabase::update(const ItemFilter& filter, const ItemChanges& c
 
 OSStatus KeychainDatabase::updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates)
 {
-    OSStatus status = begin();
-    if (status != errSecSuccess)
-        return status;
-    for (const auto& [filter, changes] : updates) {
-        status = applyUpdate(filter, changes);
-        if (status != errSecSuccess) {
-            rollback();
-            return status;
+    return inTransaction([&]() -> OSStatus {
+        for (const auto& [filter, changes] : updates) {
+            if (const OSStatus status = applyUpdate(filter, changes); status != errSecSuccess)
+                return status;
         }
-    }
-    return commit();
+        return errSecSuccess;
+    });
 }
 
 OSStatus KeychainDatabase::applyUpdate(const ItemFilter& filter, const ItemChanges& changes)
@@ -592,61 +598,48 @@ OSStatus KeychainDatabase::applyUpdate(const ItemFilter& filter, const ItemChang
 
 OSStatus KeychainDatabase::remove(const ItemFilter& filter, bool firstOnly)
 {
-    OSStatus status = begin();
-    if (status != errSecSuccess)
-        return status;
-    std::vector<Row> rows;
-    status = select(filter, firstOnly, rows);
-    if (status == errSecSuccess && rows.empty())
-        status = errSecItemNotFound;
-    sqlite3_stmt* st = status == errSecSuccess ? statement(QStringLiteral("DELETE FROM items WHERE id = ?1")) : nullptr;
-    if (status == errSecSuccess && !st)
-        status = errSecIO;
-    for (const Row& row : rows) {
-        if (status != errSecSuccess)
-            break;
-        sqlite3_bind_int64(st, 1, row.id);
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        if (rc != SQLITE_DONE)
-            status = statusOf(rc);
-    }
-    if (status != errSecSuccess) {
-        rollback();
-        return status;
-    }
-    return commit();
+    return inTransaction([&]() -> OSStatus {
+        std::vector<Row> rows;
+        if (const OSStatus status = select(filter, firstOnly, rows); status != errSecSuccess)
+            return status;
+        if (rows.empty())
+            return errSecItemNotFound;
+        sqlite3_stmt* st = statement(QStringLiteral("DELETE FROM items WHERE id = ?1"));
+        if (!st)
+            return errSecIO;
+        for (const Row& row : rows) {
+            sqlite3_bind_int64(st, 1, row.id);
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE)
+                return statusOf(rc);
+        }
+        return errSecSuccess;
+    });
 }
 
 OSStatus KeychainDatabase::removeItems(const std::vector<KeychainItem>& items)
 {
-    OSStatus status = begin();
-    if (status != errSecSuccess)
-        return status;
-    sqlite3_stmt* st = statement(QStringLiteral("DELETE FROM items WHERE class = ?1 AND service = ?2 AND "
-                                                "access_group = ?3 AND sync = ?4 AND account = ?5"));
-    if (!st)
-        status = errSecIO;
-    for (const KeychainItem& item : items) {
-        if (status != errSecSuccess)
-            break;
-        bindText(st, 1, kSecClassGenericPassword);
-        bindText(st, 2, item.service);
-        bindText(st, 3, item.accessGroup);
-        sqlite3_bind_int(st, 4, m_synchronizable ? 1 : 0);
-        bindText(st, 5, item.account);
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        if (rc != SQLITE_DONE)
-            status = statusOf(rc);
-        else if (sqlite3_changes(m_db) == 0)
-            status = errSecItemNotFound;
-    }
-    if (status != errSecSuccess) {
-        rollback();
-        return status;
-    }
-    return commit();
+    return inTransaction([&]() -> OSStatus {
+        sqlite3_stmt* st = statement(QStringLiteral("DELETE FROM items WHERE class = ?1 AND service = ?2 AND "
+                                                    "access_group = ?3 AND sync = ?4 AND account = ?5"));
+        if (!st)
+            return errSecIO;
+        for (const KeychainItem& item : items) {
+            bindText(st, 1, kSecClassGenericPassword);
+            bindText(st, 2, item.service);
+            bindText(st, 3, item.accessGroup);
+            sqlite3_bind_int(st, 4, m_synchronizable ? 1 : 0);
+            bindText(st, 5, item.account);
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE)
+                return statusOf(rc);
+            if (sqlite3_changes(m_db) == 0)
+                return errSecItemNotFound;
+        }
+        return errSecSuccess;
+    });
 }
 
 bool KeychainDatabase::exec(const char* sql)

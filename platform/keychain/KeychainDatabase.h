@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -113,6 +114,7 @@ private:
     QByteArray associatedData(const KeychainItem& item, const QByteArray& field) const;
     OSStatus writeRow(const Row& row, bool insert);
     OSStatus applyUpdate(const ItemFilter& filter, const ItemChanges& changes);
+    OSStatus inTransaction(const std::function<OSStatus()>& work);
 
     bool exec(const char* sql);
     sqlite3_stmt* statement(const QString& sql);
