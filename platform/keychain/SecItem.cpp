@@ -230,6 +230,26 @@ OSStatus search(Keychain& keychain, const QVariantMap& query, Use use, Parsed& q
     });
 }
 
+// The items of a listing that open, and how many do not. errSecItemNotFound when it found nothing, an unreadable
+// item's status when nothing it found opens.
+OSStatus readable(std::vector<KeychainDatabase::Found>&& found, std::vector<KeychainItem>& items, int& unreadable)
+{
+    if (found.empty())
+        return errSecItemNotFound;
+    items.clear();
+    items.reserve(found.size());
+    OSStatus skipped = errSecSuccess;
+    for (auto& f : found) {
+        if (f.status == errSecSuccess) {
+            items.push_back(std::move(f.item));
+        } else {
+            skipped = f.status;
+            ++unreadable;
+        }
+    }
+    return items.empty() ? skipped : errSecSuccess;
+}
+
 } // namespace
 
 OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes)
@@ -291,29 +311,27 @@ OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVari
     std::vector<KeychainDatabase::Found> found;
     if (const OSStatus status = search(keychain, query, Use::search, q, found); status != errSecSuccess)
         return status;
-    if (found.empty())
-        return errSecItemNotFound;
-    const bool wantsResult = q.returnAttributes || q.returnData;
+    const bool wantsResult = result && (q.returnAttributes || q.returnData);
     if (!q.matchAll) {
+        if (found.empty())
+            return errSecItemNotFound;
         if (found.front().status != errSecSuccess)
             return found.front().status;
-        if (result && wantsResult)
+        if (wantsResult)
             *result = resultOf(found.front().item, q);
         return errSecSuccess;
     }
-    QVariantList list;
-    list.reserve(qsizetype(found.size()));
-    OSStatus skipped = errSecSuccess;
-    for (const auto& f : found) {
-        if (f.status != errSecSuccess)
-            skipped = f.status;
-        else
-            list.append(resultOf(f.item, q));
-    }
-    if (list.isEmpty())
-        return skipped;
-    if (result && wantsResult)
+    std::vector<KeychainItem> items;
+    int unreadable = 0;
+    if (const OSStatus status = readable(std::move(found), items, unreadable); status != errSecSuccess)
+        return status;
+    if (wantsResult) {
+        QVariantList list;
+        list.reserve(qsizetype(items.size()));
+        for (const KeychainItem& item : items)
+            list.append(resultOf(item, q));
         *result = list;
+    }
     return errSecSuccess;
 }
 
@@ -326,21 +344,11 @@ OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, 
     std::vector<KeychainDatabase::Found> found;
     if (const OSStatus status = search(keychain, query, Use::list, q, found); status != errSecSuccess)
         return status;
-    if (found.empty())
-        return errSecItemNotFound;
-    items.clear();
-    items.reserve(found.size());
-    OSStatus skipped = errSecSuccess;
-    for (const auto& f : found) {
-        if (f.status == errSecSuccess) {
-            items.push_back(f.item);
-            continue;
-        }
-        skipped = f.status;
-        if (unreadable)
-            ++*unreadable;
-    }
-    return items.empty() ? skipped : errSecSuccess;
+    int skipped = 0;
+    const OSStatus status = readable(std::move(found), items, skipped);
+    if (unreadable)
+        *unreadable = skipped;
+    return status;
 }
 
 SecItemReadScope::SecItemReadScope(Keychain& keychain) : m_keychain(keychain), m_lock(keychain.mutex())
@@ -356,24 +364,18 @@ SecItemReadScope::~SecItemReadScope()
 
 QString SecCopyErrorMessageString(OSStatus status)
 {
-    switch (status) {
-    case errSecSuccess:
-        return QStringLiteral("No error.");
-    case errSecIO:
-        return QStringLiteral("A keychain read or write failed.");
-    case errSecParam:
-        return QStringLiteral("One or more parameters passed to a function were not valid.");
-    case errSecNotAvailable:
-        return QStringLiteral("The keychain database or its key cannot be opened.");
-    case errSecNoSuchKeychain:
-        return QStringLiteral("There is no cloud account for synchronizable items.");
-    case errSecDuplicateItem:
-        return QStringLiteral("The specified item already exists in the keychain.");
-    case errSecItemNotFound:
-        return QStringLiteral("The specified item could not be found in the keychain.");
-    case errSecDecode:
-        return QStringLiteral("The keychain item cannot be read: it was changed outside the keychain.");
-    default:
+    static const std::map<OSStatus, const char*> messages = {
+        {errSecSuccess, "No error."},
+        {errSecIO, "A keychain read or write failed."},
+        {errSecParam, "One or more parameters passed to a function were not valid."},
+        {errSecNotAvailable, "The keychain database or its key cannot be opened."},
+        {errSecNoSuchKeychain, "There is no cloud account for synchronizable items."},
+        {errSecDuplicateItem, "The specified item already exists in the keychain."},
+        {errSecItemNotFound, "The specified item could not be found in the keychain."},
+        {errSecDecode, "The keychain item cannot be read: it was changed outside the keychain."},
+    };
+    const auto it = messages.find(status);
+    if (it == messages.end())
         return QStringLiteral("Keychain error %1.").arg(status);
-    }
+    return QString::fromLatin1(it->second);
 }
