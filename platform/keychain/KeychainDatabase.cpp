@@ -381,14 +381,14 @@ QByteArray KeychainDatabase::seal(const KeychainItem& item, const QByteArray& pl
 
 bool KeychainDatabase::unseal(Row& row) const
 {
-    if (row.hasComment) {
-        auto plain = m_sealer->open(row.sealedComment, associatedData(row.item, QByteArrayLiteral("comment")));
+    if (row.sealedComment) {
+        auto plain = m_sealer->open(*row.sealedComment, associatedData(row.item, QByteArrayLiteral("comment")));
         if (!plain)
             return false;
         row.item.comment = std::move(plain);
     }
-    if (row.hasValue) {
-        auto plain = m_sealer->open(row.sealedValue, associatedData(row.item, QByteArrayLiteral("value")));
+    if (row.sealedValue) {
+        auto plain = m_sealer->open(*row.sealedValue, associatedData(row.item, QByteArrayLiteral("value")));
         if (!plain) {
             row.item.comment.reset();
             return false;
@@ -456,12 +456,8 @@ OSStatus KeychainDatabase::select(const ItemFilter& filter, bool firstOnly, std:
         row.item.generic = columnBlob(st, 4);
         row.item.label = columnOptionalText(st, 5);
         row.item.description = columnOptionalText(st, 6);
-        auto comment = columnBlob(st, 7);
-        auto value = columnBlob(st, 8);
-        row.hasComment = comment.has_value();
-        row.hasValue = value.has_value();
-        row.sealedComment = comment.value_or(QByteArray());
-        row.sealedValue = value.value_or(QByteArray());
+        row.sealedComment = columnBlob(st, 7);
+        row.sealedValue = columnBlob(st, 8);
         rows.push_back(std::move(row));
     }
     sqlite3_reset(st);

@@ -103,10 +103,8 @@ private:
     {
         qint64 id = 0;
         KeychainItem item;
-        QByteArray sealedComment;
-        QByteArray sealedValue;
-        bool hasComment = false;
-        bool hasValue = false;
+        std::optional<QByteArray> sealedComment;
+        std::optional<QByteArray> sealedValue;
     };
     OSStatus select(const ItemFilter& filter, bool firstOnly, std::vector<Row>& rows);
     bool unseal(Row& row) const;
