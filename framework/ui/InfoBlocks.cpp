@@ -5,7 +5,6 @@
 #include "framework/ui/Palette.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,7 +140,7 @@ InfoLine::InfoLine(std::optional<qreal> imgsize, const QString& img, const QStri
 
 InfoButton::InfoButton(const QString& img, qreal size, const QString& line1, const QString& line2,
                        std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_image(new MiniImage(img, size, this)), m_line1(plainLabel(line1, this)),
+    : KitButton(parent), m_image(new MiniImage(img, size, this)), m_line1(plainLabel(line1, this)),
       m_line2(plainLabel(line2, this))
 {
     setText(line1);
@@ -228,13 +227,4 @@ void InfoButton::paintEvent(QPaintEvent*)
         p.setPen(QPen(Palette::color(m_hovering ? u"token.background" : u"accent", this), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
     }
-}
-
-void InfoButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }

@@ -9,8 +9,8 @@
 //
 // Texts are shown as given (plain text, wrapped to the width).
 #include "framework/ui/InfoPageConfig.h"
+#include "framework/ui/KitButton.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -42,7 +42,7 @@ private:
     std::optional<qreal> m_fsize;
 };
 
-class InfoButton : public QAbstractButton
+class InfoButton : public KitButton
 {
     Q_OBJECT
 
@@ -60,7 +60,6 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setHovering(bool hovering);

@@ -5,13 +5,12 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
 
-LinkTitle::LinkTitle(const QString& text, QWidget* parent) : QAbstractButton(parent)
+LinkTitle::LinkTitle(const QString& text, QWidget* parent) : KitButton(parent)
 {
     setText(text);
     setObjectName(u"linkButtonTitle"_s);
@@ -39,15 +38,6 @@ void LinkTitle::paintEvent(QPaintEvent*)
         color = color.darker(120);
     p.setPen(color);
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
-}
-
-void LinkTitle::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 LinkButton::LinkButton(const QString& txt, const QString& buttonText, std::function<void()> action, QWidget* parent)

@@ -6,12 +6,13 @@
 //     LinkButton::openingUrl(QString(), tr("Website"), u"https://example.org"_s, this);          // an address
 //
 // The title is a real button (Tab, Space, Enter); its objectName is "linkButtonTitle".
-#include <QAbstractButton>
+#include "framework/ui/KitButton.h"
+
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 
-class LinkTitle : public QAbstractButton
+class LinkTitle : public KitButton
 {
     Q_OBJECT
 
@@ -21,7 +22,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class LinkButton : public QWidget

@@ -5,7 +5,6 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +20,7 @@ constexpr int kSpacing = 8;
 
 MiniButton::MiniButton(const QString& img, const QString& txt, Colors colors, std::function<void()> action,
                        QWidget* parent)
-    : QAbstractButton(parent), m_img(img), m_colors(std::move(colors)), m_action(std::move(action)),
+    : KitButton(parent), m_img(img), m_colors(std::move(colors)), m_action(std::move(action)),
       m_text(new QLabel(txt, this))
 {
     setText(txt);
@@ -132,15 +131,6 @@ void MiniButton::leaveEvent(QEvent* event)
     m_state.leave();
     update();
     QAbstractButton::leaveEvent(event);
-}
-
-void MiniButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 void MiniButton::clicked()

@@ -9,15 +9,15 @@
 //                         [this] { openPrefs(); }, this);              // the drop-down's header buttons
 //
 // The pop-over kind shows its shortcut ("Ctrl+,") in its top trailing corner.
+#include "framework/ui/KitButton.h"
 #include "framework/ui/MiniButtonState.h"
 
-#include <QAbstractButton>
 #include <QKeySequence>
 #include <functional>
 
 class QLabel;
 
-class MiniButton : public QAbstractButton
+class MiniButton : public KitButton
 {
     Q_OBJECT
 
@@ -45,7 +45,6 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setShortcutCaption(const QKeySequence& shortcut);

@@ -2,11 +2,10 @@
 
 #include "framework/ui/Palette.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
-NoInteractionButton::NoInteractionButton(QWidget* parent) : QAbstractButton(parent)
+NoInteractionButton::NoInteractionButton(QWidget* parent) : KitButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -44,13 +43,4 @@ void NoInteractionButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Palette::color(u"accent", this), 2));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-}
-
-void NoInteractionButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }

@@ -6,9 +6,9 @@
 //     auto* button = new NoInteractionButton(this);
 //     button->setContent(myCard);                         // myCard no longer takes the mouse itself
 //     connect(button, &QAbstractButton::clicked, ...);
-#include <QAbstractButton>
+#include "framework/ui/KitButton.h"
 
-class NoInteractionButton : public QAbstractButton
+class NoInteractionButton : public KitButton
 {
     Q_OBJECT
 
@@ -24,7 +24,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* m_content = nullptr;

@@ -8,6 +8,7 @@
 #include "framework/ui/RadioButton.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -247,5 +248,53 @@ TEST(NoInteractionButtonTest, LooksTheSameWhilePressedAndRunsOnClick)
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(clicks, 2);
 }
+
+struct ActivationKeyRow
+{
+    const char* name;
+    Qt::Key key;
+    bool clicks;
+};
+
+class KitButtonKeyTest : public testing::TestWithParam<ActivationKeyRow>
+{
+};
+
+// The self-drawn buttons share their key handling; one that lost it would leave its action to the mouse alone.
+TEST_P(KitButtonKeyTest, EveryKitButtonClicksOnlyOnTheActivationKeys)
+{
+    const ActivationKeyRow& row = GetParam();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    int mini = 0;
+    int info = 0;
+    auto* miniButton =
+        new MiniButton(u"plus"_s, u"Add"_s, {u"token.background"_s, 1, u"button.std.bottom"_s, 0.4}, [&] { ++mini; });
+    auto* infoButton = new InfoButton(u"plus"_s, 20, u"Line"_s, u"Second"_s, [&] { ++info; });
+    auto* link = new LinkTitle(u"Open"_s);
+    auto* plain = new NoInteractionButton;
+    for (QWidget* w : std::initializer_list<QWidget*>{miniButton, infoButton, link, plain})
+        layout->addWidget(w);
+    QSignalSpy linkClicks(link, &QAbstractButton::clicked);
+    QSignalSpy plainClicks(plain, &QAbstractButton::clicked);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{miniButton, infoButton, link, plain})
+        QTest::keyClick(w, row.key);
+    const int expected = row.clicks ? 1 : 0;
+    EXPECT_EQ(mini, expected);
+    EXPECT_EQ(info, expected);
+    EXPECT_EQ(linkClicks.count(), expected);
+    EXPECT_EQ(plainClicks.count(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KitButtonKeyTest,
+                         testing::Values(ActivationKeyRow{"Return", Qt::Key_Return, true},
+                                         ActivationKeyRow{"Enter", Qt::Key_Enter, true},
+                                         ActivationKeyRow{"Space", Qt::Key_Space, true},
+                                         ActivationKeyRow{"Escape", Qt::Key_Escape, false},
+                                         ActivationKeyRow{"Letter", Qt::Key_A, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+// The base of the kit's self-drawn buttons: Return and Enter click a focused one, as Space does, so that every
+// action stays reachable from the keyboard.
+#include <QAbstractButton>
+
+class KitButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit KitButton(QWidget* parent = nullptr) : QAbstractButton(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
