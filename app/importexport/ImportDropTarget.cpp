@@ -71,11 +71,8 @@ ImportDropTarget* ImportDropTarget::install(QWidget* target, const PageContext& 
         return new ImportDropController(
             target, target.readers(), clock ? *clock : Clock::system(),
             [menu] {
-                if (!menu)
-                    return;
-                menu->setTabSelect(0);
-                menu->setRedirect(true);
-                menu->navigate(sidebarMenuItems::inExport);
+                if (menu)
+                    menu->navigate(sidebarMenuItems::inExport, 0, true);
             },
             owner);
     };

@@ -285,11 +285,8 @@ void registerImportExportPages(PageRegistry& registry)
                 menu->navigate(sidebarMenuItems::tokens);
         };
         parts.review.reopenReview = [menu] {
-            if (!menu)
-                return;
-            menu->setTabSelect(0);
-            menu->setRedirect(true);
-            menu->navigate(sidebarMenuItems::inExport);
+            if (menu)
+                menu->navigate(sidebarMenuItems::inExport, 0, true);
         };
         parts.review.showAlert = [alerts](AppErrors error, std::function<void()> retry) {
             if (retry)

@@ -40,6 +40,15 @@ void SidebarMenu::navigate(sidebarMenuItems page)
         m_effects.runCountdown(page == sidebarMenuItems::tokens);
 }
 
+void SidebarMenu::navigate(sidebarMenuItems page, std::optional<int> tab, bool redirect)
+{
+    if (tab)
+        setTabSelect(tab);
+    if (redirect)
+        setRedirect(true);
+    navigate(page);
+}
+
 bool SidebarMenu::isActive(sidebarMenuItems item) const
 {
     if (m_selectedMenu == item)

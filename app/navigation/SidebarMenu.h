@@ -43,6 +43,9 @@ public:
     // Selects the page, installs its keys, and runs the countdown only on the tokens page. Repeating a call
     // repeats the effects.
     void navigate(sidebarMenuItems page);
+    // The same, first asking the page for `tab` (when given); `redirect` tells the page that the user was sent there
+    // with work pending, so it keeps what it holds.
+    void navigate(sidebarMenuItems page, std::optional<int> tab, bool redirect);
     // Whether the sidebar row of `item` is lit: its own page, or a page of the same group.
     [[nodiscard]] bool isActive(sidebarMenuItems item) const;
     void appDidEnterBackground();

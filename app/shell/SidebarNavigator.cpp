@@ -44,11 +44,7 @@ QList<Keycode> SidebarNavigator::keycodesFor(const PageKeys& keys)
 
 void SidebarNavigator::navigate(ShellPage page, std::optional<int> tab, bool redirect)
 {
-    if (tab)
-        m_menu.setTabSelect(tab);
-    if (redirect)
-        m_menu.setRedirect(true);
-    m_menu.navigate(pageFor(page));
+    m_menu.navigate(pageFor(page), tab, redirect);
 }
 
 QList<Keycode> SidebarNavigator::keysOf(ShellPage page) const
