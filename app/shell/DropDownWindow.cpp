@@ -84,7 +84,24 @@ void DropDownWindow::updateContent()
     setFixedWidth(small ? 280 : 330);
     const int screenHeight = screen() ? screen()->availableGeometry().height() : 800;
     setMaximumHeight(screenHeight - 42);
-    adjustSize();
+    fitToContent();
+}
+
+void DropDownWindow::fitToContent()
+{
+    // Fonts and styles come with polish; measured before it, the tiles would be smaller than they show.
+    ensurePolished();
+    m_layout->activate();
+    resize(width(), std::min(sizeHint().height(), maximumHeight()));
+}
+
+bool DropDownWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The content changed its ideal size (a token added, the countdown bar shown): the window follows it.
+    if (event->type() == QEvent::LayoutRequest && m_built)
+        fitToContent();
+    return handled;
 }
 
 QWidget* DropDownWindow::buildHeader()

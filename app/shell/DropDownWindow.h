@@ -38,6 +38,7 @@ Q_SIGNALS:
     void quitRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -46,6 +47,8 @@ private:
     QWidget* buildLock();
     QWidget* buildUnlocked();
     void updateKeychainLine();
+    // The content's ideal height, up to the free height of the screen less 42.
+    void fitToContent();
 
     AppContext& m_context;
     DropDownController& m_controller;

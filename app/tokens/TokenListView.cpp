@@ -81,6 +81,14 @@ void TokenListView::setCompact(bool compact)
         tile->setCompact(m_compact);
 }
 
+QSize TokenListView::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_place == TokenPlace::dropDown)
+        hint.setHeight(m_content->sizeHint().height());
+    return hint;
+}
+
 void TokenListView::syncTiles()
 {
     const QList<QUuid>& ids = m_services.tokenUI->tokenListIds();
@@ -119,6 +127,7 @@ void TokenListView::syncTiles()
     }
     m_column->addStretch(1);
     applyPlaceholder();
+    updateGeometry();
 }
 
 void TokenListView::refreshTiles()

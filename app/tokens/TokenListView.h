@@ -35,6 +35,9 @@ public:
     // Compact tiles (the drop-down's preference); the main window never uses them.
     void setCompact(bool compact);
 
+    // In the drop-down, tall enough for every tile: that window takes its ideal size up to the screen's height.
+    [[nodiscard]] QSize sizeHint() const override;
+
     // The list's own handling of one key press; false when the list does not act on it.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 

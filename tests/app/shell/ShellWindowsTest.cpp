@@ -4,10 +4,12 @@
 #include "app/info/AboutWindow.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -15,7 +17,25 @@
 
 namespace {
 
+// Stands for the token list: a scrolling block, small at least, whose ideal height the test sets.
+class ListBlock : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    [[nodiscard]] QSize sizeHint() const override { return {100, m_height}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {100, 50}; }
+    void setIdealHeight(int height)
+    {
+        m_height = height;
+        updateGeometry();
+    }
+
+private:
+    int m_height = 200;
+};
+
 QLineEdit* g_field = nullptr;
+ListBlock* g_list = nullptr;
 
 AppDelegate::Views viewsWithAField()
 {
@@ -27,6 +47,10 @@ AppDelegate::Views viewsWithAField()
         g_field->setObjectName(QStringLiteral("field"));
         layout->addWidget(g_field);
         return page;
+    };
+    views.dropDownList = [](AppContext&, QWidget* parent) -> QWidget* {
+        g_list = new ListBlock(parent);
+        return g_list;
     };
     return views;
 }
@@ -105,6 +129,24 @@ TEST_F(ShellWindows, TheDropDownOpensAndClosesThroughOnePath)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(dropDown->isVisible());
     EXPECT_FALSE(fixture.timer.isRunning());
+}
+
+TEST_F(ShellWindows, TheDropDownTakesItsContentsHeightUpToTheScreen)
+{
+    delegate->togglePopupWindow(DropDownController::Sender::application);
+    auto* dropDown = delegate->dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_NE(g_list, nullptr);
+    const int around = dropDown->height() - g_list->height();
+    EXPECT_EQ(g_list->height(), 200);
+
+    // A list that grows while the window is open (a token added, the countdown bar shown) is not cut off.
+    g_list->setIdealHeight(320);
+    WAIT_UNTIL(dropDown->height() == 320 + around);
+
+    const int screenHeight = dropDown->screen()->availableGeometry().height();
+    g_list->setIdealHeight(screenHeight * 2);
+    WAIT_UNTIL(dropDown->height() == screenHeight - 42);
 }
 
 TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
