@@ -9,6 +9,7 @@
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
 #include "tests/app/migration/MoverFixture.h"
+#include "tests/support/PressAlertButton.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -106,20 +107,7 @@ protected:
 
     StandardButton* moveButton(keychains chain) { return inTab<StandardButton>(chain, u"moveButton"_s).value(0); }
 
-    // Runs the in-window alert's button of `type` as its host would.
-    bool press(NativeAlert::Button::buttonType type)
-    {
-        for (const NativeAlert::AlertButton& button : alert.alert().buttons) {
-            if (button.type != type)
-                continue;
-            const auto action = button.action;
-            alert.reset();
-            if (action)
-                action();
-            return true;
-        }
-        return false;
-    }
+    bool press(NativeAlert::Button::buttonType type) { return pressAlertButton(alert, type); }
 
     std::shared_ptr<PendingAlertPresenter> presenter = std::make_shared<PendingAlertPresenter>();
     MacAlert modal{presenter, [] { return nullptr; }};

@@ -8,6 +8,7 @@
 #include "core/token/EmptyTokenModel.h"
 #include "tests/core/storage/TokenListFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/PressAlertButton.h"
 
 #include <QVariantMap>
 
@@ -32,20 +33,7 @@ protected:
         services.iCloudEnabled = [] { return true; };
     }
 
-    // Presses the alert's button with `label` (the destructive or cancel one), as the presenter would.
-    bool press(NativeAlert::Button::buttonType type)
-    {
-        for (const NativeAlert::AlertButton& button : alert.alert().buttons) {
-            if (button.type != type)
-                continue;
-            const auto action = button.action;
-            alert.reset();
-            if (action)
-                action();
-            return true;
-        }
-        return false;
-    }
+    bool press(NativeAlert::Button::buttonType type) { return pressAlertButton(alert, type); }
 
     FakeClock clock{calmMoment};
     TokenTimer timer{clock};
