@@ -10,6 +10,7 @@
 #include "platform/dispatch/Clock.h"
 #include "tests/support/FakePasteboard.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/ThrownBy.h"
 
 #include <QObject>
 #include <QStringList>
@@ -21,17 +22,6 @@
 inline const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
 inline const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
 inline const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
-
-// The list's error a call throws, if any.
-template <typename F> std::optional<OTPError> thrownBy(F&& f)
-{
-    try {
-        f();
-    } catch (OTPError error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 class TokenListFixture : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 // chosen, honest outcomes and failed rows kept for another try.
 #include "ImportFixture.h"
 #include "core/token/Base32.h"
+#include "tests/support/ThrownBy.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,16 +14,6 @@ const QString secretA = QStringLiteral("JBSWY3DPEHPK3PXP");
 const QString secretB = QStringLiteral("GEZDGNBVGY3TQOJQ");
 const QString secretC = QStringLiteral("MFRGGZDFMZTWQ2LK");
 const QString secretD = QStringLiteral("ONSWG4TFOQ======");
-
-template <typename F> std::optional<OTPError> thrownBy(F&& f)
-{
-    try {
-        f();
-    } catch (OTPError error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 QStringList issuers(const QList<TokenModelPtr>& tokens)
 {
