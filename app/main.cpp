@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     Device device(options.environment());
     if (options.quitAfterFirstPaint)
         new QuitAfterListPaint(&app);
-    OrvaneApp orvane(device, OrvaneApp::Parts{});
+    OrvaneApp orvane(device);
     QObject::connect(&instance, &SingleInstance::requestReceived, &orvane.delegate(), &AppDelegate::handleRequest);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &orvane.delegate(), &AppDelegate::applicationWillTerminate);
     orvane.start(trayAvailable);

@@ -15,6 +15,7 @@
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/importexport/ImportExportUIModel.h"
 #include "framework/info/InfoSettings.h"
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/DialogPasswordPrompt.h"
@@ -87,6 +88,11 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
     m_converter = std::make_unique<Migrator>(Migrator::Parts{
         *m_keychain, *m_tokens, Corekin::shared(), NativeAlert::shared(), m_transport->changeMessageSender()});
     Migrator::install(m_converter.get());
+    ImportExportDevice importing;
+    importing.tokens = list;
+    importing.sendChange = m_transport->changeMessageSender();
+    m_importExport = std::make_unique<ImportExportUIModel>(std::move(importing));
+    ImportExportUIModel::install(m_importExport.get());
 
     InfoSettings::setDeviceFolders({m_environment.dataDir, m_environment.cloudAccountDir.value_or(QString())});
 

@@ -15,6 +15,7 @@ class BiometricLogin;
 class CKContainer;
 class Clock;
 class DialogPasswordPrompt;
+class ImportExportUIModel;
 class Keychain;
 class KeychainMigrator;
 class Migrator;
@@ -46,6 +47,8 @@ public:
     [[nodiscard]] KeychainMigrator& migrator();
     // The converter of the previous generation's items.
     [[nodiscard]] Migrator& legacyConverter();
+    // The import under review, whose batch saves announce themselves to the account's other devices.
+    [[nodiscard]] ImportExportUIModel& importExport() { return *m_importExport; }
     [[nodiscard]] PreferencesUIModel& preferences() { return *m_preferences; }
     [[nodiscard]] BiometricLogin& login() { return *m_login; }
     [[nodiscard]] const DeviceEnvironment& environment() const { return m_environment; }
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<iCloudNotifications> m_transport;
     std::unique_ptr<KeychainMigrator> m_migrator;
     std::unique_ptr<Migrator> m_converter;
+    std::unique_ptr<ImportExportUIModel> m_importExport;
     WindowHooks m_windowHooks;
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<PreferencesUIModel> m_preferences;

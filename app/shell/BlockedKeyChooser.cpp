@@ -3,6 +3,9 @@
 BlockedKeyChooser::Choice BlockedKeyChooser::choose(Variant variant, const KeyWindow& window, bool dropDownShown,
                                                     const QList<Keycode>& current)
 {
+    // A dialog or an open menu answers its own keys, Return and Escape above all; the page's list stays for later.
+    if (window.modalPanel || window.menuOpen)
+        return {{}, false};
     if (variant == Variant::lockScreen) {
         if (dropDownShown)
             return {current, false};
@@ -10,7 +13,7 @@ BlockedKeyChooser::Choice BlockedKeyChooser::choose(Variant variant, const KeyWi
     }
     if (!window.exists)
         return {current, false};
-    if (window.textFocused || window.modalPanel)
+    if (window.textFocused)
         return {{Keycode::escape, Keycode::returnKey}, true};
     if (window.identifier == u"prefsWindow" || window.identifier == u"aboutWindow")
         return {{Keycode::escape, Keycode::upArrow, Keycode::downArrow, Keycode::leftArrow, Keycode::rightArrow}, true};

@@ -14,8 +14,9 @@ struct KeyWindow
 {
     bool exists = false;
     bool textFocused = false; // a text field or text view is being edited
-    bool modalPanel = false;
+    bool modalPanel = false;  // an alert, a prompt or a file dialog
     QString identifier;
+    bool menuOpen = false;
 };
 
 struct Choice

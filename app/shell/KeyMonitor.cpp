@@ -10,16 +10,38 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
+
+namespace {
+
+// The top-level widget a key event is addressed to: a widget's own window, or the widget behind a window object.
+QWidget* windowOf(QObject* receiver)
+{
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return widget->window();
+    if (auto* window = qobject_cast<QWindow*>(receiver)) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                return top;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 KeyMonitor::KeyMonitor(KeyboardEvent& keyboard, State state, QObject* parent)
     : QObject(parent), m_keyboard(keyboard), m_state(std::move(state))
 {
 }
 
-BlockedKeyChooser::KeyWindow KeyMonitor::keyWindow()
+BlockedKeyChooser::KeyWindow KeyMonitor::keyWindow(QObject* receiver)
 {
     BlockedKeyChooser::KeyWindow window;
     QWidget* active = QApplication::activeWindow();
+    const QWidget* target = windowOf(receiver);
+    window.menuOpen = QApplication::activePopupWidget() != nullptr;
+    // Alerts, the password prompt and file dialogs are modal; a key sent to one is its own even before it is active.
+    window.modalPanel = (active && active->isModal()) || (target && target->isModal());
     window.exists = active != nullptr;
     if (!active)
         return window;
@@ -28,7 +50,6 @@ BlockedKeyChooser::KeyWindow KeyMonitor::keyWindow()
                          qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
                          qobject_cast<QKeySequenceEdit*>(focus) ||
                          (qobject_cast<QComboBox*>(focus) && static_cast<QComboBox*>(focus)->isEditable());
-    window.modalPanel = QApplication::activeModalWidget() != nullptr;
     window.identifier = active->objectName();
     return window;
 }
@@ -42,7 +63,7 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
         const bool same = m_delivery.active && m_delivery.timestamp == key.timestamp() && m_delivery.key == key.key() &&
                           m_delivery.autoRepeat == key.isAutoRepeat();
         if (!same) {
-            m_delivery = {key.timestamp(), key.key(), key.isAutoRepeat(), keyDown(key), true};
+            m_delivery = {key.timestamp(), key.key(), key.isAutoRepeat(), keyDown(watched, key), true};
         }
         if (m_delivery.swallow && event->type() == QEvent::ShortcutOverride)
             event->accept(); // no shortcut either
@@ -61,13 +82,17 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-bool KeyMonitor::keyDown(QKeyEvent& event)
+bool KeyMonitor::keyDown(QObject* receiver, QKeyEvent& event)
 {
+    const BlockedKeyChooser::KeyWindow window = keyWindow(receiver);
+    // Views must not act on a key that a dialog or a menu answers: it is neither recorded nor taken.
+    if (window.modalPanel || window.menuOpen)
+        return false;
     const bool lockScreen = m_state.lockScreenShown && m_state.lockScreenShown();
     const bool dropDown = m_state.dropDownShown && m_state.dropDownShown();
     const auto choice = BlockedKeyChooser::choose(lockScreen ? BlockedKeyChooser::Variant::lockScreen
                                                              : BlockedKeyChooser::Variant::main,
-                                                  keyWindow(), dropDown, m_keyboard.blockedKeys());
+                                                  window, dropDown, m_keyboard.blockedKeys());
     if (choice.replacesBlockedKeys)
         m_keyboard.setBlockedKeys(choice.list);
     return m_keyboard.keyDown(KeyPress::fromEvent(event), choice.list) == KeyboardEvent::Verdict::swallow;

@@ -1,7 +1,9 @@
 #pragma once
 
-// The application-wide key filter: every key event of every window passes it once, is recorded in the KeyCache and
-// is swallowed before the focused widget sees it when the chosen blocked-key list says so.
+// The application-wide key filter: every key press is decided once, on its first delivery, whichever object Qt shows
+// it to first (the shortcut override, the window object, the widget). Outside dialogs and menus it is recorded in
+// the KeyCache, where the token views act on it, and kept from the focused widget when the chosen blocked-key list
+// says so. Keys of a dialog or an open menu pass untouched and unrecorded.
 #include "app/shell/BlockedKeyChooser.h"
 
 #include <QObject>
@@ -24,13 +26,16 @@ public:
 
     KeyMonitor(KeyboardEvent& keyboard, State state, QObject* parent = nullptr);
 
+    void setState(State state) { m_state = std::move(state); }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // What has the keyboard focus now.
-    static BlockedKeyChooser::KeyWindow keyWindow();
+    // What has the keyboard focus now; `receiver`, the object a key event is addressed to, tells a dialog that is
+    // not (yet) the active window.
+    static BlockedKeyChooser::KeyWindow keyWindow(QObject* receiver = nullptr);
 
 private:
-    bool keyDown(QKeyEvent& event);
+    bool keyDown(QObject* receiver, QKeyEvent& event);
 
     KeyboardEvent& m_keyboard;
     State m_state;

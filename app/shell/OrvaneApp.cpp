@@ -13,9 +13,7 @@
 #include "app/preferences/PreferencesWiring.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/Globals.h"
-#include "app/shell/KeyCache.h"
-#include "app/shell/KeyMonitor.h"
-#include "app/shell/KeyboardEvent.h"
+#include "app/shell/KeyCapture.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/NotificationSheet.h"
 #include "app/shell/ShellNavigationHost.h"
@@ -31,57 +29,39 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/importexport/ImportExportUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
-OrvaneApp::OrvaneApp(Device& device, Parts parts, QObject* parent)
-    : QObject(parent), m_device(device), m_navigator(std::move(parts.navigator))
+OrvaneApp::OrvaneApp(Device& device, QObject* parent)
+    : QObject(parent), m_device(device), m_navigator(std::make_unique<SidebarNavigator>(SidebarMenu::shared())),
+      m_keys(std::make_unique<KeyCapture>())
 {
-    if (!m_navigator) {
-        auto navigator = std::make_unique<SidebarNavigator>(SidebarMenu::shared());
-        m_sidebarNavigator = navigator.get();
-        m_navigator = std::move(navigator);
-    }
-
-    m_keyCache = std::make_unique<KeyCache>();
-    // While an alert dialog is on screen, keys are its own.
-    m_keyboard = std::make_unique<KeyboardEvent>(*m_keyCache, [] {
-        auto* modal = QApplication::activeModalWidget();
-        return modal && modal->isVisible() && qobject_cast<QMessageBox*>(modal);
-    });
     m_notificationSheet = std::make_unique<NotificationSheet>();
     startUp();
 
-    m_context = std::make_unique<AppContext>(
-        AppContext{device.clock(), device.defaults(), device.tokens(), device.timer(), *m_keyCache, *m_keyboard,
-                   *m_globals, *m_notificationSheet, *m_connector, device.preferences(), device.login(), *m_navigator});
+    m_context = std::make_unique<AppContext>(AppContext{
+        device.clock(), device.defaults(), device.tokens(), device.timer(), m_keys->cache(), m_keys->keyboard(),
+        *m_globals, *m_notificationSheet, *m_connector, device.preferences(), device.login(), *m_navigator});
     device.setWindowHooks(
         {[this] { m_connector->setSetupComplete(false); },
          [this] { m_delegate->openMainWindowThen([this] { m_navigator->navigate(ShellPage::loading); }); }});
-    if (!parts.views.mainContent)
-        wireNavigation(parts.views);
-    if (!parts.views.preferences)
-        parts.views.preferences = preferencesViewFactory(device, [this] { return m_delegate.get(); });
-    m_delegate = std::make_unique<AppDelegate>(*m_context, std::move(parts.views), std::move(parts.importer));
+    m_delegate = std::make_unique<AppDelegate>(*m_context, views(), importer());
     buildAboutWindow();
-    m_keyMonitor = new KeyMonitor(*m_keyboard,
-                                  {[this] {
-                                       return m_delegate->mainWindow() && m_delegate->mainWindow()->isActiveWindow() &&
-                                              m_delegate->mainWindow()->lockScreenShown();
-                                   },
-                                   [this] { return m_delegate->menuBarItemShown(); }},
-                                  this);
-    qApp->installEventFilter(m_keyMonitor);
+    m_keys->setState({[this] {
+                          return m_delegate->mainWindow() && m_delegate->mainWindow()->isActiveWindow() &&
+                                 m_delegate->mainWindow()->lockScreenShown();
+                      },
+                      [this] { return m_delegate->menuBarItemShown(); }});
 }
 
 OrvaneApp::~OrvaneApp()
 {
-    qApp->removeEventFilter(m_keyMonitor);
+    m_keys.reset();
     m_delegate.reset();
 }
 
@@ -142,17 +122,17 @@ void OrvaneApp::buildAboutWindow()
         }
         m_delegate->openMainWindowThen([page] { SidebarMenu::shared().navigate(*page); });
     };
-    about.restoreMainWindowKeys = [this] { m_keyboard->setBlockedKeys(m_navigator->selectedPageKeys()); };
+    about.restoreMainWindowKeys = [this] { m_keys->keyboard().setBlockedKeys(m_navigator->selectedPageKeys()); };
     m_about = AboutWindow::create(std::move(about));
     m_delegate->setAboutWindow(m_about);
 }
 
-void OrvaneApp::wireNavigation(AppDelegate::Views& views)
+AppDelegate::Views OrvaneApp::views()
 {
     auto& menu = SidebarMenu::shared();
     SidebarMenu::Effects effects;
     effects.installBlockedKeys = [this](const PageKeys& keys) {
-        m_keyboard->setBlockedKeys(SidebarNavigator::keycodesFor(keys));
+        m_keys->keyboard().setBlockedKeys(SidebarNavigator::keycodesFor(keys));
     };
     effects.runCountdown = [this](bool run) { run ? m_device.timer().start() : m_device.timer().stop(); };
     effects.backgroundSleep = [this] { return m_device.preferences().appToBackgroundSleep(); };
@@ -160,6 +140,7 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
     menu.setEffects(std::move(effects));
 
     m_host = std::make_unique<ShellNavigationHost>(*m_context, m_device, [this] { return m_delegate.get(); });
+    AppDelegate::Views views;
     views.mainContent = [this](AppContext& context, QWidget* parent) -> QWidget* {
         PageContext pages;
         pages.menu = &SidebarMenu::shared();
@@ -179,11 +160,11 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         pages.login = &context.login;
         pages.preferences = &context.prefs;
         pages.keyCache = &context.keyCache;
+        pages.importExport = &m_device.importExport();
         auto sheet = conversionSheetFactory(m_device.legacyConverter(),
                                             [this](bool needed) { m_globals->setNeedsMigration(needed); });
         auto* view = new ContentView(pages, ContentView::defaultRegistry(), std::move(sheet), parent);
-        if (m_sidebarNavigator)
-            m_sidebarNavigator->setSidebar(&view->sidebar());
+        m_navigator->setSidebar(&view->sidebar());
         return view;
     };
     // The drop-down's tokens, with the welcome page while there are none; the bar follows the shell's flag.
@@ -197,6 +178,8 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         pages.defaults = &context.defaults;
         pages.clock = &context.clock;
         pages.login = &context.login;
+        pages.keyCache = &context.keyCache;
+        pages.importExport = &m_device.importExport();
         DropDownTokenList* list = makeDropDownTokenList(pages, parent);
         if (list) {
             list->setProgressShown(context.globals.toolbarShowProgress());
@@ -204,6 +187,13 @@ void OrvaneApp::wireNavigation(AppDelegate::Views& views)
         }
         return list;
     };
+    views.preferences = preferencesViewFactory(m_device, [this] { return m_delegate.get(); });
+    return views;
+}
+
+AppDelegate::ImportHandler OrvaneApp::importer()
+{
+    return [this](const QString& url) { return m_device.importExport().importScanned(url); };
 }
 
 void OrvaneApp::start(bool trayAvailable)

@@ -1,9 +1,9 @@
 #pragma once
 
-// The application object: holds the shared models the windows hand down, builds them on the GUI thread in start-up
-// order, and attaches the application delegate.
+// The composition root: over a Device (the platform edges) it builds every application part in start-up order, on
+// the GUI thread, and attaches the application delegate. main() and the in-process end-to-end tests assemble the
+// program through this one class; nothing of it can be swapped.
 #include "app/shell/AppDelegate.h"
-#include "app/shell/ShellNavigator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,9 +12,7 @@
 class AboutWindow;
 class Device;
 class Globals;
-class KeyCache;
-class KeyMonitor;
-class KeyboardEvent;
+class KeyCapture;
 class NotificationSheet;
 class ShellNavigationHost;
 class SidebarNavigator;
@@ -28,15 +26,7 @@ class OrvaneApp : public QObject
     Q_DISABLE_COPY_MOVE(OrvaneApp)
 
 public:
-    // Given parts replace the defaults: the navigation's sidebar and pages.
-    struct Parts
-    {
-        std::unique_ptr<ShellNavigator> navigator;
-        AppDelegate::Views views;
-        AppDelegate::ImportHandler importer;
-    };
-
-    OrvaneApp(Device& device, Parts parts, QObject* parent = nullptr);
+    explicit OrvaneApp(Device& device, QObject* parent = nullptr);
     ~OrvaneApp() override;
 
     // Shows the first screen; `trayAvailable` false keeps the main window up.
@@ -47,22 +37,20 @@ public:
 
 private:
     void startUp();
-    void wireNavigation(AppDelegate::Views& views);
+    [[nodiscard]] AppDelegate::Views views();
+    [[nodiscard]] AppDelegate::ImportHandler importer();
     void buildAboutWindow();
 
     Device& m_device;
-    std::unique_ptr<ShellNavigator> m_navigator;
-    SidebarNavigator* m_sidebarNavigator = nullptr;
+    std::unique_ptr<SidebarNavigator> m_navigator;
     std::unique_ptr<ShellNavigationHost> m_host;
-    std::unique_ptr<KeyCache> m_keyCache;
-    std::unique_ptr<KeyboardEvent> m_keyboard;
+    std::unique_ptr<KeyCapture> m_keys;
     std::unique_ptr<NotificationSheet> m_notificationSheet;
     std::unique_ptr<Globals> m_globals;
     std::unique_ptr<StoreReview> m_storeReview;
     std::unique_ptr<iCloudConnector> m_connector;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<AppDelegate> m_delegate;
-    KeyMonitor* m_keyMonitor = nullptr;
     // Owned by the delegate; the About page brings it forward too.
     QPointer<AboutWindow> m_about;
 };

@@ -18,7 +18,7 @@ public:
     // The sidebar the toggle shows and hides; the main window's content hands it in when built.
     void setSidebar(QWidget* sidebar) { m_sidebar = sidebar; }
 
-    void navigate(ShellPage page, std::optional<int> tab, bool redirect) override;
+    void navigate(ShellPage page, std::optional<int> tab = std::nullopt, bool redirect = false) override;
     QList<Keycode> keysOf(ShellPage page) const override;
     QList<Keycode> selectedPageKeys() const override;
     void appDidBecomeActive() override;

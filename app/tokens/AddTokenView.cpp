@@ -9,7 +9,6 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -65,6 +64,8 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
          {&EmptyTokenModel::IssuerChanged, &EmptyTokenModel::UsernameChanged, &EmptyTokenModel::SecretChanged})
         connect(&form, signal, this, &AddTokenView::pull);
     pull();
+    TokenFormParts::answerKeys(
+        this, m_services.keyCache, m_advanced, [this] { addToken(); }, [this] { clear(); });
 }
 
 AddTokenView::~AddTokenView()
@@ -132,11 +133,4 @@ void AddTokenView::save(bool replaceConfirmed)
     }
     // The page goes away with the navigation; nothing of it may run after that.
     m_services.finishForm();
-}
-
-void AddTokenView::keyPressEvent(QKeyEvent* event)
-{
-    if (!TokenFormParts::handleKey(
-            *event, *m_advanced, [this] { addToken(); }, [this] { clear(); }))
-        QWidget::keyPressEvent(event);
 }

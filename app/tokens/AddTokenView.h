@@ -28,7 +28,6 @@ public:
     [[nodiscard]] FormField* secretField() const { return m_secret; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -12,7 +12,6 @@
 #include "framework/ui/Divider.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -83,6 +82,9 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
           &EmptyTokenModel::PeriodChanged, &EmptyTokenModel::DigitsChanged, &EmptyTokenModel::AlgorithmChanged})
         connect(&form, signal, this, &EditTokenView::pull);
     loadSelectedToken();
+    // Escape empties the fields; the loaded token (and its secret) stays for "Reset" and the update.
+    TokenFormParts::answerKeys(
+        this, m_services.keyCache, m_advanced, [this] { updateToken(); }, [this] { m_services.form->reset(); });
 }
 
 EditTokenView::~EditTokenView()
@@ -144,12 +146,4 @@ void EditTokenView::backupTokenQR()
 {
     // The token as it was loaded, not the fields as they are now.
     TokenQRExport::save(m_services, m_services.form->originalModel());
-}
-
-void EditTokenView::keyPressEvent(QKeyEvent* event)
-{
-    // Escape empties the fields; the loaded token (and its secret) stays for "Reset" and the update.
-    if (!TokenFormParts::handleKey(
-            *event, *m_advanced, [this] { updateToken(); }, [this] { m_services.form->reset(); }))
-        QWidget::keyPressEvent(event);
 }

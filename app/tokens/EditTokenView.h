@@ -28,9 +28,6 @@ public:
     [[nodiscard]] FormField* issuerField() const { return m_issuer; }
     [[nodiscard]] FormField* usernameField() const { return m_username; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void loadSelectedToken();
     void pull();

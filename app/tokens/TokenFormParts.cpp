@@ -1,5 +1,6 @@
 #include "app/tokens/TokenFormParts.h"
 
+#include "app/shell/KeyCache.h"
 #include "app/tokens/AdvancedOptionsView.h"
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenFormRules.h"
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,23 +56,28 @@ QFont headingFont(const QFont& base, qreal pointSize)
     return font;
 }
 
-bool handleKey(const QKeyEvent& event, AdvancedOptionsView& advanced, const std::function<void()>& submit,
-               const std::function<void()>& escape)
+void answerKeys(QWidget* page, KeyCache* keys, AdvancedOptionsView* advanced, std::function<void()> submit,
+                std::function<void()> escape)
 {
-    switch (TokenFormRules::formKey(event.key(), event.modifiers())) {
-    case TokenFormRules::FormKey::toggleAdvanced:
-        advanced.toggle();
-        return true;
-    case TokenFormRules::FormKey::submit:
-        submit();
-        return true;
-    case TokenFormRules::FormKey::escape:
-        escape();
-        return true;
-    case TokenFormRules::FormKey::none:
-        break;
-    }
-    return false;
+    if (!keys)
+        return;
+    QObject::connect(keys, &KeyCache::keyPressed, page, [page, keys, advanced, submit, escape](Keycode key) {
+        if (!page->isVisible() || !page->window()->isActiveWindow())
+            return;
+        switch (TokenFormRules::formKey(key, keys->command())) {
+        case TokenFormRules::FormKey::toggleAdvanced:
+            advanced->toggle();
+            break;
+        case TokenFormRules::FormKey::submit:
+            submit();
+            break;
+        case TokenFormRules::FormKey::escape:
+            escape();
+            break;
+        case TokenFormRules::FormKey::none:
+            break;
+        }
+    });
 }
 
 } // namespace TokenFormParts

@@ -8,7 +8,7 @@
 class AdvancedOptionsView;
 class EmptyTokenModel;
 class FormField;
-class QKeyEvent;
+class KeyCache;
 class QLayout;
 class QPushButton;
 class QWidget;
@@ -24,8 +24,10 @@ namespace TokenFormParts {
 // The headings' light face at `pointSize`, falling back to `base`'s family.
 [[nodiscard]] QFont headingFont(const QFont& base, qreal pointSize);
 
-// Toggles the advanced options or runs `submit` or `escape`; false for a key the forms leave alone.
-bool handleKey(const QKeyEvent& event, AdvancedOptionsView& advanced, const std::function<void()>& submit,
-               const std::function<void()>& escape);
+// The keys both pages answer while `page` shows in the active window, wherever the focus is in it: Ctrl+Up or
+// Ctrl+Down toggles the advanced options, Return runs `submit`, Escape runs `escape`. The program's key capture
+// keeps Return and Escape from the text fields and announces them in `keys`; none without a key record.
+void answerKeys(QWidget* page, KeyCache* keys, AdvancedOptionsView* advanced, std::function<void()> submit,
+                std::function<void()> escape);
 
 } // namespace TokenFormParts

@@ -70,14 +70,14 @@ bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash)
            form.contentHash() != loadedHash && form.originalModel() != nullptr;
 }
 
-FormKey formKey(int key, Qt::KeyboardModifiers modifiers)
+FormKey formKey(Keycode key, bool command)
 {
-    if (modifiers.testFlag(Qt::ControlModifier) && (key == Qt::Key_Up || key == Qt::Key_Down))
+    if (command && (key == Keycode::upArrow || key == Keycode::downArrow))
         return FormKey::toggleAdvanced;
     // The keypad's Enter is left alone, as in the list's neighbours.
-    if (key == Qt::Key_Return)
+    if (key == Keycode::returnKey)
         return FormKey::submit;
-    if (key == Qt::Key_Escape)
+    if (key == Keycode::escape)
         return FormKey::escape;
     return FormKey::none;
 }

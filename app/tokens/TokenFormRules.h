@@ -2,10 +2,10 @@
 
 // The add and edit forms' rules over the shared form model: picker texts, enabled buttons, why a secret is
 // refused and how a typed secret is cleaned.
+#include "app/shell/Keycode.h"
 #include "core/token/TokenModel.h"
 
 #include <QString>
-#include <Qt>
 #include <optional>
 
 class EmptyTokenModel;
@@ -30,6 +30,7 @@ namespace TokenFormRules {
 
 // The keys both forms answer, wherever the focus is in them.
 enum class FormKey { none, toggleAdvanced, submit, escape };
-[[nodiscard]] FormKey formKey(int key, Qt::KeyboardModifiers modifiers);
+// `command` is Ctrl, as the key record names it.
+[[nodiscard]] FormKey formKey(Keycode key, bool command);
 
 } // namespace TokenFormRules

@@ -12,31 +12,30 @@ bool takesKeys(bool windowVisible, bool windowActive, bool textFieldFocused)
     return windowVisible && windowActive && !textFieldFocused;
 }
 
-ListAction actionForKey(int key, Qt::KeyboardModifiers modifiers, bool hasText)
+ListAction actionForKey(Keycode key, bool command, bool option, bool hasText)
 {
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     switch (key) {
-    case Qt::Key_Down:
+    case Keycode::downArrow:
         return ListAction::selectNext;
-    case Qt::Key_Up:
+    case Keycode::upArrow:
         return ListAction::selectPrevious;
-    case Qt::Key_Home:
+    case Keycode::home:
         return ListAction::selectFirst;
-    case Qt::Key_End:
+    case Keycode::end:
         return ListAction::selectLast;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Keycode::returnKey:
+    case Keycode::enter:
         return ListAction::copy;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        if (ctrl)
+    case Keycode::forwardDelete:
+    case Keycode::deleteKey:
+        if (command)
             return ListAction::confirmDelete;
         break;
     default:
         break;
     }
     // Shortcuts with Ctrl or Alt belong to the menus, not to the search.
-    if (ctrl || modifiers.testFlag(Qt::AltModifier))
+    if (command || option)
         return ListAction::none;
     return hasText ? ListAction::search : ListAction::none;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the token list does with clicks and keys, apart from drawing.
-#include <Qt>
+#include "app/shell/Keycode.h"
 
 namespace TokenListRules {
 
@@ -14,7 +14,8 @@ enum class ListAction { none, selectNext, selectPrevious, selectFirst, selectLas
 // drop-down's list must not copy over the clipboard while the user types Return in a form.
 [[nodiscard]] bool takesKeys(bool windowVisible, bool windowActive, bool textFieldFocused);
 
-[[nodiscard]] ListAction actionForKey(int key, Qt::KeyboardModifiers modifiers, bool hasText);
+// `command` is Ctrl and `option` Alt, as the key record names them.
+[[nodiscard]] ListAction actionForKey(Keycode key, bool command, bool option, bool hasText);
 
 // A selection made by a click is already in view; any other one is scrolled to.
 [[nodiscard]] bool scrollsToSelection(bool selectedByClick);

@@ -1,5 +1,6 @@
 #include "app/tokens/TokenListView.h"
 
+#include "app/shell/KeyCache.h"
 #include "app/tokens/CopyOverlay.h"
 #include "app/tokens/DragMoveRule.h"
 #include "app/tokens/TokenActions.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -47,8 +47,10 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
     m_overlay = new CopyOverlay(m_services, this);
-    // Key presses anywhere in this list's window reach it (the filter checks the window).
-    QApplication::instance()->installEventFilter(this);
+    // The program's key capture announces every press once, and keeps the page's keys from the focused widget.
+    if (KeyCache* keys = m_services.keyCache)
+        connect(keys, &KeyCache::keyPressed, this,
+                [this, keys](Keycode key) { (void)handleKey(key, keys->command(), keys->option(), keys->chars()); });
 
     TokenUIModel* list = m_services.tokenUI;
     connect(list, &TokenUIModel::tokenListIdsChanged, this, &TokenListView::syncTiles);
@@ -177,13 +179,13 @@ bool TokenListView::takesKeys() const
     return TokenListRules::takesKeys(isVisible() && window()->isVisible(), window()->isActiveWindow(), textField);
 }
 
-bool TokenListView::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+bool TokenListView::handleKey(Keycode key, bool command, bool option, const QString& text)
 {
     if (!takesKeys())
         return false;
     TokenUIModel* list = m_services.tokenUI;
     m_mouseClick = false;
-    switch (TokenListRules::actionForKey(key, modifiers, !text.isEmpty())) {
+    switch (TokenListRules::actionForKey(key, command, option, !text.isEmpty())) {
     case ListAction::none:
         return false;
     case ListAction::selectNext:
@@ -210,29 +212,6 @@ bool TokenListView::handleKey(int key, Qt::KeyboardModifiers modifiers, const QS
         return true;
     }
     return false;
-}
-
-bool TokenListView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return QWidget::eventFilter(watched, event);
-    // Only key presses delivered to a widget of this list's own window.
-    const auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || target->window() != window() || !takesKeys())
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool acts =
-        TokenListRules::actionForKey(key->key(), key->modifiers(), !key->text().isEmpty()) != ListAction::none;
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Keys the list acts on must not be taken by menu shortcuts first.
-        if (acts)
-            event->accept();
-        return false;
-    }
-    // Auto-repeat would run through the list; one press moves one step.
-    if (key->isAutoRepeat())
-        return acts;
-    return handleKey(key->key(), key->modifiers(), key->text());
 }
 
 void TokenListView::showEvent(QShowEvent* event)

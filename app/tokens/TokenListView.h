@@ -4,6 +4,7 @@
 // Built from injected models so a host embeds it with one line. It owns what happens between the user and the list
 // as a whole: selection, copying by click or Return, the keys, type-to-select, scrolling, drag reordering and the
 // copy overlay.
+#include "app/shell/Keycode.h"
 #include "app/tokens/TokenSearch.h"
 #include "app/tokens/TokenViewServices.h"
 
@@ -38,11 +39,11 @@ public:
     // In the drop-down, tall enough for every tile: that window takes its ideal size up to the screen's height.
     [[nodiscard]] QSize sizeHint() const override;
 
-    // The list's own handling of one key press; false when the list does not act on it.
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    // The list's own handling of one announced key press (`command` is Ctrl, `option` Alt, `text` the typed
+    // characters); false when the list does not act on it.
+    bool handleKey(Keycode key, bool command, bool option, const QString& text);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -28,6 +28,7 @@ TokenViewServices tokenViewServices(const PageContext& context)
     services.clock = context.clock;
     services.alert = context.alerts;
     services.form = &EmptyTokenModel::shared();
+    services.keyCache = context.keyCache;
     UserDefaults* defaults = context.defaults;
     services.prefs =
         TokenPreferences([defaults](const QString& key) { return defaults ? defaults->object(key) : QVariant(); });

@@ -12,6 +12,7 @@
 
 class Clock;
 class EmptyTokenModel;
+class KeyCache;
 class NativeAlert;
 class TokenTimer;
 class TokenUIModel;
@@ -26,6 +27,8 @@ struct TokenViewServices
     Clock* clock = nullptr;
     NativeAlert* alert = nullptr;
     EmptyTokenModel* form = nullptr;
+    // The program's key record; the list and the forms act on the presses it announces.
+    KeyCache* keyCache = nullptr;
     TokenPreferences prefs;
 
     // Whether the drop-down window is showing, and closing it.

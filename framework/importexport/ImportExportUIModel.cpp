@@ -9,6 +9,7 @@
 #include "framework/AssignChanged.h"
 #include "framework/FrameworkLog.h"
 #include "messages/CorekinProtobuf.h"
+#include "platform/assembly/SharedInstance.h"
 #include "platform/dispatch/MainQueue.h"
 
 #include <QJsonArray>
@@ -65,8 +66,15 @@ ImportExportUIModel::~ImportExportUIModel()
 
 ImportExportUIModel& ImportExportUIModel::shared()
 {
-    static ImportExportUIModel* const instance = new ImportExportUIModel(ImportExportDevice{});
-    return *instance;
+    if (SharedInstance<ImportExportUIModel>::isInstalled())
+        return SharedInstance<ImportExportUIModel>::get("ImportExportUIModel");
+    static ImportExportUIModel* const detached = new ImportExportUIModel(ImportExportDevice{});
+    return *detached;
+}
+
+void ImportExportUIModel::install(ImportExportUIModel* model)
+{
+    SharedInstance<ImportExportUIModel>::install(model);
 }
 
 QString ImportExportUIModel::tokenLabel(const QString& issuer, const QString& username)

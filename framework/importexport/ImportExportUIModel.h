@@ -52,7 +52,9 @@ public:
     explicit ImportExportUIModel(ImportExportDevice device, QObject* parent = nullptr);
     ~ImportExportUIModel() override;
 
+    // The program's model, as the assembler installed it; a detached one for views built outside the program.
     static ImportExportUIModel& shared();
+    static void install(ImportExportUIModel* model);
 
     // The one worker thread that runs the readers of dropped files.
     [[nodiscard]] SerialQueue& readers() { return m_readers; }

@@ -216,7 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserRow{"NoKeyWindow", Variant::main, {false, false, false, {}}, false, current, false},
         ChooserRow{
             "TextField", Variant::main, {true, true, false, QStringLiteral("prefsWindow")}, false, editing, true},
-        ChooserRow{"ModalPanel", Variant::main, {true, false, true, {}}, false, editing, true},
+        // Alerts, prompts, file dialogs and menus answer Return and Escape themselves; the page's list waits.
+        ChooserRow{"ModalPanel", Variant::main, {true, false, true, {}}, false, {}, false},
+        ChooserRow{"ModalPanelOverTheLockScreen", Variant::lockScreen, {true, false, true, {}}, false, {}, false},
+        ChooserRow{"TextFieldInAModalPanel", Variant::main, {true, true, true, {}}, false, {}, false},
+        ChooserRow{
+            "OpenMenu", Variant::main, {true, false, false, QStringLiteral("mainWindow"), true}, false, {}, false},
         ChooserRow{
             "Preferences", Variant::main, {true, false, false, QStringLiteral("prefsWindow")}, false, infoWindow, true},
         ChooserRow{

@@ -5,9 +5,7 @@
 #include "app/shell/AppContext.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/Globals.h"
-#include "app/shell/KeyCache.h"
-#include "app/shell/KeyMonitor.h"
-#include "app/shell/KeyboardEvent.h"
+#include "app/shell/KeyCapture.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/NotificationSheet.h"
 #include "app/shell/ShellNavigator.h"
@@ -120,21 +118,14 @@ struct ShellFixture
                                                           *globals, sheet, *connector, prefs, login, navigator});
     }
 
-    // Installs the key filter for the whole application, as the program does.
+    // Tells the key filter about the delegate's windows, as the program does.
     void monitorKeys(AppDelegate& delegate)
     {
-        monitor = std::make_unique<KeyMonitor>(
-            keyboard, KeyMonitor::State{[&delegate] {
-                                            auto* window = delegate.mainWindow();
-                                            return window && window->isActiveWindow() && window->lockScreenShown();
-                                        },
-                                        [&delegate] { return delegate.menuBarItemShown(); }});
-        qApp->installEventFilter(monitor.get());
-    }
-    ~ShellFixture()
-    {
-        if (monitor)
-            qApp->removeEventFilter(monitor.get());
+        keys.setState({[&delegate] {
+                           auto* window = delegate.mainWindow();
+                           return window && window->isActiveWindow() && window->lockScreenShown();
+                       },
+                       [&delegate] { return delegate.menuBarItemShown(); }});
     }
 
     QTemporaryDir dir;
@@ -145,8 +136,9 @@ struct ShellFixture
     NativeAlert alert;
     TokenUIModel tokens{{KeychainWrapper(device.keychain()), root, alert, Clock::system(), &pasteboard}};
     TokenTimer timer;
-    KeyCache keyCache;
-    KeyboardEvent keyboard{keyCache, [] { return false; }};
+    KeyCapture keys;
+    KeyCache& keyCache = keys.cache();
+    KeyboardEvent& keyboard = keys.keyboard();
     NotificationSheet sheet;
     PreferencesUIModel prefs{defaults, nullptr, NotificationCenter::instance(), {}};
     OwnerAtTheKeyboard owner;
@@ -155,5 +147,4 @@ struct ShellFixture
     std::unique_ptr<Globals> globals;
     std::unique_ptr<iCloudConnector> connector;
     std::unique_ptr<AppContext> context;
-    std::unique_ptr<KeyMonitor> monitor;
 };

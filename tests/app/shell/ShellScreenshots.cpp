@@ -94,7 +94,7 @@ int main(int argc, char** argv)
 
     Device device;
     // After the application, which tells the core which keychain is in use.
-    OrvaneApp orvane(device, OrvaneApp::Parts{});
+    OrvaneApp orvane(device);
     addSampleTokens(device.tokens());
     orvane.start(QSystemTrayIcon::isSystemTrayAvailable());
     auto& delegate = orvane.delegate();

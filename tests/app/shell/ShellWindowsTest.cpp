@@ -1,14 +1,20 @@
-// The windows offscreen: text fields keep their editing keys, the drop-down opens and closes through one path, the
-// lock follows the login, opened URLs reach the import page, and the main window's frame is kept as plain bytes.
+// The windows offscreen: text fields keep their editing keys, dialogs and menus their own keys, the drop-down opens
+// and closes through one path, the lock follows the login, opened URLs reach the import page, and the main window's
+// frame is kept as plain bytes.
 #include "ShellFixture.h"
 #include "app/info/AboutWindow.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
+#include "framework/preferences/PasswordDialog.h"
+#include "framework/ui/AlertDialog.h"
+#include "framework/ui/DialogAlertPresenter.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,7 +86,7 @@ protected:
     QStringList imported;
 };
 
-TEST_F(ShellWindows, TextFieldsKeepPasteAndCopyWhileReturnIsSwallowed)
+TEST_F(ShellWindows, TextFieldsKeepTheirEditingKeysAndReturnIsAnnouncedOnce)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
     QTest::keyClick(g_field, Qt::Key_V, Qt::ControlModifier);
@@ -93,13 +99,81 @@ TEST_F(ShellWindows, TextFieldsKeepPasteAndCopyWhileReturnIsSwallowed)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("field text"));
     EXPECT_TRUE(fixture.pasteboard.text.isEmpty());
 
-    // Return while editing is the form's, recorded once and kept from the field.
-    QSignalSpy returned(g_field, &QLineEdit::returnPressed);
+    // Return while editing is the form's: announced once, for the form page to act on.
     QSignalSpy presses(&fixture.keyCache, &KeyCache::keyPressed);
     QTest::keyClick(g_field, Qt::Key_Return);
-    EXPECT_EQ(returned.count(), 0);
-    EXPECT_EQ(presses.count(), 1);
+    ASSERT_EQ(presses.count(), 1);
+    EXPECT_EQ(presses.at(0).at(0).value<Keycode>(), Keycode::returnKey);
     EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>({Keycode::escape, Keycode::returnKey}));
+}
+
+// Where a key typed into a dialog lands: offscreen, a dialog does not take the focus from the main window.
+QWidget* focusIn(QWidget* dialog)
+{
+    return dialog->focusWidget() ? dialog->focusWidget() : dialog;
+}
+
+// With the token page's keys installed, an alert, the password prompt, a file dialog and an open menu still get
+// Return and Escape, and no view hears of them.
+TEST_F(ShellWindows, DialogsAndMenusAnswerTheirOwnKeys)
+{
+    const QList<Keycode> tokenPage{Keycode::returnKey, Keycode::escape, Keycode::upArrow, Keycode::downArrow,
+                                   Keycode::search};
+    fixture.keyboard.setBlockedKeys(tokenPage);
+    QSignalSpy announced(&fixture.keyCache, &KeyCache::keyPressed);
+
+    struct AlertCase
+    {
+        Qt::Key key;
+        int button;
+    };
+    for (const AlertCase& row : {AlertCase{Qt::Key_Return, 0}, AlertCase{Qt::Key_Escape, 1}}) {
+        std::optional<AlertAnswer> answer;
+        AlertContent content;
+        content.title = QStringLiteral("Delete Token?");
+        content.buttons = {{QStringLiteral("Delete"), AlertContent::Role::destructive},
+                           {QStringLiteral("Cancel"), AlertContent::Role::cancel}};
+        DialogAlertPresenter().present(content, window, [&answer](AlertAnswer given) { answer = given; });
+        auto* alert = window->findChild<AlertDialog*>();
+        ASSERT_NE(alert, nullptr);
+        QTest::keyClick(focusIn(alert), row.key);
+        WAIT_UNTIL(answer.has_value());
+        EXPECT_EQ(answer->button, row.button) << "key " << row.key;
+        WAIT_UNTIL(window->findChild<AlertDialog*>() == nullptr);
+    }
+
+    PasswordDialog prompt(QStringLiteral("owner"), window);
+    prompt.setWindowModality(Qt::WindowModal);
+    QSignalSpy submitted(&prompt, &PasswordDialog::submitted);
+    prompt.open();
+    QTest::keyClicks(focusIn(&prompt), QStringLiteral("secret"));
+    QTest::keyClick(focusIn(&prompt), Qt::Key_Return);
+    EXPECT_EQ(submitted.count(), 1) << "Return submits the password";
+    QTest::keyClick(focusIn(&prompt), Qt::Key_Escape);
+    WAIT_UNTIL(!prompt.isVisible());
+    EXPECT_EQ(prompt.result(), QDialog::Rejected) << "Escape cancels the prompt";
+
+    QFileDialog files(window, QStringLiteral("Save QR Code"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setWindowModality(Qt::WindowModal);
+    files.open();
+    QTest::keyClick(focusIn(&files), Qt::Key_Escape);
+    WAIT_UNTIL(!files.isVisible());
+    EXPECT_EQ(files.result(), QDialog::Rejected) << "Escape cancels the file dialog";
+
+    QMenu menu(window);
+    QAction* first = menu.addAction(QStringLiteral("First"));
+    QAction* second = menu.addAction(QStringLiteral("Second"));
+    QSignalSpy chosen(second, &QAction::triggered);
+    menu.popup(window->geometry().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(first);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_EQ(chosen.count(), 1) << "Down and Return choose in an open menu";
+
+    EXPECT_EQ(announced.count(), 0) << "the views heard none of these keys";
+    EXPECT_EQ(fixture.keyboard.blockedKeys(), tokenPage) << "the page's keys wait for the page";
 }
 
 TEST_F(ShellWindows, TheDropDownOpensAndClosesThroughOnePath)

@@ -7,6 +7,7 @@
 #include "tests/app/tokens/TokenViewFixture.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -19,13 +20,21 @@
 
 namespace {
 
+// A form answers its keys only in the window the user works in.
+void showActive(QWidget* page)
+{
+    page->show();
+    QApplication::setActiveWindow(page);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+}
+
 class TokenFormsTest : public TokenViewFixture
 {
 protected:
     std::unique_ptr<AddTokenView> openAddPage()
     {
         auto page = std::make_unique<AddTokenView>(services);
-        page->show();
+        showActive(page.get());
         return page;
     }
 
@@ -119,7 +128,7 @@ protected:
         list.loadTokens();
         list.selectToken(token->id);
         page = std::make_unique<EditTokenView>(services);
-        page->show();
+        showActive(page.get());
         update = page->findChild<QPushButton*>(QStringLiteral("updateTokenButton"));
         reset = page->findChild<QPushButton*>(QStringLiteral("resetButton"));
     }
@@ -216,7 +225,7 @@ protected:
         page.reset();
         list.selectToken(token->id);
         page = std::make_unique<EditTokenView>(services);
-        page->show();
+        showActive(page.get());
     }
 
     QTemporaryDir dir;

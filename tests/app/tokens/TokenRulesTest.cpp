@@ -165,8 +165,9 @@ TEST(ListKeys, OnlyWhileItsWindowShowsHasFocusAndNoTextFieldHasIt)
 struct KeyRow
 {
     const char* name;
-    int key;
-    Qt::KeyboardModifiers modifiers;
+    Keycode key;
+    bool command;
+    bool option;
     bool hasText;
     TokenListRules::ListAction action;
 };
@@ -178,25 +179,26 @@ class ListKeyAction : public ::testing::TestWithParam<KeyRow>
 TEST_P(ListKeyAction, MapsTheKey)
 {
     const KeyRow& row = GetParam();
-    EXPECT_EQ(TokenListRules::actionForKey(row.key, row.modifiers, row.hasText), row.action);
+    EXPECT_EQ(TokenListRules::actionForKey(row.key, row.command, row.option, row.hasText), row.action);
 }
 
 using A = TokenListRules::ListAction;
 INSTANTIATE_TEST_SUITE_P(
     Keys, ListKeyAction,
-    ::testing::Values(KeyRow{"Down", Qt::Key_Down, Qt::NoModifier, false, A::selectNext},
-                      KeyRow{"Up", Qt::Key_Up, Qt::NoModifier, false, A::selectPrevious},
-                      KeyRow{"Home", Qt::Key_Home, Qt::NoModifier, false, A::selectFirst},
-                      KeyRow{"End", Qt::Key_End, Qt::NoModifier, false, A::selectLast},
-                      KeyRow{"Return", Qt::Key_Return, Qt::NoModifier, true, A::copy},
-                      KeyRow{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true, A::copy},
-                      KeyRow{"CtrlDelete", Qt::Key_Delete, Qt::ControlModifier, false, A::confirmDelete},
-                      KeyRow{"CtrlBackspace", Qt::Key_Backspace, Qt::ControlModifier, true, A::confirmDelete},
-                      KeyRow{"DeleteAloneSearches", Qt::Key_Backspace, Qt::NoModifier, true, A::search},
-                      KeyRow{"Letter", Qt::Key_G, Qt::NoModifier, true, A::search},
-                      KeyRow{"CapitalLetter", Qt::Key_G, Qt::ShiftModifier, true, A::search},
-                      KeyRow{"CtrlLetterIsAShortcut", Qt::Key_C, Qt::ControlModifier, true, A::none},
-                      KeyRow{"ShiftAlone", Qt::Key_Shift, Qt::ShiftModifier, false, A::none}),
+    ::testing::Values(KeyRow{"Down", Keycode::downArrow, false, false, false, A::selectNext},
+                      KeyRow{"Up", Keycode::upArrow, false, false, false, A::selectPrevious},
+                      KeyRow{"Home", Keycode::home, false, false, false, A::selectFirst},
+                      KeyRow{"End", Keycode::end, false, false, false, A::selectLast},
+                      KeyRow{"Return", Keycode::returnKey, false, false, true, A::copy},
+                      KeyRow{"KeypadEnter", Keycode::enter, false, false, true, A::copy},
+                      KeyRow{"CtrlDelete", Keycode::forwardDelete, true, false, false, A::confirmDelete},
+                      KeyRow{"CtrlBackspace", Keycode::deleteKey, true, false, true, A::confirmDelete},
+                      KeyRow{"DeleteAloneSearches", Keycode::deleteKey, false, false, true, A::search},
+                      KeyRow{"Letter", Keycode::g, false, false, true, A::search},
+                      KeyRow{"CapitalLetterSearchesToo", Keycode::g, false, false, true, A::search},
+                      KeyRow{"CtrlLetterIsAShortcut", Keycode::c, true, false, true, A::none},
+                      KeyRow{"AltLetterIsAShortcut", Keycode::c, false, true, true, A::none},
+                      KeyRow{"ShiftAlone", Keycode::shift, false, false, false, A::none}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListScroll, ClickSelectionsStayPut)

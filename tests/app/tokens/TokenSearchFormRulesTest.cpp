@@ -198,12 +198,12 @@ namespace {
 TEST(FormKeys, CtrlArrowsToggleReturnSubmitsEscapeEmpties)
 {
     using K = TokenFormRules::FormKey;
-    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Up, Qt::ControlModifier), K::toggleAdvanced);
-    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Down, Qt::ControlModifier), K::toggleAdvanced);
-    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Up, Qt::NoModifier), K::none) << "Up alone does nothing";
-    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Return, Qt::NoModifier), K::submit);
-    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Enter, Qt::KeypadModifier), K::none) << "the keypad's Enter";
-    EXPECT_EQ(TokenFormRules::formKey(Qt::Key_Escape, Qt::NoModifier), K::escape);
+    EXPECT_EQ(TokenFormRules::formKey(Keycode::upArrow, true), K::toggleAdvanced);
+    EXPECT_EQ(TokenFormRules::formKey(Keycode::downArrow, true), K::toggleAdvanced);
+    EXPECT_EQ(TokenFormRules::formKey(Keycode::upArrow, false), K::none) << "Up alone does nothing";
+    EXPECT_EQ(TokenFormRules::formKey(Keycode::returnKey, false), K::submit);
+    EXPECT_EQ(TokenFormRules::formKey(Keycode::enter, false), K::none) << "the keypad's Enter";
+    EXPECT_EQ(TokenFormRules::formKey(Keycode::escape, false), K::escape);
 }
 
 } // namespace

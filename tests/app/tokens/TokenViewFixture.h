@@ -2,6 +2,7 @@
 
 // The token views over a real keychain in a throw-away device, a clock the test moves, and a list of what the views
 // asked of their hosts.
+#include "app/shell/KeyCapture.h"
 #include "app/tokens/TokenViewServices.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
@@ -25,6 +26,7 @@ protected:
         services.clock = &clock;
         services.alert = &alert;
         services.form = &form;
+        services.keyCache = &keys.cache();
         services.prefs = TokenPreferences([this](const QString& key) { return prefs.value(key); });
         services.dropDownShown = [this] { return dropDownShown; };
         services.closeDropDown = [this] { ++dropDownCloses; };
@@ -35,6 +37,8 @@ protected:
 
     bool press(NativeAlert::Button::buttonType type) { return pressAlertButton(alert, type); }
 
+    // Keys reach the views as the program hands them over.
+    KeyCapture keys;
     FakeClock clock{calmMoment};
     TokenTimer timer{clock};
     NativeAlert alert;
