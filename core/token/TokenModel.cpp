@@ -71,7 +71,11 @@ struct RecordReader
         const QJsonValue value = member(key);
         if (!value.isString())
             throw TokenModel::DecodingError("member " + key.toStdString() + " is not a string");
-        return value.toString();
+        // A lone surrogate escape ("\ud800") has no UTF-8 form: the writer would store it changed.
+        const QString text = value.toString();
+        if (!QStringView(text).isValidUtf16())
+            throw TokenModel::DecodingError("member " + key.toStdString() + " is not valid text");
+        return text;
     }
     qint64 integer(const QString& key) const
     {
