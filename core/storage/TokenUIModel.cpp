@@ -103,11 +103,14 @@ void TokenUIModel::showKeychainAlert(bool cloud)
         cloud ? QStringLiteral("The cloud account's keychain") : QStringLiteral("This computer's keychain");
     const QString text = which + QStringLiteral(" (") + keychainLocation(cloud) +
                          QStringLiteral(") cannot be opened: its key is missing or belongs to another keychain, or the "
-                                        "database is damaged. No token can be shown or saved until it opens.");
+                                        "database is damaged or gone while its key is still there. No token can be "
+                                        "shown or saved until it opens.");
+    // A database deleted on purpose leaves its key behind, which keeps the keychain closed until the key goes too.
     const QString explain = QStringLiteral("Nothing was changed or deleted. Put back the keychain's key (the file "
                                            "keychain.key beside it, or the desktop keyring that holds it) or restore "
-                                           "the folder from a backup, then start Orvane again.\n\nCloud "
-                                           "synchronisation is halted.");
+                                           "the folder from a backup, then start Orvane again. If the database is "
+                                           "lost for good, remove its key as well and Orvane starts with an empty "
+                                           "keychain.\n\nCloud synchronisation is halted.");
     m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
 }
 

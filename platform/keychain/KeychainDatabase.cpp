@@ -5,6 +5,7 @@
 #include "platform/keychain/KeychainKey.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QtEndian>
 #include <openssl/crypto.h>
@@ -149,14 +150,17 @@ std::unique_ptr<KeychainDatabase> KeychainDatabase::open(const QString& dir, boo
     }
     std::unique_ptr<KeychainDatabase> db(
         new KeychainDatabase(dir + QStringLiteral("/keychain.db"), synchronizable, keyStore));
-    if (!db->openFile() || !db->loadKey(dir))
+    if (!db->openFile() || !db->loadKey(dir)) {
+        db->discardIfUnused();
         return nullptr;
+    }
     status = errSecSuccess;
     return db;
 }
 
 bool KeychainDatabase::openFile()
 {
+    m_created = !QFileInfo::exists(m_path);
     if (!Folders::ensurePrivateDatabase(m_path))
         return false;
     const QByteArray file = QFile::encodeName(m_path);
@@ -168,6 +172,22 @@ bool KeychainDatabase::openFile()
     }
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_extended_result_codes(m_db, 1);
+    // A new, emptied or deleted database has no tables. Nothing is written to it until its key is settled, so one
+    // lost while its key is still there stays as it was found.
+    sqlite3_stmt* st = statement(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'meta'"));
+    const bool read = st && sqlite3_step(st) == SQLITE_ROW;
+    m_hasSchema = read && sqlite3_column_int(st, 0) > 0;
+    if (st)
+        sqlite3_reset(st);
+    if (!read) {
+        qCWarning(lcKeychainDb) << "keychain database is not usable:" << m_path << sqlite3_errmsg(m_db);
+        return false;
+    }
+    return (!m_hasSchema || prepareSchema()) && fileIdentity(m_path, m_device, m_inode);
+}
+
+bool KeychainDatabase::prepareSchema()
+{
     // A process killed mid-write loses nothing committed under WAL with NORMAL sync; only power loss could drop
     // the last commits, and then the file still opens consistent.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec("PRAGMA foreign_keys=OFF") ||
@@ -180,14 +200,29 @@ bool KeychainDatabase::openFile()
         qCWarning(lcKeychainDb) << "keychain database is not usable:" << m_path << sqlite3_errmsg(m_db);
         return false;
     }
-    return fileIdentity(m_path, m_device, m_inode);
+    m_hasSchema = true;
+    return true;
+}
+
+void KeychainDatabase::discardIfUnused()
+{
+    if (!m_created || m_hasSchema)
+        return;
+    // The file this open made and never wrote: a refused keychain leaves no new database behind.
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    QFile::remove(m_path);
 }
 
 bool KeychainDatabase::loadKey(const QString& dir)
 {
     QByteArray storedSource;
     bool hasCheck = false;
-    {
+    bool hasItems = false;
+    if (m_hasSchema) {
         sqlite3_stmt* st = statement(QStringLiteral("SELECT name, value FROM meta"));
         if (!st)
             return false;
@@ -199,7 +234,23 @@ bool KeychainDatabase::loadKey(const QString& dir)
                 hasCheck = true;
         }
         sqlite3_reset(st);
+        st = statement(QStringLiteral("SELECT EXISTS(SELECT 1 FROM items)"));
+        if (!st)
+            return false;
+        hasItems = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+        sqlite3_reset(st);
     }
+    // The check is written with the first key, before any item: items without it are sealed under a key nothing
+    // can vouch for.
+    if (hasItems && !hasCheck) {
+        qCWarning(lcKeychainDb) << "keychain database holds items but no key check:" << m_path;
+        return false;
+    }
+    // A key is made only together with its database, so a key found without one means the database was lost.
+    const auto lostDatabase = [&](const char* where) {
+        qCWarning(lcKeychainDb) << "keychain database is missing or empty while its key is" << where << m_path;
+        return false;
+    };
 
     const QString keyFile = dir + QStringLiteral("/keychain.key");
     const KeychainKey::Policy policy = m_keyStore;
@@ -216,6 +267,8 @@ bool KeychainDatabase::loadKey(const QString& dir)
         Folders::makePrivate(keyFile);
         switch (KeychainKey::readFile(keyFile, key)) {
         case KeychainKey::Lookup::found:
+            if (!m_hasSchema)
+                return lostDatabase("in its key file:");
             break;
         case KeychainKey::Lookup::failed:
             qCWarning(lcKeychainDb) << "keychain key file is unreadable:" << keyFile;
@@ -226,6 +279,9 @@ bool KeychainDatabase::loadKey(const QString& dir)
                 qCWarning(lcKeychainDb) << "keychain key file is missing:" << keyFile;
                 return false;
             }
+            // The tables first: a start killed after the key was made then finds a keychain, not a lost one.
+            if (!m_hasSchema && !prepareSchema())
+                return false;
             key = ItemSealer::randomKey();
             if (key.isEmpty() || !KeychainKey::createFile(keyFile, key)) {
                 qCWarning(lcKeychainDb) << "keychain key file cannot be written:" << keyFile;
@@ -243,6 +299,10 @@ bool KeychainDatabase::loadKey(const QString& dir)
         QByteArray existing;
         switch (KeychainKey::readSecretService(entry, key)) {
         case KeychainKey::Lookup::found:
+            if (!m_hasSchema) {
+                lostDatabase("in the desktop keyring:");
+                break;
+            }
             qCInfo(lcKeychainDb) << "keychain key from the desktop keyring for" << m_path;
             accepted = acceptKey(key, keySourceSecretService);
             // A move that stopped after recording the keyring leaves the file it was about to remove.
@@ -261,7 +321,7 @@ bool KeychainDatabase::loadKey(const QString& dir)
                 break;
             }
             key = ItemSealer::randomKey();
-            if (!key.isEmpty() && KeychainKey::writeSecretService(entry, key)) {
+            if (!key.isEmpty() && (m_hasSchema || prepareSchema()) && KeychainKey::writeSecretService(entry, key)) {
                 qCInfo(lcKeychainDb) << "keychain key created in the desktop keyring for" << m_path;
                 accepted = acceptKey(key, keySourceSecretService);
             } else if (policy == KeychainKey::Policy::automatic) {

@@ -94,6 +94,10 @@ public:
 private:
     KeychainDatabase(QString path, bool synchronizable, KeychainKey::Policy keyStore);
     bool openFile();
+    // Makes the tables of a new database; true when they are there.
+    bool prepareSchema();
+    // Removes the file of a refused open when this open made it and wrote nothing to it.
+    void discardIfUnused();
     bool loadKey(const QString& dir);
     bool acceptKey(const QByteArray& key, const QByteArray& source);
     void moveKeyToKeyring(const QString& entry, const QByteArray& key, const QString& keyFile);
@@ -129,6 +133,8 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     sqlite3_stmt* m_selects[128] = {};
     bool m_reading = false;
+    bool m_created = false;   // the file did not exist before this open
+    bool m_hasSchema = false; // the file holds a keychain's tables
     quint64 m_device = 0;
     quint64 m_inode = 0;
 };

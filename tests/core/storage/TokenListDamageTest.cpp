@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,17 +24,23 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-enum class Damage { keyMissing, foreignKey, truncatedDatabase };
+enum class Damage { keyMissing, foreignKey, truncatedDatabase, emptiedDatabase, deletedDatabase };
 struct DamageRow
 {
     const char* name;
     Damage damage;
+    bool cloud; // the damaged keychain: the cloud account's, or this computer's
     friend void PrintTo(const DamageRow& row, std::ostream* os) { *os << row.name; }
 };
 constexpr DamageRow damageRows[] = {
-    {"KeyMissing", Damage::keyMissing},
-    {"ForeignKey", Damage::foreignKey},
-    {"TruncatedDatabase", Damage::truncatedDatabase},
+    {"KeyMissing", Damage::keyMissing, true},
+    {"ForeignKey", Damage::foreignKey, true},
+    {"TruncatedDatabase", Damage::truncatedDatabase, true},
+    // The key is still there, so an empty database is not a new keychain but a lost one.
+    {"EmptiedCloudDatabase", Damage::emptiedDatabase, true},
+    {"EmptiedLocalDatabase", Damage::emptiedDatabase, false},
+    {"DeletedCloudDatabase", Damage::deletedDatabase, true},
+    {"DeletedLocalDatabase", Damage::deletedDatabase, false},
 };
 
 class TokenListUnopenableKeychain : public TokenListFixture, public ::testing::WithParamInterface<DamageRow>
@@ -43,10 +50,19 @@ class TokenListUnopenableKeychain : public TokenListFixture, public ::testing::W
 // Each load is a start of the application: a keychain of its own over the same folders.
 TEST_P(TokenListUnopenableKeychain, IsReportedAndLosesNothingOnceRepaired)
 {
-    store(QStringLiteral("Alpha"), QStringLiteral("al"), secretA, 0);
-    store(QStringLiteral("Beta"), QStringLiteral("be"), secretB, 1);
-    store(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 0);
-    const QString folder = device.cloud();
+    const DamageRow row = GetParam();
+    {
+        // A run that quits before the damage, so no open connection keeps the old files alive.
+        Keychain before(device.home(), device.cloud(), KeychainKey::Policy::fileOnly);
+        const TokenKeychain writer{KeychainWrapper(before)};
+        for (const auto& [issuer, secret, index, synchronizable] :
+             {std::tuple{u"Alpha"_s, secretA, 0, 1}, std::tuple{u"Beta"_s, secretB, 1, 1},
+              std::tuple{u"Local"_s, secretC, 0, 0}, std::tuple{u"Local 2"_s, u"KRSXG5CTMVRXEZLU"_s, 1, 0}}) {
+            const TokenModelPtr token = makeToken(issuer, u"us"_s, secret, index, synchronizable);
+            ASSERT_TRUE(writer.addToKeychain(*token, index));
+        }
+    }
+    const QString folder = row.cloud ? device.cloud() : device.home();
     const QString keyFile = folder + QStringLiteral("/keychain.key");
     const QString dbFile = folder + QStringLiteral("/keychain.db");
     // Everything in the database file itself, so the damage below is all there is.
@@ -55,7 +71,11 @@ TEST_P(TokenListUnopenableKeychain, IsReportedAndLosesNothingOnceRepaired)
     const QByteArray db = contents(dbFile);
     ASSERT_EQ(key.size(), 32);
 
-    switch (GetParam().damage) {
+    const auto dropJournal = [&] {
+        QFile::remove(dbFile + QStringLiteral("-wal"));
+        QFile::remove(dbFile + QStringLiteral("-shm"));
+    };
+    switch (row.damage) {
     case Damage::keyMissing:
         ASSERT_TRUE(QFile::remove(keyFile));
         break;
@@ -63,51 +83,67 @@ TEST_P(TokenListUnopenableKeychain, IsReportedAndLosesNothingOnceRepaired)
         overwrite(keyFile, QByteArray(32, 'k'));
         break;
     case Damage::truncatedDatabase:
-        QFile::remove(dbFile + QStringLiteral("-wal"));
-        QFile::remove(dbFile + QStringLiteral("-shm"));
+        dropJournal();
         overwrite(dbFile, db.left(1024));
+        break;
+    case Damage::emptiedDatabase:
+        dropJournal();
+        overwrite(dbFile, QByteArray());
+        break;
+    case Damage::deletedDatabase:
+        dropJournal();
+        ASSERT_TRUE(QFile::remove(dbFile));
         break;
     }
 
+    root.setICloudEnabled(row.cloud);
     {
-        Keychain restarted(device.home(), folder, KeychainKey::Policy::fileOnly);
+        Keychain restarted(device.home(), device.cloud(), KeychainKey::Policy::fileOnly);
         TokenUIModel damaged(partsOn(restarted));
         damaged.loadTokens();
         EXPECT_EQ(damaged.tokensLoaded(), 0);
         EXPECT_EQ(root.appStateError, appStateErrors::fatal);
         ASSERT_TRUE(alert.isPresented());
         EXPECT_EQ(alert.title, QStringLiteral("Keychain cannot be opened"));
-        EXPECT_TRUE(alert.text.startsWith(QStringLiteral("The cloud account's keychain (") + folder))
-            << alert.text.toStdString();
+        const QString which = row.cloud ? u"The cloud account's keychain ("_s : u"This computer's keychain ("_s;
+        EXPECT_TRUE(alert.text.startsWith(which + folder)) << alert.text.toStdString();
         EXPECT_TRUE(alert.explain.contains(QStringLiteral("keychain.key"))) << "what to put back";
         // A save neither succeeds nor makes a new key or database over the damaged ones.
-        EXPECT_EQ(thrownBy([&] { damaged.saveToken(makeToken(u"New"_s, u"ne"_s, u"ONSWG4TFOQ======"_s)); }),
+        EXPECT_EQ(thrownBy([&] {
+                      damaged.saveToken(makeToken(u"New"_s, u"ne"_s, u"ONSWG4TFOQ======"_s, 0, row.cloud ? 1 : 0));
+                  }),
                   OTPError::TokenCreateFailed);
-        switch (GetParam().damage) {
+        EXPECT_EQ(contents(keyFile), row.damage == Damage::keyMissing   ? QByteArray()
+                                     : row.damage == Damage::foreignKey ? QByteArray(32, 'k')
+                                                                        : key);
+        switch (row.damage) {
         case Damage::keyMissing:
-            EXPECT_FALSE(QFile::exists(keyFile));
-            break;
         case Damage::foreignKey:
-            EXPECT_EQ(contents(keyFile), QByteArray(32, 'k'));
             break;
         case Damage::truncatedDatabase:
             EXPECT_EQ(contents(dbFile), db.left(1024));
             break;
+        case Damage::emptiedDatabase:
+            EXPECT_TRUE(QFile::exists(dbFile));
+            EXPECT_EQ(contents(dbFile), QByteArray());
+            break;
+        case Damage::deletedDatabase:
+            EXPECT_FALSE(QFile::exists(dbFile));
+            break;
         }
 
         // The other keychain is untouched.
-        root.setICloudEnabled(false);
+        root.setICloudEnabled(!row.cloud);
         damaged.loadTokens();
-        EXPECT_EQ(damaged.tokensLoaded(), 1);
-        root.setICloudEnabled(true);
+        EXPECT_EQ(damaged.tokensLoaded(), 2);
+        root.setICloudEnabled(row.cloud);
     }
 
     // Put back as the alert says; every token is there again and the error is gone.
     overwrite(keyFile, key);
-    QFile::remove(dbFile + QStringLiteral("-wal"));
-    QFile::remove(dbFile + QStringLiteral("-shm"));
+    dropJournal();
     overwrite(dbFile, db);
-    Keychain repaired(device.home(), folder, KeychainKey::Policy::fileOnly);
+    Keychain repaired(device.home(), device.cloud(), KeychainKey::Policy::fileOnly);
     TokenUIModel again(partsOn(repaired));
     again.loadTokens();
     EXPECT_EQ(again.tokensLoaded(), 2);

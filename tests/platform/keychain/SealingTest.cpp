@@ -173,7 +173,17 @@ INSTANTIATE_TEST_SUITE_P(Blobs, KeychainTampering,
 
 // A device folder restored elsewhere with a missing, foreign or damaged key, or a damaged database: the keychain
 // stays closed with errSecNotAvailable and never seals anything under a new key.
-enum class KeyTrouble { none, noKeyFile, foreignKey, shortKey, garbageDatabase, keyHeldByDesktopKeyring };
+enum class KeyTrouble {
+    none,
+    noKeyFile,
+    foreignKey,
+    shortKey,
+    garbageDatabase,
+    keyHeldByDesktopKeyring,
+    emptiedDatabase,
+    deletedDatabase,
+    keyCheckRemoved,
+};
 struct KeyRow
 {
     const char* name;
@@ -186,6 +196,10 @@ constexpr KeyRow keyRows[] = {
     {"RestoredWithShortKey", KeyTrouble::shortKey},
     {"DatabaseIsGarbage", KeyTrouble::garbageDatabase},
     {"KeyKeptInDesktopKeyringNotInUse", KeyTrouble::keyHeldByDesktopKeyring},
+    // The key without its database is a lost keychain, not a new one.
+    {"DatabaseEmptied", KeyTrouble::emptiedDatabase},
+    {"DatabaseDeleted", KeyTrouble::deletedDatabase},
+    {"KeyCheckRemoved", KeyTrouble::keyCheckRemoved},
 };
 
 class KeychainKeyTrouble : public ::testing::TestWithParam<KeyRow>
@@ -223,9 +237,17 @@ TEST_P(KeychainKeyTrouble, KeepsTheKeychainClosed)
         overwrite(keyFile, QByteArray(5, 'k'));
         break;
     case KeyTrouble::garbageDatabase:
+    case KeyTrouble::emptiedDatabase:
+    case KeyTrouble::deletedDatabase:
         QFile::remove(dbFile + QStringLiteral("-wal"));
         QFile::remove(dbFile + QStringLiteral("-shm"));
-        overwrite(dbFile, QByteArray(8192, 'x'));
+        if (GetParam().trouble == KeyTrouble::deletedDatabase)
+            QFile::remove(dbFile);
+        else
+            overwrite(dbFile, GetParam().trouble == KeyTrouble::emptiedDatabase ? QByteArray() : QByteArray(8192, 'x'));
+        break;
+    case KeyTrouble::keyCheckRemoved:
+        rawExec(dbFile, "DELETE FROM meta WHERE name = 'key_check'");
         break;
     case KeyTrouble::keyHeldByDesktopKeyring:
         rawExec(dbFile, "UPDATE meta SET value = CAST('secret-service' AS BLOB) WHERE name = 'key_source'");
@@ -242,6 +264,30 @@ TEST_P(KeychainKeyTrouble, KeepsTheKeychainClosed)
     if (GetParam().trouble == KeyTrouble::noKeyFile) {
         EXPECT_FALSE(QFile::exists(keyFile)) << "a new key would hide the lost one";
     }
+    if (GetParam().trouble == KeyTrouble::emptiedDatabase) {
+        EXPECT_EQ(QFileInfo(dbFile).size(), 0) << "nothing is written over the lost database";
+    }
+    if (GetParam().trouble == KeyTrouble::deletedDatabase) {
+        EXPECT_FALSE(QFile::exists(dbFile)) << "no new database is made under the old key";
+    }
+}
+
+// A first start killed after it made the key but before the key check was written leaves tables, a key and no
+// items: a keychain to open, not a lost one.
+TEST(KeychainKeyTrouble, FirstStartCutShortAfterItsKeyOpens)
+{
+    TempDevice original(false);
+    ASSERT_EQ(add(original.keychain(), QStringLiteral("a"), false, "secret"), errSecSuccess);
+    TempDevice restored(false);
+    for (const QFileInfo& fi : QDir(original.home()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(fi.absoluteFilePath(), restored.home() + QLatin1Char('/') + fi.fileName()));
+    rawExec(restored.home() + QStringLiteral("/keychain.db"), "DELETE FROM items; DELETE FROM meta");
+
+    Keychain& kc = restored.keychain();
+    EXPECT_EQ(read(kc, QStringLiteral("a"), false).first, errSecItemNotFound);
+    ASSERT_EQ(add(kc, QStringLiteral("b"), false, "new"), errSecSuccess);
+    Keychain again(restored.home(), std::nullopt, KeychainKey::Policy::fileOnly);
+    EXPECT_EQ(read(again, QStringLiteral("b"), false).second.value(kSecValueData).toByteArray(), QByteArray("new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Restores, KeychainKeyTrouble, ::testing::ValuesIn(keyRows),

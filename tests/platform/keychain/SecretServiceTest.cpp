@@ -77,6 +77,28 @@ TEST_F(SecretServiceKeychain, KeyMissingFromTheKeyringKeepsTheKeychainClosed)
     EXPECT_FALSE(QFile::exists(restored.home() + QStringLiteral("/keychain.key")));
 }
 
+// The keyring entry outlives a database deleted or emptied underneath: that is a lost keychain, not a new one.
+TEST_F(SecretServiceKeychain, DatabaseLostWhileItsKeyIsInTheKeyringStaysClosed)
+{
+    TempDevice device(false, KeychainKey::Policy::secretService);
+    {
+        Keychain first(device.home(), std::nullopt, KeychainKey::Policy::secretService);
+        ASSERT_EQ(add(first, QStringLiteral("a"), false, "secret"), errSecSuccess);
+    }
+    const QString db = device.home() + QStringLiteral("/keychain.db");
+    QFile::remove(db + QStringLiteral("-wal"));
+    QFile::remove(db + QStringLiteral("-shm"));
+    ASSERT_TRUE(QFile::remove(db));
+    for (const KeychainKey::Policy policy : {KeychainKey::Policy::secretService, KeychainKey::Policy::automatic}) {
+        Keychain restarted(device.home(), std::nullopt, policy);
+        EXPECT_EQ(read(restarted, QStringLiteral("a"), false).first, errSecNotAvailable);
+        EXPECT_EQ(add(restarted, QStringLiteral("b"), false, "new"), errSecNotAvailable);
+        EXPECT_FALSE(QFile::exists(db)) << "no new database under the old key";
+        EXPECT_FALSE(QFile::exists(device.home() + QStringLiteral("/keychain.key")));
+    }
+    KeychainKey::deleteSecretService(KeychainKey::secretServiceEntry(device.home()));
+}
+
 TEST_F(SecretServiceKeychain, AutomaticChoiceTakesTheKeyring)
 {
     TempDevice device(false, KeychainKey::Policy::automatic);
