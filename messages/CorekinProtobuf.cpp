@@ -6,14 +6,11 @@
 #include "messages/MigrationPayload.pb.h"
 #include "messages/ProtobufLog.h"
 
-#include <QLoggingCategory>
 #include <QUrlQuery>
 #include <algorithm>
 #include <array>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcMessages, "orvane.messages")
 
 // Indexed by the enum numbers of the schema. An unspecified count or algorithm becomes an empty item, which the
 // otpauth reader takes as its default; a count of 0 would be refused there as unsupported.
@@ -61,6 +58,49 @@ QString text(const std::string& utf8)
     return std::move(*decoded);
 }
 
+QByteArray queryValue(const QString& value)
+{
+    return QUrl::toPercentEncoding(value, "=:@/");
+}
+
+std::optional<QUrl> otpauthURL(const QByteArray& kind, const QString& issuer, const QString& secret,
+                               const QString& name, const QByteArray& moving, int digits, const QString& algorithm)
+{
+    const QString trimmedIssuer = StringExt::trimmed(issuer);
+    const QString trimmedSecret = StringExt::trimmed(secret);
+    QString account = StringExt::trimmed(name);
+    // Exporters often repeat the issuer in the name ("Acme:alice"); kept, it would become the account name.
+    const QString issuerPrefix = trimmedIssuer + QLatin1Char(':');
+    if (!trimmedIssuer.isEmpty() && account.startsWith(issuerPrefix))
+        account = StringExt::trimmed(account.mid(issuerPrefix.size()));
+
+    // The issuer item carries the issuer anyway, so a literal colon only goes between two names. The reader splits
+    // at the first literal colon, so one inside either name is encoded and stays in it ("Forge:alice" under
+    // "Forge Inc"); a name without an issuer keeps its colon, the label form of "Acme:alice".
+    // "/" inside a name would split the path and cut the label short.
+    const QByteArray label =
+        trimmedIssuer.isEmpty() || account.isEmpty()
+            ? QUrl::toPercentEncoding(account, ":@")
+            : QUrl::toPercentEncoding(trimmedIssuer, "@") + ':' + QUrl::toPercentEncoding(account, "@");
+    QByteArray encoded = "otpauth://" + kind + "/" + label;
+    encoded += "?secret=" + queryValue(trimmedSecret);
+    encoded += "&issuer=" + queryValue(trimmedIssuer);
+    encoded += moving;
+    encoded += "&digits=" + (digits > 0 ? QByteArray::number(digits) : QByteArray());
+    encoded += "&algorithm=" + queryValue(QString(algorithm).remove(QStringLiteral("HMAC-")));
+
+    QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> counterBasedURL(const QString& issuer, const QString& secret, const QString& name, qint64 counter,
+                                    int digits, const QString& algorithm)
+{
+    return otpauthURL("hotp", issuer, secret, name, "&counter=" + QByteArray::number(counter), digits, algorithm);
+}
+
 QList<QUrl> urlsFromPayload(const CorekinProtobuf& builder, const QByteArray& bytes)
 {
     MigrationPayload payload;
@@ -88,26 +128,21 @@ QList<QUrl> urlsFromPayload(const CorekinProtobuf& builder, const QByteArray& by
             algorithmNumber >= int(algorithmNames.size()))
             throw OTPProtobuf::DecodingError;
 
+        // A counter-based entry keeps its kind and counter, and an MD5 one its algorithm, so the import can list
+        // each as refused with its reason instead of dropping it or showing wrong codes.
         const QString issuer = text(entry.issuer());
-        // Only time-based SHA-1/256/512 codes are made here; a counter-based or MD5 token would show wrong codes.
-        if (entry.type() == MigrationPayload::OTP_TYPE_HOTP || entry.algorithm() == MigrationPayload::ALGORITHM_MD5) {
-            qCInfo(lcMessages) << "skipping a migration entry this system cannot compute, issuer" << issuer << "type"
-                               << int(entry.type()) << "algorithm" << algorithmNumber;
-            continue;
-        }
-
-        if (auto url = builder.makeOTPAuthURL(issuer, secret, text(entry.name()), 30, digitCounts[digitsNumber],
-                                              algorithmNames[algorithmNumber]))
+        const QString name = text(entry.name());
+        const auto url = entry.type() == MigrationPayload::OTP_TYPE_HOTP
+                             ? counterBasedURL(issuer, secret, name, entry.counter(), digitCounts[digitsNumber],
+                                               algorithmNames[algorithmNumber])
+                             : builder.makeOTPAuthURL(issuer, secret, name, 30, digitCounts[digitsNumber],
+                                                      algorithmNames[algorithmNumber]);
+        if (url)
             urls.append(*url);
     }
     if (urls.isEmpty())
         throw OTPProtobuf::EmptyPayload;
     return urls;
-}
-
-QByteArray queryValue(const QString& value)
-{
-    return QUrl::toPercentEncoding(value, "=:@/");
 }
 
 } // namespace
@@ -133,31 +168,5 @@ QList<QUrl> CorekinProtobuf::decodeMigrationURL(const QUrl& url) const
 std::optional<QUrl> CorekinProtobuf::makeOTPAuthURL(const QString& issuer, const QString& secret, const QString& name,
                                                     int period, int digits, const QString& algorithm) const
 {
-    const QString trimmedIssuer = StringExt::trimmed(issuer);
-    const QString trimmedSecret = StringExt::trimmed(secret);
-    QString account = StringExt::trimmed(name);
-    // Exporters often repeat the issuer in the name ("Acme:alice"); kept, it would become the account name.
-    const QString issuerPrefix = trimmedIssuer + QLatin1Char(':');
-    if (!trimmedIssuer.isEmpty() && account.startsWith(issuerPrefix))
-        account = StringExt::trimmed(account.mid(issuerPrefix.size()));
-
-    // The issuer item carries the issuer anyway, so a literal colon only goes between two names. The reader splits
-    // at the first literal colon, so one inside either name is encoded and stays in it ("Forge:alice" under
-    // "Forge Inc"); a name without an issuer keeps its colon, the label form of "Acme:alice".
-    // "/" inside a name would split the path and cut the label short.
-    const QByteArray label =
-        trimmedIssuer.isEmpty() || account.isEmpty()
-            ? QUrl::toPercentEncoding(account, ":@")
-            : QUrl::toPercentEncoding(trimmedIssuer, "@") + ':' + QUrl::toPercentEncoding(account, "@");
-    QByteArray encoded = "otpauth://totp/" + label;
-    encoded += "?secret=" + queryValue(trimmedSecret);
-    encoded += "&issuer=" + queryValue(trimmedIssuer);
-    encoded += "&period=" + QByteArray::number(period);
-    encoded += "&digits=" + (digits > 0 ? QByteArray::number(digits) : QByteArray());
-    encoded += "&algorithm=" + queryValue(QString(algorithm).remove(QStringLiteral("HMAC-")));
-
-    QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
-    if (!url.isValid())
-        return std::nullopt;
-    return url;
+    return otpauthURL("totp", issuer, secret, name, "&period=" + QByteArray::number(period), digits, algorithm);
 }

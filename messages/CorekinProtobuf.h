@@ -11,7 +11,9 @@ class CorekinProtobuf
 public:
     static CorekinProtobuf& shared();
 
-    // One otpauth URI per usable entry, in payload order, never empty. The caller has checked scheme and host.
+    // One otpauth URI per entry, in payload order, never empty: "otpauth://totp/" for time-based entries and
+    // "otpauth://hotp/" with the counter for counter-based ones, which the reader refuses. The caller has checked
+    // scheme and host.
     // Throws OTPProtobuf::InvalidURL when the URI carries no well-formed "data" item, and OTPProtobuf::DecodingError
     // for anything wrong inside the payload; one bad entry fails the whole payload.
     [[nodiscard]] QList<QUrl> decodeMigrationURL(const QUrl& url) const;

@@ -14,6 +14,8 @@ QString OtpauthRefusal::message() const
         return tr("A period of %1 seconds is not supported.").arg(value);
     case Reason::unsupportedEncoder:
         return tr("Codes of the %1 kind are not supported.").arg(value);
+    case Reason::counterBased:
+        return tr("Counter-based (%1) tokens are not supported.").arg(value);
     case Reason::malformedText:
         return tr("The token's names or settings are not valid text.");
     }

@@ -15,6 +15,7 @@ struct OtpauthRefusal
         unsupportedDigits,
         unsupportedPeriod,
         unsupportedEncoder, // codes that are not decimal digits
+        counterBased,       // an otpauth://hotp URI: codes by counter, not by time
         malformedText,      // a name or value that is not UTF-8 once percent-decoded
     };
 

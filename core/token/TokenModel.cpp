@@ -408,6 +408,9 @@ OtpauthReading TokenModel::fromURL(const QUrl& url)
     const auto refuse = [&](Reason reason, const QString& value) {
         return OtpauthReading{nullptr, OtpauthRefusal{reason, value, issuer, label->account}};
     };
+    // Read as time-based, a counter-based token would show codes its service never accepts.
+    if (url.host().compare(u"hotp", Qt::CaseInsensitive) == 0)
+        return refuse(Reason::counterBased, QStringLiteral("HOTP"));
     const auto number = [](const QString& text) -> std::optional<qint64> {
         bool ok = false;
         const qint64 value = text.toLongLong(&ok);

@@ -20,7 +20,21 @@
 namespace {
 
 const QString otpauthPrefix = QStringLiteral("otpauth://totp/");
+// Read only to be listed as refused with its reason.
+const QString counterBasedPrefix = QStringLiteral("otpauth://hotp/");
 const QString migrationPrefix = QStringLiteral("otpauth-migration://offline");
+
+bool isSingleTokenURI(const QString& text)
+{
+    return text.startsWith(otpauthPrefix) || text.startsWith(counterBasedPrefix);
+}
+
+// Links as people type them and some generators write them carry literal blanks ("Some Issuer", "JBSW Y3DP");
+// the tolerant parse encodes them, and the reader decodes them back.
+QUrl linkURL(const QString& text)
+{
+    return QUrl(text, QUrl::TolerantMode);
+}
 
 // One secret in every spelling (case, padding, a trailing character that adds no bits) gives one key.
 QByteArray secretKey(const QString& secret)
@@ -265,9 +279,9 @@ std::optional<AppErrors> ImportExportUIModel::importURI(const QString& pasted)
 {
     // A pasted or scanned URI often ends in a blank or a line break.
     const QString text = StringExt::trimmed(pasted);
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url = linkURL(text);
     std::optional<AppErrors> error;
-    if (!text.startsWith(otpauthPrefix) || !url.isValid())
+    if (!isSingleTokenURI(text) || !url.isValid())
         error = AppErrors::QRDecodeError;
     else
         error = proposeURL(url);
@@ -279,7 +293,7 @@ std::optional<AppErrors> ImportExportUIModel::importURI(const QString& pasted)
 std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& pasted)
 {
     const QString text = StringExt::trimmed(pasted);
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url = linkURL(text);
     std::optional<AppErrors> error;
     if (!text.startsWith(migrationPrefix) || !url.isValid()) {
         error = AppErrors::QRDecodeError;
@@ -304,7 +318,7 @@ bool ImportExportUIModel::importScanned(const QString& scanned)
 {
     clearImport();
     const QString text = StringExt::trimmed(scanned);
-    if (text.startsWith(otpauthPrefix))
+    if (isSingleTokenURI(text))
         (void)importURI(text);
     else if (text.startsWith(migrationPrefix))
         (void)importMigration(text);

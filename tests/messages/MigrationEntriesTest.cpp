@@ -33,7 +33,10 @@ struct SettingsCase
     MigrationPayload::Algorithm algorithm;
     MigrationPayload::DigitCount digits;
     MigrationPayload::OtpType type;
-    const char* digitsItem; // nullptr: the entry is skipped
+    const char* host;
+    const char* movingItem; // "period" or "counter"
+    const char* movingValue;
+    const char* digitsItem;
     const char* algorithmItem;
 };
 
@@ -42,19 +45,20 @@ void PrintTo(const SettingsCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// Entries the reader cannot compute (MD5, counter-based) keep what makes the reader refuse them.
 constexpr SettingsCase settingsCases[] = {
     {"Sha1Six", MigrationPayload::ALGORITHM_SHA1, MigrationPayload::DIGIT_COUNT_SIX, MigrationPayload::OTP_TYPE_TOTP,
-     "6", "SHA1"},
+     "totp", "period", "30", "6", "SHA1"},
     {"Sha256Six", MigrationPayload::ALGORITHM_SHA256, MigrationPayload::DIGIT_COUNT_SIX,
-     MigrationPayload::OTP_TYPE_TOTP, "6", "SHA256"},
+     MigrationPayload::OTP_TYPE_TOTP, "totp", "period", "30", "6", "SHA256"},
     {"Sha512Eight", MigrationPayload::ALGORITHM_SHA512, MigrationPayload::DIGIT_COUNT_EIGHT,
-     MigrationPayload::OTP_TYPE_TOTP, "8", "SHA512"},
+     MigrationPayload::OTP_TYPE_TOTP, "totp", "period", "30", "8", "SHA512"},
     {"UnspecifiedEverything", MigrationPayload::ALGORITHM_UNSPECIFIED, MigrationPayload::DIGIT_COUNT_UNSPECIFIED,
-     MigrationPayload::OTP_TYPE_UNSPECIFIED, "", ""},
-    {"Md5Skipped", MigrationPayload::ALGORITHM_MD5, MigrationPayload::DIGIT_COUNT_SIX, MigrationPayload::OTP_TYPE_TOTP,
-     nullptr, nullptr},
-    {"HotpSkipped", MigrationPayload::ALGORITHM_SHA1, MigrationPayload::DIGIT_COUNT_SIX,
-     MigrationPayload::OTP_TYPE_HOTP, nullptr, nullptr},
+     MigrationPayload::OTP_TYPE_UNSPECIFIED, "totp", "period", "30", "", ""},
+    {"Md5KeptForTheReader", MigrationPayload::ALGORITHM_MD5, MigrationPayload::DIGIT_COUNT_SIX,
+     MigrationPayload::OTP_TYPE_TOTP, "totp", "period", "30", "6", "MD5"},
+    {"HotpKeepsItsCounter", MigrationPayload::ALGORITHM_SHA1, MigrationPayload::DIGIT_COUNT_SIX,
+     MigrationPayload::OTP_TYPE_HOTP, "hotp", "counter", "5", "6", "SHA1"},
 };
 
 class MigrationSettings : public ::testing::TestWithParam<SettingsCase>
@@ -62,7 +66,7 @@ class MigrationSettings : public ::testing::TestWithParam<SettingsCase>
 };
 
 // The entry sits between two plain ones, so a skip or a failure cannot hide behind list order.
-TEST_P(MigrationSettings, MapsDigitsAndAlgorithmOrSkipsTheEntry)
+TEST_P(MigrationSettings, MapsKindDigitsAndAlgorithm)
 {
     const SettingsCase& c = GetParam();
     Entry middle = entry(secret10, QStringLiteral("Middle"), QStringLiteral("m"), c.algorithm, c.digits, c.type);
@@ -70,23 +74,17 @@ TEST_P(MigrationSettings, MapsDigitsAndAlgorithmOrSkipsTheEntry)
     const QList<QUrl> urls = decoded(payload({entry(secret10, QStringLiteral("First"), QStringLiteral("f")), middle,
                                               entry(secret10, QStringLiteral("Last"), QStringLiteral("l"))}));
 
-    if (!c.digitsItem) {
-        ASSERT_EQ(urls.size(), 2);
-        EXPECT_EQ(item(urls[0], "issuer"), QStringLiteral("First"));
-        EXPECT_EQ(item(urls[1], "issuer"), QStringLiteral("Last"));
-        return;
-    }
     ASSERT_EQ(urls.size(), 3);
     const QUrl& u = urls[1];
     EXPECT_EQ(u.scheme(), QStringLiteral("otpauth"));
-    EXPECT_EQ(u.host(), QStringLiteral("totp"));
+    EXPECT_EQ(u.host(), QString::fromLatin1(c.host));
     QStringList names;
     for (const auto& [name, value] : QUrlQuery(u).queryItems())
         names << name;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("secret"), QStringLiteral("issuer"), QStringLiteral("period"),
+    EXPECT_EQ(names, (QStringList{QStringLiteral("secret"), QStringLiteral("issuer"), QString::fromLatin1(c.movingItem),
                                   QStringLiteral("digits"), QStringLiteral("algorithm")}));
     EXPECT_EQ(item(u, "issuer"), QStringLiteral("Middle"));
-    EXPECT_EQ(item(u, "period"), QStringLiteral("30"));
+    EXPECT_EQ(item(u, c.movingItem), QString::fromLatin1(c.movingValue));
     EXPECT_EQ(item(u, "digits"), QString::fromLatin1(c.digitsItem));
     EXPECT_EQ(item(u, "algorithm"), QString::fromLatin1(c.algorithmItem));
 }

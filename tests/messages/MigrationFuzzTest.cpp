@@ -2,6 +2,7 @@
 #include "MigrationPayloads.h"
 #include "core/token/TokenModel.h"
 
+#include <QUrlQuery>
 #include <google/protobuf/stubs/logging.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -97,8 +98,7 @@ int usableEntries(const MigrationPayload& p)
     for (const auto& e : p.otp_parameters()) {
         if (e.secret().empty() || e.algorithm() < 0 || e.algorithm() > 4 || e.digits() < 0 || e.digits() > 2)
             return -1;
-        if (e.type() != MigrationPayload::OTP_TYPE_HOTP && e.algorithm() != MigrationPayload::ALGORITHM_MD5)
-            ++usable;
+        ++usable;
     }
     return usable > 0 ? usable : -1;
 }
@@ -113,9 +113,14 @@ void expectHandled(const Outcome& outcome, const char* what, int round)
     const auto& urls = std::get<QList<QUrl>>(outcome);
     EXPECT_FALSE(urls.isEmpty()) << what << " round " << round;
     for (const QUrl& u : urls) {
-        EXPECT_TRUE(u.isValid() && u.scheme() == QStringLiteral("otpauth") && u.host() == QStringLiteral("totp"))
+        const bool timeBased = u.host() == QStringLiteral("totp");
+        EXPECT_TRUE(u.isValid() && u.scheme() == QStringLiteral("otpauth") && (timeBased || u.host() == u"hotp"))
             << what << " round " << round << ": " << u.toEncoded().constData();
         const OtpauthReading reading = TokenModel::fromURL(u);
+        if (!timeBased || QUrlQuery(u).queryItemValue(QStringLiteral("algorithm")) == u"MD5") {
+            ASSERT_TRUE(reading.refusal) << what << " round " << round << ": " << u.toEncoded().constData();
+            continue;
+        }
         ASSERT_TRUE(reading) << what << " round " << round << ": " << u.toEncoded().constData() << " "
                              << reading.refusal->message().toStdString();
         EXPECT_FALSE(reading->Secret.isEmpty()) << what << " round " << round;

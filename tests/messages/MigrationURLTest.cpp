@@ -194,13 +194,6 @@ constexpr BadPayloadCase badPayloadCases[] = {
                                      MigrationPayload::ALGORITHM_SHA1, static_cast<MigrationPayload::DigitCount>(3)),
                                entry("0123456789", QStringLiteral("C"), QStringLiteral("c"))}));
      }},
-    {"OnlyEntriesThatCannotBeComputed",
-     [] {
-         return bytes(
-             payload({entry("0123456789", QStringLiteral("A"), QStringLiteral("a"), MigrationPayload::ALGORITHM_MD5),
-                      entry("0123456789", QStringLiteral("B"), QStringLiteral("b"), MigrationPayload::ALGORITHM_SHA1,
-                            MigrationPayload::DIGIT_COUNT_SIX, MigrationPayload::OTP_TYPE_HOTP)}));
-     }},
 };
 
 class MigrationBadPayload : public ::testing::TestWithParam<BadPayloadCase>

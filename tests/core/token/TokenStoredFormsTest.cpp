@@ -535,6 +535,8 @@ constexpr RefusedOtpauthRow kRefusedOtpauth[] = {
     {"PeriodWithoutDigits", "otpauth://totp/a:b?period=abc", Reason::unsupportedPeriod, u"abc", u"a", u"b"},
     {"SteamEncoder", "otpauth://totp/Steam:bob?secret=JBSW&encoder=steam", Reason::unsupportedEncoder, u"steam",
      u"Steam", u"bob"},
+    {"CounterBased", "otpauth://hotp/Acme:bob?secret=JBSWY3DPEHPK3PXP&counter=5", Reason::counterBased, u"HOTP",
+     u"Acme", u"bob"},
     {"LabelNotUtf8", "otpauth://totp/%FF:alice", Reason::malformedText, u"", u"", u""},
     {"EncodedSurrogateNotUtf8", "otpauth://totp/a:%ED%A0%80", Reason::malformedText, u"", u"", u""},
     {"IssuerItemNotUtf8", "otpauth://totp/a:b?issuer=Caf%E9", Reason::malformedText, u"", u"", u""},

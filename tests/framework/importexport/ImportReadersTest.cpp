@@ -81,6 +81,21 @@ const ReaderCase readerCases[] = {
                 MigrationPayloads::entry("\x09\x08\x07\x06\x05", QStringLiteral("Forge"), QStringLiteral("bo"),
                                          MigrationPayload::ALGORITHM_SHA256, MigrationPayload::DIGIT_COUNT_EIGHT)}),
      2, 0, std::nullopt},
+    {"UriCounterBasedIsRefused", ReaderCase::Reader::uri,
+     QStringLiteral("otpauth://hotp/Acme:al?secret=JBSWY3DPEHPK3PXP&counter=3"), 0, 1, std::nullopt},
+    {"MigrationCounterBasedAndMd5EntriesAreRefused", ReaderCase::Reader::migration,
+     migration({MigrationPayloads::entry("\x01\x02\x03\x04\x05", QStringLiteral("Acme"), QStringLiteral("al")),
+                MigrationPayloads::entry("\x09\x08\x07\x06\x05", QStringLiteral("Bank"), QStringLiteral("bo"),
+                                         MigrationPayload::ALGORITHM_SHA1, MigrationPayload::DIGIT_COUNT_SIX,
+                                         MigrationPayload::OTP_TYPE_HOTP),
+                MigrationPayloads::entry("\x07\x07\x07\x07\x07", QStringLiteral("Old"), QStringLiteral("cy"),
+                                         MigrationPayload::ALGORITHM_MD5)}),
+     1, 2, std::nullopt},
+    {"MigrationOnlyCounterBased", ReaderCase::Reader::migration,
+     migration({MigrationPayloads::entry("\x09\x08\x07\x06\x05", QStringLiteral("Bank"), QStringLiteral("bo"),
+                                         MigrationPayload::ALGORITHM_SHA1, MigrationPayload::DIGIT_COUNT_SIX,
+                                         MigrationPayload::OTP_TYPE_HOTP)}),
+     0, 1, std::nullopt},
     {"MigrationWrongPrefix", ReaderCase::Reader::migration, QStringLiteral("otpauth-migration://online?data=AA"), 0, 0,
      AppErrors::QRDecodeError},
     {"MigrationGarbagePayload", ReaderCase::Reader::migration,
@@ -141,6 +156,54 @@ TEST_F(ImportReading, JsonKeepsWhatItReadsAndRepairsTheSecret)
     EXPECT_EQ(token->Digits, 7);
     EXPECT_EQ(token->Algorithm, QStringLiteral("HMAC-SHA512"));
     EXPECT_EQ(token->warningLine, TokenModel::defaultWarningLine);
+}
+
+// Literal blanks, as people type links and some generators write them; "%20" in their place always worked.
+TEST_F(ImportReading, LinksWithLiteralBlanksAreReadLikeEncodedOnes)
+{
+    struct Link
+    {
+        QString text;
+        QString issuer;
+        QString account;
+    };
+    const Link links[] = {
+        {QStringLiteral("otpauth://totp/Some Issuer:alice?secret=JBSWY3DPEHPK3PXP&issuer=Some Issuer"),
+         QStringLiteral("Some Issuer"), QStringLiteral("alice")},
+        {QStringLiteral("otpauth://totp/Issuer:  whitespace@example.com?secret=JBSWY3DPEHPK3PXP"),
+         QStringLiteral("Issuer"), QStringLiteral("whitespace@example.com")},
+        {QStringLiteral("otpauth://totp/Acme:alice?issuer=Acme&secret=JBSW Y3DP EHPK 3PXP"), QStringLiteral("Acme"),
+         QStringLiteral("alice")},
+    };
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.text.toStdString());
+        // A scanned QR code and an opened link go the same way.
+        EXPECT_FALSE(model->importURI(link.text));
+        ASSERT_TRUE(model->importScanned(link.text));
+        ASSERT_EQ(model->importTokenList().size(), 1);
+        const TokenModelPtr token = model->importTokenList().first();
+        EXPECT_EQ(token->Issuer, link.issuer);
+        EXPECT_EQ(token->Username, link.account);
+        EXPECT_EQ(token->Secret, secret);
+        model->clearImport();
+    }
+    EXPECT_TRUE(shownAlerts().isEmpty());
+}
+
+TEST_F(ImportReading, CounterBasedTokensAreListedAsRefusedWithTheirReason)
+{
+    ASSERT_TRUE(model->importScanned(QStringLiteral("otpauth://hotp/Bank:bo?secret=JBSWY3DPEHPK3PXP&counter=7")));
+    ASSERT_FALSE(model->importMigration(migration({MigrationPayloads::entry(
+        "\x09\x08\x07\x06\x05", QStringLiteral("Shop"), QStringLiteral("cy"), MigrationPayload::ALGORITHM_SHA1,
+        MigrationPayload::DIGIT_COUNT_SIX, MigrationPayload::OTP_TYPE_HOTP)})));
+    model->buildImportLists();
+    const QList<RefusedImport> refused = model->importRefusedList();
+    ASSERT_EQ(refused.size(), 2);
+    EXPECT_EQ(refused.at(0).label, QStringLiteral("Bank (bo)"));
+    EXPECT_EQ(refused.at(1).label, QStringLiteral("Shop (cy)"));
+    for (const RefusedImport& row : refused)
+        EXPECT_TRUE(row.reason.contains(QStringLiteral("Counter-based"))) << row.reason.toStdString();
+    EXPECT_TRUE(shownAlerts().isEmpty());
 }
 
 TEST_F(ImportReading, AFailingReaderLeavesEarlierProposalsAlone)
