@@ -95,10 +95,11 @@ void ImportReviewView::rebuild()
         }
     };
     if (!m_model.importConflictTokenList().isEmpty()) {
-        column->addWidget(heading(tr("Replace Stored Tokens?"), m_content));
+        column->addWidget(heading(tr("Replace Tokens?"), m_content));
         column->addWidget(InExportLook::divider(m_content));
-        auto* explain = new QLabel(tr("These tokens have the issuer and account of a stored token but another "
-                                      "secret. A ticked one replaces the stored token's secret."),
+        auto* explain = new QLabel(tr("These tokens have the issuer and account of a stored token, or of another "
+                                      "token of this import, but another secret. A ticked one takes that token's "
+                                      "place."),
                                    m_content);
         explain->setWordWrap(true);
         column->addWidget(explain);

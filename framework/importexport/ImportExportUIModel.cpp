@@ -385,6 +385,9 @@ void ImportExportUIModel::buildImportLists()
     }
 
     QSet<QByteArray> met;
+    // A second new secret under the names of a new token of this import would be refused as that token's
+    // duplicate on every try; offered as a conflict, the user chooses which one to keep.
+    QSet<QString> newTokenIDs;
     for (const TokenModelPtr& token : std::as_const(proposals)) {
         const QByteArray key = secretKey(token->Secret);
         if (met.contains(key))
@@ -392,11 +395,12 @@ void ImportExportUIModel::buildImportLists()
         met.insert(key);
         if (storedSecrets.contains(key)) {
             m_importDuplicateTokenList.append(token);
-        } else if (storedTokenIDs.contains(token->TokenID)) {
+        } else if (storedTokenIDs.contains(token->TokenID) || newTokenIDs.contains(token->TokenID)) {
             m_importConflictTokenList.append(token);
             m_importSelection.insert(token->id, false);
         } else {
             m_importTokenList.append(token);
+            newTokenIDs.insert(token->TokenID);
             m_importSelection.insert(token->id, true);
         }
     }
@@ -440,6 +444,20 @@ int ImportExportUIModel::importSelected()
     if (chosen.isEmpty())
         throw OTPError::ImportTokenlistEmpty;
 
+    // Of chosen rows under one name (a new token and its conflicts from the same import), the last one chosen
+    // takes the place of the others: saved one after the other, each would find the one before it and fail.
+    QHash<QString, QUuid> lastUnderName;
+    for (const Choice& choice : std::as_const(chosen))
+        lastUnderName.insert(choice.token->TokenID, choice.token->id);
+    QHash<QUuid, QUuid> supersededBy;
+    chosen.removeIf([&](const Choice& choice) {
+        const QUuid last = lastUnderName.value(choice.token->TokenID);
+        if (last == choice.token->id)
+            return false;
+        supersededBy.insert(choice.token->id, last);
+        return true;
+    });
+
     TokenUIModel& list = tokens();
     const bool batch = chosen.size() != 1;
     const bool cloud = m_device.cloudEnabled();
@@ -476,16 +494,21 @@ int ImportExportUIModel::importSelected()
         return int(saved.size());
     }
     // Only the failed rows stay, still chosen, so "try again" means exactly them.
-    const auto wasSaved = [&](const TokenModelPtr& token) { return saved.contains(token->id); };
-    m_importTokenList.removeIf(wasSaved);
-    m_importConflictTokenList.removeIf(wasSaved);
+    QSet<QUuid> done = saved;
+    for (auto it = supersededBy.cbegin(); it != supersededBy.cend(); ++it) {
+        if (saved.contains(it.value()))
+            done.insert(it.key());
+    }
+    const auto isDone = [&](const TokenModelPtr& token) { return done.contains(token->id); };
+    m_importTokenList.removeIf(isDone);
+    m_importConflictTokenList.removeIf(isDone);
     m_importDuplicateTokenList.clear();
     m_importRefusedList.clear();
-    for (const QUuid& id : std::as_const(saved))
+    for (const QUuid& id : std::as_const(done))
         m_importSelection.remove(id);
     {
         const std::lock_guard lock(m_proposalMutex);
-        m_proposedImportList.removeIf(wasSaved);
+        m_proposedImportList.removeIf(isDone);
         m_proposedRefusals.clear();
     }
     Q_EMIT importSelectionChanged();

@@ -85,7 +85,8 @@ public:
     // ---- Review
     void clearImport();
     void buildImportLists();
-    // Saves the chosen new tokens and replaces the stored ones of the chosen conflicts. Throws OTPError:
+    // Saves the chosen new tokens; a chosen conflict takes the place of the token under its name, stored or
+    // chosen in this import. Throws OTPError:
     // ImportTokenlistEmpty (nothing chosen), ImportNoImport (every save failed; lists kept), ImportPartial (some
     // failed: the saved ones leave the lists, the failed ones stay chosen for another try). Returns the count saved.
     int importSelected();
@@ -94,7 +95,8 @@ public:
     [[nodiscard]] bool hasPendingRefusals() const;
     [[nodiscard]] const QList<TokenModelPtr>& importTokenList() const { return m_importTokenList; }
     [[nodiscard]] const QList<TokenModelPtr>& importDuplicateTokenList() const { return m_importDuplicateTokenList; }
-    // New secrets under the issuer and account of a stored token: imported only when chosen, replacing that token.
+    // New secrets under the issuer and account of a stored token or of an earlier new token of this import:
+    // imported only when chosen, replacing that token.
     [[nodiscard]] const QList<TokenModelPtr>& importConflictTokenList() const { return m_importConflictTokenList; }
     [[nodiscard]] const QList<RefusedImport>& importRefusedList() const { return m_importRefusedList; }
     [[nodiscard]] const QHash<QUuid, bool>& importSelection() const { return m_importSelection; }

@@ -82,6 +82,59 @@ TEST_F(ImportReview, AChosenConflictReplacesTheStoredSecret)
     EXPECT_EQ(list.tokenList().size(), 2);
 }
 
+// Two new secrets under one issuer and account in one import: the second is a conflict to tick, and whichever the
+// user keeps is saved; none is refused on every try.
+TEST_F(ImportReview, TwoNewSecretsUnderOneNameLetTheUserChoose)
+{
+    const auto build = [&] {
+        model->clearImport();
+        propose(QStringLiteral("Twin"), QStringLiteral("tw"), secretB);
+        propose(QStringLiteral("Twin"), QStringLiteral("tw"), secretC);
+        model->buildImportLists();
+        ASSERT_EQ(issuers(model->importTokenList()), QStringList{QStringLiteral("Twin")});
+        ASSERT_EQ(issuers(model->importConflictTokenList()), QStringList{QStringLiteral("Twin")});
+        EXPECT_TRUE(model->isSelected(model->importTokenList().at(0)->id));
+        EXPECT_FALSE(model->isSelected(model->importConflictTokenList().at(0)->id));
+    };
+    const auto twins = [&] {
+        QStringList secrets;
+        for (const TokenModelPtr& token : list.tokenList()) {
+            if (token->Issuer == u"Twin")
+                secrets.append(token->Secret);
+        }
+        return secrets;
+    };
+    const auto removeTwins = [&] {
+        for (const TokenModelPtr& token : list.tokenList().values()) {
+            if (token->Issuer == u"Twin")
+                list.deleteToken(token->id);
+        }
+    };
+
+    struct Choice
+    {
+        const char* name;
+        bool first;
+        bool second;
+        QString kept;
+    };
+    const Choice choices[] = {
+        {"AsOffered", true, false, secretB},
+        {"BothTicked", true, true, secretC},
+        {"OnlyTheSecond", false, true, secretC},
+    };
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        build();
+        model->setSelected(model->importTokenList().at(0)->id, choice.first);
+        model->setSelected(model->importConflictTokenList().at(0)->id, choice.second);
+        EXPECT_NO_THROW(model->importSelected());
+        EXPECT_EQ(twins(), QStringList{choice.kept});
+        EXPECT_EQ(model->totalRows(), 0);
+        removeTwins();
+    }
+}
+
 TEST_F(ImportReview, NothingChosenKeepsTheReview)
 {
     propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
