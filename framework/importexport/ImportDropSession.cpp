@@ -2,9 +2,9 @@
 
 #include "core/common/AppErrors.h"
 #include "framework/FrameworkLog.h"
+#include "framework/importexport/DroppedFile.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/importexport/QRCodeReader.h"
-#include "framework/importexport/SimpleDocument.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/SerialQueue.h"
 
@@ -58,14 +58,14 @@ void ImportDropSession::start(ImportExportUIModel& model, SerialQueue& readers, 
                 failed();
                 return;
             case ImportFileKind::text: {
-                const auto document = SimpleDocument::read(path);
-                if (!document) {
+                const DroppedText document = DroppedFile::readText(path);
+                if (!document.text) {
                     qCWarning(lcFramework) << "dropped text file not read";
-                    target.refuseFile(name, tr("The file could not be read as UTF-8 text."));
+                    target.refuseFile(name, document.refusal);
                     failed();
                     return;
                 }
-                (void)target.importJSON(document->message);
+                (void)target.importJSON(*document.text);
                 return;
             }
             case ImportFileKind::image: {

@@ -1,10 +1,10 @@
 #include "framework/importexport/QRCodeReader.h"
 
 #include "framework/FrameworkLog.h"
+#include "framework/importexport/DroppedFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QImageReader>
 #include <ZXing/ReadBarcode.h>
 
@@ -27,10 +27,11 @@ QRScan failure(QRScan::Status status, const QString& message)
 
 QRScan QRCodeReader::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(QRScan::Status::unreadable, tr("The image could not be opened: %1").arg(file.errorString()));
-    return read(&file);
+    // The image's size is bounded by its header, not by its file's.
+    const DroppedFile::Opened opened = DroppedFile::open(path, std::nullopt);
+    if (!opened.file)
+        return failure(QRScan::Status::unreadable, opened.refusal);
+    return read(opened.file.get());
 }
 
 QRScan QRCodeReader::readData(const QByteArray& bytes)

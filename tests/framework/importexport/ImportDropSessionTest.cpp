@@ -5,6 +5,7 @@
 #include "HugePng.h"
 #include "ImportFixture.h"
 #include "core/token/Base32.h"
+#include "framework/importexport/DroppedFile.h"
 #include "framework/importexport/QRImage.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "tests/messages/MigrationPayloads.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,6 +102,41 @@ TEST_F(ImportDrop, FinishesOnceWithNothingToReview)
     drop({file(QStringLiteral("empty.json"), "[]")});
     EXPECT_EQ(finishes, (QList<bool>{false, false}));
     EXPECT_EQ(model->totalRows(), 0);
+}
+
+// A pipe would stall the one reader thread for good, and every later drop behind it; a huge text would fill
+// memory. Both are refused before a byte is read, and the next drop works.
+TEST_F(ImportDrop, PipesAndHugeTextsAreRefusedBeforeReadingAndLaterDropsStillWork)
+{
+    const QString pipeJson = folder.filePath(QStringLiteral("x.json"));
+    const QString pipePng = folder.filePath(QStringLiteral("x.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeJson).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePng).constData(), 0600), 0);
+    QFile huge(folder.filePath(QStringLiteral("huge.json")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(DroppedFile::maxTextBytes + 1)); // sparse: costs no disk
+    huge.close();
+    const QString tokens =
+        file(QStringLiteral("tokens.json"), R"([{"Username":"bo","Issuer":"Forge","Secret":"GEZDGNBVGY3TQOJQ"}])");
+
+    drop({pipeJson, pipePng, huge.fileName(), tokens});
+    EXPECT_EQ(finishes, QList<bool>{true});
+    EXPECT_EQ(failures, 3);
+    EXPECT_EQ(model->importTokenList().size(), 1);
+    QStringList reasons;
+    for (const RefusedImport& refused : model->importRefusedList())
+        reasons.append(refused.label + QStringLiteral(": ") + refused.reason);
+    ASSERT_EQ(reasons.size(), 3);
+    EXPECT_TRUE(reasons.at(0).startsWith(u"x.json: ") && reasons.at(0).contains(u"pipe"))
+        << reasons.at(0).toStdString();
+    EXPECT_TRUE(reasons.at(1).startsWith(u"x.png: ") && reasons.at(1).contains(u"pipe")) << reasons.at(1).toStdString();
+    EXPECT_TRUE(reasons.at(2).startsWith(u"huge.json: ") && reasons.at(2).contains(u"10 MB"))
+        << reasons.at(2).toStdString();
+
+    drop({file(QStringLiteral("more.json"), R"([{"Username":"cy","Issuer":"Mill","Secret":"JBSWY3DPEHPK3PXP"}])")});
+    EXPECT_EQ(finishes, (QList<bool>{true, true}));
+    ASSERT_EQ(model->importTokenList().size(), 1);
+    EXPECT_EQ(model->importTokenList().at(0)->Issuer, QStringLiteral("Mill"));
 }
 
 TEST_F(ImportDrop, ADropDiscardsThePendingReview)
