@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QPainter>
 #include <ZXing/ReadBarcode.h>
 
 namespace {
@@ -72,6 +73,16 @@ QString QRCodeReader::readImage(const QImage& image)
     if (image.isNull())
         return {};
     QImage source = image;
+    if (source.hasAlphaChannel()) {
+        // Transparent pixels usually hold black; read without their alpha, a dark code on a clear background
+        // would vanish into black. On white, as it shows on screen, it reads.
+        QImage flat(source.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, source);
+        painter.end();
+        source = std::move(flat);
+    }
     ZXing::ImageFormat format = ZXing::ImageFormat::Lum;
     switch (source.format()) {
     case QImage::Format_Grayscale8:

@@ -50,6 +50,24 @@ TEST(QRCodeReader, FindsACodeAmongOtherDrawingAtAnOddScale)
     EXPECT_EQ(QRCodeReader::readImage(screen), uri);
 }
 
+// Exporters and screenshot tools write the light modules as fully transparent, which most leave black underneath.
+TEST(QRCodeReader, ReadsACodeOnATransparentBackground)
+{
+    const QImage opaque = makeQRImage(uri)->convertToFormat(QImage::Format_ARGB32);
+    QImage clear(opaque.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (int x = 0; x < opaque.width(); ++x)
+            clear.setPixel(x, y, qGray(opaque.pixel(x, y)) > 128 ? qRgba(0, 0, 0, 0) : qRgba(0, 0, 0, 255));
+    }
+    const QRScan scan = QRCodeReader::readData(*pngData(clear));
+    EXPECT_EQ(scan.status, QRScan::Status::found) << scan.message.toStdString();
+    EXPECT_EQ(scan.text, uri);
+
+    // Also when the image comes with a palette, which PNG writers choose for two colours.
+    const QRScan indexed = QRCodeReader::readData(*pngData(clear.convertToFormat(QImage::Format_Indexed8)));
+    EXPECT_EQ(indexed.text, uri);
+}
+
 TEST(QRCodeReader, ReportsWhyNoTextWasFound)
 {
     QImage blank(300, 200, QImage::Format_RGB32);
