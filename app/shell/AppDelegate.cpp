@@ -13,6 +13,7 @@
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellRules.h"
 #include "app/shell/iCloudConnector.h"
+#include "app/tokens/TokenActions.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/PreferencesUIModel.h"
@@ -453,7 +454,7 @@ void AppDelegate::run(Command command)
     case Command::copyActiveToken:
         // A text field with the focus keeps Ctrl+C for itself.
         if (!KeyMonitor::keyWindow().textFocused)
-            m_context.tokens.copySelectedToken(prefs.enableCopyProtection());
+            TokenActions::copy(m_context.tokens, m_context.clock, prefs.enableCopyProtection(), std::nullopt);
         break;
     case Command::about:
         showAboutWindow();

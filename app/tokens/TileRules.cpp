@@ -9,9 +9,13 @@
 namespace TileRules {
 
 namespace {
-constexpr double cycle = TokenTimer::defaultExpiry;
 // The countdown publishes each whole second this much before it begins.
 constexpr double lead = 0.01;
+
+long long validPeriod(int period)
+{
+    return period > 0 ? period : static_cast<long long>(TokenTimer::defaultExpiry);
+}
 } // namespace
 
 TileLook lookFor(TokenStates state)
@@ -28,17 +32,19 @@ TileLook lookFor(TokenStates state)
     return {CodeColour::primary, false};
 }
 
-int secondsLeft(double now)
+int secondsLeft(double now, int period)
 {
     // During [S - lead, S + 1 - lead) the countdown describes the whole second S.
     const auto second = static_cast<long long>(std::floor(now + lead));
-    return static_cast<int>(cycle) - static_cast<int>(second % static_cast<long long>(cycle));
+    const long long length = validPeriod(period);
+    return static_cast<int>(length - second % length);
 }
 
-TokenStates stateAt(double now)
+TokenStates stateAt(double now, int period)
 {
-    const int s = secondsLeft(now);
-    if (s >= 29)
+    const int s = secondsLeft(now, period);
+    // The first two seconds of a code are the new code's, whatever the period.
+    if (s >= validPeriod(period) - 1)
         return TokenStates::isExpired;
     if (s >= 9)
         return TokenStates::normal;
@@ -47,9 +53,9 @@ TokenStates stateAt(double now)
     return TokenStates::willExpire;
 }
 
-bool inGrace(double now)
+bool inGrace(double now, int period)
 {
-    return lookFor(stateAt(now)).protectedCopy;
+    return lookFor(stateAt(now, period)).protectedCopy;
 }
 
 double refreshDelay(double now)

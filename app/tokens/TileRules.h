@@ -1,7 +1,7 @@
 #pragma once
 
 // What a token tile shows and decides, apart from drawing: the colour role of its code for a countdown state, the
-// seconds left in the shared cycle, the copy-protection window, the code text and the QR file name.
+// seconds left of its code, the copy-protection window, the code text and the QR file name.
 #include "core/storage/TokenTimer.h"
 #include "core/token/TokenModel.h"
 
@@ -22,11 +22,12 @@ struct TileLook
 
 [[nodiscard]] TileLook lookFor(TokenStates state);
 
-// The countdown state a moment `now` belongs to, as the shared countdown publishes it just before each second.
-[[nodiscard]] int secondsLeft(double now);
-[[nodiscard]] TokenStates stateAt(double now);
-// Copies are refused in the last seconds of the cycle, decided from the clock and not from a stored flag.
-[[nodiscard]] bool inGrace(double now);
+// The countdown state of a code of `period` seconds at `now`, each whole second taken 10 ms early as the shared
+// countdown publishes it: a 60-second code is not in its last seconds when the shared 30-second cycle is.
+[[nodiscard]] int secondsLeft(double now, int period);
+[[nodiscard]] TokenStates stateAt(double now, int period);
+// Copies are refused in the last seconds of the code's own period, decided from the clock and not from a stored flag.
+[[nodiscard]] bool inGrace(double now, int period);
 
 // Delay from `now` to 1 ms past the next whole second.
 [[nodiscard]] double refreshDelay(double now);

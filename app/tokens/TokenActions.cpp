@@ -99,12 +99,19 @@ QMenu* TokenActions::buildMenu(QWidget* parent)
 
 void TokenActions::copy(const TokenViewServices& services, const std::optional<QUuid>& id)
 {
-    TokenUIModel& list = *services.tokenUI;
+    copy(*services.tokenUI, *services.clock, services.prefs.enableCopyProtection(), id);
+}
+
+void TokenActions::copy(TokenUIModel& list, const Clock& clock, bool protection, const std::optional<QUuid>& id)
+{
     if (list.tokenListIds().isEmpty())
         return;
-    // Decided from the clock: the flag the tiles keep may be stale (no tile on screen since the last ping). A
-    // refused copy leaves whatever the user had on the clipboard.
-    const bool refused = services.prefs.enableCopyProtection() && TileRules::inGrace(services.clock->now());
+    // Decided from the clock and the copied token's own period: the flag the tiles keep may be stale (no tile on
+    // screen since the last ping) and knows no period. A refused copy leaves whatever the user had on the clipboard.
+    const QUuid chosen = id ? *id : list.SelectedToken().value_or(list.tokenListIds().first());
+    const TokenModelPtr token = list.tokenList().value(chosen);
+    const int period = token ? int(token->Period) : int(TokenTimer::defaultExpiry);
+    const bool refused = protection && TileRules::inGrace(clock.now(), period);
     list.setTokenInGrace(refused);
     if (refused) {
         list.setCopiedTokenIssuer(QStringLiteral("forbidden"));

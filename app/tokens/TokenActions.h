@@ -5,8 +5,10 @@
 #include <QString>
 #include <QUuid>
 
+class Clock;
 class QMenu;
 class QWidget;
+class TokenUIModel;
 struct TokenViewServices;
 
 class TokenActions
@@ -34,6 +36,9 @@ public:
     // The delete confirmation of any id, shared with the list's Ctrl+Delete.
     static void confirmDelete(const TokenViewServices& services, const QUuid& id);
     static void copy(const TokenViewServices& services, const std::optional<QUuid>& id);
+    // The same copy for callers without the views' services (the menu command): `id`, else the selected token, else
+    // the first; refused with `protection` in the last seconds of that token's own period.
+    static void copy(TokenUIModel& list, const Clock& clock, bool protection, const std::optional<QUuid>& id);
 
 private:
     const TokenViewServices& m_services;

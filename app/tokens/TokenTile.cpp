@@ -68,7 +68,8 @@ void TokenTile::refresh()
     const QString code = TileRules::codeText(token.get(), m_services.prefs.tokenDisplayColumns(), *m_services.clock);
     if (m_code->text() != code)
         m_code->setText(code);
-    const TileRules::CodeColour colour = TileRules::lookFor(TileRules::stateAt(now)).codeColour;
+    const int period = token ? int(token->Period) : int(TokenTimer::defaultExpiry);
+    const TileRules::CodeColour colour = TileRules::lookFor(TileRules::stateAt(now, period)).codeColour;
     if (colour != m_codeColour) {
         m_codeColour = colour;
         applyColours();

@@ -5,6 +5,7 @@
 #include "app/tokens/CopyOverlay.h"
 #include "app/tokens/CountdownBar.h"
 #include "app/tokens/DragMoveRule.h"
+#include "app/tokens/TokenActions.h"
 #include "app/tokens/TokenColours.h"
 #include "app/tokens/TokenTile.h"
 #include "tests/app/tokens/TokenViewFixture.h"
@@ -157,6 +158,48 @@ TEST_F(TokenListViewTest, ACopyInTheLastSecondsIsRefusedAndLeavesTheClipboard)
     prefs.insert(QStringLiteral("enableCopyProtection"), false);
     QTest::mouseDClick(mainList->tile(a->id), Qt::LeftButton);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
+}
+
+// A 60-second code has 33 s left when the shared 30-second cycle has 3: it stays in its colour and is copied, by a
+// double-click and by the menu command alike; in its own last seconds it turns red and is refused.
+TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
+{
+    const TokenModelPtr sixty =
+        TokenModel::make(QStringLiteral("u"), QStringLiteral("Minute"), tokenPeriods::extended, tokenDigits::standard,
+                         tokenAlgorithms::standard, 9, QStringLiteral("GEZDGNBVGY3TQOJQ"), 1);
+    ASSERT_TRUE(list.tokenKeychain().addToKeychain(*sixty, 9));
+    list.loadTokens();
+    showMain();
+    timer.start();
+    TokenTile* tile = mainList->tile(sixty->id);
+    ASSERT_TRUE(tile);
+    const auto codeColour = [tile] {
+        return tile->findChild<QLabel*>(QStringLiteral("tokenCode"))->palette().color(QPalette::WindowText);
+    };
+
+    // Unselected, so that the code shows its countdown colour.
+    clock.advanceTo(1'700'000'067.0); // 3 s left of the shared cycle, 33 s of the minute
+    clock.advance(1.0);
+    EXPECT_NE(codeColour(), TokenColours::named(QStringLiteral("red.token"), tile->palette()));
+    clock.advanceTo(1'700'000'097.0); // 3 s left of the minute
+    clock.advance(1.0);
+    EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("red.token"), tile->palette()));
+
+    pasteboard.setSecretString(QStringLiteral("kept"));
+    QTest::mouseDClick(tile, Qt::LeftButton);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
+    list.setSelectedToken(sixty->id);
+    TokenActions::copy(list, clock, true, std::nullopt);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
+    EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
+
+    clock.advanceTo(1'700'000'127.0); // again 3 s left of the shared cycle, 33 s of the minute
+    QTest::mouseDClick(tile, Qt::LeftButton);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Minute"));
+    list.setCopiedTokenIssuer(QString());
+    TokenActions::copy(list, clock, true, std::nullopt);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Minute"));
+    timer.stop();
 }
 
 TEST_F(TokenListViewTest, EveryTileTakesTheDragRuleAndOnlyOurDragType)

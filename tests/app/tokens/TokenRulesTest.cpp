@@ -15,6 +15,7 @@ constexpr double cycleStart = 1'700'000'010.0;
 struct StateRow
 {
     const char* name;
+    int period;
     double offset; // seconds after the cycle began
     int secondsLeft;
     TokenStates state;
@@ -25,26 +26,35 @@ class TileStateAt : public ::testing::TestWithParam<StateRow>
 {
 };
 
-TEST_P(TileStateAt, FollowsTheCountdownAndRefusesTheLastSeconds)
+TEST_P(TileStateAt, FollowsTheCodesOwnPeriodAndRefusesItsLastSeconds)
 {
     const StateRow& row = GetParam();
-    const double now = cycleStart + row.offset;
-    EXPECT_EQ(TileRules::secondsLeft(now), row.secondsLeft);
-    EXPECT_EQ(TileRules::stateAt(now), row.state);
-    EXPECT_EQ(TileRules::inGrace(now), row.refused);
+    // 1'700'000'040 begins a 60-second period as well.
+    const double now = (row.period == 60 ? cycleStart + 30.0 : cycleStart) + row.offset;
+    EXPECT_EQ(TileRules::secondsLeft(now, row.period), row.secondsLeft);
+    EXPECT_EQ(TileRules::stateAt(now, row.period), row.state);
+    EXPECT_EQ(TileRules::inGrace(now, row.period), row.refused);
 }
 
-// The countdown publishes each whole second 10 ms early; the state changes with it.
+// The countdown publishes each whole second 10 ms early; the state changes with it. A 60-second code keeps its
+// colour and can be copied while the shared 30-second cycle is in its last seconds.
 INSTANTIATE_TEST_SUITE_P(Cycle, TileStateAt,
-                         ::testing::Values(StateRow{"NewCode", 0.0, 30, TokenStates::isExpired, false},
-                                           StateRow{"OneSecondIn", 1.5, 29, TokenStates::isExpired, false},
-                                           StateRow{"Normal", 10.0, 20, TokenStates::normal, false},
-                                           StateRow{"LastNormal", 21.98, 9, TokenStates::normal, false},
-                                           StateRow{"GraceFrom8", 21.99, 8, TokenStates::inGrace, false},
-                                           StateRow{"GraceAt6", 24.5, 6, TokenStates::inGrace, false},
-                                           StateRow{"RefusedAt5", 24.995, 5, TokenStates::willExpire, true},
-                                           StateRow{"RefusedAt1", 29.5, 1, TokenStates::willExpire, true},
-                                           StateRow{"NextCycleEarly", 29.995, 30, TokenStates::isExpired, false}),
+                         ::testing::Values(StateRow{"NewCode", 30, 0.0, 30, TokenStates::isExpired, false},
+                                           StateRow{"OneSecondIn", 30, 1.5, 29, TokenStates::isExpired, false},
+                                           StateRow{"Normal", 30, 10.0, 20, TokenStates::normal, false},
+                                           StateRow{"LastNormal", 30, 21.98, 9, TokenStates::normal, false},
+                                           StateRow{"GraceFrom8", 30, 21.99, 8, TokenStates::inGrace, false},
+                                           StateRow{"GraceAt6", 30, 24.5, 6, TokenStates::inGrace, false},
+                                           StateRow{"RefusedAt5", 30, 24.995, 5, TokenStates::willExpire, true},
+                                           StateRow{"RefusedAt1", 30, 29.5, 1, TokenStates::willExpire, true},
+                                           StateRow{"NextCycleEarly", 30, 29.995, 30, TokenStates::isExpired, false},
+                                           StateRow{"SixtyNewCode", 60, 0.5, 60, TokenStates::isExpired, false},
+                                           StateRow{"SixtySecondSecond", 60, 1.5, 59, TokenStates::isExpired, false},
+                                           StateRow{"SixtyThirdSecond", 60, 2.5, 58, TokenStates::normal, false},
+                                           StateRow{"Sixty33Left", 60, 27.0, 33, TokenStates::normal, false},
+                                           StateRow{"Sixty28Left", 60, 32.0, 28, TokenStates::normal, false},
+                                           StateRow{"SixtyGraceAt8", 60, 52.0, 8, TokenStates::inGrace, false},
+                                           StateRow{"SixtyRefusedAt5", 60, 55.0, 5, TokenStates::willExpire, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TileLook, RedAndProtectedOnlyWhenAboutToExpire)
