@@ -248,7 +248,8 @@ QWidget* InExportPage::buildNoTokensView()
     picker->addItem(tr("select amount:"), 0);
     for (int count = 2; count <= 5; ++count)
         picker->addItem(tr("%1 tokens").arg(count), count);
-    connect(picker, &QComboBox::activated, this,
+    // A change, not a pick: choosing the entry already shown offers no second save.
+    connect(picker, &QComboBox::currentIndexChanged, this,
             [this, picker](int index) { m_exportController->exportExample(picker->itemData(index).toInt()); });
     row->addWidget(picker);
     row->addStretch(1);

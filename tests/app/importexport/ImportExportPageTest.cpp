@@ -23,8 +23,14 @@
 #include "tests/support/FakeClock.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -32,6 +38,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -248,6 +255,65 @@ TEST_F(ImportExportPage, WithoutTokensTheExportOffersTheExample)
     const auto page = makePage();
     EXPECT_EQ(page->exportView(), ExportGate::View::noTokens);
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("exampleCountPicker")));
+}
+
+// The page as the router builds it, with the real save dialog: the picker's count goes into the saved file.
+TEST_F(ImportExportPage, TheExamplePickerSavesTheChosenCountThroughTheSaveDialog)
+{
+    menu.setTabSelect(1);
+    const std::unique_ptr<QWidget> page(PageRegistry::standard().build(sidebarMenuItems::inExport, context, nullptr));
+    ASSERT_TRUE(page);
+    page->show();
+    auto* picker = page->findChild<QComboBox*>(QStringLiteral("exampleCountPicker"));
+    ASSERT_TRUE(picker);
+    picker->setFocus();
+
+    // Answers each dialog the picker opens, from inside its own event loop: with the next path, or cancels.
+    QStringList answers;
+    int dialogs = 0;
+    QString proposedName;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        proposedName = dialog->selectedFiles().value(0);
+        const QString answer = answers.value(dialogs++);
+        if (answer.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(answer);
+            static_cast<QDialog*>(dialog)->accept(); // the file dialog checks the name first
+        }
+    });
+    answerer.start();
+
+    // "3 tokens" ("2 tokens" on the way): the dialog proposes the example's name; the file holds three
+    // placeholders.
+    QTemporaryDir saves;
+    answers = {saves.filePath(QStringLiteral("two.json")), saves.filePath(QStringLiteral("three.json"))};
+    QTest::keyClick(picker, Qt::Key_Down);
+    QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_EQ(picker->currentText(), QStringLiteral("3 tokens"));
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(proposedName.endsWith(u"/Orvane-Example.json")) << proposedName.toStdString();
+    QFile saved(answers.at(1));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QJsonArray placeholders = QJsonDocument::fromJson(saved.readAll()).array();
+    ASSERT_EQ(placeholders.size(), 3);
+    EXPECT_EQ(placeholders.at(0).toObject().keys(),
+              (QStringList{QStringLiteral("Issuer"), QStringLiteral("Secret"), QStringLiteral("Username")}));
+    EXPECT_EQ(saved.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    // Picking the entry already shown opens nothing; a cancelled dialog writes nothing.
+    Q_EMIT picker->activated(picker->currentIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs, 2);
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(QDir(saves.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("three.json"), QStringLiteral("two.json")}));
 }
 
 } // namespace
