@@ -46,8 +46,9 @@ void ConversionSheetModel::convertTokens()
             QCoreApplication::translate("ConversionSheetModel", "Error Converting Tokens"),
             errorText(migrator.importError, migrator.lastError, remaining),
             QCoreApplication::translate("ConversionSheetModel",
-                                        "Please try again. If everything fails, please open the keychain database, "
-                                        "search for Orvane and copy the secrets manually."),
+                                        "Please try again. If everything fails, add the tokens that are left with "
+                                        "Add Token, with their secrets from their issuers: the keychain database is "
+                                        "sealed and cannot be read by hand."),
             NativeAlert::Button::makeDefault(QStringLiteral("Ok")), std::nullopt);
     }
     close();

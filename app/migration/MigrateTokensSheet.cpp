@@ -67,9 +67,8 @@ MigrateTokensSheet::MigrateTokensSheet(ConversionSheetModel::Services services, 
     headline->setObjectName(QStringLiteral("foundCount"));
     headline->setFont(Fonts::system(headline->font().pointSizeF() * 1.2));
     texts->addWidget(headline);
-    texts->addWidget(wrapped(tr("We would have done this silently in the background if possible. Unfortunately we "
-                                "may require your password for each of the %1 tokens to convert them to the current "
-                                "version.")
+    texts->addWidget(wrapped(tr("We would have done this silently in the background, but the %1 tokens need a "
+                                "keychain to go to: choose it below.")
                                  .arg(found),
                              this));
     texts->addWidget(Divider::sunken(this));

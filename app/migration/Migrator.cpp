@@ -222,11 +222,12 @@ void Migrator::showBadSecrets(const QStringList& entries)
                          entries.join(u'\n') + QStringLiteral("\n ") +
                          (plural ? QStringLiteral("are") : QStringLiteral("is")) +
                          QStringLiteral(" not a valid base32 Uppercased String.");
-    const QString location = m_parts.keychain.folder(false).value_or(QString()) + QStringLiteral("/keychain.db");
-    const QString explain = QStringLiteral("Please find ") +
+    // The keychain database is sealed: the only repair is a fresh secret from the issuer.
+    const QString explain = QStringLiteral("The keychain database is sealed, so ") +
                             (plural ? QStringLiteral("these") : QStringLiteral("this")) + QStringLiteral(" token") + s +
-                            QStringLiteral(" in the keychain database on the computer (") + location +
-                            QStringLiteral(", search for Orvane) and correct it.\n\nYou must quit the App before "
-                                           "changing the Keychain Items.\n\nCloud synchronisation is halted.");
+                            QStringLiteral(" cannot be corrected by hand. Ask the issuer") + s +
+                            QStringLiteral(" for a new secret and add ") +
+                            (plural ? QStringLiteral("them") : QStringLiteral("it")) +
+                            QStringLiteral(" with Add Token.\n\nCloud synchronisation is halted.");
     m_parts.alert.showManual(title, text, explain, std::nullopt, std::nullopt);
 }

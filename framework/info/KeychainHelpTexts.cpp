@@ -32,9 +32,9 @@ InfoPage whereAreTheSecrets(const InfoSettings& settings)
                 "keychain database.")),
         divider(),
         text(sealingText() + u' ' +
-             tr("The key of this computer's Local Keychain is kept in your desktop's keyring (Secret Service) or, "
-                "when no keyring answers, in a key file only you can read (keychain.key, beside the database); the "
-                "key of the Cloud Keychain is such a file in the cloud account folder.")),
+             tr("The keys of both keychains are kept in your desktop's keyring (Secret Service) or, when no keyring "
+                "answers, in a key file only you can read beside each database (keychain.key): in this computer's "
+                "data folder for the Local Keychain, in the cloud account folder for the Cloud Keychain.")),
         divider(),
         text(tr("You can find your Tokens in the keychain database on your computer: %1/keychain.db holds the Local "
                 "Keychain, %2/keychain.db the Cloud Keychain. Both are sealed, so only Orvane can read them.")
@@ -58,10 +58,11 @@ InfoPage isTheKeychainSafe()
         text(sealingText()),
         text(tr("The key used to protect Keychain data is kept:")),
         numbered(tr("1.)"), tr("for the Local Keychain, in your desktop's keyring or a key file only you can read")),
-        numbered(tr("2.)"), tr("for the Cloud Keychain, in a key file only you can read, in the account folder")),
-        text(tr("So whoever can read your cloud account folder can read the Cloud Keychain: give the folder the care "
-                "you give the tokens themselves, keep it on an encrypted disk and share it only between your own "
-                "devices.")),
+        numbered(tr("2.)"), tr("for the Cloud Keychain, in your desktop's keyring too or, when no keyring answers, "
+                               "in a key file only you can read, in the account folder")),
+        text(tr("With the key file in it, whoever can read your cloud account folder can read the Cloud Keychain: "
+                "give the folder the care you give the tokens themselves, keep it on an encrypted disk and share it "
+                "only between your own devices.")),
         text(tr("The sealing is done by OpenSSL, a widely reviewed library, with a standard authenticated cipher. "
                 "Kept that way, the keychain database is an excellent token store for Orvane.")),
     };

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -58,7 +59,36 @@ TEST_F(ConversionSheetTest, LeftoversKeepTheOfferAndAreReported)
     EXPECT_EQ(alert.title, u"Error Converting Tokens"_s);
     EXPECT_EQ(alert.text, ConversionSheetModel::errorText(0, QString(), 1));
     EXPECT_TRUE(alert.text.contains(u"1 token could not be converted"_s)) << alert.text.toStdString();
+    // The keychain database is sealed: the way out is adding the token again, not copying from it.
+    EXPECT_TRUE(alert.explain.contains(u"Add Token"_s)) << alert.explain.toStdString();
+    EXPECT_FALSE(alert.explain.contains(u"open the keychain"_s)) << alert.explain.toStdString();
     EXPECT_EQ(calls, (QStringList{u"done"_s, u"close"_s}));
+}
+
+// The keychain database is sealed and the old items are read without asking for anything: the sheet and its alerts
+// send nobody to open, correct or copy from it, nor promise password questions.
+TEST_F(ConversionSheetTest, TheTextsAskOnlyForWhatCanBeDoneHere)
+{
+    const auto expectDoable = [](const QString& text) {
+        for (const QString& untrue :
+             {u"open the keychain"_s, u"correct it"_s, u"copy the secrets"_s, u"Keychain Items"_s, u"password"_s})
+            EXPECT_FALSE(text.contains(untrue, Qt::CaseInsensitive)) << text.toStdString();
+    };
+
+    writeLegacy(u"Orvane: Broken:ann"_s, u"ann"_s, "NOT*BASE32!");
+    converter.findTokens();
+    {
+        MigrateTokensSheet sheet(services(), true);
+        for (const QLabel* label : sheet.findChildren<QLabel*>())
+            expectDoable(label->text());
+    }
+    ConversionSheetModel model(services(), true);
+    model.convertTokens();
+    ASSERT_TRUE(alert.activeError());
+    EXPECT_EQ(alert.title, u"Error decoding Secret"_s);
+    EXPECT_TRUE(alert.explain.contains(u"sealed"_s) && alert.explain.contains(u"Add Token"_s))
+        << alert.explain.toStdString();
+    expectDoable(alert.explain);
 }
 
 TEST_F(ConversionSheetTest, CancelConvertsNothingAndLeavesTheProfileUnmarked)

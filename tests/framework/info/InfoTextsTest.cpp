@@ -150,6 +150,22 @@ TEST_P(LinkTargets, EveryPageIsReachableFromTheSidebarPages)
 INSTANTIATE_TEST_SUITE_P(Contact, LinkTargets, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithContact" : "WithoutContact"; });
 
+// Both keychains' keys live in the desktop's keyring when one answers; a key file is only the fallback.
+TEST(InfoTexts, TheKeychainPagesSayWhereTheCloudKeychainsKeyLives)
+{
+    for (const char* name : {"secretStored", "isKeychainSafe"}) {
+        const auto page = InfoTexts::page(QString::fromLatin1(name), plainSettings());
+        ASSERT_TRUE(page) << name;
+        bool keyring = false;
+        for (const InfoBlock* b : page->blocks()) {
+            keyring |= b->text.contains(u"Cloud Keychain") && b->text.contains(u"keyring");
+            EXPECT_FALSE(b->text.contains(u"such a file in the cloud account folder")) << name;
+            EXPECT_FALSE(b->text.contains(u"for the Cloud Keychain, in a key file")) << name;
+        }
+        EXPECT_TRUE(keyring) << name;
+    }
+}
+
 TEST(InfoTexts, Rfc6238ButtonOpensRfc6238)
 {
     const auto page = InfoTexts::page(QStringLiteral("whatisOrvane"), plainSettings());
