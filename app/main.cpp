@@ -6,6 +6,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchRequest.h"
 #include "app/shell/OrvaneApp.h"
+#include "app/shell/SecretArguments.h"
 #include "app/shell/SingleInstance.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane/orvane.svg")));
 
     const QStringList arguments = QApplication::arguments().mid(1);
+    SecretArguments::wipe(argc, argv);
     const StartOptions options = StartOptions::parse(arguments);
     const LaunchRequest request = LaunchRequest::parse(arguments);
     const QString socketPath = options.socketPath(SingleInstance::defaultSocketPath());

@@ -32,6 +32,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,9 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
         Q_EMIT dropDownShownChanged(shown);
     });
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &AppDelegate::updateCommandStates);
+    // After the main window has swapped the lock screen for its pages.
+    connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this,
+            [this] { QTimer::singleShot(0, this, &AppDelegate::importPendingURLs); });
     connect(&m_context.prefs, &PreferencesUIModel::protectAppChanged, this, &AppDelegate::updateCommandStates);
     // The key filter keeps Escape from the About window and records it instead.
     connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
@@ -195,10 +199,20 @@ void AppDelegate::handleOpenURL(const QString& url)
     showMainWindow();
     if (route == OpenedUrl::Route::showMainWindow)
         return;
-    QTimer::singleShot(0, this, [this, url] {
+    m_pendingImports.append(url);
+    QTimer::singleShot(0, this, &AppDelegate::importPendingURLs);
+}
+
+void AppDelegate::importPendingURLs()
+{
+    // Behind the lock screen nothing is offered; the login brings the links back.
+    if (isLocked() || m_pendingImports.isEmpty())
+        return;
+    const QStringList urls = std::exchange(m_pendingImports, {});
+    for (const QString& url : urls) {
         if (m_importer && m_importer(url))
             m_context.navigator.navigate(ShellPage::inExport, 0, true);
-    });
+    }
 }
 
 void AppDelegate::togglePopupWindow(DropDownController::Sender sender)

@@ -91,10 +91,13 @@ private:
     void closeOtherWindows();
     void applicationStateChanged();
     void registerShortcut();
+    void importPendingURLs();
 
     AppContext& m_context;
     Views m_views;
     ImportHandler m_importer;
+    // Opened links not yet offered for import, in the order they came.
+    QStringList m_pendingImports;
     DropDownController m_dropDown;
     MainActivation m_activation{true};
     QPointer<MainWindow> m_mainWindow;

@@ -193,7 +193,15 @@ AppDelegate::Views OrvaneApp::views()
 
 AppDelegate::ImportHandler OrvaneApp::importer()
 {
-    return [this](const QString& url) { return m_device.importExport().importScanned(url); };
+    return [this](const QString& url) {
+        ImportExportUIModel& model = m_device.importExport();
+        const bool proposed = model.importScanned(url);
+        const int rows = model.totalRows();
+        qCInfo(lcApp).noquote() << QStringLiteral("opened link: %1 %2 up for review")
+                                       .arg(rows)
+                                       .arg(rows == 1 ? QStringLiteral("token") : QStringLiteral("tokens"));
+        return proposed;
+    };
 }
 
 void OrvaneApp::start(bool trayAvailable)

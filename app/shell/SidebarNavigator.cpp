@@ -5,13 +5,20 @@
 sidebarMenuItems SidebarNavigator::pageFor(ShellPage page)
 {
     switch (page) {
-    case ShellPage::tokens: return sidebarMenuItems::tokens;
-    case ShellPage::inExport: return sidebarMenuItems::inExport;
-    case ShellPage::addToken: return sidebarMenuItems::addToken;
-    case ShellPage::migrator: return sidebarMenuItems::migrator;
-    case ShellPage::loading: return sidebarMenuItems::loading;
-    case ShellPage::faq: return sidebarMenuItems::faq;
-    case ShellPage::welcome: return sidebarMenuItems::welcome;
+    case ShellPage::tokens:
+        return sidebarMenuItems::tokens;
+    case ShellPage::inExport:
+        return sidebarMenuItems::inExport;
+    case ShellPage::addToken:
+        return sidebarMenuItems::addToken;
+    case ShellPage::migrator:
+        return sidebarMenuItems::migrator;
+    case ShellPage::loading:
+        return sidebarMenuItems::loading;
+    case ShellPage::faq:
+        return sidebarMenuItems::faq;
+    case ShellPage::welcome:
+        return sidebarMenuItems::welcome;
     }
     return sidebarMenuItems::tokens;
 }
@@ -19,16 +26,26 @@ sidebarMenuItems SidebarNavigator::pageFor(ShellPage page)
 Keycode SidebarNavigator::keycodeFor(PageKey key)
 {
     switch (key) {
-    case PageKey::returnKey: return Keycode::returnKey;
-    case PageKey::enter: return Keycode::enter;
-    case PageKey::escape: return Keycode::escape;
-    case PageKey::upArrow: return Keycode::upArrow;
-    case PageKey::downArrow: return Keycode::downArrow;
-    case PageKey::leftArrow: return Keycode::leftArrow;
-    case PageKey::rightArrow: return Keycode::rightArrow;
-    case PageKey::search: return Keycode::search;
-    case PageKey::end: return Keycode::end;
-    case PageKey::home: return Keycode::home;
+    case PageKey::returnKey:
+        return Keycode::returnKey;
+    case PageKey::enter:
+        return Keycode::enter;
+    case PageKey::escape:
+        return Keycode::escape;
+    case PageKey::upArrow:
+        return Keycode::upArrow;
+    case PageKey::downArrow:
+        return Keycode::downArrow;
+    case PageKey::leftArrow:
+        return Keycode::leftArrow;
+    case PageKey::rightArrow:
+        return Keycode::rightArrow;
+    case PageKey::search:
+        return Keycode::search;
+    case PageKey::end:
+        return Keycode::end;
+    case PageKey::home:
+        return Keycode::home;
     }
     return Keycode::none;
 }

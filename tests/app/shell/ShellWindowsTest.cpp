@@ -283,6 +283,25 @@ TEST_F(ShellWindows, OpenedUrlsReachTheImportPageAndTheViewerOnlyShowsTheWindow)
     EXPECT_TRUE(fixture.navigator.lastRedirect);
 }
 
+TEST_F(ShellWindows, ALinkOpenedWhileLockedIsImportedAfterTheLogin)
+{
+    fixture.prefs.setProtectApp(true);
+    ASSERT_TRUE(window->lockScreenShown());
+    const QString url = QStringLiteral("otpauth://totp/ACME:jo?secret=JBSWY3DPEHPK3PXP");
+    delegate->handleRequest(LaunchRequest::parse({url}));
+    // The import would run on the next turns; nothing may happen behind the lock screen.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(imported.isEmpty());
+    EXPECT_TRUE(window->lockScreenShown());
+
+    fixture.login.authenticate(QStringLiteral("test"));
+    WAIT_UNTIL(!imported.isEmpty());
+    EXPECT_EQ(imported, QStringList{url}) << "once, after the login";
+    ASSERT_FALSE(fixture.navigator.pages.isEmpty());
+    EXPECT_EQ(fixture.navigator.pages.last(), ShellPage::inExport);
+}
+
 TEST_F(ShellWindows, TheFrameIsKeptAsGeometryBytesAndJunkIsIgnored)
 {
     window->resize(700, 640);

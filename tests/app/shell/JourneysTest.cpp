@@ -1,0 +1,261 @@
+// A user's keyboard through the real program: the add form saves on Return and clears on Escape, the lists in the
+// main window and the drop-down move, copy and select by typing, alerts and the password prompt answer Return and
+// Escape, a text field pastes and Ctrl+C elsewhere copies the selected code. Codes are checked against liboath.
+#include "tests/app/shell/RunningOrvane.h"
+#include "tests/messages/MigrationPayloads.h"
+
+#include <QRegularExpression>
+#include <ctime>
+#include <liboath/oath.h>
+
+namespace {
+
+// liboath's code for a Base32 secret at `moment`: 6 digits, 30-second steps, SHA-1.
+QString oathCode(const QString& base32, time_t moment)
+{
+    char* raw = nullptr;
+    size_t rawLength = 0;
+    const QByteArray text = base32.toLatin1();
+    if (oath_base32_decode(text.constData(), size_t(text.size()), &raw, &rawLength) != OATH_OK)
+        return QString();
+    char code[10] = {};
+    const int rc = oath_totp_generate(raw, rawLength, moment, OATH_TOTP_DEFAULT_TIME_STEP_SIZE,
+                                      OATH_TOTP_DEFAULT_START_TIME, 6, code);
+    free(raw);
+    return rc == OATH_OK ? QString::fromLatin1(code) : QString();
+}
+
+struct Token
+{
+    QString issuer;
+    QString account;
+    QString secret;
+};
+
+const Token alpha{QStringLiteral("Alpha"), QStringLiteral("alice"), QStringLiteral("JBSWY3DPEHPK3PXP")};
+const Token bravo{QStringLiteral("Bravo"), QStringLiteral("bob"), QStringLiteral("GEZDGNBVGY3TQOJQ")};
+const Token charlie{QStringLiteral("Charlie"), QStringLiteral("carol"), QStringLiteral("MFRGGZDFMZTWQ2LK")};
+
+class Journeys : public RunningOrvane
+{
+protected:
+    void SetUp() override
+    {
+        RunningOrvane::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(oath_init(), OATH_OK);
+        startOrvane();
+        ASSERT_TRUE(waitFor([this] { return mainWindowShown(); })) << appLog().toStdString();
+    }
+    void TearDown() override
+    {
+        RunningOrvane::TearDown();
+        oath_done();
+    }
+    // Copying in the last seconds of a period is refused by default; these journeys copy whenever they like.
+    QByteArray extraDefaults() const override { return R"(, "enableCopyProtection": false)"; }
+
+    // Whether the copied text is the token's code now or a few seconds ago (a period may have ended meanwhile).
+    static bool isCodeOf(const Token& token, const std::optional<QString>& copied)
+    {
+        if (!copied)
+            return false;
+        const QString digits = QString(*copied).remove(QRegularExpression(QStringLiteral("\\s")));
+        const time_t now = std::time(nullptr);
+        return digits == oathCode(token.secret, now) || digits == oathCode(token.secret, now - 5);
+    }
+
+    // Typed text lands in a focused text field: typed and copied back whole. Elsewhere the letters go to the token
+    // list's type-to-select, and Ctrl+C copies a code, if anything.
+    bool textFieldTakesTyping()
+    {
+        key(QStringLiteral("ctrl+a"));
+        type(QStringLiteral("probe"));
+        key(QStringLiteral("ctrl+a"));
+        key(QStringLiteral("ctrl+c"));
+        const bool typed = clipboard() == QStringLiteral("probe");
+        key(QStringLiteral("BackSpace"));
+        return typed;
+    }
+
+    void openAddForm()
+    {
+        ASSERT_TRUE(key(QStringLiteral("ctrl+n")));
+        ASSERT_TRUE(waitFor([this] { return textFieldTakesTyping(); })) << "the add form's issuer field has the focus";
+    }
+
+    // Through the form: typed issuer and account, the secret pasted as issuers print it, then Return. The token page
+    // then shows the new token selected, whose code Ctrl+C copies with no text field focused.
+    void addToken(const Token& token)
+    {
+        openAddForm();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(type(token.issuer));
+        ASSERT_TRUE(key(QStringLiteral("Tab")));
+        ASSERT_TRUE(type(token.account));
+        ASSERT_TRUE(key(QStringLiteral("Tab")));
+        QString printed = token.secret.toLower();
+        for (int at = printed.size() - 4; at > 0; at -= 4)
+            printed.insert(at, u' ');
+        setClipboard(printed.toUtf8());
+        ASSERT_TRUE(key(QStringLiteral("ctrl+v")));
+        ASSERT_TRUE(key(QStringLiteral("Return")));
+        EXPECT_TRUE(waitFor([&] {
+            key(QStringLiteral("ctrl+c"));
+            return isCodeOf(token, clipboard());
+        })) << "the saved token is selected and Ctrl+C copies its code; the clipboard holds "
+            << clipboard().value_or(QString()).toStdString() << ", the keyboard is with "
+            << server
+                   .run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
+                   .value_or(QString())
+                   .toStdString()
+            << '\n'
+            << appLog().toStdString();
+    }
+
+    // Presses `keys` (if any) and Return; true when the clipboard then holds the token's code.
+    bool returnCopies(const QString& keys, const Token& token)
+    {
+        setClipboard("nothing yet");
+        if (!keys.isEmpty())
+            key(keys);
+        key(QStringLiteral("Return"));
+        std::optional<QString> copied;
+        waitFor([&] {
+            copied = clipboard();
+            return copied && copied != QStringLiteral("nothing yet");
+        });
+        return isCodeOf(token, copied);
+    }
+
+    // Open and holding the keyboard, so what is typed next is its own.
+    bool openDropDown()
+    {
+        key(QStringLiteral("shift+alt+ctrl+o"));
+        return waitFor([this] {
+            return server.run(QStringLiteral("xdotool"),
+                              {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}) ==
+                   QStringLiteral("Orvane tokens\n");
+        });
+    }
+};
+
+TEST_F(Journeys, TheAddFormSavesOnReturnAndEscapeClearsIt)
+{
+    // Escape on a filled form clears it: what is typed after it stands alone.
+    openAddForm();
+    ASSERT_TRUE(type(QStringLiteral("Leftover")));
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    ASSERT_TRUE(type(QStringLiteral("Kept")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+c")));
+    EXPECT_TRUE(waitFor([this] { return clipboard() == QStringLiteral("Kept"); }))
+        << clipboard().value_or(QString()).toStdString();
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+
+    addToken(alpha);
+    EXPECT_TRUE(returnCopies({}, alpha)) << "Return on the token page copies the selected code";
+}
+
+TEST_F(Journeys, TheListsMoveCopyAndSelectByTyping)
+{
+    for (const Token& token : {alpha, bravo, charlie}) {
+        addToken(token);
+        ASSERT_FALSE(HasFailure()) << token.issuer.toStdString();
+    }
+
+    // The main window's list.
+    EXPECT_TRUE(returnCopies(QStringLiteral("Home"), alpha));
+    EXPECT_TRUE(returnCopies(QStringLiteral("End"), charlie));
+    EXPECT_TRUE(returnCopies(QStringLiteral("Up"), bravo));
+    EXPECT_TRUE(returnCopies(QStringLiteral("Down"), charlie));
+    ASSERT_TRUE(type(QStringLiteral("br")));
+    EXPECT_TRUE(returnCopies({}, bravo)) << "typing the first letters selects the token";
+
+    // The drop-down's list; a copy closes it.
+    ASSERT_TRUE(openDropDown());
+    EXPECT_TRUE(returnCopies(QStringLiteral("Home"), alpha));
+    EXPECT_TRUE(waitFor([this] { return !dropDownShown(); }));
+    ASSERT_TRUE(openDropDown());
+    ASSERT_TRUE(type(QStringLiteral("ch")));
+    EXPECT_TRUE(returnCopies({}, charlie));
+    EXPECT_TRUE(waitFor([this] { return !dropDownShown(); }));
+    ASSERT_TRUE(openDropDown());
+    ASSERT_TRUE(key(QStringLiteral("End")));
+    EXPECT_TRUE(returnCopies(QStringLiteral("Up"), bravo));
+}
+
+TEST_F(Journeys, AlertsAndThePasswordPromptAnswerReturnAndEscape)
+{
+    addToken(alpha);
+    addToken(bravo);
+    ASSERT_FALSE(HasFailure());
+
+    // The kit's alert: Escape cancels, Return presses the default button ("Delete 'Bravo'").
+    const QString deleteAlert = QStringLiteral("^Delete Token\\?$");
+    ASSERT_TRUE(key(QStringLiteral("ctrl+Delete")));
+    ASSERT_TRUE(waitFor([&] { return windowShown(deleteAlert); })) << appLog().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    ASSERT_TRUE(waitFor([&] { return !windowShown(deleteAlert); })) << "Escape cancels the alert";
+    EXPECT_TRUE(returnCopies({}, bravo)) << "the token is still there";
+    ASSERT_TRUE(key(QStringLiteral("ctrl+Delete")));
+    ASSERT_TRUE(waitFor([&] { return windowShown(deleteAlert); }));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(waitFor([&] { return !windowShown(deleteAlert); }));
+    EXPECT_TRUE(returnCopies(QStringLiteral("End"), alpha)) << "Return deleted the selected token";
+
+    // The export is locked: Return on its page asks for the password; the prompt answers Escape and Return.
+    const QString prompt = QStringLiteral("^Authentication$");
+    ASSERT_TRUE(key(QStringLiteral("ctrl+shift+e")));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(waitFor([&] { return windowShown(prompt); })) << appLog().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    ASSERT_TRUE(waitFor([&] { return !windowShown(prompt); })) << "Escape cancels the prompt";
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(waitFor([&] { return windowShown(prompt); }));
+    ASSERT_TRUE(type(QStringLiteral("not the password")));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    EXPECT_TRUE(waitFor([this] { return appLog().contains(QStringLiteral("authentication refused")); }))
+        << "Return submits the password\n"
+        << appLog().toStdString();
+    EXPECT_FALSE(appLog().contains(QStringLiteral("not the password"))) << "the password never reaches the log";
+}
+
+} // namespace
+
+namespace {
+
+// An opened link, as the desktop hands it over: the review offers its tokens, and the secret is in no process's
+// command line for longer than it takes to read it.
+using OpenedLinks = RunningOrvane;
+
+QByteArray commandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(OpenedLinks, ALinkAtTheFirstStartIsReviewedAndLeavesNoSecretInTheCommandLine)
+{
+    startOrvane({QStringLiteral("otpauth://totp/ACME:jo@example.com?secret=JBSWY3DPEHPK3PXP&issuer=ACME")});
+    ASSERT_TRUE(waitFor([this] { return appLog().contains(QStringLiteral("1 token up for review")); }))
+        << appLog().toStdString();
+    const QByteArray shown = commandLine(app.processId());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains("JBSWY3DPEHPK3PXP")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("otpauth")) << shown.toStdString();
+
+    // A migration link handed to the running program: its tokens are up for review in their turn.
+    using namespace MigrationPayloads;
+    const QUrl migration =
+        url(payload({entry("twenty bytes secret!", QStringLiteral("Globex"), QStringLiteral("ann")),
+                     entry("another secret here", QStringLiteral("Initech"), QStringLiteral("bob"))}));
+    EXPECT_EQ(startAgain({QString::fromLatin1(migration.toEncoded())}), 0);
+    EXPECT_TRUE(waitFor([this] { return appLog().contains(QStringLiteral("2 tokens up for review")); }))
+        << appLog().toStdString();
+    EXPECT_FALSE(appLog().contains(QStringLiteral("JBSWY3DPEHPK3PXP"))) << "the secret never reaches the log";
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#pragma once
+
+// The real `orvane` binary on a throw-away profile under a private X server with a tray host, driven as a user
+// drives it: real key presses through xdotool, the clipboard read back through xclip. Tests skip, with a message,
+// only when no X server can start.
+#include "tests/support/XvfbServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+constexpr int waitMs = 20000;
+
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = waitMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QThread::msleep(50); // polling interval; the condition decides
+    }
+    return condition();
+}
+
+class RunningOrvane : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!server.start())
+            GTEST_SKIP() << "no X server: " << server.error().toStdString();
+        env = server.environment();
+        for (const char* folder : {"home", "config", "data", "runtime", "device"})
+            QDir().mkpath(profile.filePath(QString::fromLatin1(folder)));
+        QFile::setPermissions(profile.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("HOME"), profile.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), profile.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), profile.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("ORVANE_HOME"), profile.filePath(QStringLiteral("device")));
+        env.insert(QStringLiteral("ORVANE_CLOUD_DIR"), QStringLiteral("none"));
+        env.insert(QStringLiteral("ORVANE_KEYCHAIN_KEYSTORE"), QStringLiteral("file"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        // A profile past its first run on the local keychain: no start-up sheet covers the windows.
+        QFile defaults(profile.filePath(QStringLiteral("device/defaults.json")));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write(R"({"isFirstRun": 1, "iCloudEnabled": false, "OTPPrefsVersion": 1)" + extraDefaults() + "}");
+        defaults.close();
+
+        // A window manager gives the keyboard to new windows and back to the one below when they close, as on a
+        // user's desktop.
+        windowManager.setProcessEnvironment(env);
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+        ASSERT_TRUE(waitFor([this] {
+            const auto out = server.run(QStringLiteral("xprop"),
+                                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return out && out->contains(QStringLiteral("window id"));
+        })) << "the window manager did not come up";
+
+        trayer.setProcessEnvironment(env);
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                      QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                      QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--transparent"),
+                      QStringLiteral("false")});
+        ASSERT_TRUE(trayer.waitForStarted(5000)) << "trayer is installed by scripts/setup";
+        ASSERT_TRUE(waitFor([this] {
+            return !windows({QStringLiteral("--class"), QStringLiteral("trayer")}).isEmpty();
+        })) << "the tray host did not come up";
+    }
+
+    // More defaults of the profile, each starting with a comma.
+    virtual QByteArray extraDefaults() const { return {}; }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&app, &trayer, &windowManager}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(2000);
+        }
+    }
+
+    void startOrvane(const QStringList& arguments = {})
+    {
+        app.setProcessEnvironment(env);
+        app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
+        app.start(QStringLiteral(ORVANE_BIN), arguments);
+        ASSERT_TRUE(app.waitForStarted(5000));
+    }
+
+    // Runs `orvane` once more, as a later start does; its exit code.
+    int startAgain(const QStringList& arguments)
+    {
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(ORVANE_BIN), arguments);
+        if (!second.waitForFinished(waitMs))
+            return -1;
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    QStringList windows(const QStringList& search) const
+    {
+        const auto out = server.run(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + search);
+        return out ? out->split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    }
+    bool dropDownShown() const
+    {
+        return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane tokens$")})
+                    .isEmpty();
+    }
+    bool mainWindowShown() const
+    {
+        return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane - ")})
+                    .isEmpty();
+    }
+    QRect geometry(const QString& window) const
+    {
+        const auto out = server.run(QStringLiteral("xdotool"),
+                                    {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        QRect rect;
+        if (!out)
+            return rect;
+        for (const QString& line : out->split(u'\n')) {
+            const auto value = line.section(u'=', 1).toInt();
+            if (line.startsWith(u"X="))
+                rect.moveLeft(value);
+            else if (line.startsWith(u"Y="))
+                rect.moveTop(value);
+            else if (line.startsWith(u"WIDTH="))
+                rect.setWidth(value);
+            else if (line.startsWith(u"HEIGHT="))
+                rect.setHeight(value);
+        }
+        return rect;
+    }
+    // The icon Orvane docked into the tray host: a small window of ours inside trayer's.
+    std::optional<QRect> trayIcon() const
+    {
+        for (const QString& id : windows({QStringLiteral("--classname"), QStringLiteral("orvane")})) {
+            const QRect rect = geometry(id);
+            if (rect.width() > 0 && rect.width() <= 32 && rect.height() <= 32 && rect.top() < 24)
+                return rect;
+        }
+        return std::nullopt;
+    }
+    bool key(const QString& keys) const
+    {
+        return server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).has_value();
+    }
+    bool type(const QString& text) const
+    {
+        return server
+            .run(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text})
+            .has_value();
+    }
+    // What the clipboard holds now; none when it holds no text.
+    std::optional<QString> clipboard() const
+    {
+        return server.run(QStringLiteral("xclip"),
+                          {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    }
+    void setClipboard(const QByteArray& text)
+    {
+        QFile clip(profile.filePath(QStringLiteral("clip.txt")));
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        clip.write(text);
+        clip.close();
+        ASSERT_TRUE(server.run(QStringLiteral("xclip"),
+                               {QStringLiteral("-selection"), QStringLiteral("clipboard"), clip.fileName()}));
+    }
+    // Visible windows whose title matches the pattern.
+    bool windowShown(const QString& titlePattern) const
+    {
+        return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern}).isEmpty();
+    }
+    QString appLog()
+    {
+        QFile log(profile.filePath(QStringLiteral("orvane.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    XvfbServer server;
+    QTemporaryDir profile;
+    QProcessEnvironment env;
+    QProcess windowManager;
+    QProcess trayer;
+    QProcess app;
+};
