@@ -172,6 +172,28 @@ TEST_F(EditFormTest, EscapeThenRetypedNamesKeepTheSecret)
     WAIT_UNTIL(pagesShown == QStringList({QStringLiteral("tokens")}));
 }
 
+// Ctrl+Up and Ctrl+Down open and close the advanced settings from a text field, once per press; an arrow alone is
+// the field's. Both forms, with the program's key capture installed.
+TEST_F(EditFormTest, CtrlArrowsToggleTheAdvancedSettingsFromATextField)
+{
+    auto add = std::make_unique<AddTokenView>(services);
+    for (QWidget* form : {static_cast<QWidget*>(page.get()), static_cast<QWidget*>(add.get())}) {
+        showActive(form);
+        auto* advanced = form->findChild<AdvancedOptionsView*>();
+        auto* field = form->findChildren<QLineEdit*>().value(0);
+        ASSERT_TRUE(advanced && field);
+        field->setFocus();
+        ASSERT_FALSE(advanced->isShown());
+        QTest::keyClick(field, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_TRUE(advanced->isShown());
+        QTest::keyClick(field, Qt::Key_Up);
+        EXPECT_TRUE(advanced->isShown()) << "Up alone";
+        QTest::keyClick(field, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_FALSE(advanced->isShown());
+        form->hide();
+    }
+}
+
 TEST_F(EditFormTest, AChangedPeriodIsUpdatedInPlace)
 {
     page->findChild<AdvancedOptionsView*>()->setShown(true);
