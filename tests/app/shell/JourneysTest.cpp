@@ -1,6 +1,7 @@
 // A user's keyboard through the real program: the add form saves on Return and clears on Escape, the lists in the
-// main window and the drop-down move, copy and select by typing, alerts and the password prompt answer Return and
-// Escape, a text field pastes and Ctrl+C elsewhere copies the selected code. Codes are checked against liboath.
+// main window and the drop-down move, copy and select by typing, alerts, the password prompt, a token's menu and a
+// file dialog answer their keys, a text field pastes and Ctrl+C elsewhere copies the selected code. Codes are checked
+// against liboath; opened links reach the import review.
 #include "tests/app/shell/RunningOrvane.h"
 #include "tests/messages/MigrationPayloads.h"
 
@@ -221,6 +222,43 @@ TEST_F(Journeys, AlertsAndThePasswordPromptAnswerReturnAndEscape)
         << "Return submits the password\n"
         << appLog().toStdString();
     EXPECT_FALSE(appLog().contains(QStringLiteral("not the password"))) << "the password never reaches the log";
+}
+
+// A token's menu takes Down and Return although the token page keeps those keys from its widgets, and the file
+// dialog it opens answers Escape.
+class UnlockedExport : public Journeys
+{
+protected:
+    QByteArray extraDefaults() const override { return Journeys::extraDefaults() + R"(, "protectExport": false)"; }
+};
+
+TEST_F(UnlockedExport, ATokensMenuAndItsFileDialogAnswerTheirKeys)
+{
+    addToken(alpha);
+    ASSERT_FALSE(HasFailure());
+    // The first tile sits right of the sidebar, under the toolbar.
+    const QRect main = geometry(
+        windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane - ")}).value(0));
+    ASSERT_TRUE(main.isValid());
+    const auto shownWindows = [this] {
+        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("orvane")})
+            .size();
+    };
+    const qsizetype before = shownWindows();
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(main.left() + main.width() * 6 / 10),
+                            QString::number(main.top() + 90), QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(waitFor([&] { return shownWindows() > before; })) << "the token's menu opens";
+    // Copy, Edit, then "Save as QRCode Image".
+    const QString saveDialog = QStringLiteral("^Save QR Code$");
+    ASSERT_TRUE(key(QStringLiteral("Down")));
+    ASSERT_TRUE(key(QStringLiteral("Down")));
+    ASSERT_TRUE(key(QStringLiteral("Down")));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(waitFor([&] { return windowShown(saveDialog); })) << appLog().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    EXPECT_TRUE(waitFor([&] { return !windowShown(saveDialog); })) << "Escape cancels the file dialog";
+    EXPECT_TRUE(returnCopies({}, alpha)) << "and the keys are the token page's again";
 }
 
 } // namespace
