@@ -40,7 +40,9 @@ void RouterHandlers::checkCloudAccount()
         return;
     }
     const bool usable = m_host.isAccountUsable();
-    const bool becameUnusable = !usable && m_accountUsable.value_or(true);
+    // An account that was never usable in this run is not one the user was working in: the first answer leaves
+    // the start-up landing where it is.
+    const bool becameUnusable = !usable && m_accountUsable.value_or(false);
     m_accountUsable = usable;
     setAlertNoCloudAccount(!usable);
     if (becameUnusable)

@@ -21,9 +21,10 @@ public:
 
     // "tokenMessage": a banner for a change message, unless the cloud is off or notifications are hidden.
     void showCloudMessage(const QVariant& object);
-    // "CloudAccountChanged": the sign-in sheet follows the account; the FAQ opens only when the account becomes
-    // unusable, so a half-filled form is not thrown away by a repeated announcement. During the first run the check
-    // waits for the first-run sheet, where the keychain is chosen.
+    // "CloudAccountChanged": the sign-in sheet follows the account; the FAQ opens only when an account that was usable
+    // in this run becomes unusable, so neither a start without an account nor a repeated announcement takes the user
+    // away from their page. During the first run the check waits for the first-run sheet, where the keychain is
+    // chosen.
     void checkCloudAccount();
     // The start-up sheets are gone: a check held for them runs now.
     void startSheetsClosed();

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -300,6 +301,10 @@ void AppDelegate::showMainWindow()
         m_context.globals.setMainWindowShowProgress(true);
     window->show();
     window->raise();
+    // Without a window manager nothing keeps a sheet above its window, and raising the window would bury it.
+    for (QDialog* sheet : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (sheet->isVisible())
+            sheet->raise();
     window->activateWindow();
 }
 

@@ -18,10 +18,11 @@ int main(int argc, char** argv)
         return 1;
     const QByteArray path = profile.path().toLocal8Bit();
     const QString dir = QCoreApplication::applicationDirPath();
-    const ChildCost hidden = runChild(dir + QStringLiteral("/bench_idle_views"), {"hidden", seconds, path});
-    const ChildCost tray = runChild(dir + QStringLiteral("/bench_idle_bare"), {"tray", seconds});
-    const ChildCost counting = runChild(dir + QStringLiteral("/bench_idle_views"), {"counting", seconds, path});
-    const ChildCost bar = runChild(dir + QStringLiteral("/bench_idle_bare"), {"bar", seconds});
+    const unsigned limit = seconds.toUInt() + 120;
+    const ChildCost hidden = runChild(dir + QStringLiteral("/bench_idle_views"), {"hidden", seconds, path}, limit);
+    const ChildCost tray = runChild(dir + QStringLiteral("/bench_idle_bare"), {"tray", seconds}, limit);
+    const ChildCost counting = runChild(dir + QStringLiteral("/bench_idle_views"), {"counting", seconds, path}, limit);
+    const ChildCost bar = runChild(dir + QStringLiteral("/bench_idle_bare"), {"bar", seconds}, limit);
     if (!hidden.ok || !tray.ok || !counting.ok || !bar.ok) {
         std::fprintf(stderr, "bench_idle: a child failed\n");
         return 1;

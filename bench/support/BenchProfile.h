@@ -23,6 +23,8 @@ public:
         defaults.set(QStringLiteral("isFirstRun"), false);
         defaults.set(QStringLiteral("iCloudEnabled"), false);
         defaults.set(QStringLiteral("launchAsToolbar"), false);
+        // Without the table's version the first start writes the default table over the values above.
+        defaults.set(QStringLiteral("OTPPrefsVersion"), 1);
         Keychain keychain = openKeychain(path());
         const TokenKeychain tokens{KeychainWrapper(keychain)};
         static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567");

@@ -1,6 +1,8 @@
 #pragma once
 
-// Runs a program to its end and reports what it cost: wall time, CPU time and peak resident memory.
+// Runs a program to its end and reports what it cost: wall time, CPU time and peak resident memory. A child that
+// hangs is ended after `limitSeconds` and counts as failed, so a broken start fails the benchmark instead of
+// blocking it.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -19,7 +21,7 @@ struct ChildCost
     bool ok = false;
 };
 
-inline ChildCost runChild(const QString& program, const QList<QByteArray>& arguments)
+inline ChildCost runChild(const QString& program, const QList<QByteArray>& arguments, unsigned limitSeconds = 120)
 {
     std::vector<QByteArray> owned{program.toLocal8Bit()};
     owned.insert(owned.end(), arguments.begin(), arguments.end());
@@ -34,6 +36,7 @@ inline ChildCost runChild(const QString& program, const QList<QByteArray>& argum
     if (pid < 0)
         return cost;
     if (pid == 0) {
+        alarm(limitSeconds); // survives the exec; its default action ends the child
         execv(argv[0], argv.data());
         std::perror("execv");
         _exit(127);

@@ -184,7 +184,7 @@ TEST_F(NavigationFlow, AnUnusableAccountBringsTheSignInSheetUntilTheLocalKeychai
 
     CloudSignInSheet* sheet = nullptr;
     WAIT_UNTIL((sheet = content.window()->findChild<CloudSignInSheet*>()) && sheet->isVisible());
-    EXPECT_EQ(menu.selectedMenu(), P::faq);
+    EXPECT_NE(menu.selectedMenu(), P::faq) << "no account from the start is no lost account";
     EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("setupInstructions"))->text().contains(host.accountFolder));
 
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("useLocalKeychain")), Qt::LeftButton);
@@ -230,7 +230,7 @@ TEST_P(FirstStartWithoutAccount, TheFirstRunSheetComesBeforeTheAccountCheck)
     WAIT_UNTIL(!content.sidebar().presentedSheet());
     if (GetParam().signInSheet) {
         WAIT_UNTIL(content.window()->findChild<CloudSignInSheet*>());
-        EXPECT_EQ(menu.selectedMenu(), P::faq);
+        EXPECT_NE(menu.selectedMenu(), P::faq);
     } else {
         QCoreApplication::processEvents();
         EXPECT_EQ(content.window()->findChild<CloudSignInSheet*>(), nullptr);

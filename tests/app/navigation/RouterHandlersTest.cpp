@@ -60,8 +60,20 @@ TEST_P(Banner, FollowsThePreferences)
 INSTANTIATE_TEST_SUITE_P(Messages, Banner, ::testing::ValuesIn(bannerRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RouterHandlersTest, FaqOpensOnlyWhenTheAccountBecomesUnusable)
+TEST_F(RouterHandlersTest, FaqOpensOnlyWhenAnAccountInUseBecomesUnusable)
 {
+    // A start without an account keeps its landing page; the sheet says how to set one up.
+    menu.navigate(sidebarMenuItems::welcome);
+    host.accountUsable = false;
+    handlers.checkCloudAccount();
+    EXPECT_TRUE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::welcome);
+
+    host.accountUsable = true;
+    handlers.checkCloudAccount();
+    EXPECT_FALSE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::welcome);
+
     host.accountUsable = false;
     handlers.checkCloudAccount();
     EXPECT_TRUE(handlers.alertNoCloudAccount());
@@ -72,15 +84,6 @@ TEST_F(RouterHandlersTest, FaqOpensOnlyWhenTheAccountBecomesUnusable)
     handlers.checkCloudAccount();
     EXPECT_TRUE(handlers.alertNoCloudAccount());
     EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::addToken);
-
-    host.accountUsable = true;
-    handlers.checkCloudAccount();
-    EXPECT_FALSE(handlers.alertNoCloudAccount());
-    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::addToken);
-
-    host.accountUsable = false;
-    handlers.checkCloudAccount();
-    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::faq);
 }
 
 TEST_F(RouterHandlersTest, DuringTheFirstRunTheAccountCheckWaitsForTheStartSheets)
@@ -92,14 +95,15 @@ TEST_F(RouterHandlersTest, DuringTheFirstRunTheAccountCheckWaitsForTheStartSheet
     EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::loading);
 
     host.firstRun = false;
+    menu.navigate(sidebarMenuItems::welcome);
     handlers.startSheetsClosed();
     EXPECT_TRUE(handlers.alertNoCloudAccount());
-    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::faq);
+    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::welcome) << "no account yet is not a lost account";
 
     // Only a held check runs again.
-    menu.navigate(sidebarMenuItems::addToken);
+    host.accountUsable = true;
     handlers.startSheetsClosed();
-    EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::addToken);
+    EXPECT_TRUE(handlers.alertNoCloudAccount());
 }
 
 TEST_F(RouterHandlersTest, AccountChangesAreIgnoredWithTheCloudOff)
