@@ -31,7 +31,14 @@ KeychainDatabase* Keychain::database(bool synchronizable, OSStatus& status)
     auto db = KeychainDatabase::open(*dir, synchronizable, m_keyStore, status);
     if (!db)
         return nullptr;
-    return m_open.emplace(synchronizable, std::move(db)).first->second.get();
+    KeychainDatabase* opened = m_open.emplace(synchronizable, std::move(db)).first->second.get();
+    // A move a crash cut short is finished once both keychains are open, whichever opens second.
+    const auto other = m_open.find(!synchronizable);
+    if (other != m_open.end() && other->second->isCurrent()) {
+        opened->finishMovesFrom(*other->second);
+        other->second->finishMovesFrom(*opened);
+    }
+    return opened;
 }
 
 void Keychain::endReads()

@@ -34,6 +34,14 @@ CREATE TABLE IF NOT EXISTS items(
     comment BLOB,
     value BLOB,
     UNIQUE(class, service, access_group, sync, account));
+CREATE TABLE IF NOT EXISTS moves_in(
+    service TEXT NOT NULL,
+    access_group TEXT NOT NULL,
+    account TEXT NOT NULL,
+    from_service TEXT NOT NULL,
+    from_access_group TEXT NOT NULL,
+    from_account TEXT NOT NULL,
+    PRIMARY KEY(service, access_group, account));
 )";
 
 void bindText(sqlite3_stmt* st, int i, const QString& text)
@@ -595,17 +603,111 @@ OSStatus KeychainDatabase::inTransaction(const std::function<OSStatus()>& work)
     return commit();
 }
 
-OSStatus KeychainDatabase::insert(const std::vector<KeychainItem>& items)
+OSStatus KeychainDatabase::insert(const std::vector<KeychainItem>& items, const std::vector<KeychainItem>* movedFrom)
 {
     return inTransaction([&]() -> OSStatus {
-        for (const KeychainItem& item : items) {
+        sqlite3_stmt* record =
+            movedFrom ? statement(QStringLiteral("INSERT OR REPLACE INTO moves_in VALUES(?1, ?2, ?3, ?4, ?5, ?6)"))
+                      : nullptr;
+        if (movedFrom && (!record || movedFrom->size() != items.size()))
+            return errSecIO;
+        for (size_t i = 0; i < items.size(); ++i) {
             Row row;
-            row.item = item;
+            row.item = items[i];
             if (const OSStatus status = writeRow(row, true); status != errSecSuccess)
                 return status;
+            if (!record)
+                continue;
+            const KeychainItem& original = (*movedFrom)[i];
+            int n = 1;
+            for (const QString* text : {&items[i].service, &items[i].accessGroup, &items[i].account, &original.service,
+                                        &original.accessGroup, &original.account})
+                bindText(record, n++, *text);
+            const int rc = sqlite3_step(record);
+            sqlite3_reset(record);
+            if (rc != SQLITE_DONE)
+                return statusOf(rc);
         }
         return errSecSuccess;
     });
+}
+
+OSStatus KeychainDatabase::forgetMoves(const std::vector<KeychainItem>& items)
+{
+    return inTransaction([&] { return deleteMoveRecords(items); });
+}
+
+OSStatus KeychainDatabase::deleteMoveRecords(const std::vector<KeychainItem>& items)
+{
+    sqlite3_stmt* st =
+        statement(QStringLiteral("DELETE FROM moves_in WHERE service = ?1 AND access_group = ?2 AND account = ?3"));
+    if (!st)
+        return errSecIO;
+    for (const KeychainItem& item : items) {
+        bindText(st, 1, item.service);
+        bindText(st, 2, item.accessGroup);
+        bindText(st, 3, item.account);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            return statusOf(rc);
+    }
+    return errSecSuccess;
+}
+
+void KeychainDatabase::finishMovesFrom(KeychainDatabase& source)
+{
+    struct Move
+    {
+        KeychainItem copy;
+        KeychainItem original;
+    };
+    std::vector<Move> moves;
+    sqlite3_stmt* st = statement(QStringLiteral("SELECT service, access_group, account, from_service, "
+                                                "from_access_group, from_account FROM moves_in"));
+    if (!st)
+        return;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Move move;
+        move.copy.service = columnText(st, 0);
+        move.copy.accessGroup = columnText(st, 1);
+        move.copy.account = columnText(st, 2);
+        move.original.service = columnText(st, 3);
+        move.original.accessGroup = columnText(st, 4);
+        move.original.account = columnText(st, 5);
+        moves.push_back(std::move(move));
+    }
+    sqlite3_reset(st);
+
+    const auto lookUp = [](KeychainDatabase& db, const KeychainItem& item, std::vector<Found>& found) {
+        ItemFilter filter;
+        filter.service = item.service;
+        filter.accessGroup = item.accessGroup;
+        filter.account = item.account;
+        return db.find(filter, true, found);
+    };
+    for (const Move& move : moves) {
+        std::vector<Found> copy;
+        std::vector<Found> original;
+        if (lookUp(*this, move.copy, copy) != errSecSuccess || lookUp(source, move.original, original) != errSecSuccess)
+            continue; // tried again at the next open
+        if (!copy.empty() && !original.empty()) {
+            const Found& there = copy.front();
+            const Found& here = original.front();
+            // The same value is one item in two places: the move is finished. Two values are two secrets the user
+            // may need, so both stay.
+            if (there.status == errSecSuccess && here.status == errSecSuccess && there.item.value == here.item.value) {
+                if (source.removeItems({here.item}) != errSecSuccess)
+                    continue;
+                qCInfo(lcKeychainDb) << "finished a keychain move a crash cut short:" << move.copy.account;
+            } else {
+                qCWarning(lcKeychainDb) << "a keychain move a crash cut short left two different items, both kept:"
+                                        << move.original.account << move.copy.account;
+            }
+        }
+        if (forgetMoves({move.copy}) != errSecSuccess)
+            qCWarning(lcKeychainDb) << "keychain move record could not be dropped:" << move.copy.account;
+    }
 }
 
 OSStatus KeychainDatabase::update(const ItemFilter& filter, const ItemChanges& changes)
@@ -694,7 +796,7 @@ OSStatus KeychainDatabase::removeItems(const std::vector<KeychainItem>& items)
             if (sqlite3_changes(m_db) == 0)
                 return errSecItemNotFound;
         }
-        return errSecSuccess;
+        return deleteMoveRecords(items);
     });
 }
 

@@ -78,7 +78,13 @@ public:
     };
     // Matching items in the order they were added; at most one with `firstOnly`.
     OSStatus find(const ItemFilter& filter, bool firstOnly, std::vector<Found>& found);
-    OSStatus insert(const std::vector<KeychainItem>& items);
+    // With `movedFrom`, the items of the other keychain they are copies of are recorded beside them in the same
+    // transaction, until forgetMoves(): a crash before the originals are gone leaves a move finishMovesFrom() ends.
+    OSStatus insert(const std::vector<KeychainItem>& items, const std::vector<KeychainItem>* movedFrom = nullptr);
+    OSStatus forgetMoves(const std::vector<KeychainItem>& items);
+    // Ends the moves from `source` into this keychain that a crash cut short between the copy and the removal of
+    // the original: an original holding its copy's value is removed; one with another value stays beside it.
+    void finishMovesFrom(KeychainDatabase& source);
     OSStatus update(const ItemFilter& filter, const ItemChanges& changes);
     // Every update in one transaction: all are made or none.
     OSStatus updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates);
@@ -117,6 +123,7 @@ private:
     OSStatus writeRow(const Row& row, bool insert);
     OSStatus applyUpdate(const ItemFilter& filter, const ItemChanges& changes);
     OSStatus inTransaction(const std::function<OSStatus()>& work);
+    OSStatus deleteMoveRecords(const std::vector<KeychainItem>& items);
 
     bool exec(const char* sql);
     sqlite3_stmt* statement(const QString& sql);

@@ -187,14 +187,21 @@ OSStatus move(Keychain& keychain, KeychainDatabase& from, const Parsed& q, const
         moved.push_back(std::move(item));
     }
     // Two files cannot share one transaction, so the copy is committed before the original goes: a crash in
-    // between leaves the item in both keychains, never in neither.
-    status = to->insert(moved);
+    // between leaves the item in both keychains, never in neither, and the copy's record of its original lets the
+    // next open finish the move.
+    status = to->insert(moved, &originals);
     if (status != errSecSuccess)
         return status;
     status = from.removeItems(originals);
-    if (status != errSecSuccess && to->removeItems(moved) != errSecSuccess)
-        qCWarning(lcKeychainDb) << "keychain move half done; the item is in both keychains";
-    return status;
+    if (status != errSecSuccess) {
+        if (to->removeItems(moved) != errSecSuccess)
+            qCWarning(lcKeychainDb) << "keychain move half done; the item is in both keychains";
+        return status;
+    }
+    // A record left by a failure here names an original that is gone; the next open drops it.
+    if (to->forgetMoves(moved) != errSecSuccess)
+        qCWarning(lcKeychainDb) << "keychain move done, its record stays until the next open";
+    return errSecSuccess;
 }
 
 using Work = std::function<OSStatus(KeychainDatabase&)>;
