@@ -153,14 +153,21 @@ void KeychainMigrator::loadTokens(keychains chain)
 void KeychainMigrator::findDuplicates()
 {
     // A secret held by the same token (same id) on both sides is one move a crash cut short, not a duplicate:
-    // moving it again finishes that move.
+    // moving it again finishes that move. The same token with another secret on each side is one the user settles
+    // by deleting a copy, like a duplicate.
     const auto mark = [](Side& own, const Side& other) {
         QHash<QString, QSet<QUuid>> otherIds;
-        for (const TokenModelPtr& token : other.tokensMigration)
+        QHash<QUuid, QSet<QString>> otherSecrets;
+        for (const TokenModelPtr& token : other.tokensMigration) {
             otherIds[token->Secret].insert(token->id);
+            otherSecrets[token->id].insert(token->Secret);
+        }
         for (const TokenModelPtr& token : own.tokensMigration) {
             const auto found = otherIds.constFind(token->Secret);
-            if (found == otherIds.cend() || *found == QSet<QUuid>{token->id})
+            const bool sharesSecret = found != otherIds.cend() && *found != QSet<QUuid>{token->id};
+            const auto secrets = otherSecrets.constFind(token->id);
+            const bool splitToken = secrets != otherSecrets.cend() && !secrets->contains(token->Secret);
+            if (!sharesSecret && !splitToken)
                 continue;
             own.duplicates.append(token->id);
             own.duplicateModels.append(token);
@@ -183,6 +190,41 @@ void KeychainMigrator::reload()
     setTokensLoaded(true);
     if (!sameSide(oldCloud, m_cloud) || !sameSide(oldLocal, m_local))
         Q_EMIT listsChanged();
+    reportSplitTokens();
+}
+
+void KeychainMigrator::reportSplitTokens()
+{
+    QHash<QUuid, QSet<QString>> cloudSecrets;
+    for (const TokenModelPtr& token : std::as_const(m_cloud.tokensMigration))
+        cloudSecrets[token->id].insert(token->Secret);
+    QSet<QUuid> split;
+    QStringList names;
+    for (const TokenModelPtr& token : std::as_const(m_local.tokensMigration)) {
+        const auto secrets = cloudSecrets.constFind(token->id);
+        if (secrets == cloudSecrets.cend() || secrets->contains(token->Secret) || split.contains(token->id))
+            continue;
+        split.insert(token->id);
+        names.append(QStringLiteral("- ") + subject(*token));
+    }
+    // Once per token and run: every reload would otherwise say it again.
+    const bool known = m_reportedSplit.contains(split);
+    m_reportedSplit = split;
+    if (split.isEmpty() || known)
+        return;
+    for (const QString& name : std::as_const(names))
+        qCWarning(lcMigration).noquote() << "a token is in both keychains with different secrets:" << name.mid(2);
+    const bool one = split.size() == 1;
+    m_parts.alert.showManual(
+        one ? tr("Token in Both Keychains") : tr("Tokens in Both Keychains"),
+        (one ? tr("A move between the Cloud and the Local Keychain was cut short, and each keychain kept its own "
+                  "secret for this token:")
+             : tr("A move between the Cloud and the Local Keychain was cut short, and each keychain kept its own "
+                  "secret for these tokens:")) +
+            QStringLiteral("\n") + names.join(u'\n'),
+        tr("Both copies were kept. On the Move Tokens page, keep the copy whose codes the service accepts and delete "
+           "the other."),
+        std::nullopt, std::nullopt);
 }
 
 void KeychainMigrator::setTokensLoaded(bool loaded)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 #include <functional>
@@ -120,6 +121,8 @@ private:
     Outcome moveOne(TokenModel& token, keychains from, qint64 rowIndex);
     [[nodiscard]] bool finishesInterruptedMove(const TokenModel& token, keychains from) const;
     void report(const MoveResult& result);
+    // Tells the user of a token whose copies in the two keychains hold different secrets.
+    void reportSplitTokens();
     void setTokensLoaded(bool loaded);
     void ensureLoaded();
 
@@ -128,4 +131,5 @@ private:
     Side m_local;
     bool m_tokensLoaded = false;
     bool m_showDeleteAlert = true;
+    QSet<QUuid> m_reportedSplit;
 };

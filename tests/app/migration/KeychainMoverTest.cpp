@@ -216,6 +216,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptedMove,
                                            Interrupted{"DifferentSecret", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A move cut short that also changed the secret leaves one token in both keychains with a secret each.
+TEST_F(KeychainMoverTest, ATokenWithAnotherSecretInEachKeychainIsADuplicateReportedOnce)
+{
+    const auto token = storeIn(true, u"Split"_s, u"a"_s, secretA, 0);
+    const auto copy = makeToken(u"Split"_s, u"a"_s, secretB, 0, 0);
+    copy->id = token->id;
+    ASSERT_TRUE(list.tokenKeychain().addToKeychain(*copy, 0));
+    storeIn(false, u"Other"_s, u"b"_s, secretC, 1);
+
+    KeychainMigrator& m = mover();
+    EXPECT_EQ(m.cloudDuplicates(), QList<QUuid>{token->id});
+    EXPECT_EQ(m.localDuplicates(), QList<QUuid>{token->id});
+    EXPECT_FALSE(m.isSelected(keychains::local, token->id));
+    ASSERT_TRUE(alert.isPresented());
+    EXPECT_EQ(alert.title, u"Token in Both Keychains"_s);
+    EXPECT_TRUE(alert.text.endsWith(u":\n- Split (a)"_s)) << alert.text.toStdString();
+    EXPECT_TRUE(alert.explain.contains(u"Move Tokens"_s)) << "where to settle it";
+    alert.setIsPresented(false);
+
+    m.reload();
+    EXPECT_FALSE(alert.isPresented()) << "said once, not at every reload";
+    // Deleting one copy settles it, and both secrets were there to choose from.
+    ASSERT_TRUE(m.deleteDuplicate(m.localDuplicateModels().value(0), keychains::local));
+    EXPECT_TRUE(m.cloudDuplicates().isEmpty());
+    EXPECT_EQ(issuersIn(keychains::local), QStringList{u"Other"_s});
+    EXPECT_EQ(readItem(token->TokenID, true)->password, secretA);
+}
+
 TEST_F(KeychainMoverTest, DeletingADuplicateRemovesOnlyThatSideAndReportsAFailure)
 {
     const auto cloudTwin = storeIn(true, u"Twin"_s, u"a"_s, secretA, 0);
