@@ -56,7 +56,9 @@ std::optional<LaunchRequest> LaunchRequest::decode(const QByteArray& message)
 
 OpenedUrl::Route OpenedUrl::route(const QString& url)
 {
-    if (startsWithScheme(url, QLatin1String("otpauth://totp/")))
+    // A counter-based link goes to the import too, which lists it as refused with its reason.
+    if (startsWithScheme(url, QLatin1String("otpauth://totp/")) ||
+        startsWithScheme(url, QLatin1String("otpauth://hotp/")))
         return Route::importToken;
     if (startsWithScheme(url, QLatin1String("otpauth-migration://offline")))
         return Route::importMigration;

@@ -28,7 +28,7 @@ struct LaunchRequest
 namespace OpenedUrl {
 
 enum class Route {
-    importToken,     // otpauth://totp/…
+    importToken,     // otpauth://totp/… (and otpauth://hotp/…, to be refused)
     importMigration, // otpauth-migration://offline…
     showMainWindow,  // orvane://viewer
     ignore,

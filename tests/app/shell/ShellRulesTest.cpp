@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UrlRouting,
     ::testing::Values(RouteRow{"TokenUri", "otpauth://totp/ACME:jo?secret=JBSWY3DP", R::importToken},
                       RouteRow{"TokenUriUpperScheme", "OTPAUTH://totp/ACME:jo?secret=JBSWY3DP", R::importToken},
-                      RouteRow{"HotpIsNotImported", "otpauth://hotp/ACME:jo?secret=JBSWY3DP", R::ignore},
+                      RouteRow{"HotpIsListedAsRefused", "otpauth://hotp/ACME:jo?secret=JBSWY3DP", R::importToken},
                       RouteRow{"Migration", "otpauth-migration://offline?data=CjEKCkhlbGxv", R::importMigration},
                       RouteRow{"Viewer", "orvane://viewer", R::showMainWindow},
                       RouteRow{"ViewerSlash", "orvane://viewer/", R::showMainWindow},
