@@ -108,10 +108,7 @@ bool PreferenceWrapper::save()
         dict = m_dict;
     }
     // Written outside the table's lock: the user defaults announce each write, and an observer may read back.
-    bool written = true;
-    for (auto it = dict.begin(); it != dict.end(); ++it)
-        written = m_uDefaults.set(it.key(), it.value()) && written;
-    if (!written) {
+    if (!m_uDefaults.setValues(dict)) {
         qCWarning(lcFramework) << "settings could not be written to the user defaults:" << m_uDefaults.path();
         return false;
     }

@@ -159,6 +159,33 @@ bool UserDefaults::remove(const QString& key)
     return saved;
 }
 
+bool UserDefaults::setValues(const QVariantMap& values)
+{
+    QStringList changedKeys;
+    bool saved = true;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            if (!it.value().isValid()) {
+                if (m_values.remove(it.key()))
+                    changedKeys.append(it.key());
+                continue;
+            }
+            const QVariant stored = fromJson(toJson(it.value()));
+            const auto old = m_values.constFind(it.key());
+            if (old != m_values.constEnd() && *old == stored)
+                continue;
+            m_values.insert(it.key(), stored);
+            changedKeys.append(it.key());
+        }
+        if (!changedKeys.isEmpty() || m_unsaved)
+            saved = save();
+    }
+    for (const QString& key : std::as_const(changedKeys))
+        Q_EMIT changed(key);
+    return saved;
+}
+
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
 {
     std::lock_guard lock(m_mutex);
@@ -168,6 +195,7 @@ void UserDefaults::registerDefaults(const QVariantMap& defaults)
 
 bool UserDefaults::save() const
 {
+    m_unsaved = true;
     const QString dir = QFileInfo(m_path).absolutePath();
     if (!Folders::ensurePrivateDir(dir)) {
         qCWarning(lcDefaults) << "cannot create folder for user defaults:" << dir;
@@ -184,5 +212,7 @@ bool UserDefaults::save() const
         qCWarning(lcDefaults) << "cannot write user defaults:" << m_path << file.errorString();
         return false;
     }
+    m_unsaved = false;
+    Q_EMIT const_cast<UserDefaults*>(this)->written();
     return true;
 }

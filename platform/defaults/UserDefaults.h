@@ -33,6 +33,8 @@ public:
     // Returns false when the file could not be written (the value is kept in memory all the same).
     bool set(const QString& key, const QVariant& value);
     bool remove(const QString& key);
+    // Stores every entry of `values` with one write of the file; announces only the keys whose value changed.
+    bool setValues(const QVariantMap& values);
 
     void registerDefaults(const QVariantMap& defaults);
 
@@ -40,6 +42,8 @@ public:
 
 Q_SIGNALS:
     void changed(const QString& key);
+    // After each successful write of the file.
+    void written();
 
 private:
     bool save() const;
@@ -48,4 +52,5 @@ private:
     mutable std::recursive_mutex m_mutex;
     QVariantMap m_values;
     QVariantMap m_registered;
+    mutable bool m_unsaved = false; // the last write failed: the file lags behind m_values
 };

@@ -61,6 +61,30 @@ TEST_F(UserDefaultsTest, ChangesAreAnnounced)
     EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("a"));
 }
 
+// A settings save must not rewrite the file once per entry: observers hear of the change when the file already
+// holds the whole batch, and values that did not change are neither written nor announced.
+TEST_F(UserDefaultsTest, ABatchIsOneWriteAndAnnouncesOnlyRealChanges)
+{
+    UserDefaults defaults(path());
+    defaults.set(QStringLiteral("same"), 1);
+    QSignalSpy writes(&defaults, &UserDefaults::written);
+    QStringList announced;
+    QObject::connect(&defaults, &UserDefaults::changed, [&](const QString& key) {
+        const UserDefaults onDisk(path());
+        EXPECT_EQ(onDisk.integer(QStringLiteral("a")), 2) << key.toStdString();
+        EXPECT_EQ(onDisk.string(QStringLiteral("b")), QStringLiteral("x")) << key.toStdString();
+        announced.append(key);
+    });
+
+    EXPECT_TRUE(defaults.setValues(
+        {{QStringLiteral("same"), 1}, {QStringLiteral("a"), 2}, {QStringLiteral("b"), QStringLiteral("x")}}));
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    EXPECT_TRUE(defaults.setValues({{QStringLiteral("a"), 2}}));
+    EXPECT_EQ(writes.count(), 1);
+}
+
 TEST_F(UserDefaultsTest, CorruptFileStartsEmptyAndIsReplacedOnWrite)
 {
     QDir().mkpath(dir.path() + QStringLiteral("/sub"));

@@ -23,7 +23,6 @@ const QVariantMap& table()
     return defaults;
 }
 const QString& kVersion = PreferenceKey::OTPPrefsVersion;
-constexpr int kEntries = 21;
 
 struct Row
 {
@@ -31,7 +30,7 @@ struct Row
     // What the user defaults hold before the store is created.
     std::function<void(UserDefaults&)> stored;
     int writesAtCreation;
-    // What happens once the store is up, and how many user-defaults writes that causes.
+    // What happens once the store is up, and how many writes of the defaults file that causes (a save is one write).
     std::function<void(PreferenceWrapper&)> act;
     int writesByAct;
     std::function<void(const PreferenceWrapper&, const UserDefaults&)> check;
@@ -45,7 +44,7 @@ void createOnce(UserDefaults& defaults)
 void nothing(PreferenceWrapper&) {}
 
 const Row kRows[] = {
-    {"FirstLaunchWritesEveryEntry", [](UserDefaults&) {}, kEntries, nothing, 0,
+    {"FirstLaunchWritesEveryEntry", [](UserDefaults&) {}, 1, nothing, 0,
      [](const PreferenceWrapper&, const UserDefaults& d) {
          EXPECT_DOUBLE_EQ(d.doubleValue(kVersion), 1.0);
          for (auto it = table().begin(); it != table().end(); ++it)
@@ -59,7 +58,7 @@ const Row kRows[] = {
          createOnce(d);
          d.remove(PreferenceKey::protectExport);
      },
-     0, [](PreferenceWrapper& p) { p.set(PreferenceKey::protectApp, true), p.save(); }, kEntries,
+     0, [](PreferenceWrapper& p) { p.set(PreferenceKey::protectApp, true), p.save(); }, 1,
      [](const PreferenceWrapper& p, const UserDefaults& d) {
          EXPECT_TRUE(p.get<bool>(PreferenceKey::protectExport));
          EXPECT_TRUE(d.contains(PreferenceKey::protectExport));
@@ -82,7 +81,7 @@ const Row kRows[] = {
          createOnce(d);
          d.set(QStringLiteral("mainWindowPosition"), QStringLiteral("0 0 450 550"));
      },
-     0, [](PreferenceWrapper& p) { p.set(PreferenceKey::protectApp, true), p.save(); }, kEntries,
+     0, [](PreferenceWrapper& p) { p.set(PreferenceKey::protectApp, true), p.save(); }, 1,
      [](const PreferenceWrapper& p, const UserDefaults& d) {
          EXPECT_FALSE(p.snapshot().contains(QStringLiteral("mainWindowPosition")));
          EXPECT_EQ(d.string(QStringLiteral("mainWindowPosition")), QStringLiteral("0 0 450 550"));
@@ -109,7 +108,7 @@ const Row kRows[] = {
          p.set(PreferenceKey::tokenSelectColor, QStringLiteral("token.selected.grayblue"));
          p.save();
      },
-     kEntries,
+     1,
      [](const PreferenceWrapper& p, const UserDefaults& d) {
          EXPECT_EQ(p.get<QString>(PreferenceKey::displayName), QStringLiteral("Linux"));
          EXPECT_EQ(d.string(PreferenceKey::displayName), QStringLiteral("Linux"));
@@ -153,7 +152,7 @@ TEST_P(PreferenceWrapperTable, WritesOnlyWhatChanged)
 {
     const Row& row = GetParam();
     row.stored(defaults);
-    QSignalSpy writes(&defaults, &UserDefaults::changed);
+    QSignalSpy writes(&defaults, &UserDefaults::written);
     PreferenceWrapper store(defaults, table(), kVersion);
     EXPECT_EQ(writes.count(), row.writesAtCreation);
     writes.clear();
@@ -194,9 +193,9 @@ TEST(PreferenceWrapper, AFailedWriteIsTriedAgainAtTheNextSave)
     store.set(PreferenceKey::protectApp, true);
     EXPECT_FALSE(store.save());
     ASSERT_TRUE(QFile::remove(blocked));
-    QSignalSpy writes(&defaults, &UserDefaults::changed);
+    QSignalSpy writes(&defaults, &UserDefaults::written);
     EXPECT_TRUE(store.save());
-    EXPECT_EQ(writes.count(), kEntries);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_TRUE(UserDefaults(blocked + QStringLiteral("/defaults.json")).boolValue(PreferenceKey::protectApp));
 }
 
