@@ -1,8 +1,8 @@
 #include "app/tokens/CopyOverlay.h"
 
-#include "app/tokens/TokenColours.h"
 #include "app/tokens/TokenViewServices.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/ui/Palette.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QLabel>
@@ -53,9 +53,7 @@ void CopyOverlay::follow()
     m_look = lookFor(copyText);
     m_text->setText(m_look.message);
     QPalette p = m_text->palette();
-    p.setColor(QPalette::WindowText, TokenColours::named(m_look.error ? QStringLiteral("red.token")
-                                                                      : QStringLiteral("gray.applicationBackground"),
-                                                         palette()));
+    p.setColor(QPalette::WindowText, tint());
     m_text->setPalette(p);
     update();
     if (isVisible())
@@ -72,19 +70,23 @@ void CopyOverlay::follow()
     });
 }
 
+QColor CopyOverlay::tint() const
+{
+    return Palette::color(m_look.error ? u"red.token" : u"window.background", this);
+}
+
 void CopyOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor back = TokenColours::named(QStringLiteral("gray.inactiveControls"), palette());
+    // The overlay inverts the window's colours, so it stands out over the tiles in either theme.
+    QColor back = Palette::color(u"label.primary", this);
     back.setAlphaF(0.8f);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 12, 12);
     painter.fillPath(path, back);
 
-    const QColor tint = TokenColours::named(
-        m_look.error ? QStringLiteral("red.token") : QStringLiteral("gray.applicationBackground"), palette());
-    QPen pen(tint, 4);
+    QPen pen(tint(), 4);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     if (m_look.forbidden) {

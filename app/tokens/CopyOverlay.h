@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    [[nodiscard]] QColor tint() const;
     void follow();
 
     const TokenViewServices& m_services;

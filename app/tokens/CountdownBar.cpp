@@ -1,8 +1,8 @@
 #include "app/tokens/CountdownBar.h"
 
-#include "app/tokens/TokenColours.h"
 #include "app/tokens/TokenViewServices.h"
 #include "core/storage/TokenTimer.h"
+#include "framework/ui/Palette.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QPainter>
@@ -87,11 +87,10 @@ void CountdownBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor track = TokenColours::named(QStringLiteral("gray.searchBackground"), palette());
+    QColor track = Palette::color(u"gray.searchBackground", this);
     track.setAlphaF(0.5f);
     painter.fillRect(QRect(0, 0, width(), trackHeight), track);
-    painter.fillRect(QRect(0, trackHeight - 1, width(), 1),
-                     TokenColours::named(QStringLiteral("gray.inactiveSelection"), palette()));
+    painter.fillRect(QRect(0, trackHeight - 1, width(), 1), Palette::color(u"gray.inactiveSelection", this));
     const bool barShown = m_place == TokenPlace::mainWindow ? m_services.prefs.enableProgressbar()
                                                             : m_services.prefs.enableToolProgressbar();
     if (!barShown)
@@ -110,5 +109,5 @@ void CountdownBar::paintEvent(QPaintEvent*)
     }
     QPainterPath bar;
     bar.addRoundedRect(QRectF(0, (trackHeight - barHeight) / 2.0, barWidth(), barHeight), 4, 4);
-    painter.fillPath(bar, TokenColours::named(colour, palette()));
+    painter.fillPath(bar, Palette::color(colour, this));
 }

@@ -1,6 +1,7 @@
 #include "app/tokens/TileRules.h"
 
 #include "core/common/StringExt.h"
+#include "framework/ui/Palette.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -68,6 +69,15 @@ QString codeText(TokenModel* token, int columns, const Clock& clock)
     if (!token)
         return QStringLiteral("Error");
     return StringExt::trimmed(token->formattedCode(columns, clock));
+}
+
+QString selectionColour(const QString& preference)
+{
+    static const QString fallback = QStringLiteral("token.selected.default");
+    return preference.startsWith(QLatin1String("token.selected.")) && Palette::has(preference) &&
+                   Palette::has(QString(preference + QStringLiteral(".label")))
+               ? preference
+               : fallback;
 }
 
 QString qrFileName(const TokenModel* token)

@@ -35,6 +35,10 @@ struct TileLook
 // The code as shown: grouped by the "tokenDisplayColumns" value and trimmed; "Error" without a token.
 [[nodiscard]] QString codeText(TokenModel* token, int columns, const Clock& clock);
 
+// The colour name of a selected tile for the "tokenSelectColor" value; a name the palette lacks (a stale or edited
+// setting) gives the default selection colour.
+[[nodiscard]] QString selectionColour(const QString& preference);
+
 // The default name of a token's QR file: the issuer made safe as one file name, then "_Token.png".
 [[nodiscard]] QString qrFileName(const TokenModel* token);
 

@@ -1,11 +1,11 @@
 #include "app/tokens/TokenTile.h"
 
 #include "app/tokens/DragMoveRule.h"
-#include "app/tokens/TokenColours.h"
 #include "app/tokens/TokenViewServices.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/AssignChanged.h"
+#include "framework/ui/Palette.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QApplication>
@@ -46,6 +46,7 @@ TokenTile::TokenTile(const TokenViewServices& services, const QUuid& id, QWidget
     row->addWidget(m_code);
     applyFonts();
     refresh();
+    applyColours();
 }
 
 QString TokenTile::codeText() const
@@ -70,9 +71,12 @@ void TokenTile::refresh()
         m_code->setText(code);
     const int period = token ? int(token->Period) : int(TokenTimer::defaultExpiry);
     const TileRules::CodeColour colour = TileRules::lookFor(TileRules::stateAt(now, period)).codeColour;
-    if (colour != m_codeColour) {
+    const QString selectColour = TileRules::selectionColour(m_services.prefs.tokenSelectColor());
+    if (colour != m_codeColour || selectColour != m_selectColour) {
         m_codeColour = colour;
+        m_selectColour = selectColour;
         applyColours();
+        update();
     }
     const QString name = token ? tr("%1, %2").arg(issuer, account) : issuer;
     setAccessibleName(name);
@@ -143,22 +147,20 @@ void TokenTile::applyFonts()
 
 void TokenTile::applyColours()
 {
-    const QPalette base = palette();
-    const QString selectName = m_services.prefs.tokenSelectColor();
-    const QColor selectLabel = TokenColours::named(selectName + QStringLiteral(".label"), base);
-    QColor issuer = active() ? selectLabel : TokenColours::named(QStringLiteral("primary"), base);
-    QColor account = active() ? selectLabel : TokenColours::named(QStringLiteral("secondary"), base);
+    const QColor selectLabel = Palette::color(QString(m_selectColour + QStringLiteral(".label")), this);
+    const QColor issuer = active() ? selectLabel : Palette::color(u"label.primary", this);
+    const QColor account = active() ? selectLabel : Palette::color(u"label.secondary", this);
     QColor code;
     switch (m_codeColour) {
     case TileRules::CodeColour::red:
-        // Red on the selection colour cannot be read; the selected tile keeps its label colour.
-        code = active() ? selectLabel : TokenColours::named(QStringLiteral("red.token"), base);
+        // The tile about to be copied must warn too, so the last seconds stay red on the selection colour.
+        code = Palette::color(u"red.token", this);
         break;
     case TileRules::CodeColour::grace:
-        code = active() ? selectLabel : TokenColours::named(QStringLiteral("grace.token"), base);
+        code = active() ? selectLabel : Palette::color(u"grace.token", this);
         break;
     case TileRules::CodeColour::primary:
-        code = active() ? selectLabel : TokenColours::named(QStringLiteral("primary"), base);
+        code = active() ? selectLabel : Palette::color(u"label.primary", this);
         break;
     }
     if (m_dimmed)
@@ -183,11 +185,11 @@ void TokenTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill;
     if (m_dragTarget)
-        fill = TokenColours::named(QStringLiteral("token.dragTarget"), palette());
+        fill = Palette::color(u"token.dragTarget", this);
     else if (active())
-        fill = TokenColours::named(m_services.prefs.tokenSelectColor(), palette());
+        fill = Palette::color(m_selectColour, this);
     else {
-        fill = TokenColours::named(QStringLiteral("token.background"), palette());
+        fill = Palette::color(u"token.background", this);
         fill.setAlphaF(0.7f);
     }
     QPainterPath path;

@@ -64,6 +64,7 @@ private:
     QLabel* m_account;
     QLabel* m_code;
     TileRules::CodeColour m_codeColour = TileRules::CodeColour::primary;
+    QString m_selectColour = TileRules::selectionColour({});
     bool m_selected = false;
     bool m_hovering = false;
     bool m_compact = false;

@@ -6,8 +6,8 @@
 #include "app/tokens/CountdownBar.h"
 #include "app/tokens/DragMoveRule.h"
 #include "app/tokens/TokenActions.h"
-#include "app/tokens/TokenColours.h"
 #include "app/tokens/TokenTile.h"
+#include "framework/ui/Palette.h"
 #include "tests/app/tokens/TokenViewFixture.h"
 #include "tests/support/WaitUntil.h"
 
@@ -180,10 +180,10 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     // Unselected, so that the code shows its countdown colour.
     clock.advanceTo(1'700'000'067.0); // 3 s left of the shared cycle, 33 s of the minute
     clock.advance(1.0);
-    EXPECT_NE(codeColour(), TokenColours::named(QStringLiteral("red.token"), tile->palette()));
+    EXPECT_NE(codeColour(), Palette::color(u"red.token", tile));
     clock.advanceTo(1'700'000'097.0); // 3 s left of the minute
     clock.advance(1.0);
-    EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("red.token"), tile->palette()));
+    EXPECT_EQ(codeColour(), Palette::color(u"red.token", tile));
 
     pasteboard.setSecretString(QStringLiteral("kept"));
     QTest::mouseDClick(tile, Qt::LeftButton);
@@ -300,9 +300,37 @@ TEST_F(TokenListViewTest, TilesShowTheCodeOfTheMomentEvenAfterMissedPings)
     const auto codeColour = [tile] {
         return tile->findChild<QLabel*>(QStringLiteral("tokenCode"))->palette().color(QPalette::WindowText);
     };
-    EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("grace.token"), tile->palette()));
+    EXPECT_EQ(codeColour(), Palette::color(u"grace.token", tile));
     clock.advance(3.0); // 3 s left
-    EXPECT_EQ(codeColour(), TokenColours::named(QStringLiteral("red.token"), tile->palette()));
+    EXPECT_EQ(codeColour(), Palette::color(u"red.token", tile));
+    timer.stop();
+}
+
+// The selected tile is the one about to be copied: it follows a new selection colour while on screen, and shows
+// its code in red in the last seconds like every other tile.
+TEST_F(TokenListViewTest, TheSelectedTileFollowsTheColourSettingAndWarnsInTheLastSeconds)
+{
+    showMain();
+    timer.start();
+    list.selectToken(a->id);
+    TokenTile* tile = mainList->tile(a->id);
+    const auto fill = [tile] { return tile->grab().toImage().pixelColor(4, tile->height() / 2); };
+    const auto codeColour = [tile] {
+        return tile->findChild<QLabel*>(QStringLiteral("tokenCode"))->palette().color(QPalette::WindowText);
+    };
+    clock.advance(1.0);
+    EXPECT_EQ(fill(), Palette::color(u"token.selected.default", tile));
+
+    prefs.insert(QStringLiteral("tokenSelectColor"), QStringLiteral("token.selected.grayblue"));
+    clock.advance(1.0);
+    EXPECT_EQ(fill(), Palette::color(u"token.selected.grayblue", tile));
+    EXPECT_EQ(codeColour(), Palette::color(u"token.selected.grayblue.label", tile));
+
+    timer.stop();
+    clock.advanceTo(1'700'000'066.5);
+    timer.start();
+    clock.advance(2.0); // its first update at 67.99: 2 s left
+    EXPECT_EQ(codeColour(), Palette::color(u"red.token", tile));
     timer.stop();
 }
 

@@ -70,6 +70,21 @@ TEST(TileLook, RedAndProtectedOnlyWhenAboutToExpire)
     }
 }
 
+// The preference names a palette colour; a value the palette lacks must still show a selection.
+TEST(TileSelectionColour, NamesAPaletteColourWithItsLabel)
+{
+    const QString fallback = QStringLiteral("token.selected.default");
+    const std::pair<QString, QString> rows[] = {
+        {QStringLiteral("token.selected.default"), fallback},
+        {QStringLiteral("token.selected.grayblue"), QStringLiteral("token.selected.grayblue")},
+        {QStringLiteral("token.selected.pink"), fallback},
+        {QStringLiteral("red.token"), fallback},
+        {QString(), fallback},
+    };
+    for (const auto& [preference, expected] : rows)
+        EXPECT_EQ(TileRules::selectionColour(preference), expected) << preference.toStdString();
+}
+
 TEST(TileRefresh, LandsOneMillisecondPastTheNextWholeSecond)
 {
     const double now = 1'700'000'029.4;
