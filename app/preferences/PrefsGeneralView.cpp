@@ -8,6 +8,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
+#include "platform/windows/TaskbarHint.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,7 +37,13 @@ PrefsGeneralView::PrefsGeneralView(PreferencesEnvironment& env, QWidget* parent)
     connect(&prefs, &PreferencesUIModel::loginItemChanged, loginError, showLoginError);
     startup->addRow(atStartup);
     startup->addRow(new PrefsCheckbox(prefs, PreferenceKey::launchAsToolbar, tr("Launch as Toolbar only App."), {}));
-    auto* taskbar = new PrefsCheckbox(prefs, PreferenceKey::disableDockIcon, tr("Disable taskbar entry."), {});
+    // Wayland lets no application hide its own taskbar entry; say so rather than offer a switch that does nothing.
+    const QString taskbarExplain =
+        TaskbarHint::supported()
+            ? QString()
+            : tr("This desktop does not let applications leave the taskbar, so the entry stays on this computer.");
+    auto* taskbar =
+        new PrefsCheckbox(prefs, PreferenceKey::disableDockIcon, tr("Disable taskbar entry."), taskbarExplain);
     taskbar->setParentKey(PreferenceKey::launchAsToolbar);
     startup->addRow(taskbar);
 

@@ -12,6 +12,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellRules.h"
+#include "app/shell/TaskbarEntry.h"
 #include "app/shell/iCloudConnector.h"
 #include "app/tokens/TokenActions.h"
 #include "core/storage/TokenUIModel.h"
@@ -86,6 +87,7 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
             m_context.keyboard.setBlockedKeys(m_context.navigator.selectedPageKeys());
         }
     });
+    new TaskbarEntry(m_context.prefs, this);
     NotificationCenter::instance().observe(
         Notification::networkUP, this, [this](const QVariant&) { m_context.connector.handleStateMessageIfReady(); });
 }
