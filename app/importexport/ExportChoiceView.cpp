@@ -88,7 +88,7 @@ ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* 
     formats->setFont(InExportLook::introFont());
     layout->addWidget(formats);
 
-    auto* json = new ExportButton(QStringLiteral("doc"), tr("Orvanes JSON format file"),
+    auto* json = new ExportButton(QStringLiteral("doc"), tr("Orvane's JSON format file"),
                                   tr("a simple JSON format for Tokens"), this);
     json->setObjectName(QStringLiteral("exportJsonButton"));
     connect(json, &QPushButton::clicked, this, [&controller] { controller.exportJSON(); });

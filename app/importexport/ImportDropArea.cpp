@@ -40,10 +40,10 @@ ImportDropArea::ImportDropArea(ImportDropController* controller, QWidget* parent
         QString line1;
         QString line2;
     } rows[] = {
-        {QStringLiteral("doc"), tr("Orvanes JSON format file"), tr("see the export tab for an example")},
+        {QStringLiteral("doc"), tr("Orvane's JSON format file"), tr("see the export tab for an example")},
         {QStringLiteral("qrcode"), tr("Any valid otpauth QR Code image"), tr("not a zip-file containing QR Codes")},
         {QStringLiteral("qrcode.viewfinder"), tr("Google Authenticator Export QR"),
-         tr("Googles multi-account QR format")},
+         tr("Google's multi-account QR format")},
     };
     for (const auto& row : rows) {
         auto* line = new ImportLine(row.symbol, row.line1, row.line2, this);

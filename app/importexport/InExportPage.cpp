@@ -231,7 +231,7 @@ QWidget* InExportPage::buildNoTokensView()
     box->setAutoFillBackground(true);
     box->setBackgroundRole(QPalette::AlternateBase);
     auto* boxLayout = new QVBoxLayout(box);
-    auto* explain = new QLabel(tr("To manualy import a few tokens in one go, you could use our JSON format file.\n\n"
+    auto* explain = new QLabel(tr("To manually import a few tokens in one go, you could use our JSON format file.\n\n"
                                   "After modifying the file with the data from your Tokens, you can drop it in the "
                                   "Import tab."),
                                box);

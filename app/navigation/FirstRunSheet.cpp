@@ -67,9 +67,8 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     auto* title = new QLabel(tr("Welcome to Orvane"), this);
     title->setFont(Fonts::light(20));
     body->addWidget(title);
-    body->addWidget(wrapped(tr("Since Orvane version 2.1 you can switch between the Cloud Keychain and the Local "
-                               "Keychain (while running) and is therefore important to choose your initial "
-                               "keychain:"),
+    body->addWidget(wrapped(tr("Orvane lets you switch between the Cloud Keychain and the Local Keychain (while "
+                               "running), so it is important to choose your initial keychain:"),
                             this));
     body->addWidget(wrapped(tr("You can change your keychain at any time using keyboard shortcuts or by changing "
                                "the value in the Cloud Preference pane. Find detailed information in the Preference "

@@ -45,7 +45,7 @@ QWidget* keychainExplain(const std::function<void()>& openHelp)
         QString which;
     };
     const Row rows[] = {
-        {QObject::tr("Cloud:"), QObject::tr("Your tokens will be synchronised accross your devices"),
+        {QObject::tr("Cloud:"), QObject::tr("Your tokens will be synchronised across your devices"),
          CommandTable::Command::useCloudKeychain, QObject::tr("Cloud")},
         {QObject::tr("Local:"), QObject::tr("Your tokens will remain local and not synchronised"),
          CommandTable::Command::useLocalKeychain, QObject::tr("Local")},

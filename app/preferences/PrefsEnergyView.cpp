@@ -23,7 +23,7 @@ PrefsEnergyView::PrefsEnergyView(PreferencesUIModel& prefs, QWidget* parent) : P
     PrefsGroup* progress = addGroup(tr("Token Progressbar"));
     progress->addRow(new PrefsCheckbox(
         prefs, PreferenceKey::useProgressAnimation, tr("Use animated Progressbar"),
-        tr("Animations are CPU intensive and therefor cost energy / battery life. Disable animation for energy "
+        tr("Animations are CPU intensive and therefore cost energy / battery life. Disable animation for energy "
            "conservation or when it interferes with other operations.")));
     progress->addRow(new PrefsCheckbox(
         prefs, PreferenceKey::enableProgressbar,

@@ -19,7 +19,7 @@
 PrefsMessagesView::PrefsMessagesView(PreferencesEnvironment& env, QWidget* parent)
     : PrefsContent(parent), m_env(env),
       m_name(new PrefsInputField(Corekin::osName,
-                                 tr("Identify this App with a friendly name in Notifcation texts.\n(will default to "
+                                 tr("Identify this App with a friendly name in Notification texts.\n(will default to "
                                     "'%1' on an empty string)")
                                      .arg(Corekin::osName)))
 {

@@ -21,7 +21,7 @@ Texts textsOf(AppErrors error)
                 "Sorry, but we have no idea what went wrong. Please submit a bug report if this problem persists."};
     case AppErrors::noNetworkConnection:
         return {"Network Status", "There appears to be no network connection.",
-                "All updates to tokens (add, delete, modify) remain local util the network connection is restored."};
+                "All updates to tokens (add, delete, modify) remain local until the network connection is restored."};
     case AppErrors::TokenNotFound:
         return {"Token Not Found", "We could not find the requested token", ""};
     case AppErrors::TokenCreateFailed:
@@ -69,7 +69,7 @@ Texts textsOf(AppErrors error)
     case AppErrors::iCloudDisabled:
         return {"Cloud Sync Disabled",
                 "You have Disabled Cloud in the preferences and are working with the local keychain.",
-                "Please read the FAQ \"(re-)enabling Cloud Sync\" to underdstand future merge issues that can arise."};
+                "Please read the FAQ \"(re-)enabling Cloud Sync\" to understand future merge issues that can arise."};
     }
     return {nullptr, nullptr, nullptr};
 }

@@ -18,11 +18,11 @@ InfoPage aboutPage(const InfoSettings& settings)
     p.bodyScrolls = false;
     p.body = {
         line(QStringLiteral("waveform.path.ecg"),
-             tr("Orvane is a labour of love, and born out of necessity in 2014... yes, we are that old... ")),
+             tr("Orvane is a labour of love, born out of necessity. Version 1.0.0 is where its story begins.")),
         line(QStringLiteral("tv"), tr("It began as an app for the desktop only: its author kept misplacing the phone "
                                       "and needed the authenticator for two-step verification at hand.")),
-        line(QStringLiteral("key.icloud"), tr("The revised version (2.x) added the secure distribution of tokens to "
-                                              "your other devices through the Cloud Keychain.")),
+        line(QStringLiteral("key.icloud"), tr("From its first version, Orvane distributes your tokens securely to "
+                                              "your other computers through the Cloud Keychain.")),
         line(QStringLiteral("arrow.left.arrow.right"),
              tr("If you want a seamless, frustration-free 2FA experience across all of your devices, let them share "
                 "one cloud account folder.")),

@@ -20,7 +20,7 @@ constexpr ErrorRow kErrors[] = {
      "Sorry, but we have no idea what went wrong. Please submit a bug report if this problem persists."},
     {"noNetworkConnection", AppErrors::noNetworkConnection, 2, "Network Status",
      "There appears to be no network connection.",
-     "All updates to tokens (add, delete, modify) remain local util the network connection is restored."},
+     "All updates to tokens (add, delete, modify) remain local until the network connection is restored."},
     {"TokenNotFound", AppErrors::TokenNotFound, 4, "Token Not Found", "We could not find the requested token", ""},
     {"TokenCreateFailed", AppErrors::TokenCreateFailed, 5, "Create Token Error",
      "Something unknown went wrong saving your token.", ""},
@@ -58,7 +58,7 @@ constexpr ErrorRow kErrors[] = {
      "Sign in with your cloud account and enable Cloud > Keychain to use the shared keychain.", ""},
     {"iCloudDisabled", AppErrors::iCloudDisabled, 21, "Cloud Sync Disabled",
      "You have Disabled Cloud in the preferences and are working with the local keychain.",
-     "Please read the FAQ \"(re-)enabling Cloud Sync\" to underdstand future merge issues that can arise."},
+     "Please read the FAQ \"(re-)enabling Cloud Sync\" to understand future merge issues that can arise."},
 };
 
 std::optional<QString> text(const char* utf8)

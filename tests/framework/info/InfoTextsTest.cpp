@@ -251,14 +251,10 @@ TEST(InfoTexts, ChangelogStartsNewestAndDrawsEachKindWithItsSymbol)
     for (const InfoBlock& b : log->body)
         if (b.kind == InfoBlock::Kind::version)
             versions << b.text;
-    EXPECT_EQ(
-        versions,
-        (QStringList{QStringLiteral("Version 2.1.7"), QStringLiteral("Version 2.1.6"), QStringLiteral("Version 2.1.5"),
-                     QStringLiteral("Version 2.1.4"), QStringLiteral("Version 2.1.3"), QStringLiteral("Version 2.1.2"),
-                     QStringLiteral("Version 2.1.1"), QStringLiteral("Version 2.1.0"), QStringLiteral("Version 2.0.2"),
-                     QStringLiteral("Version 2.0.1"), QStringLiteral("Version 2.0.0")}));
+    // The program's own history: no release older than the first.
+    EXPECT_EQ(versions, (QStringList{QStringLiteral("Version 1.0.0")}));
     const auto devices = std::find_if(log->body.begin(), log->body.end(),
-                                      [](const InfoBlock& b) { return b.text == u"Orvane for devices:"; });
+                                      [](const InfoBlock& b) { return b.text == u"Orvane in the tray:"; });
     ASSERT_NE(devices, log->body.end());
     EXPECT_TRUE(devices->detail.isEmpty());
     EXPECT_EQ((devices + 1)->indent, 20);
