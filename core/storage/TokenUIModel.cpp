@@ -63,37 +63,35 @@ void TokenUIModel::install(TokenUIModel* list)
 
 void TokenUIModel::showLoadAlert(const QStringList& failures, int unreadable, bool cloud)
 {
+    // Appended piece by piece: one long QStringBuilder chain of ternaries trips GCC's overflow check at -O2.
     const bool plural = failures.size() + unreadable > 1;
-    const QString s = plural ? QStringLiteral("s") : QString();
     QString title;
     QString text;
     if (!failures.isEmpty()) {
         const bool several = failures.size() > 1;
-        title = QStringLiteral("Error decoding Secret") + s;
-        text = QStringLiteral("Secret") + (several ? u"s"_s : QString()) + QStringLiteral(" for token") +
-               (several ? u"s"_s : QString()) + QStringLiteral(":\n ") + failures.join(u'\n') + QStringLiteral("\n ") +
-               (several ? QStringLiteral("are") : QStringLiteral("is")) +
-               QStringLiteral(" not a valid base32 Uppercased String.");
+        title = plural ? u"Error decoding Secrets"_s : u"Error decoding Secret"_s;
+        text = several ? u"Secrets for tokens:\n "_s : u"Secret for token:\n "_s;
+        text.append(failures.join(u'\n'));
+        text.append(several ? u"\n are not a valid base32 Uppercased String."_s
+                            : u"\n is not a valid base32 Uppercased String."_s);
     }
     if (unreadable > 0) {
         if (title.isEmpty())
-            title = QStringLiteral("Unreadable token") + s;
+            title = plural ? u"Unreadable tokens"_s : u"Unreadable token"_s;
         else
-            text += QStringLiteral("\n\n");
-        text += (unreadable == 1 ? QStringLiteral("1 token") : QStringLiteral("%1 tokens").arg(unreadable)) +
-                QStringLiteral(" in the keychain database (") + keychainLocation(cloud) +
-                (unreadable == 1 ? QStringLiteral(") cannot be read: it was")
-                                 : QStringLiteral(") cannot be read: they were")) +
-                QStringLiteral(" changed outside Orvane or sealed with another key.");
+            text.append(u"\n\n"_s);
+        text.append(unreadable == 1 ? u"1 token"_s : QStringLiteral("%1 tokens").arg(unreadable));
+        text.append(u" in the keychain database ("_s);
+        text.append(keychainLocation(cloud));
+        text.append(unreadable == 1 ? u") cannot be read: it was"_s : u") cannot be read: they were"_s);
+        text.append(u" changed outside Orvane or sealed with another key."_s);
     }
     // The database is sealed, so the one repair open to the user is the one Orvane offers itself.
-    const QString explain =
-        QStringLiteral("Add ") + (plural ? QStringLiteral("these tokens") : QStringLiteral("this token")) +
-        QStringLiteral(" again with ") + (plural ? QStringLiteral("their secrets") : QStringLiteral("its secret")) +
-        QStringLiteral(" (from the service's set-up page or a backup): the new ") +
-        (plural ? QStringLiteral("tokens replace the unreadable ones")
-                : QStringLiteral("token replaces the unreadable one")) +
-        QStringLiteral(".\n\nCloud synchronisation is halted until no unreadable token is left.");
+    QString explain = plural ? u"Add these tokens again with their secrets (from the service's set-up page or a "
+                               u"backup): the new tokens replace the unreadable ones."_s
+                             : u"Add this token again with its secret (from the service's set-up page or a backup): "
+                               u"the new token replaces the unreadable one."_s;
+    explain.append(u"\n\nCloud synchronisation is halted until no unreadable token is left."_s);
     m_alert.showManual(title, text, explain, std::nullopt, std::nullopt);
 }
 
