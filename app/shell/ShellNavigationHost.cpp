@@ -9,12 +9,10 @@
 #include "app/shell/NotificationSheet.h"
 #include "app/shell/iCloudConnector.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/MacAlert.h"
 #include "platform/folders/Folders.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 ShellNavigationHost::ShellNavigationHost(AppContext& context, Device& device, std::function<AppDelegate*()> delegate)
@@ -123,34 +121,14 @@ void ShellNavigationHost::quitApplication()
 
 void ShellNavigationHost::showModalAlert(const ModalAlertRequest& request)
 {
-    auto* delegate = m_delegate();
-    QWidget* parent = delegate && delegate->mainWindow() && delegate->mainWindow()->isVisible()
-                          ? static_cast<QWidget*>(delegate->mainWindow())
-                          : QApplication::activeWindow();
-    auto* box = new QMessageBox(parent);
-    box->setObjectName(QStringLiteral("modalAlert"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setText(request.title);
-    box->setInformativeText(request.message);
-    box->setDetailedText(QString());
-    if (!request.explanation.isEmpty())
-        box->setInformativeText(request.message + QStringLiteral("\n\n") + request.explanation);
-    QList<std::pair<QAbstractButton*, std::function<void()>>> actions;
+    MacAlert& alert = MacAlert::shared();
+    QList<MacAlert::Button> buttons;
     for (const auto& button : request.buttons)
-        actions.append({box->addButton(button.label, QMessageBox::AcceptRole), button.action});
-    if (request.buttons.isEmpty())
-        box->addButton(QMessageBox::Ok);
+        buttons << MacAlert::Button{button.label, button.action};
+    std::optional<MacAlert::Button> suppression;
     if (!request.suppressionLabel.isEmpty())
-        box->setCheckBox(new QCheckBox(request.suppressionLabel, box));
-    QObject::connect(box, &QMessageBox::finished, box, [box, actions, suppress = request.suppressionAction] {
-        if (box->checkBox() && box->checkBox()->isChecked() && suppress)
-            suppress();
-        for (const auto& [button, action] : actions)
-            if (box->clickedButton() == button && action)
-                action();
-    });
-    box->open();
+        suppression = MacAlert::Button{request.suppressionLabel, request.suppressionAction};
+    alert.showCustom(request.title, request.message, request.explanation, buttons, suppression);
 }
 
 QString ShellNavigationHost::versionLine() const
