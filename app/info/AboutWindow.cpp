@@ -2,18 +2,21 @@
 
 #include "app/AppLog.h"
 #include "app/info/InfoActions.h"
-#include "app/info/InfoBlockWidgets.h"
+#include "app/info/InfoBlockViews.h"
 #include "framework/info/InfoTexts.h"
 #include "framework/info/VersionTexts.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
+#include "framework/ui/LinkButton.h"
+#include "framework/ui/NoInteractionButton.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +27,51 @@ QLabel* wrapped(const QString& text, QWidget* parent)
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     return l;
+}
+
+} // namespace
+
+// The gray rounded rectangle that is the whole look of the About window's own buttons.
+class AboutBackdrop : public QWidget
+{
+public:
+    AboutBackdrop(qreal radius, QWidget* parent) : QWidget(parent), m_radius(radius) {}
+
+    void setOpacity(qreal opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        QColor gray(Qt::gray);
+        gray.setAlphaF(float(m_opacity));
+        p.fillPath(path, gray);
+    }
+
+private:
+    qreal m_radius;
+    qreal m_opacity = 0;
+};
+
+namespace {
+
+// A NoInteractionButton over a backdrop holding `label`, with 8 points of leading padding.
+NoInteractionButton* backdropButton(AboutBackdrop* backdrop, QLabel* label, Qt::Alignment alignment, QWidget* parent)
+{
+    auto* button = new NoInteractionButton(parent);
+    auto* row = new QHBoxLayout(backdrop);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addWidget(label, 1, alignment);
+    button->setContent(backdrop);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace
@@ -92,59 +140,72 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     text->addWidget(Divider::hairline(this));
     text->addSpacing(4);
 
-    m_idLine = new QPushButton(this);
+    m_idBackdrop = new AboutBackdrop(4, this);
+    m_idText = new QLabel(this);
+    m_idText->setObjectName(QStringLiteral("installationIdText"));
+    m_idText->setFont(Fonts::light(11));
+    m_idLine = backdropButton(m_idBackdrop, m_idText, Qt::AlignLeft | Qt::AlignVCenter, this);
     m_idLine->setObjectName(QStringLiteral("installationIdLine"));
     m_idLine->setAccessibleName(tr("Installation id; click twice to copy it"));
     m_idLine->setToolTip(tr("Click twice to copy the installation id"));
-    m_idLine->setFont(Fonts::light(11));
+    m_idLine->setFixedHeight(16);
     m_idLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_idLine, &QPushButton::clicked, this, &AboutWindow::idLineClicked);
+    connect(m_idLine, &QAbstractButton::clicked, this, &AboutWindow::idLineClicked);
     text->addWidget(m_idLine);
 
     QLabel* standards = wrapped(InfoTexts::standardsParagraph(), this);
-    standards->setContentsMargins(0, 8, 0, 0);
+    standards->setFont(Fonts::light(12));
+    standards->setContentsMargins(0, 6, 0, 6);
     text->addWidget(standards);
-    QLabel* licence = wrapped(InfoTexts::licenceSummary(), this);
-    licence->setContentsMargins(0, 4, 0, 8);
-    text->addWidget(licence);
     text->addStretch(1);
 
     auto* thanks = new QLabel(tr("Acknowledgements:"), this);
     QFont thanksFont = font();
     thanksFont.setWeight(QFont::DemiBold);
     thanks->setFont(thanksFont);
-    InfoBlockWidgets::makeSecondary(thanks);
+    thanks->setForegroundRole(QPalette::PlaceholderText);
     text->addWidget(thanks);
+    // Four credits to a line so that all of them fit the window; each names its licence in its tool tip.
     auto* credits = new QGridLayout;
-    credits->setHorizontalSpacing(6);
+    credits->setHorizontalSpacing(12);
     credits->setVerticalSpacing(0);
-    int row = 0;
+    int index = 0;
     for (const InfoTexts::Credit& credit : InfoTexts::credits()) {
-        QPushButton* b = InfoBlockWidgets::accentButton(credit.component, this);
-        b->setObjectName(QStringLiteral("credit_") + credit.component);
-        b->setProperty(InfoBlockWidgets::targetProperty, credit.url);
-        connect(b, &QPushButton::clicked, this, [this, url = credit.url] { m_deps.openUrl(QUrl(url)); });
-        credits->addWidget(b, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        credits->addWidget(new QLabel(credit.licence, this), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        ++row;
+        auto* b = new LinkButton(
+            QString(), credit.component, [this, url = credit.url] { m_deps.openUrl(QUrl(url)); }, this);
+        b->setFont(Fonts::light(11));
+        b->title()->setObjectName(QStringLiteral("credit_") + credit.component);
+        b->title()->setToolTip(credit.component + QStringLiteral(": ") + credit.licence);
+        b->title()->setAccessibleDescription(credit.licence);
+        InfoBlockViews::markTarget(b->title(), InfoTarget::url(credit.url));
+        credits->addWidget(b, index / 4, index % 4, Qt::AlignLeft | Qt::AlignVCenter);
+        ++index;
     }
-    credits->setColumnStretch(1, 1);
+    for (int column = 0; column < 4; ++column)
+        credits->setColumnStretch(column, 1);
     text->addLayout(credits);
     text->addSpacing(8);
 
-    auto* maker = new QPushButton(tr("Licence, privacy and terms of use"), this);
+    auto* makerBackdrop = new AboutBackdrop(8, this);
+    makerBackdrop->setOpacity(0.14);
+    auto* makerText = new QLabel(tr("Licence, privacy and terms of use"), this);
+    NoInteractionButton* maker = backdropButton(makerBackdrop, makerText, Qt::AlignCenter, this);
     maker->setObjectName(QStringLiteral("aboutLegalButton"));
-    maker->setAccessibleName(maker->text());
-    maker->setMinimumHeight(30);
-    maker->setCursor(Qt::PointingHandCursor);
-    connect(maker, &QPushButton::clicked, this, [this] {
+    maker->setText(makerText->text());
+    maker->setAccessibleName(makerText->text());
+    maker->setFixedHeight(30);
+    maker->setMinimumWidth(makerText->sizeHint().width() + 32);
+    maker->setAttribute(Qt::WA_Hover);
+    maker->installEventFilter(this);
+    m_makerBackdrop = makerBackdrop;
+    connect(maker, &QAbstractButton::clicked, this, [this] {
         close();
         if (m_deps.openInMainWindow)
             m_deps.openInMainWindow(QStringLiteral("legal"));
     });
     outer->addWidget(maker, 0, Qt::AlignHCenter);
 
-    setMinimumSize(560, 420);
+    setFixedSize(600, 320);
     refreshIdLine();
 }
 
@@ -167,12 +228,8 @@ void AboutWindow::refreshIdLine()
     const QString device = m_deps.deviceName ? m_deps.deviceName() : QString();
     const QString id = m_deps.installationId ? m_deps.installationId() : QString();
     m_idLine->setText(device + QStringLiteral(": ") + id);
-    // The palette's mid gray, as faint as the click state asks.
-    QColor gray = palette().color(QPalette::Mid);
-    gray.setAlphaF(static_cast<float>(m_clicks.backgroundOpacity()));
-    m_idLine->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 4px; "
-                                           "padding: 2px 8px; background: %1; }")
-                                .arg(gray.name(QColor::HexArgb)));
+    m_idText->setText(m_idLine->text());
+    m_idBackdrop->setOpacity(m_clicks.backgroundOpacity());
 }
 
 void AboutWindow::idLineClicked()
@@ -184,6 +241,14 @@ void AboutWindow::idLineClicked()
         qCInfo(lcApp) << "installation id copied from the About window";
     }
     refreshIdLine();
+}
+
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The maker button's backdrop darkens under the pointer.
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        m_makerBackdrop->setOpacity(event->type() == QEvent::HoverEnter ? 0.24 : 0.14);
+    return QWidget::eventFilter(watched, event);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)

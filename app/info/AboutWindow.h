@@ -9,8 +9,9 @@
 #include <QWidget>
 #include <functional>
 
+class AboutBackdrop;
+class NoInteractionButton;
 class QLabel;
-class QPushButton;
 
 class AboutWindow : public QWidget
 {
@@ -43,6 +44,7 @@ public:
     [[nodiscard]] const InstallationIdClicks& idClicks() const { return m_clicks; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -52,5 +54,8 @@ private:
 
     Dependencies m_deps;
     InstallationIdClicks m_clicks;
-    QPushButton* m_idLine = nullptr;
+    NoInteractionButton* m_idLine = nullptr;
+    QLabel* m_idText = nullptr;
+    AboutBackdrop* m_idBackdrop = nullptr;
+    AboutBackdrop* m_makerBackdrop = nullptr;
 };

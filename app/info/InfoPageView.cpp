@@ -1,7 +1,8 @@
 #include "app/info/InfoPageView.h"
 
-#include "app/info/InfoBlockWidgets.h"
+#include "app/info/InfoBlockViews.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/InfoPageConfig.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -18,7 +19,7 @@ QWidget* column(const std::vector<InfoBlock>& blocks, const InfoActions& actions
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(spacing);
     for (const InfoBlock& b : blocks)
-        v->addWidget(InfoBlockWidgets::block(b, actions, w));
+        v->addWidget(InfoBlockViews::block(b, actions, w));
     return w;
 }
 
@@ -37,9 +38,8 @@ QPushButton* backToFaq(const InfoActions& actions, QWidget* parent)
                                     "color: palette(placeholder-text); } "
                                     "QPushButton:hover, QPushButton:focus { color: palette(highlight); }"));
     const InfoTarget faq = InfoTarget::page(QStringLiteral("faq"));
-    b->setProperty(InfoBlockWidgets::targetKindProperty, static_cast<int>(faq.kind));
-    b->setProperty(InfoBlockWidgets::targetProperty, faq.value);
-    QObject::connect(b, &QPushButton::clicked, b, [faq, actions] { InfoBlockWidgets::open(faq, actions); });
+    InfoBlockViews::markTarget(b, faq);
+    QObject::connect(b, &QPushButton::clicked, b, [faq, actions] { InfoBlockViews::open(faq, actions); });
     return b;
 }
 
@@ -49,7 +49,7 @@ InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWi
     : QWidget(parent), m_name(page.name)
 {
     setObjectName(QStringLiteral("infoPage_") + page.name);
-    setFont(InfoBlockWidgets::bodyFont());
+    setFont(InfoPageConfig::lineFont(InfoPageConfig::shared().bodySize));
     const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
 
     auto* outer = new QVBoxLayout(this);
@@ -62,7 +62,7 @@ InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWi
     auto* frame = new QVBoxLayout;
     frame->setContentsMargins(margin, margin, margin, page.frame == InfoPage::Frame::faq ? 0 : margin);
     frame->setSpacing(8);
-    frame->addWidget(InfoBlockWidgets::header(page.symbol, page.title, page.subtitle, this));
+    frame->addWidget(InfoBlockViews::header(page.symbol, page.title, page.subtitle, this));
 
     QWidget* body = column(page.body, actions, 8, this);
     if (page.bodyScrolls) {

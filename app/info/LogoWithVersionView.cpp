@@ -1,6 +1,5 @@
 #include "app/info/LogoWithVersionView.h"
 
-#include "app/info/InfoBlockWidgets.h"
 #include "framework/info/VersionTexts.h"
 #include "framework/ui/Fonts.h"
 
@@ -46,7 +45,7 @@ LogoWithVersionView::LogoWithVersionView(const InfoSettings& settings, QWidget* 
     texts->addWidget(version);
     QLabel* build = lightLabel(VersionTexts::logoBuild(settings.build), 14, this);
     build->setObjectName(QStringLiteral("logoBuild"));
-    InfoBlockWidgets::makeSecondary(build);
+    build->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(build);
     row->addLayout(texts);
     row->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "framework/FrameworkLog.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/Symbols.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -21,10 +22,22 @@ LinkTitle::LinkTitle(const QString& text, QWidget* parent) : KitButton(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
+void LinkTitle::setSymbol(const QString& name)
+{
+    m_symbol = name;
+    updateGeometry();
+    update();
+}
+
+int LinkTitle::symbolWidth() const
+{
+    return m_symbol.isEmpty() ? 0 : QFontMetrics(font()).height() + 4;
+}
+
 QSize LinkTitle::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(text()) + 4, fm.height() + 2};
+    return {symbolWidth() + fm.horizontalAdvance(text()) + 4, fm.height() + 2};
 }
 
 void LinkTitle::paintEvent(QPaintEvent*)
@@ -37,7 +50,14 @@ void LinkTitle::paintEvent(QPaintEvent*)
     if (isDown())
         color = color.darker(120);
     p.setPen(color);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    QRect textRect = rect();
+    if (!m_symbol.isEmpty()) {
+        const int side = QFontMetrics(font()).height();
+        const QPixmap symbol = Symbols::pixmap(m_symbol, QSize(side, side), color, devicePixelRatioF());
+        p.drawPixmap(QPoint(0, (height() - side) / 2), symbol);
+        textRect.setLeft(symbolWidth());
+    }
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 LinkButton::LinkButton(const QString& txt, const QString& buttonText, std::function<void()> action, QWidget* parent)

@@ -18,10 +18,18 @@ class LinkTitle : public KitButton
 
 public:
     explicit LinkTitle(const QString& text, QWidget* parent = nullptr);
+    // A symbol before the title, in the title's colour; empty for none.
+    void setSymbol(const QString& name);
+    [[nodiscard]] QString symbol() const { return m_symbol; }
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    [[nodiscard]] int symbolWidth() const;
+
+    QString m_symbol;
 };
 
 class LinkButton : public QWidget

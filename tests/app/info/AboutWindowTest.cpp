@@ -3,8 +3,8 @@
 #include "ShownTexts.h"
 #include "app/info/LogoWithVersionView.h"
 
+#include <QAbstractButton>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,7 +36,7 @@ protected:
 
     static void clickIdLine(AboutWindow& w)
     {
-        auto* line = w.findChild<QPushButton*>(QStringLiteral("installationIdLine"));
+        auto* line = w.findChild<QAbstractButton*>(QStringLiteral("installationIdLine"));
         ASSERT_TRUE(line);
         QTest::mouseClick(line, Qt::LeftButton);
     }
@@ -76,7 +76,7 @@ TEST_F(AboutWindowTest, TheIdLineShowsTheDeviceNameAndTheId)
 {
     auto w = makeWindow();
     w->present();
-    auto* line = w->findChild<QPushButton*>(QStringLiteral("installationIdLine"));
+    auto* line = w->findChild<QAbstractButton*>(QStringLiteral("installationIdLine"));
     EXPECT_EQ(line->text(), u"Linux: " + installationId);
     EXPECT_DOUBLE_EQ(w->idClicks().backgroundOpacity(), InstallationIdClicks::initialOpacity);
 }
@@ -124,7 +124,7 @@ TEST_F(AboutWindowTest, ShowsVersionAndBuildAndLeadsToTheLegalPages)
     w->present();
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(), u"Version 1.4.2");
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("aboutBuild"))->text(), u"build 19");
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("aboutLegalButton")), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("aboutLegalButton")), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{QStringLiteral("page:legal")});
     EXPECT_FALSE(w->isVisible());
 }
@@ -134,7 +134,7 @@ TEST_F(AboutWindowTest, EveryCreditOpensItsProjectPage)
     auto w = makeWindow();
     w->present();
     int credits = 0;
-    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         if (!b->objectName().startsWith(u"credit_"))
             continue;
         ++credits;

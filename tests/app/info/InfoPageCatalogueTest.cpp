@@ -2,10 +2,10 @@
 
 #include "app/info/InfoPageView.h"
 #include "app/info/InfoPages.h"
-#include "app/info/TopicRow.h"
 #include "app/navigation/PageContext.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/SidebarMenu.h"
+#include "framework/ui/InfoBlocks.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -55,7 +55,7 @@ TEST(InfoPageCatalogue, LinksNavigateTheSidebarModel)
     };
     for (const auto& [button, page] : rows) {
         std::unique_ptr<QWidget> faq(PageRegistry::standard().build(sidebarMenuItems::faq, context, nullptr));
-        auto* row = faq->findChild<TopicRow*>(QString::fromLatin1(button));
+        auto* row = faq->findChild<InfoButton*>(QString::fromLatin1(button));
         ASSERT_TRUE(row) << button;
         QTest::mouseClick(row, Qt::LeftButton);
         EXPECT_EQ(menu.selectedMenu(), page) << button;

@@ -1,9 +1,9 @@
 #include "app/info/InfoPages.h"
 
 #include "ShownTexts.h"
-#include "app/info/InfoBlockWidgets.h"
+#include "app/info/InfoBlockViews.h"
 #include "app/info/InfoPageView.h"
-#include "app/info/TopicRow.h"
+#include "framework/ui/InfoBlocks.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -47,8 +47,8 @@ struct Recorder
 
 QString expectedEvent(const QWidget* w)
 {
-    const auto kind = static_cast<InfoTarget::Kind>(w->property(InfoBlockWidgets::targetKindProperty).toInt());
-    const QString value = w->property(InfoBlockWidgets::targetProperty).toString();
+    const auto kind = static_cast<InfoTarget::Kind>(w->property(InfoBlockViews::targetKindProperty).toInt());
+    const QString value = w->property(InfoBlockViews::targetProperty).toString();
     switch (kind) {
     case InfoTarget::Kind::page:
         return u"page:" + value;
@@ -88,7 +88,7 @@ TEST_P(EveryPage, EachClickableLeadsToItsTarget)
     page->show();
     const QStringList pages = InfoPages::names();
     for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
-        if (!b->property(InfoBlockWidgets::targetProperty).isValid())
+        if (!b->property(InfoBlockViews::targetProperty).isValid())
             continue;
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_FALSE(b->objectName().isEmpty());
@@ -148,7 +148,7 @@ TEST(InfoPageFrames, TopicRowsOpenWithTheKeyboard)
     std::unique_ptr<QWidget> overview(
         InfoPages::build(QStringLiteral("faq"), recorder.actions(), nullptr, settings(false)));
     overview->show();
-    auto* row = overview->findChild<TopicRow*>(QStringLiteral("infoTopic_Glossary"));
+    auto* row = overview->findChild<InfoButton*>(QStringLiteral("infoTopic_Glossary"));
     ASSERT_TRUE(row);
     row->setFocus();
     QTest::keyClick(row, Qt::Key_Space);
