@@ -6,14 +6,13 @@
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/ui/Fonts.h"
+#include "framework/ui/MiniButton.h"
 #include "framework/ui/MiniImage.h"
-#include "framework/ui/Symbols.h"
 #include "platform/dispatch/MainQueue.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,25 +89,23 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
                                  "your tokens."),
                               this));
 
+    const MiniButton::Colors colours{QStringLiteral("token.background"), 1.0, QStringLiteral("button.std.bottom"), 0.4};
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(tr("Add Token"), this);
+    auto* add = new MiniButton(
+        QStringLiteral("plus"), tr("Add Token"), colours,
+        [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::addToken); }, this);
     add->setObjectName(QStringLiteral("welcomeAddToken"));
-    add->setAccessibleName(add->text());
-    auto* import = new QPushButton(tr("Import Tokens"), this);
+    auto* import = new MiniButton(
+        QStringLiteral("arrow.up.arrow.down"), tr("Import Tokens"), colours,
+        [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::inExport); }, this);
     import->setObjectName(QStringLiteral("welcomeImportTokens"));
-    import->setAccessibleName(import->text());
-    add->setIcon(Symbols::icon(u"plus", palette().color(QPalette::ButtonText)));
-    import->setIcon(Symbols::icon(u"arrow.up.arrow.down", palette().color(QPalette::ButtonText)));
+    for (MiniButton* button : {add, import})
+        button->setFixedHeight(50);
     buttons->addWidget(add);
     buttons->addStretch(1);
     buttons->addWidget(import);
     layout->addLayout(buttons);
     layout->addStretch(1);
-
-    connect(add, &QPushButton::clicked, this,
-            [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::addToken); });
-    connect(import, &QPushButton::clicked, this,
-            [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::inExport); });
     if (context.tokens)
         connect(context.tokens, &TokenUIModel::tokensLoadedChanged, this, &WelcomePage::listLoaded);
     ImportDropTarget::install(this, context); // dropped token files open the import review

@@ -1,7 +1,9 @@
 #include "app/shell/DropDownWindow.h"
 
+#include "app/migration/RoundedPanel.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/DropDownController.h"
+#include "app/shell/DropDownHeaderParts.h"
 #include "app/shell/Globals.h"
 #include "app/shell/KeyCache.h"
 #include "app/shell/ShellNavigator.h"
@@ -12,15 +14,17 @@
 #include "framework/preferences/LockScreen.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/Divider.h"
-#include "framework/ui/Symbols.h"
+#include "framework/ui/Fonts.h"
+#include "framework/ui/MiniButton.h"
+#include "framework/ui/StandardButton.h"
+#include "framework/ui/VisualEffectBackground.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 
 DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_context(context), m_controller(controller),
@@ -77,6 +81,8 @@ void DropDownWindow::updateContent()
     if (m_content)
         m_content->deleteLater();
     m_keychainLine = nullptr;
+    m_keychainBox = nullptr;
+    m_keychainBadge = nullptr;
     m_content = locked ? buildLock() : buildUnlocked();
     m_layout->addWidget(m_content);
     m_built = true;
@@ -109,37 +115,57 @@ QWidget* DropDownWindow::buildHeader()
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("dropDownHeader"));
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(8, 8, 8, 8);
     struct Button
     {
         const char* name;
-        QStringView icon;
-        QStringView symbol;
+        QString symbol;
         QString text;
-        QString caption;
+        QString compactText;
+        QKeySequence shortcut;
         void (DropDownWindow::*signal)();
     };
     const Button buttons[] = {
-        {"openWindowButton", u"window-new", u"app", tr("Open Window"), QStringLiteral("Ctrl+O"),
-         &DropDownWindow::openMainWindowRequested},
-        {"settingsButton", u"preferences-system", u"gearshape", tr("Settings"), QStringLiteral("Ctrl+,"),
-         &DropDownWindow::preferencesRequested},
-        {"quitButton", u"application-exit", u"xmark.circle", tr("Quit App."), QStringLiteral("Ctrl+Q"),
-         &DropDownWindow::quitRequested},
+        {"openWindowButton", QStringLiteral("uiwindow.split.2x1"), tr("Open Window"), tr("Open App"),
+         QKeySequence(Qt::CTRL | Qt::Key_O), &DropDownWindow::openMainWindowRequested},
+        {"settingsButton", QStringLiteral("slider.horizontal.3"), tr("Settings"), tr("Preferences"),
+         QKeySequence(Qt::CTRL | Qt::Key_Comma), &DropDownWindow::preferencesRequested},
+        {"quitButton", QStringLiteral("xmark.circle"), tr("Quit App."), tr("Quit App"),
+         QKeySequence(Qt::CTRL | Qt::Key_Q), &DropDownWindow::quitRequested},
     };
-    const bool compact = m_context.prefs.toolbarSmallIcons();
+    if (m_context.prefs.toolbarSmallIcons()) {
+        row->setContentsMargins(8, 8, 8, 6);
+        header->setFixedHeight(32 + 8 + 6);
+        m_keychainBadge = new KeychainBadge(m_context.prefs.iCloudEnabled(), header);
+        row->addStretch(1);
+        row->addWidget(m_keychainBadge);
+        for (const Button& b : buttons) {
+            auto* button =
+                new MiniBarButton(b.symbol, b.compactText, b.shortcut.toString(QKeySequence::NativeText), header);
+            button->setObjectName(QString::fromLatin1(b.name));
+            connect(button, &QAbstractButton::clicked, this, b.signal);
+            row->addWidget(button);
+        }
+        row->addStretch(1);
+        return header;
+    }
+    // Three buttons share the narrow window: small margins and type, so their labels wrap instead of being cut.
+    const int margin = 4;
+    row->setContentsMargins(margin, margin, margin, margin);
+    row->setSpacing(2);
+    header->setFixedHeight(50 + 2 * margin);
     for (const Button& b : buttons) {
-        auto* button = new QToolButton(header);
+        MiniButton* button = MiniButton::popOver(
+            b.symbol, b.text, b.shortcut,
+            [this, signal = b.signal] {
+                Q_EMIT(this->*signal)
+                ();
+            },
+            header);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setText(b.text);
-        button->setAccessibleName(b.text);
-        button->setIcon(Symbols::themeIcon(b.icon, b.symbol));
-        button->setToolTip(b.caption + u' ' + b.text);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        connect(button, &QToolButton::clicked, this, b.signal);
-        row->addWidget(button);
+        button->setFont(Fonts::system(9));
+        // "Quit App." is the shortest label: it gives up room, so no one-word label is cut.
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        row->addWidget(button, b.signal == &DropDownWindow::quitRequested ? 3 : 5);
     }
     return header;
 }
@@ -154,7 +180,7 @@ QWidget* DropDownWindow::buildLock()
     text->setWordWrap(true);
     layout->addWidget(text);
     layout->addWidget(Divider::sunken(page));
-    auto* button = new QPushButton(tr("Authenticate"), page);
+    auto* button = new StandardButton(tr("Authenticate"), /*hasFocus=*/true, page);
     button->setObjectName(QStringLiteral("dropDownAuthenticateButton"));
     button->setAccessibleName(button->text());
     connect(button, &QPushButton::clicked, this, [this] { m_context.login.authenticate(LockScreen::reason()); });
@@ -171,11 +197,7 @@ QWidget* DropDownWindow::buildUnlocked()
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
     layout->addWidget(Divider::sunken(page));
-    m_keychainLine = new QLabel(page);
-    m_keychainLine->setObjectName(QStringLiteral("keychainLine"));
-    m_keychainLine->setAlignment(Qt::AlignCenter);
-    m_keychainLine->setContentsMargins(8, 8, 8, 0);
-    layout->addWidget(m_keychainLine);
+    layout->addWidget(buildKeychainLine(page));
     updateKeychainLine();
     QWidget* list = nullptr;
     if (m_listFactory) {
@@ -192,13 +214,40 @@ QWidget* DropDownWindow::buildUnlocked()
     return page;
 }
 
+QWidget* DropDownWindow::buildKeychainLine(QWidget* parent)
+{
+    // A faint rounded box on the window's calm background; the text wraps rather than being cut in the narrow
+    // drop-down.
+    m_keychainBox = new QWidget(parent);
+    m_keychainBox->setObjectName(QStringLiteral("keychainLineBox"));
+    auto* outer = new QVBoxLayout(m_keychainBox);
+    outer->setContentsMargins(8, 8, 8, 0);
+    auto* background = new VisualEffectBackground(m_keychainBox);
+    auto* panel = new RoundedPanel(QStringLiteral("gray.inactiveControls"), 0.2, background, 8);
+    auto* backgroundLayout = new QVBoxLayout(background);
+    backgroundLayout->setContentsMargins(0, 0, 0, 0);
+    backgroundLayout->addWidget(panel);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(8, 4, 8, 4);
+    m_keychainLine = new QLabel(panel);
+    m_keychainLine->setObjectName(QStringLiteral("keychainLine"));
+    m_keychainLine->setAlignment(Qt::AlignCenter);
+    m_keychainLine->setWordWrap(true);
+    inner->addWidget(m_keychainLine);
+    background->setMinimumHeight(32);
+    outer->addWidget(background);
+    return m_keychainBox;
+}
+
 void DropDownWindow::updateKeychainLine()
 {
+    const bool cloud = m_context.prefs.iCloudEnabled();
+    if (m_keychainBadge)
+        m_keychainBadge->setCloud(cloud);
     if (!m_keychainLine)
         return;
-    const bool cloud = m_context.prefs.iCloudEnabled();
     m_keychainLine->setText(tr("You are currently working in the %1 Keychain.").arg(cloud ? tr("Cloud") : tr("Local")));
-    m_keychainLine->setVisible(m_context.prefs.toolbarShowKeychainTxt() && !m_context.tokens.tokenListIds().isEmpty());
+    m_keychainBox->setVisible(m_context.prefs.toolbarShowKeychainTxt() && !m_context.tokens.tokenListIds().isEmpty());
 }
 
 void DropDownWindow::windowOpened()

@@ -11,6 +11,7 @@
 
 struct AppContext;
 class DropDownController;
+class KeychainBadge;
 class QLabel;
 class QVBoxLayout;
 
@@ -44,6 +45,7 @@ protected:
 
 private:
     QWidget* buildHeader();
+    QWidget* buildKeychainLine(QWidget* parent);
     QWidget* buildLock();
     QWidget* buildUnlocked();
     void updateKeychainLine();
@@ -58,6 +60,8 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_keychainLine = nullptr;
+    QWidget* m_keychainBox = nullptr;
+    KeychainBadge* m_keychainBadge = nullptr;
     bool m_lockedShown = false;
     bool m_built = false;
 };

@@ -39,8 +39,7 @@ MiniButton* MiniButton::popOver(const QString& img, const QString& txt, const QK
 {
     auto* button =
         new MiniButton(img, txt, {u"token.background"_s, 0.6, u"button.std.bottom"_s, 0.4}, std::move(action), parent);
-    button->setFont(Fonts::system(11.5));
-    button->m_text->setFont(button->font());
+    button->setFont(Fonts::system(11.5)); // the label inherits it, so a screen may set a smaller one
     button->setShortcutCaption(shortcut);
     return button;
 }
@@ -89,7 +88,9 @@ void MiniButton::resizeEvent(QResizeEvent* event)
     const int textWidth = qMax(10, width() - textLeft - kSidePadding);
     const int textHeight = qMin(height(), m_text->heightForWidth(textWidth) > 0 ? m_text->heightForWidth(textWidth)
                                                                                 : m_text->sizeHint().height());
-    m_text->setGeometry(textLeft, (height() - textHeight) / 2, textWidth, textHeight);
+    // Below the shortcut caption when there is one, so the two never overlap.
+    const int top = m_caption ? m_caption->height() : 0;
+    m_text->setGeometry(textLeft, top + (height() - top - textHeight) / 2, textWidth, textHeight);
     if (m_caption)
         m_caption->move(width() - 5 - m_caption->width(), 2);
 }

@@ -152,8 +152,9 @@ TEST_F(NavigationFlow, ClicksInThePageGiveItAttentionAndStillReachTheButtons)
     EXPECT_EQ(menu.currentPage(), splitpanePages::content);
 
     menu.setCurrentPage(splitpanePages::navigation);
-    QTest::mouseClick(content.router().currentPageWidget()->findChild<QPushButton*>(QStringLiteral("welcomeAddToken")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        content.router().currentPageWidget()->findChild<QAbstractButton*>(QStringLiteral("welcomeAddToken")),
+        Qt::LeftButton);
     EXPECT_EQ(menu.currentPage(), splitpanePages::content);
     EXPECT_EQ(menu.selectedMenu(), P::addToken);
     EXPECT_TRUE(host.events.filter(QStringLiteral("showMainWindow")).isEmpty()) << "inside the main window only";

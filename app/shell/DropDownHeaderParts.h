@@ -1,0 +1,45 @@
+#pragma once
+
+// The compact drop-down header's own pieces: a round symbol button (accent under the pointer) and the badge that
+// tells which keychain is in use.
+#include "framework/ui/KitButton.h"
+
+#include <QWidget>
+
+class MiniBarButton : public KitButton
+{
+    Q_OBJECT
+
+public:
+    // `shortcut` leads the tool tip ("Ctrl+O Open App").
+    MiniBarButton(const QString& img, const QString& label, const QString& shortcut, QWidget* parent = nullptr);
+
+    [[nodiscard]] bool isHovering() const { return m_hovering; }
+    [[nodiscard]] QSize sizeHint() const override { return {32, 32}; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_img;
+    bool m_hovering = false;
+};
+
+class KeychainBadge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KeychainBadge(bool cloud, QWidget* parent = nullptr);
+
+    void setCloud(bool cloud);
+    [[nodiscard]] bool isCloud() const { return m_cloud; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_cloud = false;
+};
