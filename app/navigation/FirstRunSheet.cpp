@@ -1,5 +1,6 @@
 #include "app/navigation/FirstRunSheet.h"
 
+#include "app/info/LogoWithVersionView.h"
 #include "app/navigation/NavigationHost.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
@@ -51,13 +52,7 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     header->setFrameShape(QFrame::NoFrame);
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(20, 14, 20, 14);
-    auto* product = new QLabel(QStringLiteral("Orvane"), header);
-    product->setFont(Fonts::light(24));
-    headerLayout->addWidget(product);
-    auto* version = new QLabel(context.host->versionLine(), header);
-    version->setObjectName(QStringLiteral("versionLine"));
-    version->setForegroundRole(QPalette::PlaceholderText);
-    headerLayout->addWidget(version);
+    headerLayout->addWidget(new LogoWithVersionView(InfoSettings::current(), header));
     outer->addWidget(header);
     outer->addWidget(Divider::hairline(this));
 

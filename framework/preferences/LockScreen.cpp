@@ -1,11 +1,15 @@
 #include "framework/preferences/LockScreen.h"
 
 #include "framework/preferences/BiometricLogin.h"
-#include "framework/ui/Divider.h"
+#include "framework/ui/EdgeBorder.h"
+#include "framework/ui/Palette.h"
+#include "framework/ui/StandardButton.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
 QString LockScreen::reason()
@@ -18,8 +22,45 @@ bool LockScreen::startsCheck(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+namespace {
+
+// The application's logo behind the message: the picture a locked Orvane shows. The logo is solid where an outline
+// drawing would be light, so it is drawn fainter for the message over it to stay readable.
+class LockImage : public QWidget
+{
+public:
+    explicit LockImage(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("lockImage")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QIcon logo = QGuiApplication::windowIcon();
+        if (logo.isNull())
+            return;
+        const int side = qMin(qMin(width(), height()), 260);
+        QPainter p(this);
+        p.setOpacity(0.15);
+        logo.paint(&p, QRect((width() - side) / 2, 0, side, side));
+    }
+};
+
+// The header's fill, the kit's tile background.
+class LockHeader : public QWidget
+{
+public:
+    explicit LockHeader(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("lockHeader")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::color(u"token.background", this));
+    }
+};
+
+} // namespace
+
 LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
-    : QWidget(parent), m_login(login), m_button(new QPushButton(tr("Authenticate"), this))
+    : QWidget(parent), m_login(login), m_button(new StandardButton(tr("Authenticate"), /*hasFocus=*/true, this))
 {
     setObjectName(QStringLiteral("lockScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -28,18 +69,14 @@ LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    auto* top = new QWidget(this);
-    top->setObjectName(QStringLiteral("lockHeader"));
-    top->setAutoFillBackground(true);
-    // The header sits on the palette's alternate background, set off by a line.
-    top->setBackgroundRole(QPalette::AlternateBase);
+    auto* top = new LockHeader(this);
     auto* topLayout = new QVBoxLayout(top);
     if (header) {
         header->setParent(top);
         topLayout->addWidget(header);
     }
+    EdgeBorder::attach(top, 1, {Edge::bottom}, QColor(128, 128, 128, 128));
     layout->addWidget(top);
-    layout->addWidget(Divider::hairline(this));
 
     auto* message = new QLabel(
         tr("The Application has been locked in the preferences\nand requires authentication to start."), this);
@@ -52,14 +89,15 @@ LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
     m_button->setDefault(true);
     m_button->setEnabled(!m_login.isChecking());
 
-    auto* column = new QVBoxLayout;
+    // The message and the button stand over the image, 160 points down.
+    auto* image = new LockImage(this);
+    auto* column = new QVBoxLayout(image);
+    column->setContentsMargins(16, 160, 16, 16);
     column->setSpacing(16);
     column->addWidget(message);
     column->addWidget(m_button, 0, Qt::AlignHCenter);
-
-    layout->addStretch(1);
-    layout->addLayout(column);
-    layout->addStretch(2);
+    column->addStretch(1);
+    layout->addWidget(image, 1);
 
     connect(m_button, &QPushButton::clicked, this, &LockScreen::authenticate);
     connect(&m_login, &BiometricLogin::isCheckingChanged, m_button,

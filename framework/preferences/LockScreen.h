@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class BiometricLogin;
-class QPushButton;
+class StandardButton;
 
 class LockScreen : public QWidget
 {
@@ -36,6 +36,6 @@ private:
     void authenticate();
 
     BiometricLogin& m_login;
-    QPushButton* m_button;
+    StandardButton* m_button;
     QSize m_size = defaultSize;
 };
