@@ -4,8 +4,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 SidebarRow::SidebarRow(sidebarMenuItems page, SidebarMenu& menu, QWidget* parent)
     : QAbstractButton(parent), m_page(page), m_menu(menu)
@@ -82,9 +80,11 @@ void SidebarRow::paintEvent(QPaintEvent*)
                      fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        // Dotted and gray: the style's accent focus frame would make a second row look selected.
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+        painter.setPen(QPen(palette().color(QPalette::PlaceholderText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ring);
     }
 }

@@ -48,11 +48,14 @@ PreferencesView::PreferencesView(PreferencesEnvironment env, QWidget* parent)
       m_title(new QLabel(m_content)), m_pageArea(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("preferencesView"));
+    setFixedWidth(fixedWidth);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildBar());
-    m_pageArea->setContentsMargins(20, 20, 20, 0);
+    // The page is at most 550 wide: the side margins centre it, where an alignment would cut its wrapped texts.
+    const int side = (fixedWidth - pageWidth) / 2;
+    m_pageArea->setContentsMargins(side, 20, side, 0);
     m_pageArea->setSpacing(0);
     column->addLayout(m_pageArea, 1);
     m_stack->addWidget(m_content);
@@ -72,7 +75,7 @@ QWidget* PreferencesView::buildBar()
 {
     auto* bar = new PrefsBar(m_content);
     bar->setObjectName(QStringLiteral("prefsBar"));
-    bar->setFixedHeight(80);
+    bar->setFixedHeight(barHeight);
     EdgeBorder::attach(bar, 1, {Edge::bottom}, QStringLiteral("preferences.bar.line"));
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(12, 6, 12, 8);
@@ -142,7 +145,21 @@ void PreferencesView::refresh()
         m_page = makePage(selected, m_env, m_content);
         m_pageArea->addWidget(m_page, 1);
         m_page->show();
+        updateGeometry();
     }
+}
+
+QSize PreferencesView::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_page && m_page->layout() && m_stack->currentWidget() == m_content) {
+        const QMargins margins = m_pageArea->contentsMargins();
+        int pageHeight = m_page->layout()->totalHeightForWidth(pageWidth);
+        if (pageHeight < 0)
+            pageHeight = m_page->sizeHint().height();
+        hint.setHeight(qMax(hint.height(), barHeight + margins.top() + pageHeight + margins.bottom()));
+    }
+    return hint;
 }
 
 void PreferencesView::dropPage()

@@ -19,6 +19,11 @@ class PreferencesView : public QWidget
     Q_OBJECT
 
 public:
+    // The window's width on every page; its height follows the page.
+    static constexpr int fixedWidth = 690;
+    static constexpr int barHeight = 80;
+    static constexpr int pageWidth = 550;
+
     explicit PreferencesView(PreferencesEnvironment env, QWidget* parent = nullptr);
 
     // The view of one page.
@@ -29,6 +34,9 @@ public:
     [[nodiscard]] bool isLocked() const;
     // The page on show; null while locked or hidden.
     [[nodiscard]] QWidget* currentPage() const { return m_page; }
+    // The fixed width, and the height the page's wrapped explanations need at its width: a window that takes its
+    // content's size asks only for this hint.
+    [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QWidget* lockScreen() const { return m_lockScreen; }
 
 protected:

@@ -137,7 +137,7 @@ PrefsCloudView::PrefsCloudView(PreferencesEnvironment& env, QWidget* parent)
 
     addFiller(20);
     m_warningFiller->setFixedHeight(40);
-    layout()->addWidget(m_warningFiller);
+    addWidget(m_warningFiller);
 
     connect(&prefs, &PreferencesUIModel::iCloudEnabledChanged, this, &PrefsCloudView::refresh);
     refresh();

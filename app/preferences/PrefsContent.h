@@ -17,6 +17,8 @@ public:
     // The page leaves the screen: another page was chosen, the window closed or locked.
     virtual void leave() {}
     void addFiller(int height);
+    // A widget of its own below the groups.
+    void addWidget(QWidget* widget);
 
 private:
     QVBoxLayout* m_layout;

@@ -18,7 +18,6 @@ PrefsGroup::PrefsGroup(const QString& title, QWidget* parent) : QWidget(parent),
     row->addWidget(label, 0, Qt::AlignTop);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     row->addLayout(m_column, 1);
 }
 

@@ -64,8 +64,11 @@ void PrefsMenuButton::paintEvent(QPaintEvent*)
     painter.fillPath(
         shape, Palette::color(selected ? u"preferences.button.selected" : u"preferences.button.background", this));
     if (hasFocus()) {
-        painter.setPen(QPen(Palette::color(u"accent", this), 1.5));
-        painter.drawPath(shape);
+        // A dotted gray ring inside the edge: an accent outline would read as a second selected page.
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, radius - 2);
+        painter.setPen(QPen(Palette::color(u"label.secondary", this), 1, Qt::DotLine));
+        painter.drawPath(ring);
     }
 
     const QColor foreground = Palette::color(selected ? u"preferences.button.selected.blue" : u"label.secondary", this);

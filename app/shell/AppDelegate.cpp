@@ -285,6 +285,9 @@ QWidget* AppDelegate::ensureUtilityWindow(QPointer<QWidget>& window, const char*
     window->setWindowTitle(title);
     window->setAccessibleName(title);
     auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The window takes its content's size, so its height follows the page on show.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     QWidget* content = factory ? factory(m_context, window) : nullptr;
     if (!content) {
         auto* placeholder = new QLabel(title, window);

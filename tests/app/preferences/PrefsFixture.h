@@ -104,6 +104,7 @@ struct PrefsFixture
             window->setObjectName(QStringLiteral("prefsWindow"));
             auto* layout = new QVBoxLayout(window.get());
             layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSizeConstraint(QLayout::SetFixedSize);
             view = new PreferencesView(env(), window.get());
             layout->addWidget(view);
             window->resize(360, 600);
