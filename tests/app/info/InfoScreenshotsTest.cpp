@@ -1,7 +1,8 @@
-// Pictures of the information pages and the About window in both themes, for a person to look at. They land in the
-// build tree; the test fails only when a picture cannot be made.
+// The information pages and the About window in both themes show every text whole; the pictures are kept in the
+// build tree for a person to look at.
 #include "app/info/AboutWindow.h"
 #include "app/info/InfoPages.h"
+#include "tests/support/ClippedTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,8 @@ protected:
     void save(QWidget& w, const QString& name)
     {
         w.show();
+        const QStringList clipped = clippedTexts(&w);
+        EXPECT_TRUE(clipped.isEmpty()) << name.toStdString() << ": " << clipped.join(u'\n').toStdString();
         const QString file = QStringLiteral(ORVANE_SCREENSHOT_DIR) + u'/' + name +
                              (GetParam() ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
         EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
@@ -81,8 +84,8 @@ TEST_P(Screenshots, AboutWindow)
     deps.deviceName = [] { return QStringLiteral("Linux"); };
     deps.installationId = [] { return QStringLiteral("0B5E3C1A-6F0D-4B53-9D7C-2E8A41F0C9D2"); };
     std::unique_ptr<AboutWindow> about(AboutWindow::create(std::move(deps)));
-    about->adjustSize();
     save(*about, QStringLiteral("about-window"));
+    EXPECT_EQ(about->size(), QSize(600, 320));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, Screenshots, ::testing::Bool(),

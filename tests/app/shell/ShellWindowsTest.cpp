@@ -8,11 +8,13 @@
 #include "framework/preferences/PasswordDialog.h"
 #include "framework/ui/AlertDialog.h"
 #include "framework/ui/DialogAlertPresenter.h"
+#include "tests/support/ClippedTexts.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -221,6 +223,35 @@ TEST_F(ShellWindows, TheDropDownTakesItsContentsHeightUpToTheScreen)
     const int screenHeight = dropDown->screen()->availableGeometry().height();
     g_list->setIdealHeight(screenHeight * 2);
     WAIT_UNTIL(dropDown->height() == screenHeight - 42);
+}
+
+// The compact drop-down is 280 wide: its keychain line still shows whole, and its header names the keychain.
+TEST_F(ShellWindows, TheCompactDropDownShowsTheKeychainWhole)
+{
+    fixture.prefs.setToolbarSmallIcons(true);
+    fixture.prefs.setToolbarSmallTokens(true);
+    fixture.prefs.setToolbarShowKeychainTxt(true);
+    fixture.tokens.saveToken(TokenModel::make(QStringLiteral("alice"), QStringLiteral("Alpha"), tokenPeriods::standard,
+                                              tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                              QStringLiteral("GEZDGNBV"), 1),
+                             false, true);
+    fixture.tokens.loadTokens();
+    ASSERT_FALSE(fixture.tokens.tokenListIds().isEmpty());
+    delegate->togglePopupWindow(DropDownController::Sender::application);
+    auto* dropDown = delegate->dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(dropDown->width(), 280);
+    auto* line = dropDown->findChild<QLabel*>(QStringLiteral("keychainLine"));
+    ASSERT_NE(line, nullptr);
+    WAIT_UNTIL(line->isVisible());
+    EXPECT_EQ(line->text(), u"You are currently working in the Cloud Keychain.");
+    const QStringList clipped = clippedTexts(dropDown);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+    auto* badge = dropDown->findChild<QWidget*>(QStringLiteral("keychainBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->toolTip(), u"You are working in the Cloud keychain");
+    fixture.prefs.setICloudEnabled(false);
+    EXPECT_EQ(badge->toolTip(), u"You are working in the Local keychain");
 }
 
 TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)

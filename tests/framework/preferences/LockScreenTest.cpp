@@ -3,8 +3,10 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/DialogPasswordPrompt.h"
 #include "framework/preferences/PasswordDialog.h"
+#include "framework/ui/Palette.h"
 #include "platform/auth/Authenticator.h"
 #include "platform/events/NotificationCenter.h"
+#include "tests/support/ClippedTexts.h"
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
 
@@ -112,24 +114,23 @@ TEST_F(LockScreenTest, EscapeInThePromptCancelsAndStaysLocked)
     EXPECT_EQ(authenticator.checks.load(), 0);
 }
 
-// Pictures to look at: the lock screen in both themes.
-TEST_F(LockScreenTest, Screenshots)
+// The lock screen at its default size, in both themes, shows its message and button whole; the pictures are kept
+// for a person to look at.
+TEST_F(LockScreenTest, ShowsItsMessageWholeInBothThemes)
 {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    dark.setColor(QPalette::AlternateBase, QColor(0x36, 0x36, 0x36));
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    dark.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
-    for (const bool isDark : {false, true}) {
+    for (const Theme theme : {Theme::light, Theme::dark}) {
         LockScreen shot(login, new QLabel(QStringLiteral("Orvane")));
-        shot.setPalette(isDark ? dark : QApplication::palette());
+        shot.setPalette(Palette::qpalette(theme));
         shot.resize(shot.sizeHint());
         shot.show();
-        const QString name = isDark ? QStringLiteral("dark") : QStringLiteral("light");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shot));
+        EXPECT_EQ(shot.size(), LockScreen::defaultSize);
+        const QStringList clipped = clippedTexts(&shot);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+        auto* button = shot.findChild<QPushButton*>(QStringLiteral("authenticateButton"));
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(shot.rect().contains(QRect(button->mapTo(&shot, QPoint()), button->size())));
+        const QString name = theme == Theme::dark ? QStringLiteral("dark") : QStringLiteral("light");
         QDir().mkpath(QStringLiteral("screenshots"));
         EXPECT_TRUE(shot.grab().save(QStringLiteral("screenshots/lock-screen-%1.png").arg(name)));
     }

@@ -1,4 +1,5 @@
-// Renders every block of the kit in both themes to PNG files in the build tree, for people to look at.
+// Every block of the kit in both themes shows its texts whole; the pictures land in the build tree for people to
+// look at.
 #include "framework/ui/AlertDialog.h"
 #include "framework/ui/EdgeBorder.h"
 #include "framework/ui/Fonts.h"
@@ -11,6 +12,7 @@
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
+#include "tests/support/ClippedTexts.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -78,6 +80,9 @@ void save(QWidget& window, const QString& name)
                                                              : window.sizeHint().height();
     window.resize(window.width(), qMax(height, window.sizeHint().height()));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Every block must show its texts whole in its window, in either theme.
+    const QStringList clipped = clippedTexts(&window);
+    EXPECT_TRUE(clipped.isEmpty()) << name.toStdString() << ": " << clipped.join(u'\n').toStdString();
     const QString path = outputPath(name);
     ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
 }
