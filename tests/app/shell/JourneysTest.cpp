@@ -131,6 +131,33 @@ protected:
         return isCodeOf(token, copied);
     }
 
+    // In the drop-down: `keys`, then `typed`, then Return copy the token's code, and the drop-down closes. X gives the
+    // window the keyboard a moment before Qt counts it active, and keys in between are nobody's; each step here
+    // means the same when repeated, so a step that fell into that moment is pressed again.
+    bool dropDownCopies(const QString& keys, const QString& typed, const Token& token)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!dropDownShown() && !openDropDown())
+                continue;
+            setClipboard("nothing yet");
+            if (!keys.isEmpty())
+                key(keys);
+            if (!typed.isEmpty())
+                type(typed);
+            key(QStringLiteral("Return"));
+            std::optional<QString> copied;
+            if (!waitFor(
+                    [&] {
+                        copied = clipboard();
+                        return copied && copied != QStringLiteral("nothing yet");
+                    },
+                    3000))
+                continue;
+            return isCodeOf(token, copied) && waitFor([this] { return !dropDownShown(); });
+        }
+        return false;
+    }
+
     // Open and holding the keyboard, so what is typed next is its own.
     bool openDropDown()
     {
@@ -176,16 +203,9 @@ TEST_F(Journeys, TheListsMoveCopyAndSelectByTyping)
     EXPECT_TRUE(returnCopies({}, bravo)) << "typing the first letters selects the token";
 
     // The drop-down's list; a copy closes it.
-    ASSERT_TRUE(openDropDown());
-    EXPECT_TRUE(returnCopies(QStringLiteral("Home"), alpha));
-    EXPECT_TRUE(waitFor([this] { return !dropDownShown(); }));
-    ASSERT_TRUE(openDropDown());
-    ASSERT_TRUE(type(QStringLiteral("ch")));
-    EXPECT_TRUE(returnCopies({}, charlie));
-    EXPECT_TRUE(waitFor([this] { return !dropDownShown(); }));
-    ASSERT_TRUE(openDropDown());
-    ASSERT_TRUE(key(QStringLiteral("End")));
-    EXPECT_TRUE(returnCopies(QStringLiteral("Up"), bravo));
+    EXPECT_TRUE(dropDownCopies(QStringLiteral("Home"), {}, alpha));
+    EXPECT_TRUE(dropDownCopies({}, QStringLiteral("ch"), charlie)) << "typing the first letters selects the token";
+    EXPECT_TRUE(dropDownCopies(QStringLiteral("End Up"), {}, bravo));
 }
 
 TEST_F(Journeys, AlertsAndThePasswordPromptAnswerReturnAndEscape)

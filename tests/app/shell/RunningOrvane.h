@@ -160,7 +160,10 @@ protected:
     }
     bool key(const QString& keys) const
     {
-        return server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}).has_value();
+        // Several keys, separated by blanks, are pressed one after the other.
+        return server
+            .run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys.split(u' ', Qt::SkipEmptyParts))
+            .has_value();
     }
     bool type(const QString& text) const
     {
