@@ -51,6 +51,12 @@ void NativeAlert::setIsPresented(bool presented)
 
 void NativeAlert::reset()
 {
+    clearContent();
+    setActiveError(std::nullopt);
+}
+
+void NativeAlert::clearContent()
+{
     title.clear();
     text.clear();
     explain.clear();
@@ -58,7 +64,6 @@ void NativeAlert::reset()
     isNSError = false;
     primaryButton.reset();
     secondaryButton.reset();
-    setActiveError(std::nullopt);
 }
 
 void NativeAlert::show(AppErrors error)
@@ -186,5 +191,12 @@ NativeAlert::Alert NativeAlert::alert() const
         built.buttons = {alertButton(*primaryButton)};
     else
         built.buttons = {standardDismiss()};
+    return built;
+}
+
+NativeAlert::Alert NativeAlert::takeAlert()
+{
+    Alert built = alert();
+    clearContent();
     return built;
 }

@@ -81,10 +81,15 @@ public:
     void show(const PlatformError& nsError);
 
     [[nodiscard]] Alert alert() const;
+    // The alert as alert() builds it, for a presenter that shows it now; the texts and buttons it was built from are
+    // cleared, so an alert shown while this one is up starts clean. activeError stays until the dismissal.
+    [[nodiscard]] Alert takeAlert();
 
 Q_SIGNALS:
     void activeErrorChanged();
 
 private:
+    void clearContent();
+
     std::optional<AppErrors> m_activeError;
 };

@@ -37,9 +37,18 @@ NativeAlertHost::NativeAlertHost(NativeAlert& model, QWidget* host, std::shared_
 
 void NativeAlertHost::activeErrorChanged()
 {
-    if (m_showing || !m_model.isPresented())
+    if (!m_model.isPresented())
         return;
-    const NativeAlert::Alert alert = m_model.alert();
+    // Taken off the model at once: a later show fills it afresh instead of overwriting what is on screen.
+    const NativeAlert::Alert alert = m_model.takeAlert();
+    if (m_showing)
+        m_waiting.append(alert);
+    else
+        present(alert);
+}
+
+void NativeAlertHost::present(const NativeAlert::Alert& alert)
+{
     AlertContent content;
     content.title = alert.title;
     content.message = alert.message.value_or(QString());
@@ -61,13 +70,22 @@ void NativeAlertHost::activeErrorChanged()
 
     m_showing = true;
     QPointer<NativeAlertHost> self(this);
-    NativeAlert* model = &m_model;
-    m_presenter->present(content, parent, [self, model, buttons = alert.buttons](AlertAnswer answer) {
+    m_presenter->present(content, parent, [self, alert](AlertAnswer answer) {
         if (self)
-            self->m_showing = false;
-        // Dismissed first, so an action may show the next alert.
-        model->setIsPresented(false);
-        if (answer.button >= 0 && answer.button < buttons.size() && buttons.at(answer.button).action)
-            buttons.at(answer.button).action();
+            self->dismissed(alert, answer.button);
     });
+}
+
+void NativeAlertHost::dismissed(const NativeAlert::Alert& alert, int button)
+{
+    // Dismissed first, so an action may show the next alert; it queues behind those already waiting.
+    if (m_waiting.isEmpty()) {
+        m_showing = false;
+        m_model.setIsPresented(false);
+    }
+    QPointer<NativeAlertHost> self(this);
+    if (button >= 0 && button < alert.buttons.size() && alert.buttons.at(button).action)
+        alert.buttons.at(button).action();
+    if (self && m_showing && !m_waiting.isEmpty())
+        present(m_waiting.takeFirst());
 }

@@ -68,6 +68,48 @@ TEST(NativeAlertHostTest, RealDialogOnTheHostWindowResetsOnDismiss)
     EXPECT_FALSE(model.manualButtons);
 }
 
+TEST(NativeAlertHostTest, AlertsShownWhileOneIsUpFollowInTurnWithTheirOwnTexts)
+{
+    QMainWindow window;
+    window.show();
+    NativeAlert model;
+    auto presenter = std::make_shared<PendingAlertPresenter>();
+    NativeAlertHost host(model, &window, presenter);
+
+    // As several dropped files fail one after another; the first leaves texts and a button behind.
+    QStringList ran;
+    model.showManual(u"a.json is not a file"_s, u"Only regular files are read."_s, QString(),
+                     Button(u"Try Again"_s, [&] {
+                         ran << u"retry"_s;
+                         model.show(AppErrors::exportNoTokens);
+                     }));
+    model.show(AppErrors::DuplicateToken);
+    model.show(AppErrors::TokenNotFound);
+    ASSERT_EQ(presenter->pendingCount(), 1) << "one alert at a time";
+    EXPECT_EQ(host.waiting(), 2);
+    EXPECT_EQ(presenter->front().content.title, u"a.json is not a file"_s);
+
+    presenter->answer(0);
+    EXPECT_EQ(ran, QStringList{u"retry"_s});
+    EXPECT_TRUE(model.isPresented()) << "the queue is not done";
+    ASSERT_EQ(presenter->pendingCount(), 1);
+    const AlertContent& duplicate = presenter->front().content;
+    EXPECT_EQ(duplicate.title, u"Duplicate Token"_s);
+    EXPECT_EQ(duplicate.message, u"A Token with these credentials already exists.\n\nPlease check your input."_s);
+    ASSERT_EQ(duplicate.buttons.size(), 1);
+    EXPECT_EQ(duplicate.buttons[0].label, u"OK"_s) << "no button of the earlier alert";
+
+    presenter->answer(0);
+    ASSERT_EQ(presenter->pendingCount(), 1);
+    EXPECT_EQ(presenter->front().content.title, *errorDescription(AppErrors::TokenNotFound));
+    presenter->answer(0);
+    ASSERT_EQ(presenter->pendingCount(), 1) << "an alert an action showed comes after those already waiting";
+    EXPECT_EQ(presenter->front().content.title, *errorDescription(AppErrors::exportNoTokens));
+    presenter->answer(0);
+    EXPECT_EQ(presenter->pendingCount(), 0);
+    EXPECT_FALSE(model.isPresented());
+}
+
 TEST(NativeAlertHostTest, HiddenHostFallsBackToAVisibleWindow)
 {
     QMainWindow hiddenHost;

@@ -1,0 +1,67 @@
+// Several files dropped at once on the import page of the running application: each file's failure reaches the
+// user, one alert after another.
+#include "app/navigation/SidebarMenu.h"
+#include "app/shell/MainWindow.h"
+#include "core/common/AppErrors.h"
+#include "tests/app/shell/AppHarness.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDialog* shownAlert()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = window->findChild<QDialog*>(QStringLiteral("alertDialog")); dialog && dialog->isVisible())
+            return dialog;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("alertDialog") && window->isVisible())
+            return qobject_cast<QDialog*>(window);
+    return nullptr;
+}
+
+TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
+{
+    AppHarness harness;
+    OrvaneApp& app = harness.start();
+    WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 0, false);
+    QWidget* area = nullptr;
+    WAIT_UNTIL((area = app.delegate().mainWindow()->findChild<QWidget*>(QStringLiteral("importDropArea"))));
+
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(harness.path() + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    QMimeData data;
+    data.setUrls(
+        {write(QStringLiteral("broken.json"), "{ not json"), write(QStringLiteral("other.json"), "[{\"Issuer\": 5}")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+
+    // Each alert is answered in turn; the next one follows.
+    QStringList titles;
+    QDialog* alert = nullptr;
+    while (QTest::qWaitFor([&] { return (alert = shownAlert()) != nullptr; }, 3000)) {
+        titles << alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
+        alert->reject();
+        WAIT_UNTIL(shownAlert() != alert);
+    }
+    EXPECT_EQ(titles, QStringList(2, *errorDescription(AppErrors::JSONDecodeError))) << titles.join(u'|').toStdString();
+}
+
+} // namespace
