@@ -35,7 +35,7 @@ struct PageContext
     TokenUIModel* tokens = nullptr;
     TokenTimer* timer = nullptr;
     NativeAlert* alerts = nullptr;
-    // Where the in-window alerts appear; real dialogs when null.
+    // Where the pages' modal alerts appear; real dialogs when null.
     std::shared_ptr<AlertPresenter> alertPresenter;
     NotificationCenter* notifications = nullptr;
     UserDefaults* defaults = nullptr;

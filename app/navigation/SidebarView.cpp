@@ -8,7 +8,6 @@
 #include "core/cloud/NetworkMonitor.h"
 #include "core/common/AppErrors.h"
 #include "core/common/NativeAlert.h"
-#include "framework/ui/NativeAlertHost.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 #include "platform/defaults/UserDefaults.h"
@@ -104,9 +103,6 @@ SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet
             decideStartSheet();
         presentSheet();
     });
-
-    if (context.alerts)
-        new NativeAlertHost(*context.alerts, this, context.alertPresenter);
 
     // A click anywhere in the column gives the sidebar the user's attention.
     qApp->installEventFilter(this);

@@ -31,6 +31,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/NativeAlertHost.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 
@@ -42,6 +43,8 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
       m_keys(std::make_unique<KeyCapture>())
 {
     m_notificationSheet = std::make_unique<NotificationSheet>();
+    // Alerts stand on the active window, or on their own: a launch to the tray has no main window to carry them.
+    m_alertHost = std::make_unique<NativeAlertHost>(NativeAlert::shared(), nullptr);
     startUp();
 
     m_context = std::make_unique<AppContext>(AppContext{
@@ -207,4 +210,7 @@ AppDelegate::ImportHandler OrvaneApp::importer()
 void OrvaneApp::start(bool trayAvailable)
 {
     m_delegate->applicationDidFinishLaunching(trayAvailable);
+    // Without the main window no start-up page brings the cloud up; the main window's first showing runs it again.
+    if (m_delegate->mainWindowLaunches() == 0)
+        m_connector->startSetup();
 }

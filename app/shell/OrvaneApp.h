@@ -12,6 +12,7 @@
 class AboutWindow;
 class Device;
 class Globals;
+class NativeAlertHost;
 class KeyCapture;
 class NotificationSheet;
 class ShellNavigationHost;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<ShellNavigationHost> m_host;
     std::unique_ptr<KeyCapture> m_keys;
     std::unique_ptr<NotificationSheet> m_notificationSheet;
+    std::unique_ptr<NativeAlertHost> m_alertHost;
     std::unique_ptr<Globals> m_globals;
     std::unique_ptr<StoreReview> m_storeReview;
     std::unique_ptr<iCloudConnector> m_connector;

@@ -9,6 +9,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenTimer.h"
+#include "framework/ui/NativeAlertHost.h"
 #include "framework/ui/PendingAlertPresenter.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
@@ -60,6 +61,8 @@ protected:
     SheetSelector sheets;
     NativeAlert alerts;
     std::shared_ptr<PendingAlertPresenter> alertPresenter = std::make_shared<PendingAlertPresenter>();
+    // The application hosts the alerts, whichever window is up.
+    NativeAlertHost alertHost{alerts, nullptr, alertPresenter};
     FakeNavigationHost host;
     PageRegistry registry;
     PageContext context;

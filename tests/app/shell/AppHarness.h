@@ -2,6 +2,7 @@
 
 // The program as main() assembles it (a Device over a throw-away profile, the application over it) for offscreen
 // tests. Only the folders are the test's: the profile, and the cloud account folder when the test gives it one.
+// One per process: the shared cloud objects stay bound to the first device's account (ctest runs each case alone).
 #include "app/device/Device.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/OrvaneApp.h"
@@ -27,6 +28,8 @@ public:
         QJsonObject defaults{{QStringLiteral("isFirstRun"), false}, {QStringLiteral("OTPPrefsVersion"), 1}};
         // Tokens in the local keychain before the start, "Issuer 0" ... with distinct secrets.
         int localTokens = 0;
+        // The local keychain's key is gone: it cannot be opened.
+        bool keyLost = false;
     };
 
     AppHarness() : AppHarness(Profile()) {}
@@ -42,6 +45,8 @@ public:
             defaults.write(QJsonDocument(profile.defaults).toJson());
         defaults.close();
         storeLocalTokens(profile.localTokens);
+        if (profile.keyLost && !QFile::remove(m_dir.filePath(QStringLiteral("keychain.key"))))
+            ADD_FAILURE() << "no key to lose";
         DeviceEnvironment environment;
         environment.configDir = m_dir.path();
         environment.dataDir = m_dir.path();
