@@ -4,6 +4,7 @@
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/MigratorKeychainTab.h"
+#include "core/storage/TokenUIModel.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@ constexpr int localIndex = 1;
 } // namespace
 
 KeychainMigrationView::KeychainMigrationView(KeychainMigrator& migrator, NativeAlert& alert, MacAlert& modal,
-                                             SidebarMenu* menu, QWidget* parent)
+                                             SidebarMenu* menu, QWidget* parent, TokenUIModel* tokens)
     : QWidget(parent), m_controller(new MigrationPageController(migrator, alert, modal, menu, this)),
       m_tabs(new QTabWidget(this))
 {
@@ -36,6 +37,9 @@ KeychainMigrationView::KeychainMigrationView(KeychainMigrator& migrator, NativeA
     });
     connect(m_controller, &MigrationPageController::tabSelectedChanged, this, &KeychainMigrationView::showTab);
     connect(&migrator, &KeychainMigrator::listsChanged, this, &KeychainMigrationView::showTabLabels);
+    // Every reload of the list (a save, an import, a sync poll) may have changed what either keychain holds.
+    if (tokens)
+        connect(tokens, &TokenUIModel::tokensLoadedChanged, m_controller, &MigrationPageController::tokenListChanged);
     showTabLabels();
     showTab(m_controller->tabSelected());
 }

@@ -227,6 +227,26 @@ void KeychainMigrator::reportSplitTokens()
         std::nullopt, std::nullopt);
 }
 
+void KeychainMigrator::reloadKeepingTicks()
+{
+    const QHash<QUuid, bool> cloudTicks = m_cloud.tokensSelect;
+    const QHash<QUuid, bool> localTicks = m_local.tokensSelect;
+    reload();
+    for (const auto& [chain, ticks] :
+         {std::pair{keychains::cloud, cloudTicks}, std::pair{keychains::local, localTicks}}) {
+        Side& s = sideOf(chain);
+        bool changed = false;
+        for (auto it = s.tokensSelect.begin(); it != s.tokensSelect.end(); ++it) {
+            if (ticks.contains(it.key()) && !s.duplicates.contains(it.key()) && it.value() != ticks.value(it.key())) {
+                it.value() = ticks.value(it.key());
+                changed = true;
+            }
+        }
+        if (changed)
+            Q_EMIT selectionChanged(chain);
+    }
+}
+
 void KeychainMigrator::setTokensLoaded(bool loaded)
 {
     if (assignChanged(m_tokensLoaded, loaded))

@@ -85,6 +85,8 @@ public:
     void findDuplicates();
     // clearLists, loadTokens for both, findDuplicates, tokensLoaded.
     void reload();
+    // A full reload that keeps the ticks the user set on tokens still listed; tokens new to a list come ticked.
+    void reloadKeepingTicks();
     // Every token of the keychain but its duplicates.
     void setAllSelected(bool selected, keychains chain);
 

@@ -25,9 +25,18 @@ void MigrationPageController::setTabSelected(int tag)
 
 void MigrationPageController::appear()
 {
+    // Tokens added since the lists were last read would be missing, and left behind by "all" and a move.
+    if (m_migrator)
+        m_migrator->reloadKeepingTicks();
     takeTabRequest();
     if (m_menu)
         m_menu->setRedirect(false);
+}
+
+void MigrationPageController::tokenListChanged()
+{
+    if (m_migrator)
+        m_migrator->reloadKeepingTicks();
 }
 
 void MigrationPageController::takeTabRequest()

@@ -31,8 +31,10 @@ public:
 
     [[nodiscard]] int tabSelected() const { return m_tabSelected; }
     void setTabSelected(int tag);
-    // The page came on screen: a pending tab request wins, and a pending redirect ends.
+    // The page came on screen: both lists are read afresh, a pending tab request wins, and a pending redirect ends.
     void appear();
+    // The token list changed while the page is open: both lists are read afresh, keeping the user's ticks.
+    void tokenListChanged();
 
     [[nodiscard]] int tabCount(keychains chain) const;
     [[nodiscard]] int selectedCount(keychains chain) const;

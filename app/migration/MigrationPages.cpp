@@ -16,10 +16,12 @@ void registerMigrationPages(PageRegistry& registry)
         if (!migrator || !context.alerts)
             return nullptr;
         if (!context.alertPresenter)
-            return new KeychainMigrationView(*migrator, *context.alerts, MacAlert::shared(), context.menu, parent);
+            return new KeychainMigrationView(*migrator, *context.alerts, MacAlert::shared(), context.menu, parent,
+                                             context.tokens);
         // The page's own modal presenter lives as long as the page.
         auto modal = std::make_shared<MacAlert>(context.alertPresenter);
-        auto* view = new KeychainMigrationView(*migrator, *context.alerts, *modal, context.menu, parent);
+        auto* view =
+            new KeychainMigrationView(*migrator, *context.alerts, *modal, context.menu, parent, context.tokens);
         QObject::connect(view, &QObject::destroyed, [modal] {});
         return view;
     });

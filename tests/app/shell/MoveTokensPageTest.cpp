@@ -1,0 +1,86 @@
+// The Move Tokens page of the running application shows what the keychains hold now: tokens added before it opens
+// and while it is open are listed, and "all" then Move takes them along.
+#include "app/migration/KeychainMigrator.h"
+#include "app/navigation/SidebarMenu.h"
+#include "app/shell/MainWindow.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/TokenModel.h"
+#include "tests/app/shell/AppHarness.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDialog* shownAlert()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = window->findChild<QDialog*>(QStringLiteral("alertDialog")); dialog && dialog->isVisible())
+            return dialog;
+        if (window->objectName() == QLatin1String("alertDialog") && window->isVisible())
+            return qobject_cast<QDialog*>(window);
+    }
+    return nullptr;
+}
+
+TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
+{
+    AppHarness::Profile profile;
+    profile.cloudAccount = true;
+    profile.defaults.insert(QStringLiteral("iCloudEnabled"), false);
+    profile.localTokens = 2;
+    AppHarness harness(profile);
+    OrvaneApp& app = harness.start();
+    auto& menu = SidebarMenu::shared();
+    WAIT_UNTIL(menu.selectedMenu() == sidebarMenuItems::tokens);
+    TokenUIModel& tokens = harness.device().tokens();
+    const auto add = [&](int i) {
+        tokens.saveToken(TokenModel::make(QStringLiteral("later%1").arg(i), QStringLiteral("Later %1").arg(i),
+                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                          AppHarness::secret(100 + i), 0));
+    };
+    add(1); // before the page opens
+
+    menu.setTabSelect(0);
+    menu.navigate(sidebarMenuItems::migrator);
+    QTabWidget* tabs = nullptr;
+    WAIT_UNTIL((tabs = app.delegate().mainWindow()->findChild<QTabWidget*>(QStringLiteral("keychainTabs"))));
+    WAIT_UNTIL(tabs->isVisible());
+    auto* localTab = tabs->findChild<QWidget*>(QStringLiteral("localKeychainTab"));
+    ASSERT_TRUE(localTab);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Local Keychain (3)"));
+
+    // A token the user unticked stays unticked when the lists are read again.
+    QCheckBox* first = nullptr;
+    for (QCheckBox* box : localTab->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Issuer 0 (user0)"))
+            first = box;
+    ASSERT_TRUE(first);
+    first->click();
+    ASSERT_FALSE(first->isChecked());
+
+    add(2); // while it is open
+    WAIT_UNTIL(tabs->tabText(1) == QStringLiteral("Local Keychain (4)"));
+    EXPECT_EQ(localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"))->text(),
+              QStringLiteral("Move 3 Tokens to the Cloud Keychain"));
+
+    localTab->findChild<QAbstractButton*>(QStringLiteral("selectAll"))->click();
+    auto* move = localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
+    EXPECT_EQ(move->text(), QStringLiteral("Move 4 Tokens to the Cloud Keychain"));
+    move->click();
+    QDialog* confirm = nullptr;
+    WAIT_UNTIL((confirm = shownAlert()));
+    confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
+    WAIT_UNTIL(tabs->tabText(0) == QStringLiteral("Cloud Keychain (4)"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Local Keychain (0)"));
+    KeychainMigrator& migrator = harness.device().migrator();
+    EXPECT_EQ(migrator.localTokenCount(), 0) << "a token was left behind";
+}
+
+} // namespace
