@@ -27,8 +27,7 @@ DropDownTokenList::DropDownTokenList(TokenViewServices services, EmptyView empty
     m_bar->setVisible(false);
     m_stack->addWidget(m_tokens);
     setFocusProxy(m_list);
-    // A reload empties the list before it fills it again; deciding on the next turn keeps the welcome page from
-    // flashing up at every reload.
+    // Deciding on the next turn lets a burst of list changes settle before the welcome page comes or goes.
     connect(services.tokenUI, &TokenUIModel::tokenListIdsChanged, this, [this] {
         if (!m_followPending) {
             m_followPending = true;

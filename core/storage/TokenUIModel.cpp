@@ -122,8 +122,13 @@ QString TokenUIModel::keychainLocation(bool cloud) const
 void TokenUIModel::loadTokens()
 {
     m_highestRowIndex.reset();
-    setTokenList({});
-    setTokenListIds({});
+    // The list is published once, when read: an empty list in between would swap the welcome page in and rebuild
+    // every tile at each save and each cloud poll.
+    const auto publishEmpty = [this] {
+        setTokenList({});
+        setTokenListIds({});
+        setTokensLoaded(0);
+    };
 
     Corekin& root = m_root;
     const bool cloud = root.iCloudEnabled;
@@ -134,12 +139,12 @@ void TokenUIModel::loadTokens()
         listing.status != errSecNoSuchKeychain) {
         root.appStateError = appStateErrors::fatal;
         showKeychainAlert(cloud);
-        setTokensLoaded(0);
+        publishEmpty();
         return;
     }
     if (items.isEmpty() && listing.unreadable == 0) {
         recovered();
-        setTokensLoaded(0);
+        publishEmpty();
         return;
     }
 
@@ -183,7 +188,7 @@ void TokenUIModel::loadTokens()
     }
 
     if (accepted.isEmpty()) {
-        setTokensLoaded(0);
+        publishEmpty();
         return;
     }
     std::stable_sort(accepted.begin(), accepted.end(),

@@ -48,7 +48,7 @@ TEST_F(TokenListChanges, AddPlacesTheTokenLastReloadsAndAnnouncesWithTheHash)
     EXPECT_EQ(gamma->RowIndex, 2);
     EXPECT_EQ(list.lastInsertID(), gamma->id);
     EXPECT_EQ(published.first(), QStringLiteral("lastInsertID")) << "then the reload";
-    EXPECT_EQ(published.mid(1, 2), (QStringList{u"tokenList"_s, u"tokenListIds"_s}));
+    EXPECT_EQ(published.mid(1, 2), (QStringList{u"tokenListIds"_s, u"tokenList"_s}));
     ASSERT_EQ(sent.size(), 1u);
     expectMessage(sent[0], QStringLiteral("new"), QStringLiteral("Gamma (ga)"), list.listHash());
 }

@@ -38,8 +38,8 @@ TEST_F(TokenListLoad, ListsByRowIndexKeepingKeychainOrderForTiesAndSelectsTheFir
     EXPECT_EQ(list.tokensLoaded(), 4);
     EXPECT_EQ(list.tokenList().size(), 4);
     EXPECT_EQ(list.SelectedToken(), list.tokenListIds().first());
-    EXPECT_EQ(published, (QStringList{u"tokenList"_s, u"tokenListIds"_s, u"tokenListIds"_s, u"tokenList"_s,
-                                      u"tokensLoaded"_s, u"SelectedToken"_s}));
+    // Published once, as read: no empty list first.
+    EXPECT_EQ(published, (QStringList{u"tokenListIds"_s, u"tokenList"_s, u"tokensLoaded"_s, u"SelectedToken"_s}));
 }
 
 TEST_F(TokenListLoad, ReadsOnlyTheKeychainTheRootObjectNames)
