@@ -53,13 +53,24 @@ PageRouter::~PageRouter()
 
 void PageRouter::setBanner(QWidget* banner)
 {
-    if (m_banner)
+    if (m_banner) {
+        m_banner->hide();
         m_banner->deleteLater();
-    m_banner = banner;
-    if (banner) {
-        banner->setParent(this);
-        m_layout->insertWidget(0, banner);
     }
+    m_banner = banner;
+    if (!banner)
+        return;
+    banner->setParent(this);
+    banner->setGeometry(0, 0, width(), banner->height());
+    banner->raise();
+    banner->show();
+}
+
+void PageRouter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_banner)
+        m_banner->resize(width(), m_banner->height());
 }
 
 bool PageRouter::eventFilter(QObject* watched, QEvent* event)
@@ -100,6 +111,8 @@ void PageRouter::showSelected()
     m_building = false;
     m_layout->addWidget(m_page, 1);
     m_page->show();
+    if (m_banner)
+        m_banner->raise();
 }
 
 void PageRouter::showSignInSheet(bool shown)

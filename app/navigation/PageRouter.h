@@ -27,11 +27,14 @@ public:
     [[nodiscard]] sidebarMenuItems shownPage() const { return m_shownPage; }
     [[nodiscard]] RouterHandlers& handlers() const { return *m_handlers; }
 
-    // The change-message banner, laid over the top of the page; the router keeps it, its owner shows and hides it.
+    // The change-message banner, laid over the top edge of the page and in front of it, across the pane's width at
+    // the banner's own height; a new one replaces (and deletes) the old, null removes it.
     void setBanner(QWidget* banner);
+    [[nodiscard]] QWidget* banner() const { return m_banner; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showSelected();

@@ -12,6 +12,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "app/preferences/PreferencesWiring.h"
 #include "app/shell/AppContext.h"
+#include "app/shell/BannerView.h"
 #include "app/shell/Globals.h"
 #include "app/shell/KeyCapture.h"
 #include "app/shell/MainWindow.h"
@@ -167,6 +168,7 @@ AppDelegate::Views OrvaneApp::views()
         auto sheet = conversionSheetFactory(m_device.legacyConverter(),
                                             [this](bool needed) { m_globals->setNeedsMigration(needed); });
         auto* view = new ContentView(pages, ContentView::defaultRegistry(), std::move(sheet), parent);
+        BannerView::attach(view->router(), context.notificationSheet, context.clock, context.prefs);
         m_navigator->setSidebar(&view->sidebar());
         return view;
     };

@@ -34,6 +34,8 @@ constexpr std::array kEntries{
     Palette::Entry{u"gray.inactiveControls", 0xFFB4B4BB, 0xFF5E5E66},
     Palette::Entry{u"gray.searchBackground", 0xFFE4E4E9, 0xFF313136},
     Palette::Entry{u"gray.inactiveSelection", 0xFFDADADF, 0xFF3A3A40},
+    // The desktop's plain grey, for overlays that keep white text in both themes.
+    Palette::Entry{u"gray", 0xFF8E8E93, 0xFF8E8E93},
     // Preferences window.
     Palette::Entry{u"preferences.bar", 0xFFF4F4F6, 0xFF26262A},
     Palette::Entry{u"preferences.bar.line", 0xFFD2D2D8, 0xFF3B3B41},

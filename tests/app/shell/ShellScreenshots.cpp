@@ -1,17 +1,23 @@
-// Writes PNGs of the main window and the drop-down, as the program shows them, in the light or the dark palette.
-// Run by scripts/screenshots on a throw-away profile under a private X server with a tray host.
+// Writes PNGs of the main window (also with a change banner) and the drop-down, as the program shows them, in the light
+// or the dark palette. Run by scripts/screenshots on a throw-away profile under a private X server with a tray host.
 #include "app/device/Device.h"
 #include "app/navigation/SidebarMenu.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/BannerView.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/NotificationSheet.h"
 #include "app/shell/OrvaneApp.h"
+#include "core/cloud/CKMessage.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
+#include "platform/dispatch/Clock.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEnterEvent>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
@@ -106,6 +112,22 @@ int main(int argc, char** argv)
     (void)QTest::qWaitFor([] { return QDateTime::currentSecsSinceEpoch() % 30 < 10; }, 31000);
     const QString theme = args.at(1);
     bool ok = save(delegate.mainWindow(), args.at(2) + QStringLiteral("/main-window-%1.png").arg(theme));
+    // A change from another device, in the banner over the list, then with the pointer resting on it.
+    CKMessage change(QStringLiteral("B0000000-0000-4000-8000-00000000000B"), QStringLiteral("Laptop"),
+                     messageTypes::new_, QStringLiteral("Bank (jo.doe)"), 1, std::nullopt, Clock::system());
+    change.updateNotificationText();
+    orvane.context().notificationSheet.show(change, 60.0);
+    auto* banner = delegate.mainWindow()->findChild<BannerView*>();
+    if (!banner || !QTest::qWaitFor([banner] { return banner->height() == BannerController::minFrameHeight; }, 3000))
+        std::fprintf(stderr, "the banner did not open\n");
+    ok = save(delegate.mainWindow(), args.at(2) + QStringLiteral("/banner-%1.png").arg(theme)) && ok;
+    if (banner) {
+        QEnterEvent enter(QPointF(40, 20), QPointF(40, 20), QPointF(40, 20));
+        QApplication::sendEvent(banner, &enter);
+        ok = save(delegate.mainWindow(), args.at(2) + QStringLiteral("/banner-hovered-%1.png").arg(theme)) && ok;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(banner, &leave);
+    }
     delegate.togglePopupWindow(DropDownController::Sender::trayIcon);
     ok = save(delegate.dropDownWindow(), args.at(2) + QStringLiteral("/drop-down-%1.png").arg(theme)) && ok;
     return ok ? 0 : 1;

@@ -1,0 +1,194 @@
+// The change-message banner on the main window, in the program as it is assembled: another device's change reaches
+// it through the account, the preferences' test message shows it for three seconds, and its own box hides later ones.
+#include "app/navigation/PageRouter.h"
+#include "app/shell/BannerView.h"
+#include "core/cloud/iCloudConnection.h"
+#include "core/cloud/iCloudMessageQueue.h"
+#include "core/cloud/iCloudNotifications.h"
+#include "core/common/Corekin.h"
+#include "core/common/NativeAlert.h"
+#include "core/storage/KeychainWrapper.h"
+#include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/KitButton.h"
+#include "platform/cloud/CKContainer.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/events/NotificationCenter.h"
+#include "platform/events/NotificationNames.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject onTheCloud(QJsonObject more = {})
+{
+    more.insert(QStringLiteral("iCloudEnabled"), true);
+    return more;
+}
+
+// Another device of the same account, as a user's laptop would be: its own keychain, transport and token list.
+class OtherDevice
+{
+public:
+    explicit OtherDevice(const TempDevice& account)
+        : m_profile(account, 0), m_keychain(m_profile.home(), m_profile.cloudAccount(), KeychainKey::Policy::fileOnly),
+          m_container(m_profile.cloudAccount(), Clock::system()),
+          m_defaults(m_profile.home() + QStringLiteral("/defaults.json")), m_connection(m_container),
+          m_list({KeychainWrapper(m_keychain), m_root, m_alert, Clock::system()}),
+          m_queue({[this] { m_list.loadTokens(); }, [this] { return m_list.listHash(); }}, m_root, Clock::system()),
+          m_transport(m_container.privateCloudDatabase(), m_defaults, m_connection, m_queue, Clock::system())
+    {
+        m_root.configure(QStringLiteral("B0000000-0000-4000-8000-00000000000B"), QStringLiteral("Laptop"), true);
+        m_list.setChangeMessageSender(m_transport.changeMessageSender());
+        m_transport.registerForRemoteNotifications(m_container, QStringLiteral("laptop"));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_connection.accountStatus().has_value(); }, 5000));
+        m_transport.setUp();
+        m_list.loadTokens();
+    }
+
+    void addToken(const QString& issuer, const QString& user, const QString& secret)
+    {
+        m_list.saveToken(TokenModel::make(user, issuer, tokenPeriods::standard, tokenDigits::standard,
+                                          tokenAlgorithms::standard, 0, secret, 1));
+    }
+
+private:
+    TempDevice m_profile;
+    Keychain m_keychain;
+    Corekin m_root;
+    NativeAlert m_alert;
+    CKContainer m_container;
+    UserDefaults m_defaults;
+    iCloudConnection m_connection;
+    TokenUIModel m_list;
+    iCloudMessageQueue m_queue;
+    iCloudNotifications m_transport;
+};
+
+CKMessage messageFrom(const QString& os, const QString& device, const QString& issuer)
+{
+    CKMessage message(QStringLiteral("C0000000-0000-4000-8000-00000000000C"), device, messageTypes::new_, issuer, 1,
+                      std::nullopt, Clock::system());
+    CKRecord record = message.record();
+    record.setValue(QStringLiteral("senderOS"), os);
+    auto received = CKMessage::fromRecord(record, Clock::system());
+    received->updateNotificationText();
+    return *received;
+}
+
+BannerView* banner()
+{
+    return RunningApp::find<BannerView>(QStringLiteral("messageBanner"));
+}
+
+void hover(QWidget* widget, bool inside)
+{
+    if (inside) {
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+        QApplication::sendEvent(widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+    }
+}
+
+TEST(MessageBanner, AChangeOnAnotherDeviceOfTheAccountShowsOverThePage)
+{
+    RunningApp app({onTheCloud(), true});
+    // The start-up page has joined the account's messages when it moves on.
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading; }, 10000));
+    OtherDevice laptop(app.profile());
+    laptop.addToken(QStringLiteral("Bank"), QStringLiteral("carol"), QStringLiteral("JBSWY3DPEHPK3PXQ"));
+
+    // Pushed, merged for a quiet spell, then announced once this device's list has caught up.
+    ASSERT_TRUE(QTest::qWaitFor([] { return banner() != nullptr; }, 40000)) << "no banner for the laptop's change";
+    EXPECT_EQ(banner()->deviceName(), QStringLiteral("Laptop"));
+    EXPECT_EQ(banner()->text(), QStringLiteral("Added Bank (carol)"));
+    EXPECT_EQ(banner()->symbol(), QStringLiteral("display"));
+    EXPECT_EQ(app.device().tokens().tokenListIds().size(), 1) << "the list shows the laptop's token too";
+    auto* router = app.mainWindow()->findChild<PageRouter*>();
+    ASSERT_NE(router, nullptr);
+    EXPECT_EQ(banner()->parentWidget(), router);
+    EXPECT_EQ(banner()->geometry().top(), 0) << "over the top edge of the page";
+    EXPECT_EQ(banner()->width(), router->width());
+}
+
+TEST(MessageBanner, GrowsWithItsBoxUnderThePointerAndTheBoxHidesLaterMessages)
+{
+    RunningApp app({onTheCloud(), true});
+    NotificationCenter::instance().post(
+        Notification::tokenMessage,
+        QVariant::fromValue(messageFrom(QStringLiteral("iOS"), QStringLiteral("Phone"), QStringLiteral("Mail (bob)"))));
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->deviceName(), QStringLiteral("Phone"));
+    EXPECT_EQ(banner()->text(), QStringLiteral("Added Mail (bob)"));
+    EXPECT_EQ(banner()->symbol(), QStringLiteral("ipad"));
+    WAIT_UNTIL(banner()->height() == BannerController::minFrameHeight);
+    EXPECT_EQ(RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications")), nullptr);
+
+    hover(banner(), true);
+    EXPECT_EQ(banner()->height(), BannerController::maxFrameHeight);
+    auto* box = RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Don't display notifications"));
+    box->click();
+    EXPECT_TRUE(app.device().preferences().hideNotifications());
+    EXPECT_TRUE(UserDefaults(app.profile().home() + QStringLiteral("/defaults.json"))
+                    .boolValue(QStringLiteral("hideNotifications")))
+        << "saved at once";
+    EXPECT_NE(banner(), nullptr) << "the banner on show stays";
+
+    hover(banner(), false);
+    WAIT_UNTIL(banner() == nullptr);
+    NotificationCenter::instance().post(Notification::tokenMessage,
+                                        QVariant::fromValue(messageFrom(QStringLiteral("Linux"), QStringLiteral("Desk"),
+                                                                        QStringLiteral("Bank (carol)"))));
+    EXPECT_EQ(banner(), nullptr) << "hidden notifications raise no banner";
+}
+
+TEST(MessageBanner, AClickOnItClosesIt)
+{
+    RunningApp app({onTheCloud(), true});
+    NotificationCenter::instance().post(
+        Notification::tokenMessage,
+        QVariant::fromValue(messageFrom(QStringLiteral("watchOS"), QStringLiteral("Watch"), QStringLiteral("X (y)"))));
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->symbol(), QStringLiteral("applewatch.watchface"));
+    hover(banner(), true);
+    QTest::mouseClick(banner(), Qt::LeftButton, {}, QPoint(30, 20));
+    WAIT_UNTIL(banner() == nullptr);
+    EXPECT_FALSE(app.delegate().mainWindow()->findChild<BannerView*>()) << "folded away and gone";
+}
+
+TEST(MessageBanner, TheTestNotificationShowsForThreeSecondsEvenWhenNotificationsAreHidden)
+{
+    RunningApp app({onTheCloud({{QStringLiteral("hideNotifications"), true},
+                                {QStringLiteral("displayName"), QStringLiteral("Office PC")}}),
+                    true});
+    app.delegate().showPreferencesWindow();
+    auto* messages = RunningApp::find<QAbstractButton>(QStringLiteral("prefsButtonMessages"));
+    ASSERT_NE(messages, nullptr);
+    messages->click();
+    auto* test = RunningApp::find<KitButton>(QStringLiteral("testNotificationButton"));
+    ASSERT_NE(test, nullptr);
+    QElapsedTimer shown;
+    test->click();
+    shown.start();
+
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_TRUE(app.mainWindow()->isVisible());
+    EXPECT_EQ(banner()->deviceName(), QStringLiteral("Office PC"));
+    EXPECT_EQ(banner()->text(), QStringLiteral("Reordered the list"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return banner() == nullptr; }, 8000));
+    EXPECT_GE(shown.elapsed(), 3000);
+    EXPECT_LT(shown.elapsed(), 6000) << "the preview's own three seconds, not a received message's six";
+}
+
+} // namespace

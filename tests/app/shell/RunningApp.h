@@ -1,0 +1,110 @@
+#pragma once
+
+// Orvane as main() assembles it, over a throw-away profile: the Device on temporary folders (its keychain key in a
+// file, a cloud account folder when asked for) and the OrvaneApp over it, started. Widgets are found by name across
+// the application's windows, as a user finds them on screen. The cloud's process-wide objects keep the first account
+// they meet, so a case with a cloud account needs a process of its own (ctest runs each case alone).
+#include "app/device/Device.h"
+#include "app/navigation/SidebarMenu.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/OrvaneApp.h"
+#include "tests/support/TempDevice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+#include <memory>
+
+struct RunningAppOptions
+{
+    // Written to the profile's defaults before the start; a profile past its first run on the local keychain
+    // unless these say otherwise (a null value leaves its key out).
+    QJsonObject defaults;
+    bool cloudAccount = false;
+    bool trayAvailable = false;
+};
+
+class RunningApp
+{
+public:
+    using Options = RunningAppOptions;
+
+    explicit RunningApp(Options options = {}) : m_profile(options.cloudAccount)
+    {
+        QJsonObject defaults{{QStringLiteral("isFirstRun"), 1},
+                             {QStringLiteral("iCloudEnabled"), false},
+                             {QStringLiteral("OTPPrefsVersion"), 1}};
+        for (auto it = options.defaults.begin(); it != options.defaults.end(); ++it) {
+            if (it.value().isNull())
+                defaults.remove(it.key());
+            else
+                defaults.insert(it.key(), it.value());
+        }
+        QFile file(m_profile.home() + QStringLiteral("/defaults.json"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QJsonDocument(defaults).toJson());
+        file.close();
+
+        DeviceEnvironment environment;
+        environment.configDir = m_profile.home();
+        environment.dataDir = m_profile.home();
+        environment.cloudAccountDir = m_profile.cloudAccount();
+        environment.keyStore = KeychainKey::Policy::fileOnly;
+        m_device = std::make_unique<Device>(environment);
+        m_app = std::make_unique<OrvaneApp>(*m_device);
+        m_app->start(options.trayAvailable);
+    }
+
+    ~RunningApp()
+    {
+        m_app.reset();
+        // Pages already taken off screen go too, before anything navigates again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_device.reset();
+        // The navigation model lives for the process: the next start in this process finds it as a launch does.
+        SidebarMenu::shared().setEffects({});
+        SidebarMenu::shared().navigate(sidebarMenuItems::loading);
+    }
+
+    [[nodiscard]] const TempDevice& profile() const { return m_profile; }
+    [[nodiscard]] Device& device() { return *m_device; }
+    [[nodiscard]] AppDelegate& delegate() { return m_app->delegate(); }
+    [[nodiscard]] MainWindow* mainWindow() { return delegate().mainWindow(); }
+
+    // The first visible widget of that name and type in any window.
+    template <class T = QWidget> [[nodiscard]] static T* find(const QString& name)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (window->objectName() == name && qobject_cast<T*>(window))
+                return qobject_cast<T*>(window);
+            for (T* widget : window->findChildren<T*>(name))
+                if (widget->isVisible())
+                    return widget;
+        }
+        return nullptr;
+    }
+
+    // The visible button with that text in any window, alerts included.
+    [[nodiscard]] static QAbstractButton* button(const QString& text)
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->text().remove(u'&') == text)
+                    return button;
+        }
+        return nullptr;
+    }
+
+private:
+    TempDevice m_profile;
+    std::unique_ptr<Device> m_device;
+    std::unique_ptr<OrvaneApp> m_app;
+};
