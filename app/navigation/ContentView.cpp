@@ -2,7 +2,6 @@
 
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/PageRouter.h"
-#include "app/navigation/SidebarMenu.h"
 #include "framework/ui/Divider.h"
 
 #include <QHBoxLayout>
@@ -21,7 +20,8 @@ ContentView::ContentView(const PageContext& context, const PageRegistry& registr
     layout->addWidget(Divider::hairline(this, Qt::Vertical));
     layout->addWidget(m_router, 1);
 
-    connect(context.menu, &SidebarMenu::selectedMenuChanged, this, [this] { Q_EMIT subtitleChanged(subtitle()); });
+    // After the router, since a page may give its own subtitle.
+    connect(m_router, &PageRouter::pageShown, this, [this] { Q_EMIT subtitleChanged(subtitle()); });
 }
 
 QString ContentView::subtitle() const

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window shows once unlocked: the sidebar (150 wide) beside the page router (at least 340 wide).
-// The window hosts it; the window title can follow subtitleChanged.
+// The window hosts it and shows subtitleChanged as the page's heading.
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SidebarView.h"
 

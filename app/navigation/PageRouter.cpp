@@ -113,6 +113,7 @@ void PageRouter::showSelected()
     m_page->show();
     if (m_banner)
         m_banner->raise();
+    Q_EMIT pageShown(page);
 }
 
 void PageRouter::showSignInSheet(bool shown)

@@ -32,6 +32,10 @@ public:
     void setBanner(QWidget* banner);
     [[nodiscard]] QWidget* banner() const { return m_banner; }
 
+Q_SIGNALS:
+    // A page came on screen.
+    void pageShown(sidebarMenuItems page);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -70,7 +70,22 @@ void MainWindow::updateContent()
     m_toolbar->actions().value(0)->setVisible(!locked);
     m_toolbar->actions().value(1)->setVisible(locked);
     for (int i = 2; i < m_toolbar->actions().size(); ++i)
-        m_toolbar->actions().at(i)->setVisible(!locked);
+        if (m_toolbar->actions().at(i) != m_subtitleAction)
+            m_toolbar->actions().at(i)->setVisible(!locked);
+    if (locked)
+        setSubtitle(QString());
+}
+
+void MainWindow::setSubtitle(const QString& subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setAccessibleName(subtitle);
+    m_subtitleAction->setVisible(!m_lockedShown && !subtitle.isEmpty());
+}
+
+QString MainWindow::subtitle() const
+{
+    return m_subtitleAction->isVisible() ? m_subtitle->text() : QString();
 }
 
 void MainWindow::buildToolbar()
@@ -90,6 +105,13 @@ void MainWindow::buildToolbar()
     auto* lock = m_toolbar->addAction(Symbols::themeIcon(u"changes-prevent-symbolic", u"lock.fill"), tr("Locked"));
     lock->setObjectName(QStringLiteral("lockedIndicator"));
     lock->setEnabled(false);
+
+    m_subtitle = new QLabel(m_toolbar);
+    m_subtitle->setObjectName(QStringLiteral("pageSubtitle"));
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    m_subtitle->setContentsMargins(8, 0, 8, 0);
+    m_subtitleAction = m_toolbar->addWidget(m_subtitle);
+    m_subtitleAction->setVisible(false);
 
     auto* spacer = new QWidget(m_toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -6,6 +6,7 @@
 #include <functional>
 
 struct AppContext;
+class QLabel;
 class QToolBar;
 
 class MainWindow : public QMainWindow
@@ -25,6 +26,9 @@ public:
     // Builds the lock screen or the content again when the lock decision changed.
     void updateContent();
     [[nodiscard]] bool lockScreenShown() const { return m_lockedShown; }
+    // The heading of the page on show, beside the window's title; none while locked.
+    void setSubtitle(const QString& subtitle);
+    [[nodiscard]] QString subtitle() const;
 
     void saveFrame();
     void restoreFrame();
@@ -50,6 +54,8 @@ private:
     ContentFactory m_contentFactory;
     ContentFactory m_lockScreenFactory;
     QToolBar* m_toolbar = nullptr;
+    QLabel* m_subtitle = nullptr;
+    QAction* m_subtitleAction = nullptr;
     bool m_lockedShown = false;
     bool m_built = false;
 };

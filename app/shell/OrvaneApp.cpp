@@ -169,6 +169,10 @@ AppDelegate::Views OrvaneApp::views()
                                             [this](bool needed) { m_globals->setNeedsMigration(needed); });
         auto* view = new ContentView(pages, ContentView::defaultRegistry(), std::move(sheet), parent);
         BannerView::attach(view->router(), context.notificationSheet, context.clock, context.prefs);
+        if (auto* window = qobject_cast<MainWindow*>(parent)) {
+            window->setSubtitle(view->subtitle());
+            connect(view, &ContentView::subtitleChanged, window, &MainWindow::setSubtitle);
+        }
         m_navigator->setSidebar(&view->sidebar());
         return view;
     };
