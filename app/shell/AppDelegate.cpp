@@ -138,8 +138,17 @@ void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
     auto* menu = new QMenu();
     menu->setObjectName(QStringLiteral("trayMenu"));
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
-    connect(menu->addAction(tr("Open Main Window")), &QAction::triggered, this,
-            [this] { run(Command::openMainWindow); });
+    auto* open = menu->addAction(tr("Open Main Window"));
+    open->setObjectName(QStringLiteral("trayOpenMainWindowAction"));
+    connect(open, &QAction::triggered, this, [this] {
+        if (!isLocked()) {
+            run(Command::openMainWindow);
+            return;
+        }
+        // Locked, the window comes up on its lock screen; the page stays as it was.
+        m_dropDown.close();
+        showMainWindow();
+    });
     connect(menu->addAction(tr("Quit Orvane")), &QAction::triggered, this, [this] { run(Command::quit); });
     m_tray->setContextMenu(menu);
     m_tray->show();

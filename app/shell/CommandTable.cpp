@@ -50,7 +50,7 @@ const QList<Entry>& CommandTable::entries()
         {Command::toggleToolbarProgress, Menu::view, QT_TRANSLATE_NOOP("CommandTable", "Toggle Toolbar Progressbar"),
          keys(ctrl | alt | shift | Qt::Key_T), true},
         {Command::faq, Menu::help, QT_TRANSLATE_NOOP("CommandTable", "Frequently Asked Questions"),
-         keys(ctrl | shift | Qt::Key_H), false},
+         keys(ctrl | shift | Qt::Key_H), true},
         {Command::about, Menu::help, QT_TRANSLATE_NOOP("CommandTable", "About Orvane"), QKeySequence(), false},
     };
     return table;

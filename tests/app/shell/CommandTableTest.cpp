@@ -72,8 +72,8 @@ TEST(CommandTable, TheLockDisablesTheTokenCommandsOnly)
             EXPECT_TRUE(CommandTable::isEnabled(entry, true)) << entry.title;
         }
     }
-    // Every entry of the token menus follows the lock; About, Help and Quit stay reachable.
-    EXPECT_EQ(followers, 12);
+    // Every entry of the token menus and the FAQ, a page behind the lock, follow it; About and Quit stay reachable.
+    EXPECT_EQ(followers, 13);
 }
 
 } // namespace
