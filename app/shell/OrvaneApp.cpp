@@ -51,9 +51,10 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
     m_context = std::make_unique<AppContext>(AppContext{
         device.clock(), device.defaults(), device.tokens(), device.timer(), m_keys->cache(), m_keys->keyboard(),
         *m_globals, *m_notificationSheet, *m_connector, device.preferences(), device.login(), *m_navigator});
+    // A switch to the cloud only moves the main window's page: the switch may come from the Preferences window, which
+    // stays open.
     device.setWindowHooks(
-        {[this] { m_connector->setSetupComplete(false); },
-         [this] { m_delegate->openMainWindowThen([this] { m_navigator->navigate(ShellPage::loading); }); }});
+        {[this] { m_connector->setSetupComplete(false); }, [this] { m_navigator->navigate(ShellPage::loading); }});
     m_delegate = std::make_unique<AppDelegate>(*m_context, views(), importer());
     buildAboutWindow();
     m_keys->setState({[this] {

@@ -61,6 +61,7 @@ void ShellNavigationHost::openCloudPreferences()
 {
     if (auto* delegate = m_delegate())
         delegate->showPreferencesWindow();
+    m_context.prefs.setSelectedMenu(prefsSwitcher::icloud);
 }
 
 void ShellNavigationHost::startCloudSetup(QObject* context, std::function<void()> whenComplete)
