@@ -11,6 +11,7 @@
 class CKMessage;
 
 // A modal alert with ordered buttons and an optional "don't ask again" box, whose action runs before the button's.
+// A button without an action only closes the alert; "Cancel" is what Escape and closing choose.
 struct ModalAlertRequest
 {
     struct Button

@@ -86,7 +86,8 @@ ModalAlertRequest RouterHandlers::migrationPrompt(bool toCloud, std::function<vo
                                    "account. Do you want to Migrate these tokens?")
                               : tr("You have disabled the Cloud Keychain, but we have found Cloud Tokens in your "
                                    "account. Do you want to Migrate these tokens?");
-    request.buttons = {{tr("Open Migrator"), std::move(openMigrator)}};
+    // Cancel is the answer to Escape and to closing the alert, so neither opens the migrator.
+    request.buttons = {{tr("Open Migrator"), std::move(openMigrator)}, {tr("Cancel"), {}}};
     request.suppressionLabel = tr("don't ask again");
     request.suppressionAction = std::move(suppress);
     return request;

@@ -124,8 +124,10 @@ TEST_F(RouterHandlersTest, MigrationPromptNamesTheKeychainLeftBehind)
     const ModalAlertRequest toLocal = RouterHandlers::migrationPrompt(false, {}, {});
     EXPECT_EQ(toLocal.title, QStringLiteral("Migrate Cloud Tokens?"));
     EXPECT_TRUE(toLocal.message.startsWith(QStringLiteral("You have disabled the Cloud Keychain")));
-    ASSERT_EQ(toLocal.buttons.size(), 1);
+    ASSERT_EQ(toLocal.buttons.size(), 2);
     EXPECT_EQ(toLocal.buttons.front().label, QStringLiteral("Open Migrator"));
+    EXPECT_EQ(toLocal.buttons.back().label, QStringLiteral("Cancel"));
+    EXPECT_FALSE(toLocal.buttons.back().action) << "Cancel only closes the alert";
     EXPECT_EQ(toLocal.suppressionLabel, QStringLiteral("don't ask again"));
 }
 

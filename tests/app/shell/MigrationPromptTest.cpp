@@ -1,0 +1,104 @@
+// The offer to move tokens left in the other keychain, in the program as it is assembled: every way out but
+// "Open Migrator" leaves the user where they were.
+#include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class WayOut { cancel, escape, close };
+
+struct WayOutCase
+{
+    friend void PrintTo(const WayOutCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    WayOut way;
+};
+
+constexpr WayOutCase kWaysOut[] = {{"Cancel", WayOut::cancel}, {"Escape", WayOut::escape}, {"Close", WayOut::close}};
+
+// The alert that offers the move, whichever presenter shows it.
+QWidget* prompt()
+{
+    QAbstractButton* open = RunningApp::button(QStringLiteral("Open Migrator"));
+    return open ? open->window() : nullptr;
+}
+
+class MigrationPrompt : public ::testing::TestWithParam<WayOutCase>
+{
+protected:
+    // On the cloud keychain with one token, then switched to the local one, which leaves that token behind. The
+    // local keychain holds a token too, so the switch itself does not send the user to the welcome page.
+    void switchAwayFromATokenInTheCloud()
+    {
+        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
+        app.device().tokens().saveToken(TokenModel::make(
+            QStringLiteral("dave"), QStringLiteral("Mail"), tokenPeriods::standard, tokenDigits::standard,
+            tokenAlgorithms::standard, 0, QStringLiteral("MFRGGZDFMZTWQ2LK"), 0));
+        app.device().tokens().saveToken(TokenModel::make(
+            QStringLiteral("carol"), QStringLiteral("Bank"), tokenPeriods::standard, tokenDigits::standard,
+            tokenAlgorithms::standard, 0, QStringLiteral("JBSWY3DPEHPK3PXQ"), 1));
+        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+        SidebarMenu::shared().navigate(sidebarMenuItems::about);
+        app.device().preferences().setICloudEnabled(false);
+        WAIT_UNTIL(prompt() != nullptr);
+        ASSERT_EQ(app.device().tokens().tokenListIds().size(), 1);
+        page = SidebarMenu::shared().selectedMenu();
+    }
+
+    RunningApp app{{{{QStringLiteral("iCloudEnabled"), true}}, true}};
+    sidebarMenuItems page = sidebarMenuItems::none;
+};
+
+TEST_P(MigrationPrompt, LeavesTheUserWhereTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(switchAwayFromATokenInTheCloud());
+    QWidget* box = prompt();
+    QStringList texts;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Migrate Cloud Tokens?"))) << texts.join(u'|').toStdString();
+    QAbstractButton* cancel = RunningApp::button(QStringLiteral("Cancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->window(), box);
+
+    switch (GetParam().way) {
+    case WayOut::cancel:
+        cancel->click();
+        break;
+    case WayOut::escape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case WayOut::close:
+        box->close();
+        break;
+    }
+    WAIT_UNTIL(prompt() == nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), page);
+    EXPECT_TRUE(app.device().preferences().showTokenMigrator()) << "only the box asks not to be asked again";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, MigrationPrompt, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MigrationPrompt, OpenMigratorOpensTheMovePageOnTheCloudTab)
+{
+    ASSERT_NO_FATAL_FAILURE(switchAwayFromATokenInTheCloud());
+    std::optional<int> tab;
+    QObject context;
+    QObject::connect(&SidebarMenu::shared(), &SidebarMenu::tabSelectChanged, &context, [&tab] {
+        if (!tab)
+            tab = SidebarMenu::shared().tabSelect();
+    });
+    RunningApp::button(QStringLiteral("Open Migrator"))->click();
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::migrator);
+    EXPECT_EQ(tab, 1) << "the move page opens on the tab of the keychain left behind";
+}
+
+} // namespace
