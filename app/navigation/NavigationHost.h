@@ -3,10 +3,12 @@
 // What navigation needs of the application around it: the shared application state, the preferences, the cloud
 // start-up, the windows and the modal alert. The start-up wiring implements it over the real shared objects;
 // tests implement it over fakes. Every operation runs on the main thread.
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CKMessage;
 
@@ -64,4 +66,7 @@ public:
     virtual void showModalAlert(const ModalAlertRequest& request) = 0;
     // Short version and build number, for the welcome page.
     [[nodiscard]] virtual QString versionLine() const = 0;
+    // The global shortcut that shows the drop-down; none where the desktop lets no program take a key, so the user
+    // binds `orvane --toggle` instead.
+    [[nodiscard]] virtual std::optional<QKeySequence> dropDownShortcut() const = 0;
 };

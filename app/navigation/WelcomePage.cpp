@@ -5,9 +5,11 @@
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/MiniButton.h"
 #include "framework/ui/MiniImage.h"
+#include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/MainQueue.h"
 
 #include <QHBoxLayout>
@@ -59,18 +61,14 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
     header->addLayout(titles, 1);
     layout->addLayout(header);
 
-    const bool iCloud = context.host && context.host->boolPreference(QStringLiteral("iCloudEnabled"));
-    auto* noticeLabel = new QLabel(notice(iCloud), this);
-    noticeLabel->setObjectName(QStringLiteral("welcomeNotice"));
-    noticeLabel->setAlignment(Qt::AlignCenter);
-    noticeLabel->setMinimumHeight(42);
-    noticeLabel->setAutoFillBackground(true);
-    noticeLabel->setBackgroundRole(QPalette::AlternateBase);
-    noticeLabel->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(noticeLabel);
-
-    const QString shortcut =
-        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_O).toString(QKeySequence::NativeText);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("welcomeNotice"));
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setMinimumHeight(42);
+    m_notice->setAutoFillBackground(true);
+    m_notice->setBackgroundRole(QPalette::AlternateBase);
+    m_notice->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(m_notice);
     layout->addWidget(hintRow(QStringLiteral("laptopcomputer.and.iphone"), 24,
                               tr("Every Orvane profile that uses the same cloud account folder shares the tokens of "
                                  "your Cloud Keychain."),
@@ -79,11 +77,11 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
                               tr("Orvane announces every change to the other profiles of your cloud account, so "
                                  "their token lists stay up to date."),
                               this));
-    layout->addWidget(hintRow(QStringLiteral("key"), 18,
-                              tr("Use the Global shortcut \"%1\" to open the tray window. You can adjust it in the "
-                                 "Settings.")
-                                  .arg(shortcut),
-                              this));
+    QWidget* shortcutRow = hintRow(QStringLiteral("key"), 18, QString(), this);
+    m_shortcutHint = shortcutRow->findChild<QLabel*>();
+    m_shortcutHint->setObjectName(QStringLiteral("welcomeShortcutHint"));
+    m_shortcutHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(shortcutRow);
     layout->addWidget(hintRow(QStringLiteral("qrcode"), 18,
                               tr("To get started, add a new token or import a JSON-File or QRCode images containing "
                                  "your tokens."),
@@ -108,12 +106,33 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
     layout->addStretch(1);
     if (context.tokens)
         connect(context.tokens, &TokenUIModel::tokensLoadedChanged, this, &WelcomePage::listLoaded);
+    updateTexts();
+    if (context.preferences)
+        connect(context.preferences, &PreferencesUIModel::iCloudEnabledChanged, this, &WelcomePage::updateTexts);
+    if (context.defaults)
+        connect(context.defaults, &UserDefaults::changed, this, &WelcomePage::updateTexts);
     ImportDropTarget::install(this, context); // dropped token files open the import review
 }
 
 QString WelcomePage::notice(bool iCloudEnabled)
 {
     return iCloudEnabled ? tr("No tokens found in the Cloud Keychain.") : tr("No tokens found in the Local Keychain.");
+}
+
+QString WelcomePage::shortcutHint(const std::optional<QKeySequence>& shortcut)
+{
+    if (!shortcut)
+        return tr("Bind the command \"orvane --toggle\" to a key in your desktop's keyboard settings to open the tray "
+                  "window from anywhere.");
+    return tr("Use the Global shortcut \"%1\" to open the tray window. You can adjust it in the Settings.")
+        .arg(shortcut->toString(QKeySequence::NativeText));
+}
+
+void WelcomePage::updateTexts()
+{
+    NavigationHost* host = m_context.host;
+    m_notice->setText(notice(host && host->boolPreference(QStringLiteral("iCloudEnabled"))));
+    m_shortcutHint->setText(shortcutHint(host ? host->dropDownShortcut() : std::nullopt));
 }
 
 void WelcomePage::openPage(NavigationHost& host, SidebarMenu& menu, sidebarMenuItems page)

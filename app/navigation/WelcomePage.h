@@ -5,7 +5,11 @@
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SidebarMenuItems.h"
 
+#include <QKeySequence>
 #include <QWidget>
+#include <optional>
+
+class QLabel;
 
 class WelcomePage : public QWidget
 {
@@ -16,12 +20,18 @@ public:
 
     // "No tokens found in the Cloud Keychain." or "... Local Keychain."
     [[nodiscard]] static QString notice(bool iCloudEnabled);
+    // How to open the drop-down from anywhere: the global shortcut, or the command to bind where there is none.
+    [[nodiscard]] static QString shortcutHint(const std::optional<QKeySequence>& shortcut);
     // From the drop-down window the buttons close it, change the page and then bring the main window up; in the
     // main window they only change the page.
     static void openPage(NavigationHost& host, SidebarMenu& menu, sidebarMenuItems page);
 
 private:
     void listLoaded();
+    // The keychain and the shortcut may change while the page is on show (the first-run choice, the preferences).
+    void updateTexts();
 
     PageContext m_context;
+    QLabel* m_notice = nullptr;
+    QLabel* m_shortcutHint = nullptr;
 };

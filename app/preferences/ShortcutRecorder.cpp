@@ -12,9 +12,7 @@
 
 QKeySequence ShortcutRecorder::stored(const UserDefaults& defaults)
 {
-    const QString text = defaults.string(AppDelegate::shortcutName);
-    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
-    return sequence.isEmpty() ? AppDelegate::defaultShortcut() : sequence;
+    return AppDelegate::storedShortcut(defaults);
 }
 
 ShortcutRecorder::ShortcutRecorder(UserDefaults& defaults, ShortcutRecorderRule::Grab grab, QWidget* parent)

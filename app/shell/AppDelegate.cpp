@@ -157,13 +157,18 @@ void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
     registerShortcut();
 }
 
+QKeySequence AppDelegate::storedShortcut(const UserDefaults& defaults)
+{
+    const QKeySequence stored = QKeySequence::fromString(defaults.string(shortcutName), QKeySequence::PortableText);
+    return stored.isEmpty() ? defaultShortcut() : stored;
+}
+
 void AppDelegate::registerShortcut()
 {
     m_hotkey = new GlobalHotkey(this);
     connect(m_hotkey, &GlobalHotkey::activated, this,
             [this] { togglePopupWindow(DropDownController::Sender::shortcut); });
-    const QString stored = m_context.defaults.string(shortcutName);
-    const QKeySequence sequence = stored.isEmpty() ? defaultShortcut() : QKeySequence::fromString(stored);
+    const QKeySequence sequence = storedShortcut(m_context.defaults);
     switch (m_hotkey->setShortcut(sequence)) {
     case GlobalHotkey::Result::registered:
         qCInfo(lcApp) << "global shortcut" << sequence.toString() << "registered";

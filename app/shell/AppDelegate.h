@@ -21,6 +21,7 @@ class MainWindow;
 class QAction;
 class QSystemTrayIcon;
 class QWidget;
+class UserDefaults;
 
 class AppDelegate : public QObject
 {
@@ -42,6 +43,8 @@ public:
     // The default shortcut that shows or hides the drop-down.
     static inline const QString shortcutName = QStringLiteral("openMenuBar");
     static QKeySequence defaultShortcut() { return QKeySequence(Qt::SHIFT | Qt::ALT | Qt::CTRL | Qt::Key_O); }
+    // The shortcut the user chose, else the default.
+    static QKeySequence storedShortcut(const UserDefaults& defaults);
 
     AppDelegate(AppContext& context, Views views, ImportHandler importer, QObject* parent = nullptr);
     ~AppDelegate() override;

@@ -20,11 +20,31 @@
 #include "framework/ui/VisualEffectBackground.h"
 #include "platform/dispatch/Clock.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScreen>
+
+namespace {
+
+QKeySequence openWindowKeys()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_O);
+}
+
+QKeySequence settingsKeys()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Comma);
+}
+
+QKeySequence quitKeys()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Q);
+}
+
+} // namespace
 
 DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_context(context), m_controller(controller),
@@ -52,6 +72,21 @@ DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controll
         else if (m_lockedShown && (key == Keycode::returnKey || key == Keycode::enter))
             m_context.login.authenticate(LockScreen::reason());
     });
+    // The header's buttons answer the keys their tooltips name, while the header is on show.
+    const std::pair<QKeySequence, void (DropDownWindow::*)()> keyed[] = {
+        {openWindowKeys(), &DropDownWindow::openMainWindowRequested},
+        {settingsKeys(), &DropDownWindow::preferencesRequested},
+        {quitKeys(), &DropDownWindow::quitRequested}};
+    for (const auto& [keys, signal] : keyed) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, signal] {
+            if (!m_lockedShown)
+                Q_EMIT(this->*signal)();
+        });
+        addAction(action);
+    }
     connect(&m_context.tokens, &TokenUIModel::tokenListChanged, this, [this] { m_listChange.trigger(); });
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &DropDownWindow::updateContent);
     auto& prefs = m_context.prefs;
@@ -125,12 +160,12 @@ QWidget* DropDownWindow::buildHeader()
         void (DropDownWindow::*signal)();
     };
     const Button buttons[] = {
-        {"openWindowButton", QStringLiteral("uiwindow.split.2x1"), tr("Open Window"), tr("Open App"),
-         QKeySequence(Qt::CTRL | Qt::Key_O), &DropDownWindow::openMainWindowRequested},
-        {"settingsButton", QStringLiteral("slider.horizontal.3"), tr("Settings"), tr("Preferences"),
-         QKeySequence(Qt::CTRL | Qt::Key_Comma), &DropDownWindow::preferencesRequested},
-        {"quitButton", QStringLiteral("xmark.circle"), tr("Quit App."), tr("Quit App"),
-         QKeySequence(Qt::CTRL | Qt::Key_Q), &DropDownWindow::quitRequested},
+        {"openWindowButton", QStringLiteral("uiwindow.split.2x1"), tr("Open Window"), tr("Open App"), openWindowKeys(),
+         &DropDownWindow::openMainWindowRequested},
+        {"settingsButton", QStringLiteral("slider.horizontal.3"), tr("Settings"), tr("Preferences"), settingsKeys(),
+         &DropDownWindow::preferencesRequested},
+        {"quitButton", QStringLiteral("xmark.circle"), tr("Quit App."), tr("Quit App"), quitKeys(),
+         &DropDownWindow::quitRequested},
     };
     if (m_context.prefs.toolbarSmallIcons()) {
         row->setContentsMargins(8, 8, 8, 6);

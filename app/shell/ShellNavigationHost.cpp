@@ -136,3 +136,11 @@ QString ShellNavigationHost::versionLine() const
 {
     return QObject::tr("Version %1").arg(Globals::bundleShortVersionString());
 }
+
+std::optional<QKeySequence> ShellNavigationHost::dropDownShortcut() const
+{
+    // Only X11 lets a program grab a key for itself.
+    if (QGuiApplication::platformName() != u"xcb")
+        return std::nullopt;
+    return AppDelegate::storedShortcut(m_context.defaults);
+}

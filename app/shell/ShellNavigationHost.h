@@ -34,6 +34,7 @@ public:
     void quitApplication() override;
     void showModalAlert(const ModalAlertRequest& request) override;
     QString versionLine() const override;
+    std::optional<QKeySequence> dropDownShortcut() const override;
 
 private:
     AppContext& m_context;

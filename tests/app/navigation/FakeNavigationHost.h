@@ -65,6 +65,7 @@ public:
     void quitApplication() override { events.append(QStringLiteral("quit")); }
     void showModalAlert(const ModalAlertRequest& request) override { alerts.push_back(request); }
     QString versionLine() const override { return QStringLiteral("Version: 1.0.0 Build: (1)"); }
+    std::optional<QKeySequence> dropDownShortcut() const override { return shortcut; }
 
     bool firstRun = false;
     bool migration = false;
@@ -80,6 +81,7 @@ public:
     std::vector<std::pair<CKMessage, double>> banners;
     std::vector<ModalAlertRequest> alerts;
     QStringList events;
+    std::optional<QKeySequence> shortcut = QKeySequence(Qt::SHIFT | Qt::ALT | Qt::CTRL | Qt::Key_O);
 
 private:
     static bool defaultTrue(const QString& key)

@@ -1,0 +1,109 @@
+// What the welcome page and the drop-down tell the user, in the program as it is assembled: the keychain the user
+// chose, the shortcut that opens the drop-down, and the keys the drop-down's buttons name.
+#include "app/navigation/WelcomePage.h"
+#include "app/shell/DropDownWindow.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "platform/defaults/UserDefaults.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString labelText(const char* name)
+{
+    auto* label = RunningApp::find<QLabel>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+TEST(WelcomePage, NamesTheKeychainChosenOnTheFirstRun)
+{
+    // A first run with a cloud account: the first-run sheet over the welcome page.
+    RunningApp app({{{QStringLiteral("isFirstRun"), QJsonValue()}, {QStringLiteral("iCloudEnabled"), true}}, true});
+    WAIT_UNTIL(RunningApp::find<QRadioButton>(QStringLiteral("chooseLocal")) != nullptr);
+    WAIT_UNTIL(labelText("welcomeNotice") == QStringLiteral("No tokens found in the Cloud Keychain."));
+    RunningApp::find<QRadioButton>(QStringLiteral("chooseLocal"))->click();
+    RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) == nullptr);
+    ASSERT_FALSE(app.device().preferences().iCloudEnabled());
+    WAIT_UNTIL(labelText("welcomeNotice") == QStringLiteral("No tokens found in the Local Keychain."));
+}
+
+TEST(WelcomePage, WithoutAKeyGrabItNamesTheCommandToBind)
+{
+    // Offscreen, like Wayland, lets no program take a key of its own.
+    RunningApp app;
+    WAIT_UNTIL(!labelText("welcomeShortcutHint").isEmpty());
+    EXPECT_TRUE(labelText("welcomeShortcutHint").contains(QStringLiteral("orvane --toggle")))
+        << labelText("welcomeShortcutHint").toStdString();
+}
+
+TEST(WelcomePage, ShortcutHintFollowsTheUsersShortcut)
+{
+    const QKeySequence chosen(Qt::CTRL | Qt::ALT | Qt::Key_K);
+    EXPECT_EQ(WelcomePage::shortcutHint(chosen),
+              QStringLiteral("Use the Global shortcut \"%1\" to open the tray window. You can adjust it in the "
+                             "Settings.")
+                  .arg(chosen.toString(QKeySequence::NativeText)));
+    EXPECT_TRUE(WelcomePage::shortcutHint(std::nullopt).contains(QStringLiteral("\"orvane --toggle\"")));
+}
+
+struct KeyCase
+{
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.button; }
+    const char* button;
+    QKeyCombination keys;
+    const char* shortcut;
+};
+
+constexpr KeyCase kDropDownKeys[] = {
+    {"openWindowButton", Qt::CTRL | Qt::Key_O, "Ctrl+O"},
+    {"settingsButton", Qt::CTRL | Qt::Key_Comma, "Ctrl+,"},
+    {"quitButton", Qt::CTRL | Qt::Key_Q, "Ctrl+Q"},
+};
+
+class DropDownKeys : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(DropDownKeys, TheKeyATooltipNamesDoesWhatTheButtonDoes)
+{
+    RunningApp app({{{QStringLiteral("launchAsToolbar"), true}}, false, true});
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isVisible());
+    auto* button = dropDown->findChild<QAbstractButton*>(QString::fromLatin1(GetParam().button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->toolTip().contains(QString::fromLatin1(GetParam().shortcut)))
+        << button->toolTip().toStdString();
+
+    const QString name = QString::fromLatin1(GetParam().button);
+    auto outcome = [&] {
+        if (name == u"openWindowButton")
+            return app.mainWindow() && app.mainWindow()->isVisible();
+        if (name == u"settingsButton")
+            return RunningApp::find(QStringLiteral("prefsWindow")) != nullptr;
+        return false;
+    };
+    dropDown->activateWindow();
+    WAIT_UNTIL(dropDown->isActiveWindow());
+    // The quit itself is the application's; the keys ask for it as the button does.
+    QSignalSpy quits(dropDown, &DropDownWindow::quitRequested);
+    QTest::keyClick(dropDown, GetParam().keys.key(), GetParam().keys.keyboardModifiers());
+    if (name == u"quitButton")
+        EXPECT_EQ(quits.count(), 1);
+    else
+        WAIT_UNTIL(outcome());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DropDownKeys, ::testing::ValuesIn(kDropDownKeys),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+} // namespace
