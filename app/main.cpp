@@ -2,9 +2,8 @@
 #include "app/AppLog.h"
 #include "app/device/Device.h"
 #include "app/device/QuitAfterListPaint.h"
-#include "app/device/StartOptions.h"
 #include "app/shell/AppDelegate.h"
-#include "app/shell/LaunchRequest.h"
+#include "app/shell/CommandLine.h"
 #include "app/shell/OrvaneApp.h"
 #include "app/shell/SecretArguments.h"
 #include "app/shell/SingleInstance.h"
@@ -15,16 +14,31 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    // Usage, version and refusals need no display, so they are answered before the GUI starts; only arguments the
+    // parser refuses are read again once Qt has taken its own options (-style, -platform, ...) out.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CommandLine commandLine = CommandLine::parse(arguments);
+    if (commandLine.action != CommandLine::Action::refuse)
+        if (const auto status = commandLine.answer())
+            return *status;
+
+    QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("orvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane/orvane.svg")));
 
-    const QStringList arguments = QApplication::arguments().mid(1);
+    if (commandLine.action == CommandLine::Action::refuse)
+        commandLine = CommandLine::parse(QApplication::arguments());
+    if (const auto status = commandLine.answer())
+        return *status;
     SecretArguments::wipe(argc, argv);
-    const StartOptions options = StartOptions::parse(arguments);
-    const LaunchRequest request = LaunchRequest::parse(arguments);
+    for (const QString& argument : std::as_const(commandLine.ignored))
+        qCWarning(lcApp) << "ignoring an argument that is neither an option nor a link:" << argument;
+    const StartOptions& options = commandLine.options;
+    const LaunchRequest& request = commandLine.request;
     const QString socketPath = options.socketPath(SingleInstance::defaultSocketPath());
     if (SingleInstance::forward(socketPath, request))
         return 0;

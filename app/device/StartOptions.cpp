@@ -1,22 +1,5 @@
 #include "app/device/StartOptions.h"
 
-#include <QDir>
-
-StartOptions StartOptions::parse(const QStringList& arguments)
-{
-    StartOptions options;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == u"--quit-after-first-paint")
-            options.quitAfterFirstPaint = true;
-        else if (argument == u"--profile" && i + 1 < arguments.size() && !arguments.at(i + 1).isEmpty())
-            options.profile = QDir(arguments.at(++i)).absolutePath();
-        else if (argument.startsWith(u"--profile=") && argument.size() > 10)
-            options.profile = QDir(argument.mid(10)).absolutePath();
-    }
-    return options;
-}
-
 DeviceEnvironment StartOptions::environment() const
 {
     if (!profile)

@@ -6,20 +6,17 @@
 //                                           account, and its own single-instance socket
 //     orvane --profile /tmp/p --quit-after-first-paint   exits once the token list has painted
 //
-// Without --profile the device comes from the process environment, as for every user start.
+// Without --profile the device comes from the process environment, as for every user start. The command line
+// (app/shell/CommandLine) fills them in.
 #include "platform/folders/DeviceEnvironment.h"
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 struct StartOptions
 {
     std::optional<QString> profile;
     bool quitAfterFirstPaint = false;
-
-    // The program's arguments without the program name; other arguments are left to the launch request.
-    static StartOptions parse(const QStringList& arguments);
 
     [[nodiscard]] DeviceEnvironment environment() const;
     // The profile's own socket, so a run on a profile never reaches the user's running Orvane.

@@ -14,18 +14,6 @@ bool startsWithScheme(const QString& url, QLatin1String prefix)
 
 } // namespace
 
-LaunchRequest LaunchRequest::parse(const QStringList& arguments)
-{
-    LaunchRequest request;
-    for (const QString& argument : arguments) {
-        if (argument == u"--toggle")
-            request.toggle = true;
-        else if (!argument.startsWith(u'-') && argument.contains(u"://"))
-            request.urls.append(argument);
-    }
-    return request;
-}
-
 QByteArray LaunchRequest::encode() const
 {
     QJsonObject object;

@@ -11,9 +11,6 @@ struct LaunchRequest
     bool toggle = false; // --toggle: show or hide the drop-down of the running instance
     QStringList urls;    // opened URLs, in order
 
-    // The program's arguments without the program name; unknown options are ignored.
-    static LaunchRequest parse(const QStringList& arguments);
-
     // Larger than any migration URL a QR code holds, small enough that a stray client cannot make us hold much.
     static constexpr qsizetype maxMessageBytes = 256 * 1024;
 

@@ -8,13 +8,10 @@
 
 namespace {
 
-TEST(LaunchRequest, ParsesToggleAndUrlsAndSurvivesTheSocket)
+TEST(LaunchRequest, SurvivesTheSocket)
 {
-    const auto request =
-        LaunchRequest::parse({QStringLiteral("--toggle"), QStringLiteral("otpauth://totp/A:b?secret=X"),
-                              QStringLiteral("--unknown"), QStringLiteral("notes.txt")});
-    EXPECT_TRUE(request.toggle);
-    EXPECT_EQ(request.urls, QStringList{QStringLiteral("otpauth://totp/A:b?secret=X")});
+    const LaunchRequest request{true,
+                                {QStringLiteral("otpauth://totp/A:b?secret=X"), QStringLiteral("orvane://viewer")}};
     EXPECT_EQ(LaunchRequest::decode(request.encode()), request);
     EXPECT_EQ(LaunchRequest::decode(LaunchRequest{}.encode()), LaunchRequest{});
 }

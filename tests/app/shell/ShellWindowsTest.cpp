@@ -300,12 +300,12 @@ TEST_F(ShellWindows, TheAboutCommandKeepsOneWindowThatEscapeCloses)
 TEST_F(ShellWindows, OpenedUrlsReachTheImportPageAndTheViewerOnlyShowsTheWindow)
 {
     window->close();
-    delegate->handleRequest(LaunchRequest::parse({QStringLiteral("orvane://viewer")}));
+    delegate->handleRequest(LaunchRequest{false, {QStringLiteral("orvane://viewer")}});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(imported.isEmpty());
 
     const QString url = QStringLiteral("otpauth://totp/ACME:jo?secret=JBSWY3DPEHPK3PXP");
-    delegate->handleRequest(LaunchRequest::parse({url}));
+    delegate->handleRequest(LaunchRequest{false, {url}});
     EXPECT_TRUE(QTest::qWaitFor([this] { return !imported.isEmpty(); }));
     EXPECT_EQ(imported, QStringList{url});
     ASSERT_FALSE(fixture.navigator.pages.isEmpty());
@@ -319,7 +319,7 @@ TEST_F(ShellWindows, ALinkOpenedWhileLockedIsImportedAfterTheLogin)
     fixture.prefs.setProtectApp(true);
     ASSERT_TRUE(window->lockScreenShown());
     const QString url = QStringLiteral("otpauth://totp/ACME:jo?secret=JBSWY3DPEHPK3PXP");
-    delegate->handleRequest(LaunchRequest::parse({url}));
+    delegate->handleRequest(LaunchRequest{false, {url}});
     // The import would run on the next turns; nothing may happen behind the lock screen.
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
