@@ -27,10 +27,10 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/loginitems/NoLoginItem.h"
 #include "platform/loginitems/XdgAutostart.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -43,11 +43,14 @@ StateMessageCheck& stateMessageCheck()
     return check;
 }
 
-// The launcher a login starts: installed beside the program, else found on the PATH.
-QStringList launcherCommand()
+// One login item per user, as one Orvane runs per user: it belongs to the profile that wrote it, named by its
+// settings folder, and starts Orvane on that profile.
+std::unique_ptr<LoginItem> loginItemFor(const DeviceEnvironment& device)
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-launcher");
-    return {QFileInfo(beside).isExecutable() ? beside : QStringLiteral("orvane-launcher")};
+    if (!device.autostartHome)
+        return std::make_unique<NoLoginItem>(QObject::tr("A throw-away profile (--profile) does not start at login."));
+    return std::make_unique<XdgAutostart>(*device.autostartHome, QStringList{device.launcherProgram},
+                                          device.deviceVariables, QFileInfo(device.configDir).absoluteFilePath());
 }
 
 } // namespace
@@ -111,7 +114,7 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
     hooks.hasCloudTokens = [this] {
         return m_environment.cloudAccountDir && !m_store->scoped(true).listItems().isEmpty();
     };
-    m_loginItem = std::make_unique<XdgAutostart>(XdgAutostart::userConfigHome(), launcherCommand());
+    m_loginItem = loginItemFor(m_environment);
     m_preferences = std::make_unique<PreferencesUIModel>(*m_defaults, m_loginItem.get(), NotificationCenter::instance(),
                                                          std::move(hooks));
 

@@ -10,6 +10,8 @@ DeviceEnvironment StartOptions::environment() const
     device.cloudAccountDir = std::nullopt;
     // A throw-away profile must not leave a key in the user's desktop keyring.
     device.keyStore = KeychainKey::Policy::fileOnly;
+    // Nor touch the user's login item.
+    device.autostartHome = std::nullopt;
     return device;
 }
 

@@ -65,20 +65,15 @@ QHash<QString, QString> readEntryGroup(const QByteArray& text)
     return keys;
 }
 
+const QString ownerKey = QStringLiteral("X-Orvane-Profile");
+
 } // namespace
 
-XdgAutostart::XdgAutostart(QString configHome, QStringList command, QString entryName)
-    : m_configHome(std::move(configHome)), m_command(std::move(command)), m_entryName(std::move(entryName))
+XdgAutostart::XdgAutostart(QString configHome, QStringList command, QStringList environment, QString owner,
+                           QString entryName)
+    : m_configHome(std::move(configHome)), m_command(std::move(command)), m_environment(std::move(environment)),
+      m_owner(std::move(owner)), m_entryName(std::move(entryName))
 {
-}
-
-QString XdgAutostart::userConfigHome()
-{
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base-directory rules ignore a relative path.
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
-        return configured;
-    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 QString XdgAutostart::entryPath() const
@@ -88,30 +83,73 @@ QString XdgAutostart::entryPath() const
 
 QString XdgAutostart::execLine() const
 {
+    QStringList arguments = m_command;
+    // The variables go through env, which the desktop finds on the PATH like any program.
+    if (!m_environment.isEmpty())
+        arguments = QStringList{QStringLiteral("env")} + m_environment + m_command;
     QStringList quoted;
-    for (const QString& argument : m_command)
+    for (const QString& argument : std::as_const(arguments))
         quoted << quoteArgument(argument);
     return escapeValue(quoted.join(u' '));
 }
 
 QByteArray XdgAutostart::entryText() const
 {
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=Orvane Launcher\n"
-                                        "Comment=Opens Orvane when you log in\n"
-                                        "Exec=%1\n"
-                                        "Icon=orvane\n"
-                                        "Terminal=false\n"
-                                        "NoDisplay=true\n"
-                                        "X-GNOME-Autostart-enabled=true\n")
-                             .arg(execLine());
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Orvane Launcher\n"
+                                  "Comment=Opens Orvane when you log in\n"
+                                  "Exec=%1\n"
+                                  "Icon=orvane\n"
+                                  "Terminal=false\n"
+                                  "NoDisplay=true\n"
+                                  "X-GNOME-Autostart-enabled=true\n")
+                       .arg(execLine());
+    if (!m_owner.isEmpty())
+        text += ownerKey + u'=' + escapeValue(m_owner) + u'\n';
     return text.toUtf8();
+}
+
+std::optional<QHash<QString, QString>> XdgAutostart::readEntry() const
+{
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return readEntryGroup(file.readAll());
+}
+
+std::optional<QString> XdgAutostart::otherOwner(const QHash<QString, QString>& keys) const
+{
+    // An entry that names no owner predates owners; whoever finds it may take it over.
+    const QString owner = keys.value(ownerKey);
+    if (owner.isEmpty() || owner == escapeValue(m_owner))
+        return std::nullopt;
+    return owner;
+}
+
+std::optional<QString> XdgAutostart::programProblem() const
+{
+    const QString program = m_command.value(0);
+    const QFileInfo info(program);
+    if (program.isEmpty() || !info.exists())
+        return QStringLiteral("%1 does not exist; install Orvane together with its launcher")
+            .arg(program.isEmpty() ? QStringLiteral("the launcher") : program);
+    if (!info.isFile() || !info.isExecutable())
+        return QStringLiteral("%1 is not an executable program").arg(program);
+    return std::nullopt;
 }
 
 std::optional<QString> XdgAutostart::setEnabled(bool enabled)
 {
     const QString path = entryPath();
+    const auto existing = readEntry();
+    if (const auto owner = existing ? otherOwner(*existing) : std::nullopt) {
+        if (!enabled)
+            return std::nullopt; // not ours to remove; this owner is not started at login either way
+        qCWarning(lcLoginItems) << "the autostart entry belongs to another profile:" << path << *owner;
+        return QStringLiteral("Another Orvane profile (%1) starts at login; untick it there first. Its entry: %2")
+            .arg(*owner, path);
+    }
     if (!enabled) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
@@ -119,6 +157,10 @@ std::optional<QString> XdgAutostart::setEnabled(bool enabled)
             return QStringLiteral("%1: %2").arg(path, file.errorString());
         }
         return std::nullopt;
+    }
+    if (const auto problem = programProblem()) {
+        qCWarning(lcLoginItems).noquote() << "no autostart entry written:" << *problem;
+        return *problem;
     }
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
@@ -139,14 +181,13 @@ std::optional<QString> XdgAutostart::setEnabled(bool enabled)
 
 bool XdgAutostart::isEnabled() const
 {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const auto keys = readEntry();
+    if (!keys || otherOwner(*keys))
         return false;
-    const QHash<QString, QString> keys = readEntryGroup(file.readAll());
     // Desktop settings switch an entry off in place with Hidden or the GNOME key rather than deleting it; an entry
-    // that starts another program (an older install's path) does not start this one.
-    return keys.value(QStringLiteral("Type")) == QLatin1String("Application") &&
-           keys.value(QStringLiteral("Hidden")) != QLatin1String("true") &&
-           keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) != QLatin1String("false") &&
-           keys.value(QStringLiteral("Exec")) == execLine();
+    // that starts another program (an older install's path), or a program that is gone, starts nothing of ours.
+    return keys->value(QStringLiteral("Type")) == QLatin1String("Application") &&
+           keys->value(QStringLiteral("Hidden")) != QLatin1String("true") &&
+           keys->value(QStringLiteral("X-GNOME-Autostart-enabled")) != QLatin1String("false") &&
+           keys->value(QStringLiteral("Exec")) == execLine() && !programProblem();
 }

@@ -17,8 +17,12 @@ namespace {
 TEST(AssembledDevice, ABatchImportIsAnnouncedOnceWithItsCount)
 {
     TempDevice folders;
-    Device device(
-        DeviceEnvironment{folders.home(), folders.home(), folders.cloudAccount(), KeychainKey::Policy::fileOnly});
+    DeviceEnvironment environment;
+    environment.configDir = folders.home();
+    environment.dataDir = folders.home();
+    environment.cloudAccountDir = folders.cloudAccount();
+    environment.keyStore = KeychainKey::Policy::fileOnly;
+    Device device(environment);
     device.configure(QStringLiteral("A0000000-0000-4000-8000-00000000000A"), QStringLiteral("Desk"), true);
     device.registerForRemoteNotifications(QStringLiteral("A0000000-0000-4000-8000-00000000000A"));
     device.refreshAccountStatus();

@@ -19,7 +19,8 @@ struct ModelFixture
 {
     QTemporaryDir dir;
     UserDefaults defaults{dir.path() + QStringLiteral("/defaults.json")};
-    XdgAutostart autostart{dir.path() + QStringLiteral("/config"), {QStringLiteral("/usr/bin/orvane-launcher")}};
+    // The launcher the entry starts must exist: /bin/true stands in for it.
+    XdgAutostart autostart{dir.path() + QStringLiteral("/config"), {QStringLiteral("/bin/true")}};
 };
 
 struct PropertyRow
