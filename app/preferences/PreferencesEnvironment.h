@@ -51,4 +51,6 @@ struct PreferencesEnvironment
     std::optional<QString> cloudFolder;
     std::function<std::optional<CKAccountStatus>()> accountStatus;
     std::function<bool()> isAccountUsable;
+    // Whether the desktop keyring refused or did not answer in this run.
+    std::function<bool()> keyringRefused;
 };

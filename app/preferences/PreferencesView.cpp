@@ -111,7 +111,7 @@ QWidget* PreferencesView::makePage(prefsSwitcher page, PreferencesEnvironment& e
     case prefsSwitcher::messages:
         return new PrefsMessagesView(env, parent);
     case prefsSwitcher::security:
-        return new PrefsSecurityView(env.prefs, env.login, parent);
+        return new PrefsSecurityView(env.prefs, env.login, env.keyringRefused && env.keyringRefused(), parent);
     case prefsSwitcher::icloud:
         return new PrefsCloudView(env, parent);
     }

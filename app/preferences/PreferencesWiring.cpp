@@ -37,6 +37,8 @@ AppDelegate::ViewFactory preferencesViewFactory(Device& device, std::function<Ap
         env.cloudFolder = device.environment().cloudAccountDir;
         env.accountStatus = [] { return iCloudConnection::shared().accountStatus(); };
         env.isAccountUsable = [] { return iCloudConnection::shared().isAccountUsable(); };
+        if (device.environment().keyStore != KeychainKey::Policy::fileOnly)
+            env.keyringRefused = &KeychainKey::keyringRefused;
         // The bar runs from edge to edge.
         if (parent && parent->layout())
             parent->layout()->setContentsMargins(0, 0, 0, 0);

@@ -2,9 +2,15 @@
 
 #include "platform/keychain/ItemSealer.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QThread>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -12,6 +18,8 @@
 #include <openssl/crypto.h>
 #include <qt6keychain/keychain.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcKeychainKey, "orvane.platform.keychain.key")
 
 namespace KeychainKey {
 namespace {
@@ -24,6 +32,7 @@ struct JobOutcome
 {
     bool finished = false;
     QKeychain::Error error = QKeychain::OtherError;
+    QString errorText;
     QByteArray data;
 };
 
@@ -44,8 +53,25 @@ QObject* keyringContext()
     return context;
 }
 
+// Set once the keyring has refused (a cancelled prompt) or not answered; from then on this run asks it nothing, so
+// one start shows the user at most one prompt that goes unanswered.
+std::atomic<bool> keyringGaveUp = false;
+
+void giveUpOnKeyring(const JobOutcome& outcome)
+{
+    if (keyringGaveUp.exchange(true))
+        return;
+    const QString why = outcome.finished ? outcome.errorText : QStringLiteral("no answer");
+    qCWarning(lcKeychainKey).noquote() << QStringLiteral("the desktop keyring refused or did not answer (%1); Orvane "
+                                                         "does not ask it again until it starts again, and a keychain "
+                                                         "key it does not hold yet stays in its key file meanwhile")
+                                              .arg(why);
+}
+
 JobOutcome runJob(const std::function<QKeychain::Job*()>& make)
 {
+    if (keyringGaveUp)
+        return {};
     auto promise = std::make_shared<std::promise<JobOutcome>>();
     std::future<JobOutcome> future = promise->get_future();
     QMetaObject::invokeMethod(keyringContext(), [make, promise] {
@@ -56,6 +82,7 @@ JobOutcome runJob(const std::function<QKeychain::Job*()>& make)
             JobOutcome outcome;
             outcome.finished = true;
             outcome.error = job->error();
+            outcome.errorText = job->errorString();
             if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job))
                 outcome.data = read->binaryData();
             promise->set_value(outcome);
@@ -63,9 +90,32 @@ JobOutcome runJob(const std::function<QKeychain::Job*()>& make)
         });
         job->start();
     });
-    if (future.wait_for(std::chrono::milliseconds(secretServiceTimeoutMs)) != std::future_status::ready)
-        return {};
-    return future.get();
+    JobOutcome outcome;
+    if (future.wait_for(std::chrono::milliseconds(secretServiceTimeoutMs)) == std::future_status::ready)
+        outcome = future.get();
+    if (!outcome.finished || (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound))
+        giveUpOnKeyring(outcome);
+    return outcome;
+}
+
+// Whether the Secret Service holds the entry in a locked keyring. A read answers "not found" when the user cancels
+// the unlock prompt, which must not pass for a key that is gone. Searching prompts for nothing.
+bool heldLocked(const QString& entry)
+{
+    static const QMetaType registered = qDBusRegisterMetaType<QMap<QString, QString>>();
+    Q_UNUSED(registered)
+    // The attributes the keyring library files an entry under. A plain call: an interface object would introspect
+    // the service and keep what it learnt for the rest of the run.
+    const QMap<QString, QString> attributes{{QStringLiteral("user"), entry},
+                                            {QStringLiteral("server"), secretServiceName}};
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(attributes);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(search, QDBus::Block, secretServiceTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return false;
+    return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
 }
 
 bool writeAll(int fd, const QByteArray& data)
@@ -148,8 +198,14 @@ Lookup readSecretService(const QString& entry, QByteArray& key)
     });
     if (!outcome.finished)
         return Lookup::failed;
-    if (outcome.error == QKeychain::EntryNotFound)
-        return Lookup::absent;
+    if (outcome.error == QKeychain::EntryNotFound) {
+        if (!heldLocked(entry))
+            return Lookup::absent;
+        JobOutcome withheld = outcome;
+        withheld.errorText = QStringLiteral("the keyring stayed locked");
+        giveUpOnKeyring(withheld);
+        return Lookup::failed;
+    }
     if (outcome.error != QKeychain::NoError || outcome.data.size() != ItemSealer::keySize)
         return Lookup::failed;
     key = outcome.data;
@@ -164,7 +220,21 @@ bool writeSecretService(const QString& entry, const QByteArray& key)
         job->setBinaryData(key);
         return job;
     });
-    return outcome.finished && outcome.error == QKeychain::NoError;
+    if (!outcome.finished || outcome.error != QKeychain::NoError)
+        return false;
+    // A keyring can report a dismissed prompt as done; a key it does not give back would be lost with this run.
+    QByteArray back;
+    const bool stored = readSecretService(entry, back) == Lookup::found && back == key;
+    OPENSSL_cleanse(back.data(), size_t(back.size()));
+    if (!stored && !keyringGaveUp.exchange(true))
+        qCWarning(lcKeychainKey) << "the desktop keyring did not keep a key it took; Orvane does not ask it again "
+                                    "until it starts again";
+    return stored;
+}
+
+bool keyringRefused()
+{
+    return keyringGaveUp;
 }
 
 bool deleteSecretService(const QString& entry)

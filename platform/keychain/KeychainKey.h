@@ -27,9 +27,15 @@ Lookup readFile(const QString& path, QByteArray& key);
 bool createFile(const QString& path, QByteArray& key);
 
 // The desktop's secret store, under an entry named after the database folder. `failed` means no store answered.
+// Once the store refuses (the user cancelled its prompt) or does not answer, every later call of this run fails at
+// once without asking it: one start never shows the user a prompt storm. A key that a locked keyring holds but did
+// not give out (its unlock prompt cancelled) reads as failed, never as absent. A write counts only when the key
+// reads back.
 QString secretServiceEntry(const QString& dir);
 Lookup readSecretService(const QString& entry, QByteArray& key);
 bool writeSecretService(const QString& entry, const QByteArray& key);
 bool deleteSecretService(const QString& entry);
+// Whether the secret store refused or did not answer in this run (and is no longer asked).
+bool keyringRefused();
 
 } // namespace KeychainKey

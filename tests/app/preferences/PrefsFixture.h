@@ -67,6 +67,7 @@ struct PrefsFixture
     GlobalHotkey::Result grabResult = GlobalHotkey::Result::registered;
     bool desktopGrabs = true;
     bool accountUsable = true;
+    bool keyringRefused = false;
 
     std::unique_ptr<QWidget> window;
     PreferencesView* view = nullptr;
@@ -93,6 +94,7 @@ struct PrefsFixture
             return std::optional(accountUsable ? CKAccountStatus::available : CKAccountStatus::noAccount);
         };
         env.isAccountUsable = [this] { return accountUsable; };
+        env.keyringRefused = [this] { return keyringRefused; };
         return env;
     }
 

@@ -172,4 +172,18 @@ TEST_F(PrefsPages, WithoutKeyGrabsTheToggleCommandIsShown)
     EXPECT_TRUE(message->text().contains(QStringLiteral("orvane --toggle")));
 }
 
+TEST_F(PrefsPages, TheSecurityPageSaysWhenTheKeyringWasNotUsed)
+{
+    openAt(prefsSwitcher::security);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("keyringNotice")), nullptr);
+    restart();
+    keyringRefused = true;
+    openAt(prefsSwitcher::security);
+    auto* notice = find<QLabel>(QStringLiteral("keyringNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    for (const char* part : {"keychain.key", "ORVANE_KEYCHAIN_KEYSTORE=file"})
+        EXPECT_TRUE(notice->text().contains(QLatin1String(part))) << part;
+}
+
 } // namespace
