@@ -9,6 +9,7 @@
 #include "platform/assembly/SharedInstance.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -305,6 +306,8 @@ KeychainMigrator::MoveResult KeychainMigrator::moveSelected(keychains from)
         m_parts.alert.show(AppErrors::exportNoTokens);
         return result;
     }
+    if (!targetOpens(otherKeychain(from)))
+        return result;
 
     // After the target's last row, so the moved tokens follow its own instead of clashing with them.
     qint64 nextRow = 0;
@@ -364,6 +367,33 @@ bool KeychainMigrator::finishesInterruptedMove(const TokenModel& token, keychain
         return false;
     const TokenModelPtr there = decodeItem(*existing);
     return there && there->id == token.id && there->Secret == token.Secret;
+}
+
+bool KeychainMigrator::targetOpens(keychains to)
+{
+    const KeychainWrapper target = m_parts.store.scoped(isSynchronizable(to));
+    const OSStatus status = target.listing().status;
+    if (status == errSecSuccess || status == errSecItemNotFound)
+        return true;
+    // Each token would be refused in turn, and the reason would read like a clash of accounts.
+    const QString folder = target.keychain().folder(isSynchronizable(to)).value_or(QString());
+    qCWarning(lcMigration) << "the keychain to move into does not open:" << folder << status;
+    if (status == errSecNoSuchKeychain)
+        m_parts.alert.showManual(tr("No Cloud Account"),
+                                 tr("This computer has no cloud account, so there is no Cloud Keychain to move "
+                                    "tokens into. Nothing was moved."),
+                                 tr("Start Orvane with a cloud account folder (ORVANE_CLOUD_DIR, or leave it unset "
+                                    "for the default one) to use the Cloud Keychain."),
+                                 std::nullopt, std::nullopt);
+    else
+        m_parts.alert.showManual(tr("Keychain cannot be opened"),
+                                 (QFileInfo(folder).exists() && !QFileInfo(folder).isDir()
+                                      ? tr("The keychain to move into cannot be opened: %1 is a file, not a folder.")
+                                      : tr("The keychain to move into (%1) cannot be opened."))
+                                         .arg(folder) +
+                                     u' ' + tr("Nothing was moved."),
+                                 tr("Once that keychain opens, move the tokens again."), std::nullopt, std::nullopt);
+    return false;
 }
 
 void KeychainMigrator::report(const MoveResult& result)

@@ -125,6 +125,8 @@ private:
     void report(const MoveResult& result);
     // Tells the user of a token whose copies in the two keychains hold different secrets.
     void reportSplitTokens();
+    // Whether the keychain to move into opens; says why when it does not (no cloud account, a damaged keychain).
+    bool targetOpens(keychains to);
     void setTokensLoaded(bool loaded);
     void ensureLoaded();
 

@@ -11,6 +11,7 @@
 #include "platform/assembly/SharedInstance.h"
 #include "platform/pasteboard/Pasteboard.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -99,6 +100,22 @@ void TokenUIModel::showKeychainAlert(bool cloud)
 {
     const QString which =
         cloud ? QStringLiteral("The cloud account's keychain") : QStringLiteral("This computer's keychain");
+    // A folder that cannot be had is no key or damage to look for.
+    const QString folder = m_store.keychain().folder(cloud).value_or(QString());
+    if (const QFileInfo info(folder); !info.isDir()) {
+        const QString text = which + QStringLiteral(" cannot be opened: its folder ") + folder +
+                             (info.exists() ? QStringLiteral(" is a file, not a folder.")
+                                            : QStringLiteral(" does not exist and cannot be created.")) +
+                             QStringLiteral(" No token can be shown or saved until it opens.");
+        const QString setting = cloud ? QStringLiteral("ORVANE_CLOUD_DIR") : QStringLiteral("ORVANE_HOME");
+        const QString explain = QStringLiteral("Nothing was changed or deleted. Move what stands in the way, or start "
+                                               "Orvane with ") +
+                                setting +
+                                QStringLiteral(" naming a folder, then start Orvane again.\n\nCloud "
+                                               "synchronisation is halted.");
+        m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
+        return;
+    }
     const QString text = which + QStringLiteral(" (") + keychainLocation(cloud) +
                          QStringLiteral(") cannot be opened: its key is missing or belongs to another keychain, or the "
                                         "database is damaged or gone while its key is still there. No token can be "

@@ -1,6 +1,7 @@
 // The keychain mover on two real keychain files: loading, duplicates, moves each way, refusals, the change message.
 #include "tests/app/migration/MoverFixture.h"
 
+#include <QFile>
 #include <QSet>
 #include <QSignalSpy>
 #include <QThread>
@@ -243,6 +244,47 @@ TEST_F(KeychainMoverTest, ATokenWithAnotherSecretInEachKeychainIsADuplicateRepor
     EXPECT_EQ(issuersIn(keychains::local), QStringList{u"Other"_s});
     EXPECT_EQ(readItem(token->TokenID, true)->password, secretA);
 }
+
+// Moving to the cloud where this computer has no Cloud Keychain names that, not a clash of accounts.
+struct MissingCloud
+{
+    const char* name;
+    bool accountFolderIsAFile; // else no cloud account at all
+    const char* title;
+    const char* cause;
+};
+
+class MoveToAMissingCloud : public MoverFixture, public ::testing::WithParamInterface<MissingCloud>
+{
+};
+
+TEST_P(MoveToAMissingCloud, SaysWhyAndMovesNothing)
+{
+    const MissingCloud& row = GetParam();
+    const QString file = device.home() + u"/not-a-folder"_s;
+    QFile blocker(file);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Keychain keychain(device.home(), row.accountFolderIsAFile ? std::optional(file) : std::nullopt,
+                      KeychainKey::Policy::fileOnly);
+    KeychainWrapper local(keychain);
+    const auto token = makeToken(u"Stay"_s, u"a"_s, secretA, 0, 0);
+    ASSERT_TRUE(local.scoped(false).addItem(secretA, token->TokenID, QString(), token->jsonText(false), QString()));
+
+    KeychainMigrator m({local, root, alert, {}, {}});
+    ASSERT_EQ(m.selectedCount(keychains::local), 1);
+    EXPECT_EQ(m.moveSelectedToCloud().moved, 0);
+    EXPECT_EQ(alert.title, QString::fromLatin1(row.title));
+    EXPECT_TRUE(alert.text.contains(QString::fromLatin1(row.cause))) << alert.text.toStdString();
+    EXPECT_FALSE(alert.explain.contains(u"same account"_s)) << alert.explain.toStdString();
+    EXPECT_TRUE(local.scoped(false).readItem(token->TokenID).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clouds, MoveToAMissingCloud,
+                         ::testing::Values(MissingCloud{"NoAccount", false, "No Cloud Account", "no cloud account"},
+                                           MissingCloud{"AccountFolderIsAFile", true, "Keychain cannot be opened",
+                                                        "is a file, not a folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeychainMoverTest, DeletingADuplicateRemovesOnlyThatSideAndReportsAFailure)
 {

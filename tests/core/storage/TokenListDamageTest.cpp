@@ -153,6 +153,23 @@ TEST_P(TokenListUnopenableKeychain, IsReportedAndLosesNothingOnceRepaired)
 INSTANTIATE_TEST_SUITE_P(Damages, TokenListUnopenableKeychain, ::testing::ValuesIn(damageRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ORVANE_CLOUD_DIR naming a plain file: the alert says so, not that a key is missing or a database damaged.
+TEST_F(TokenListFixture, AnAccountFolderThatIsAFileIsNamedAsTheCause)
+{
+    const QString file = device.home() + u"/cloud-is-a-file"_s;
+    overwrite(file, "not a folder");
+    Keychain keychain(device.home(), file, KeychainKey::Policy::fileOnly);
+    TokenUIModel blocked(partsOn(keychain));
+    root.setICloudEnabled(true);
+    blocked.loadTokens();
+    EXPECT_EQ(root.appStateError, appStateErrors::fatal);
+    ASSERT_TRUE(alert.isPresented());
+    EXPECT_EQ(alert.title, u"Keychain cannot be opened"_s);
+    EXPECT_TRUE(alert.text.contains(file + u" is a file, not a folder."_s)) << alert.text.toStdString();
+    EXPECT_TRUE(alert.explain.contains(u"ORVANE_CLOUD_DIR"_s)) << alert.explain.toStdString();
+    EXPECT_FALSE(alert.explain.contains(u"keychain.key"_s)) << "no key to put back";
+}
+
 enum class Broken { tamperedValue, undecodableSecret };
 struct BrokenRow
 {
