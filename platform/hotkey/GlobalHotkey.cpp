@@ -1,6 +1,8 @@
 #include "platform/hotkey/GlobalHotkey.h"
 
-#include <QGuiApplication>
+#include "platform/x11/X11Connection.h"
+
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -8,15 +10,6 @@
 Q_LOGGING_CATEGORY(lcHotkey, "orvane.platform.hotkey")
 
 namespace {
-
-xcb_connection_t* x11Connection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_window_t rootWindow(xcb_connection_t* connection)
 {

@@ -1,6 +1,7 @@
 #include "platform/windows/TaskbarHint.h"
 
-#include <QGuiApplication>
+#include "platform/x11/X11Connection.h"
+
 #include <QLoggingCategory>
 #include <QWindow>
 #include <algorithm>
@@ -13,15 +14,6 @@
 Q_LOGGING_CATEGORY(lcWindows, "orvane.platform.windows")
 
 namespace {
-
-xcb_connection_t* x11Connection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
