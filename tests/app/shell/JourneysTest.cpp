@@ -4,27 +4,12 @@
 // against liboath; opened links reach the import review.
 #include "tests/app/shell/RunningOrvane.h"
 #include "tests/messages/MigrationPayloads.h"
+#include "tests/support/OathCode.h"
 
 #include <QRegularExpression>
 #include <ctime>
-#include <liboath/oath.h>
 
 namespace {
-
-// liboath's code for a Base32 secret at `moment`: 6 digits, 30-second steps, SHA-1.
-QString oathCode(const QString& base32, time_t moment)
-{
-    char* raw = nullptr;
-    size_t rawLength = 0;
-    const QByteArray text = base32.toLatin1();
-    if (oath_base32_decode(text.constData(), size_t(text.size()), &raw, &rawLength) != OATH_OK)
-        return QString();
-    char code[10] = {};
-    const int rc = oath_totp_generate(raw, rawLength, moment, OATH_TOTP_DEFAULT_TIME_STEP_SIZE,
-                                      OATH_TOTP_DEFAULT_START_TIME, 6, code);
-    free(raw);
-    return rc == OATH_OK ? QString::fromLatin1(code) : QString();
-}
 
 struct Token
 {
@@ -45,14 +30,8 @@ protected:
         RunningOrvane::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_EQ(oath_init(), OATH_OK);
         startOrvane();
         ASSERT_TRUE(waitFor([this] { return mainWindowShown(); })) << appLog().toStdString();
-    }
-    void TearDown() override
-    {
-        RunningOrvane::TearDown();
-        oath_done();
     }
     // Copying in the last seconds of a period is refused by default; these journeys copy whenever they like.
     QByteArray extraDefaults() const override { return R"(, "enableCopyProtection": false)"; }

@@ -10,6 +10,7 @@
 #include "core/token/Base32.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/OathCode.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -20,25 +21,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <liboath/oath.h>
 #include <memory>
 
 namespace {
-
-// liboath's code for a Base32 secret at `moment`, 6 digits, 30-second steps, SHA-1.
-QString referenceCode(const QString& base32, double moment)
-{
-    char* raw = nullptr;
-    size_t rawLength = 0;
-    const QByteArray text = base32.toLatin1();
-    if (oath_base32_decode(text.constData(), size_t(text.size()), &raw, &rawLength) != OATH_OK)
-        return QString();
-    char code[10] = {};
-    const int rc = oath_totp_generate(raw, rawLength, static_cast<time_t>(moment), OATH_TOTP_DEFAULT_TIME_STEP_SIZE,
-                                      OATH_TOTP_DEFAULT_START_TIME, 6, code);
-    free(raw);
-    return rc == OATH_OK ? QString::fromLatin1(code) : QString();
-}
 
 // The main window as the navigation hosts the token pages: one page at a time, built on entry.
 class EndToEndTest : public TokenViewFixture
@@ -46,7 +31,6 @@ class EndToEndTest : public TokenViewFixture
 protected:
     EndToEndTest()
     {
-        EXPECT_EQ(oath_init(), OATH_OK);
         list.setPasteboard(&clipboard); // the desktop's clipboard, as the application copies
         clock.advanceTo(Clock::system().now());
         services.showTokensPage = [this] { open(QStringLiteral("tokens")); };
@@ -57,7 +41,6 @@ protected:
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    ~EndToEndTest() override { oath_done(); }
 
     void open(const QString& name)
     {
@@ -100,7 +83,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     auto* tokens = current<TokenListView>();
     ASSERT_NE(tokens, nullptr);
     TokenTile* tile = tokens->tile(id);
-    EXPECT_EQ(tile->codeText().remove(u' '), referenceCode(secret, clock.now()));
+    EXPECT_EQ(tile->codeText().remove(u' '), oathCode(secret, time_t(clock.now())));
 
     // Return copies the code (made from the real clock now), marked for password managers.
     clock.advanceTo(Clock::system().now());
@@ -111,9 +94,9 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
         QTest::keyClick(&window, Qt::Key_Return);
         const double after = Clock::system().now();
         const QString copied = QGuiApplication::clipboard()->text();
-        if (referenceCode(secret, before) != referenceCode(secret, after))
+        if (oathCode(secret, time_t(before)) != oathCode(secret, time_t(after)))
             continue; // the code changed while copying; once more
-        EXPECT_EQ(copied, referenceCode(secret, before));
+        EXPECT_EQ(copied, oathCode(secret, time_t(before)));
         break;
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
