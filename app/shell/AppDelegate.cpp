@@ -13,6 +13,7 @@
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellRules.h"
 #include "app/shell/TaskbarEntry.h"
+#include "app/shell/WindowCentring.h"
 #include "app/shell/iCloudConnector.h"
 #include "app/tokens/TokenActions.h"
 #include "core/storage/TokenUIModel.h"
@@ -334,6 +335,7 @@ void AppDelegate::showPreferencesWindow()
     QWidget* window =
         ensureUtilityWindow(m_preferencesWindow, "prefsWindow", tr("Preferences"), m_views.preferences, {360, 600});
     window->show();
+    WindowCentring::centreOnce(*window);
     window->raise();
     window->activateWindow();
 }
@@ -349,6 +351,7 @@ void AppDelegate::showAboutWindow()
     if (!m_aboutWindow)
         m_aboutWindow = AboutWindow::create({});
     static_cast<AboutWindow*>(m_aboutWindow.data())->present();
+    WindowCentring::centreOnce(*m_aboutWindow);
 }
 
 void AppDelegate::closeAboutAndPreferencesWindows()
