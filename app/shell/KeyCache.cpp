@@ -48,3 +48,12 @@ void KeyCache::setModifierPressed(bool pressed)
     if (assignChanged(m_modifierPressed, pressed))
         Q_EMIT modifierPressedChanged(pressed);
 }
+
+bool KeyCache::isFor(const QWidget* window) const
+{
+    if (!window)
+        return false;
+    if (m_window)
+        return m_window == window;
+    return window->isActiveWindow();
+}

@@ -5,7 +5,9 @@
 #include "app/shell/Keycode.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class KeyCache : public QObject
 {
@@ -25,6 +27,9 @@ public:
     [[nodiscard]] bool command() const { return m_command; }
     [[nodiscard]] bool control() const { return m_control; }
     [[nodiscard]] bool modifierPressed() const { return m_modifierPressed; }
+    // Whether the recorded press is addressed to `window`. The window system hands a window the keyboard a moment
+    // before Qt counts it active, so the press's own window decides; the active window only when it is unknown.
+    [[nodiscard]] bool isFor(const QWidget* window) const;
 
     // Written only by the keyboard capture.
     void setKey(Keycode key);
@@ -34,6 +39,7 @@ public:
     void setEventTime(double time);
     void setModifiers(bool shift, bool option, bool command, bool control);
     void setModifierPressed(bool pressed);
+    void setWindow(QWidget* window) { m_window = window; }
     void announcePress(Keycode key) { Q_EMIT keyPressed(key); }
 
 Q_SIGNALS:
@@ -58,6 +64,7 @@ private:
     bool m_command = false;
     bool m_control = false;
     bool m_modifierPressed = false;
+    QPointer<QWidget> m_window;
 };
 
 Q_DECLARE_METATYPE(Keycode)

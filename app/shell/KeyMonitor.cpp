@@ -38,19 +38,21 @@ BlockedKeyChooser::KeyWindow KeyMonitor::keyWindow(QObject* receiver)
 {
     BlockedKeyChooser::KeyWindow window;
     QWidget* active = QApplication::activeWindow();
-    const QWidget* target = windowOf(receiver);
+    QWidget* target = windowOf(receiver);
     window.menuOpen = QApplication::activePopupWidget() != nullptr;
     // Alerts, the password prompt and file dialogs are modal; a key sent to one is its own even before it is active.
     window.modalPanel = (active && active->isModal()) || (target && target->isModal());
-    window.exists = active != nullptr;
-    if (!active)
+    // The window the key is addressed to decides, even before Qt counts it active.
+    QWidget* keyed = target ? target : active;
+    window.exists = keyed != nullptr;
+    if (!keyed)
         return window;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = keyed == active ? QApplication::focusWidget() : keyed->focusWidget();
     window.textFocused = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
                          qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
                          qobject_cast<QKeySequenceEdit*>(focus) ||
                          (qobject_cast<QComboBox*>(focus) && static_cast<QComboBox*>(focus)->isEditable());
-    window.identifier = active->objectName();
+    window.identifier = keyed->objectName();
     return window;
 }
 
@@ -95,5 +97,7 @@ bool KeyMonitor::keyDown(QObject* receiver, QKeyEvent& event)
                                                   window, dropDown, m_keyboard.blockedKeys());
     if (choice.replacesBlockedKeys)
         m_keyboard.setBlockedKeys(choice.list);
-    return m_keyboard.keyDown(KeyPress::fromEvent(event), choice.list) == KeyboardEvent::Verdict::swallow;
+    KeyPress press = KeyPress::fromEvent(event);
+    press.window = windowOf(receiver);
+    return m_keyboard.keyDown(press, choice.list) == KeyboardEvent::Verdict::swallow;
 }

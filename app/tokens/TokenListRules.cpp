@@ -7,9 +7,9 @@ bool clickCopies(bool dropDownShown, bool oneClickTokenSelect)
     return dropDownShown || oneClickTokenSelect;
 }
 
-bool takesKeys(bool windowVisible, bool windowActive, bool textFieldFocused)
+bool takesKeys(bool windowVisible, bool keyForWindow, bool textFieldFocused)
 {
-    return windowVisible && windowActive && !textFieldFocused;
+    return windowVisible && keyForWindow && !textFieldFocused;
 }
 
 ListAction actionForKey(Keycode key, bool command, bool option, bool hasText)

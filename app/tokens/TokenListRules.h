@@ -10,9 +10,9 @@ enum class ListAction { none, selectNext, selectPrevious, selectFirst, selectLas
 // A click selects; it copies too in the drop-down window or with one-click copying on.
 [[nodiscard]] bool clickCopies(bool dropDownShown, bool oneClickTokenSelect);
 
-// A list takes keys only while its own window shows and has the focus, and never from a text field: the
+// A list takes only keys addressed to its own window while it shows, and never from a text field: the
 // drop-down's list must not copy over the clipboard while the user types Return in a form.
-[[nodiscard]] bool takesKeys(bool windowVisible, bool windowActive, bool textFieldFocused);
+[[nodiscard]] bool takesKeys(bool windowVisible, bool keyForWindow, bool textFieldFocused);
 
 // `command` is Ctrl and `option` Alt, as the key record names them.
 [[nodiscard]] ListAction actionForKey(Keycode key, bool command, bool option, bool hasText);

@@ -172,11 +172,16 @@ void TokenListView::copySelected()
 
 bool TokenListView::takesKeys() const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* own = window();
+    // A reopened drop-down has the keyboard before Qt counts it active: the press's own window decides, and the
+    // focus that matters is the one in that window.
+    const KeyCache* keys = m_services.keyCache;
+    const bool forThisWindow = keys ? keys->isFor(own) : own->isActiveWindow();
+    const QWidget* focus = own->focusWidget();
     const bool textField = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
                            qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
                            qobject_cast<const QComboBox*>(focus);
-    return TokenListRules::takesKeys(isVisible() && window()->isVisible(), window()->isActiveWindow(), textField);
+    return TokenListRules::takesKeys(isVisible() && own->isVisible(), forThisWindow, textField);
 }
 
 bool TokenListView::handleKey(Keycode key, bool command, bool option, const QString& text)

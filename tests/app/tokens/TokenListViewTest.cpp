@@ -12,6 +12,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -115,6 +117,67 @@ TEST_F(TokenListViewTest, AHiddenOrUnfocusedListIgnoresKeys)
     mainWindow->setFocus();
     key(Qt::Key_Down);
     EXPECT_EQ(list.SelectedToken(), b->id) << "exactly one list acted";
+}
+
+TEST_F(TokenListViewTest, TheDropDownsListTakesItsKeysBeforeQtCountsItActive)
+{
+    // The user was typing in the main window; the drop-down opens and the window system hands it the keyboard while
+    // Qt still counts the main window active.
+    showMain();
+    auto* field = new QLineEdit(mainWindow.get());
+    mainWindow->layout()->addWidget(field);
+    field->show();
+    field->setFocus();
+    WAIT_UNTIL(QApplication::focusWidget() == field);
+    makeDropDown()->show();
+    dropDownShown = true;
+    ASSERT_EQ(QApplication::activeWindow(), mainWindow.get());
+    list.selectToken(a->id);
+
+    QTest::keyClick(dropDown.get(), Qt::Key_Down);
+    EXPECT_EQ(list.SelectedToken(), b->id) << "exactly one list acted";
+    QTest::keyClicks(dropDown.get(), QStringLiteral("ch"));
+    EXPECT_EQ(list.SelectedToken(), c->id);
+    QTest::keyClick(dropDown.get(), Qt::Key_Return);
+    EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Charlie"));
+    EXPECT_EQ(pasteboard.string().size(), 6);
+    clock.advance(0.6);
+    EXPECT_EQ(dropDownCloses, 1);
+    EXPECT_EQ(field->text(), QString());
+}
+
+TEST_F(TokenListViewTest, KeysForAnotherWindowAreNotTheDropDownsList)
+{
+    // The drop-down is up and active; each key is addressed to another window.
+    struct Case
+    {
+        const char* window;
+        bool mainListActs;
+    };
+    for (const Case& row : {Case{"main window", true}, Case{"other window", false}, Case{"modal dialog", false}}) {
+        SCOPED_TRACE(row.window);
+        showMain();
+        makeDropDown()->show();
+        dropDownShown = true;
+        QApplication::setActiveWindow(dropDown.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown.get()));
+        QDialog other;
+        other.setModal(std::string_view(row.window) == "modal dialog");
+        QWidget* target = mainWindow.get();
+        if (std::string_view(row.window) != "main window") {
+            other.show();
+            target = &other;
+        }
+        list.selectToken(a->id);
+        pasteboard.setSecretString(QStringLiteral("kept"));
+
+        QTest::keyClick(target, Qt::Key_Down);
+        EXPECT_EQ(list.SelectedToken(), row.mainListActs ? b->id : a->id);
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(pasteboard.string() != QStringLiteral("kept"), row.mainListActs);
+        clock.advance(0.6);
+        EXPECT_EQ(dropDownCloses, 0) << "the drop-down's list copied";
+    }
 }
 
 TEST_F(TokenListViewTest, ReturnCopiesAndASecondCopyDoesNotExtendTheOverlay)

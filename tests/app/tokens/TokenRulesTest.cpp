@@ -183,7 +183,7 @@ TEST(ListKeys, OnlyWhileItsWindowShowsHasFocusAndNoTextFieldHasIt)
 {
     EXPECT_TRUE(TokenListRules::takesKeys(true, true, false));
     EXPECT_FALSE(TokenListRules::takesKeys(false, true, false)) << "hidden drop-down";
-    EXPECT_FALSE(TokenListRules::takesKeys(true, false, false)) << "another window has the focus";
+    EXPECT_FALSE(TokenListRules::takesKeys(true, false, false)) << "the key is for another window";
     EXPECT_FALSE(TokenListRules::takesKeys(true, true, true)) << "typing in a form";
 }
 
