@@ -1,7 +1,9 @@
 #include "app/shell/SingleInstance.h"
 
 #include "app/AppLog.h"
+#include "platform/folders/Folders.h"
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -53,6 +55,9 @@ bool SingleInstance::listen()
 {
     // Listening with access options replaces whatever is at the path, so ask first whether someone answers there.
     if (answers(m_socketPath))
+        return false;
+    // A first start on a fresh profile listens before the device has made the profile's folder.
+    if (!Folders::ensurePrivateDir(QFileInfo(m_socketPath).path()))
         return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

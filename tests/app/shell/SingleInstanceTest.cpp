@@ -2,6 +2,7 @@
 #include "app/shell/SingleInstance.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,6 +46,19 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverItsRequest)
 
     SingleInstance second(path);
     EXPECT_FALSE(second.listen()) << "one instance per user";
+}
+
+TEST_F(SingleInstanceTest, AFirstStartListensInAFolderNotYetMade)
+{
+    const QString fresh = dir.filePath(QStringLiteral("profile/orvane.socket"));
+    SingleInstance first(fresh);
+    ASSERT_TRUE(first.listen());
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("profile"))).permissions() & 0x0077, 0) << "owner-only folder";
+
+    path = fresh;
+    QSignalSpy received(&first, &SingleInstance::requestReceived);
+    EXPECT_TRUE(forwardWhileServing(LaunchRequest{}));
+    EXPECT_EQ(received.count(), 1);
 }
 
 TEST_F(SingleInstanceTest, NobodyListeningMeansNoHandOver)
