@@ -9,6 +9,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,6 +24,13 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     EmptyTokenModel& form = *m_services.form;
     auto* heading = new QLabel(tr("Add New Token"), this);
     heading->setFont(TokenFormParts::headingFont(heading->font(), 16));
+    // The page takes dropped token files (the drop target is installed with the page); this says so.
+    auto* dropZone = new QLabel(tr("Drop Import Files"), this);
+    dropZone->setObjectName(QStringLiteral("dropImportFilesZone"));
+    dropZone->setAlignment(Qt::AlignCenter);
+    dropZone->setFixedHeight(40);
+    dropZone->setContentsMargins(16, 0, 16, 0);
+    dropZone->setStyleSheet(QStringLiteral("QLabel { background: rgba(128, 128, 128, 20); border-radius: 12px; }"));
 
     m_localNotice = new QLabel(tr("You are adding Tokens to the Local Keychain"), this);
     m_localNotice->setObjectName(QStringLiteral("localKeychainNotice"));
@@ -50,7 +58,11 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 12);
     layout->setSpacing(18);
-    layout->addWidget(heading);
+    auto* header = new QHBoxLayout;
+    header->addWidget(heading);
+    header->addStretch(1);
+    header->addWidget(dropZone);
+    layout->addLayout(header);
     layout->addWidget(m_localNotice);
     auto* fields = new QVBoxLayout;
     fields->addWidget(m_issuer);

@@ -1,0 +1,51 @@
+// Token files dropped on the add-token page of the running application: the page says it takes them, and a drop
+// that proposes tokens ends in the import review.
+#include "app/navigation/SidebarMenu.h"
+#include "app/shell/MainWindow.h"
+#include "tests/app/shell/AppHarness.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AddPageDrop, TheAddPageTakesTokenFilesIntoTheReview)
+{
+    AppHarness harness;
+    OrvaneApp& app = harness.start();
+    WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    QWidget* page = nullptr;
+    WAIT_UNTIL((page = app.delegate().mainWindow()->findChild<QWidget*>(QStringLiteral("addTokenPage"))) &&
+               page->isVisible());
+    auto* zone = page->findChild<QLabel*>(QStringLiteral("dropImportFilesZone"));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->isVisible());
+    EXPECT_EQ(zone->text(), QStringLiteral("Drop Import Files"));
+
+    QFile file(harness.path() + QStringLiteral("/tokens.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"Issuer":"Acme","Username":"jo","Secret":"JBSWY3DPEHPK3PXP","Digits":6,"Period":30,)"
+               R"("Algorithm":"HMAC-SHA1"}])");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file.fileName())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &drop);
+
+    QWidget* review = nullptr;
+    WAIT_UNTIL((review = app.delegate().mainWindow()->findChild<QWidget*>(QStringLiteral("importReview"))) &&
+               review->isVisible());
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::inExport);
+}
+
+} // namespace
