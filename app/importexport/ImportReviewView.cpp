@@ -27,20 +27,19 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 ImportReviewView::ImportReviewView(ImportExportUIModel& model, ImportReviewController& controller, bool cloudEnabled,
                                    QWidget* parent)
-    : QWidget(parent), m_model(model), m_controller(controller), m_cloudEnabled(cloudEnabled)
+    : QWidget(parent), m_model(model), m_controller(controller)
 {
     setObjectName(QStringLiteral("importReview"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (!m_cloudEnabled) {
-        auto* notice = new QLabel(tr("You are adding Tokens to the Local Keychain"), this);
-        notice->setObjectName(QStringLiteral("localKeychainNotice"));
-        notice->setAlignment(Qt::AlignCenter);
-        notice->setMinimumHeight(24);
-        notice->setAutoFillBackground(true);
-        notice->setBackgroundRole(QPalette::AlternateBase);
-        layout->addWidget(notice);
-    }
+    m_localNotice = new QLabel(tr("You are adding Tokens to the Local Keychain"), this);
+    m_localNotice->setObjectName(QStringLiteral("localKeychainNotice"));
+    m_localNotice->setAlignment(Qt::AlignCenter);
+    m_localNotice->setMinimumHeight(24);
+    m_localNotice->setAutoFillBackground(true);
+    m_localNotice->setBackgroundRole(QPalette::AlternateBase);
+    layout->addWidget(m_localNotice);
+    setCloudEnabled(cloudEnabled);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("importReviewScroll"));
     scroll->setWidgetResizable(true);
@@ -52,6 +51,11 @@ ImportReviewView::ImportReviewView(ImportExportUIModel& model, ImportReviewContr
     rebuild();
     connect(&m_model, &ImportExportUIModel::importListsChanged, this, &ImportReviewView::rebuild);
     connect(&m_model, &ImportExportUIModel::importSelectionChanged, this, &ImportReviewView::updateImportButton);
+}
+
+void ImportReviewView::setCloudEnabled(bool cloudEnabled)
+{
+    m_localNotice->setHidden(cloudEnabled);
 }
 
 void ImportReviewView::rebuild()

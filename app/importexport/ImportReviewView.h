@@ -6,6 +6,7 @@
 
 class ImportExportUIModel;
 class ImportReviewController;
+class QLabel;
 class QPushButton;
 
 class ImportReviewView : public QWidget
@@ -16,13 +17,16 @@ public:
     ImportReviewView(ImportExportUIModel& model, ImportReviewController& controller, bool cloudEnabled,
                      QWidget* parent = nullptr);
 
+    // The local-keychain notice follows the keychain new tokens go to.
+    void setCloudEnabled(bool cloudEnabled);
+
 private:
     void rebuild();
     void updateImportButton();
 
     ImportExportUIModel& m_model;
     ImportReviewController& m_controller;
-    bool m_cloudEnabled;
+    QLabel* m_localNotice;
     QWidget* m_content = nullptr;
     QPushButton* m_importButton = nullptr;
 };

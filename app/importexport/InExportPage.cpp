@@ -16,6 +16,7 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/StandardButton.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
@@ -139,6 +140,13 @@ void InExportPage::takeTabRequest()
     const int tab = *m_context.menu->tabSelect();
     m_context.menu->setTabSelect(std::nullopt);
     m_tabs->setCurrentIndex(tab == 1 ? 1 : 0);
+}
+
+void InExportPage::setCloudEnabled(bool cloudEnabled)
+{
+    m_parts.cloudEnabled = cloudEnabled;
+    if (auto* review = qobject_cast<ImportReviewView*>(m_review))
+        review->setCloudEnabled(cloudEnabled);
 }
 
 void InExportPage::showImportContent()
@@ -304,6 +312,9 @@ void registerImportExportPages(PageRegistry& registry)
         parts.exporter.showAlert = [alerts](AppErrors error) { alerts->show(error); };
         auto* page = new InExportPage(context, std::move(parts), parent);
         login->setParent(page); // goes with the page
+        if (context.preferences)
+            QObject::connect(context.preferences, &PreferencesUIModel::iCloudEnabledChanged, page,
+                             &InExportPage::setCloudEnabled);
         return page;
     });
 }

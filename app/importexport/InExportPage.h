@@ -33,6 +33,9 @@ public:
     InExportPage(const PageContext& context, Parts parts, QWidget* parent = nullptr);
     ~InExportPage() override;
 
+    // A keychain switch while a review shows: its notice follows.
+    void setCloudEnabled(bool cloudEnabled);
+
     [[nodiscard]] ExportGate::View exportView() const { return m_exportView; }
     [[nodiscard]] ImportDropController* dropController() const { return m_drop; }
 
