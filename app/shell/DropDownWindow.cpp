@@ -133,7 +133,10 @@ void DropDownWindow::fitToContent()
     // Fonts and styles come with polish; measured before it, the tiles would be smaller than they show.
     ensurePolished();
     m_layout->activate();
-    resize(width(), std::min(sizeHint().height(), maximumHeight()));
+    // Wrapped texts (the welcome page) need the height they take at this width, more than their hint says.
+    const int wanted =
+        hasHeightForWidth() ? std::max(heightForWidth(width()), sizeHint().height()) : sizeHint().height();
+    resize(width(), std::min(wanted, maximumHeight()));
 }
 
 bool DropDownWindow::event(QEvent* event)

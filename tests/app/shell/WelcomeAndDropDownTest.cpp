@@ -54,6 +54,25 @@ TEST(WelcomePage, ShortcutHintFollowsTheUsersShortcut)
     EXPECT_TRUE(WelcomePage::shortcutHint(std::nullopt).contains(QStringLiteral("\"orvane --toggle\"")));
 }
 
+TEST(WelcomePage, ShowsItsTextsWholeInTheDropDown)
+{
+    RunningApp app({{{QStringLiteral("launchAsToolbar"), true}}, false, true});
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isVisible() && dropDown->findChild<WelcomePage*>() != nullptr);
+    QCoreApplication::processEvents();
+    const QList<QLabel*> labels = dropDown->findChild<WelcomePage*>()->findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel* label : labels) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        // Narrow as the drop-down is, every wrapped line must still fit its label.
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << label->text().toStdString();
+    }
+}
+
 struct KeyCase
 {
     friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.button; }
