@@ -96,8 +96,8 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     setObjectName(QStringLiteral("aboutWindow"));
     setWindowTitle(tr("About Orvane"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // Without the customise hint the window manager still draws every title-bar button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(Fonts::light(13));
     if (!m_deps.openUrl)
         m_deps.openUrl = InfoActions::defaultOpenUrl;

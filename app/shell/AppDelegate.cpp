@@ -295,7 +295,9 @@ QWidget* AppDelegate::ensureUtilityWindow(QPointer<QWidget>& window, const char*
 {
     if (window)
         return window;
-    window = new QWidget(nullptr, Qt::Window);
+    // The window takes its page's size, so it has nothing to zoom to.
+    window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     window->setObjectName(QString::fromLatin1(objectName));
     window->setWindowTitle(title);
     window->setAccessibleName(title);

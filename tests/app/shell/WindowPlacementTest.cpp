@@ -1,5 +1,5 @@
-// Where the Preferences and About windows open in the program as it is assembled: in the middle of the screen, and
-// the second time where the user left them.
+// How the Preferences and About windows open in the program as it is assembled: in the middle of the screen, the
+// second time where the user left them, and with no zoom button (nor, for About, a minimise button) in the title bar.
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -9,14 +9,15 @@
 
 namespace {
 
-TEST(WindowPlacement, PreferencesAndAboutOpenCentredThenWhereTheUserLeftThem)
+TEST(WindowPlacement, PreferencesAndAboutOpenCentredWithTheirButtonsThenWhereTheUserLeftThem)
 {
     RunningApp app;
     const struct
     {
         const char* command;
         const char* window;
-    } cases[] = {{"preferencesAction", "prefsWindow"}, {"aboutAction", "aboutWindow"}};
+        bool minimise;
+    } cases[] = {{"preferencesAction", "prefsWindow", true}, {"aboutAction", "aboutWindow", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         auto* command = app.mainWindow()->findChild<QAction*>(QString::fromLatin1(c.command));
@@ -28,6 +29,11 @@ TEST(WindowPlacement, PreferencesAndAboutOpenCentredThenWhereTheUserLeftThem)
         EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 8)
             << "at its shown size, give or take the frame";
         EXPECT_TRUE(screen.contains(window->geometry()));
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "else every button shows";
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
 
         const QPoint moved = screen.topLeft() + QPoint(12, 8);
         window->move(moved);
