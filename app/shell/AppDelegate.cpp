@@ -267,8 +267,8 @@ MainWindow* AppDelegate::ensureMainWindow()
     connect(m_mainWindow, &MainWindow::closed, this, [this] {
         m_context.globals.setMainWindowShowProgress(false);
         m_context.keyboard.setBlockedKeys(m_context.navigator.selectedPageKeys());
-        // Without a tray nothing would be left to bring Orvane back.
-        if (!m_trayAvailable)
+        // Without a tray nothing would be left to bring Orvane back, unless the drop-down takes the window's place.
+        if (!m_trayAvailable && !m_dropDownOpening)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
     return m_mainWindow;
@@ -366,8 +366,11 @@ void AppDelegate::closeAboutAndPreferencesWindows()
 void AppDelegate::closeOtherWindows()
 {
     closeAboutAndPreferencesWindows();
-    if (m_mainWindow && m_mainWindow->isVisible())
+    if (m_mainWindow && m_mainWindow->isVisible()) {
+        m_dropDownOpening = true;
         m_mainWindow->close();
+        m_dropDownOpening = false;
+    }
 }
 
 void AppDelegate::openMainWindowThen(std::function<void()> action)

@@ -111,4 +111,5 @@ private:
     GlobalHotkey* m_hotkey = nullptr;
     QList<QAction*> m_lockedActions;
     bool m_trayAvailable = false;
+    bool m_dropDownOpening = false; // the main window closes to make way for the drop-down
 };

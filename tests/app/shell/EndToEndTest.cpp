@@ -1,6 +1,6 @@
 // The real program on a private X server with a tray host: the icon docks, a click drops the token window down under
 // it, Escape, the global shortcut and `orvane --toggle` close and open it, a second start hands over its URL, and a
-// text field pastes.
+// text field pastes. Without a tray host the drop-down still replaces the main window.
 #include "tests/app/shell/RunningOrvane.h"
 
 namespace {
@@ -71,6 +71,33 @@ TEST_F(EndToEnd, TrayShortcutToggleAndASecondStart)
         return server.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                                     QStringLiteral("clipboard")}) == QStringLiteral("PASTEDPASTED");
     })) << appLog().toStdString();
+}
+
+class WithoutATray : public RunningOrvane
+{
+protected:
+    bool trayHost() const override { return false; }
+};
+
+TEST_F(WithoutATray, TheDropDownTakesTheMainWindowsPlaceAndOnlyClosingTheWindowQuits)
+{
+    startOrvane();
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown(); })) << appLog().toStdString();
+
+    ASSERT_TRUE(key(QStringLiteral("shift+alt+ctrl+o")));
+    EXPECT_TRUE(waitFor([this] { return dropDownShown(); })) << appLog().toStdString();
+    EXPECT_TRUE(waitFor([this] { return !mainWindowShown(); }));
+    EXPECT_EQ(app.state(), QProcess::Running) << "Orvane lives on behind the drop-down";
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    EXPECT_TRUE(waitFor([this] { return !dropDownShown(); }));
+    EXPECT_EQ(startAgain({QStringLiteral("--toggle")}), 0);
+    EXPECT_TRUE(waitFor([this] { return dropDownShown(); })) << "the running Orvane answers";
+
+    // A later start brings the main window back; closing it is the way out when no tray shows Orvane.
+    EXPECT_EQ(startAgain({}), 0);
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown(); }));
+    ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+    EXPECT_TRUE(app.waitForFinished(waitMs)) << appLog().toStdString();
 }
 
 } // namespace

@@ -67,6 +67,8 @@ protected:
             return out && out->contains(QStringLiteral("window id"));
         })) << "the window manager did not come up";
 
+        if (!trayHost())
+            return;
         trayer.setProcessEnvironment(env);
         trayer.start(QStringLiteral("trayer"),
                      {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
@@ -81,6 +83,8 @@ protected:
 
     // More defaults of the profile, each starting with a comma.
     virtual QByteArray extraDefaults() const { return {}; }
+    // Whether the desktop has a tray for Orvane's icon, as most do and some (GNOME's) do not.
+    virtual bool trayHost() const { return true; }
 
     void TearDown() override
     {
