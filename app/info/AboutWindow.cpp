@@ -9,6 +9,7 @@
 #include "framework/ui/Fonts.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/NoInteractionButton.h"
+#include "framework/ui/WindowCentring.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -213,6 +214,7 @@ void AboutWindow::present()
 {
     refreshIdLine();
     show();
+    WindowCentring::centreOnce(*this);
     raise();
     activateWindow();
 }

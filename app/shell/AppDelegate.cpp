@@ -13,12 +13,12 @@
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellRules.h"
 #include "app/shell/TaskbarEntry.h"
-#include "app/shell/WindowCentring.h"
 #include "app/shell/iCloudConnector.h"
 #include "app/tokens/TokenActions.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/WindowCentring.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
@@ -353,7 +353,6 @@ void AppDelegate::showAboutWindow()
     if (!m_aboutWindow)
         m_aboutWindow = AboutWindow::create({});
     static_cast<AboutWindow*>(m_aboutWindow.data())->present();
-    WindowCentring::centreOnce(*m_aboutWindow);
 }
 
 void AppDelegate::closeAboutAndPreferencesWindows()

@@ -44,4 +44,16 @@ TEST(WindowPlacement, PreferencesAndAboutOpenCentredWithTheirButtonsThenWhereThe
     }
 }
 
+TEST(WindowPlacement, TheAboutPagesButtonOpensTheAboutWindowCentredToo)
+{
+    RunningApp app;
+    SidebarMenu::shared().navigate(sidebarMenuItems::about);
+    WAIT_UNTIL(RunningApp::button(QStringLiteral("Open the About Window")) != nullptr);
+    RunningApp::button(QStringLiteral("Open the About Window"))->click();
+    QWidget* window = nullptr;
+    WAIT_UNTIL((window = RunningApp::find(QStringLiteral("aboutWindow"))) != nullptr);
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 8);
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// The Preferences and About windows open in the middle of the screen the pointer is on. Left to the window manager
-// they land wherever it finds room, which on a crowded screen can be half off it.
+// Windows such as Preferences and About open in the middle of the screen the pointer is on. Left to the window
+// manager they land wherever it finds room, which on a crowded screen can be half off it.
 class QWidget;
 
 namespace WindowCentring {

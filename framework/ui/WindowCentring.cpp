@@ -1,4 +1,4 @@
-#include "app/shell/WindowCentring.h"
+#include "framework/ui/WindowCentring.h"
 
 #include <QCoreApplication>
 #include <QCursor>
