@@ -1,7 +1,11 @@
 // What the welcome page and the drop-down tell the user, in the program as it is assembled: the keychain the user
-// chose, the shortcut that opens the drop-down, and the keys the drop-down's buttons name.
+// chose, the shortcut that opens the drop-down, the keys the drop-down's buttons name, and its list answering keys
+// typed the moment it opens.
 #include "app/navigation/WelcomePage.h"
 #include "app/shell/DropDownWindow.h"
+#include "app/shell/MainWindow.h"
+#include "core/storage/TokenUIModel.h"
+#include "core/token/TokenModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/shell/RunningApp.h"
@@ -11,6 +15,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -120,6 +125,38 @@ TEST_P(DropDownKeys, TheKeyATooltipNamesDoesWhatTheButtonDoes)
         EXPECT_EQ(quits.count(), 1);
     else
         WAIT_UNTIL(outcome());
+}
+
+TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
+{
+    RunningApp app({{}, false, true});
+    TokenUIModel& tokens = app.device().tokens();
+    const char* const rows[][3] = {{"Alpha", "alice", "JBSWY3DPEHPK3PXP"},
+                                   {"Bravo", "bob", "GEZDGNBVGY3TQOJQ"},
+                                   {"Charlie", "carol", "MFRGGZDFMZTWQ2LK"}};
+    for (const auto& [issuer, user, secret] : rows)
+        tokens.saveToken(TokenModel::make(QString::fromLatin1(user), QString::fromLatin1(issuer),
+                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                          QString::fromLatin1(secret), 0));
+    WAIT_UNTIL(tokens.tokenListIds().size() == 3);
+    MainWindow* main = app.mainWindow();
+    ASSERT_NE(main, nullptr);
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    const QList<QUuid> ids = tokens.tokenListIds();
+
+    // Opening closes the main window; the window system hands the drop-down the keyboard before Qt has heard that
+    // it is active.
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_TRUE(dropDown->isVisible());
+    ASSERT_NE(QApplication::activeWindow(), dropDown);
+    tokens.selectToken(ids.first());
+    QTest::keyClick(dropDown, Qt::Key_Down);
+    EXPECT_EQ(tokens.SelectedToken(), ids.at(1));
+    QTest::keyClick(dropDown, Qt::Key_Return);
+    EXPECT_EQ(tokens.copiedTokenIssuer(), QStringLiteral("Bravo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DropDownKeys, ::testing::ValuesIn(kDropDownKeys),
