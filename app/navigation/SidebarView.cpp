@@ -157,7 +157,9 @@ void SidebarView::presentSheet()
         if (m_sheet) {
             QDialog* sheet = m_sheet;
             m_sheet = nullptr;
-            sheet->close();
+            // Hidden, not closed: the first-run sheet refuses to close, and left up until its deletion it would
+            // keep blocking the window under whatever sheet comes next.
+            sheet->hide();
             sheet->deleteLater();
         }
         return;

@@ -1,0 +1,78 @@
+// A link opened at the very first start, on a profile without a cloud account while the first-run choice offers the
+// Cloud Keychain: the user gets started, puts the sign-in sheet away, and the link's review still leads somewhere.
+#include "app/shell/MainWindow.h"
+#include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString link = QStringLiteral("otpauth://totp/Smoke:alice?secret=JBSWY3DPEHPK3PXP&issuer=Smoke");
+
+enum class WayOut { escape, close };
+
+struct WayOutCase
+{
+    friend void PrintTo(const WayOutCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    WayOut way;
+};
+
+constexpr WayOutCase kWaysOut[] = {{"Escape", WayOut::escape}, {"Close", WayOut::close}};
+
+QStringList labels(const QWidget* window)
+{
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+class FirstStartLink : public ::testing::TestWithParam<WayOutCase>
+{
+protected:
+    // Started with the link, got started on the offered keychain, and the sign-in sheet put away.
+    void getStartedAndPutTheSheetAway()
+    {
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
+        app.delegate().handleOpenURL(link);
+        WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
+
+        QAbstractButton* getStarted = RunningApp::button(QStringLiteral("Get Started"));
+        ASSERT_NE(getStarted, nullptr);
+        getStarted->click();
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
+        QWidget* sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"));
+        if (GetParam().way == WayOut::escape)
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else
+            sheet->close();
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    }
+
+    RunningApp app{
+        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
+};
+
+TEST_P(FirstStartLink, PuttingTheSignInSheetAwayLeavesAWindowToWorkIn)
+{
+    ASSERT_NO_FATAL_FAILURE(getStartedAndPutTheSheetAway());
+    const QWidget* modal = QApplication::activeModalWidget();
+    EXPECT_EQ(modal, nullptr) << "left blocking the window: " << (modal ? modal->metaObject()->className() : "") << " "
+                              << (modal ? modal->windowTitle().toStdString() : std::string())
+                              << (modal && modal->isVisible() ? " (shown)" : " (hidden)");
+    EXPECT_TRUE(app.mainWindow()->isEnabled());
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::inExport) << "the review stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, FirstStartLink, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
