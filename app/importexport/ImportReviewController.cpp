@@ -19,6 +19,19 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
         if (m_effects.showAlert)
             m_effects.showAlert(error, std::move(retry));
     };
+    // Each token would fail in turn, and the alert would not say why.
+    if (m_effects.cloudAccountMissing && m_effects.cloudAccountMissing()) {
+        if (m_effects.askForKeychain) {
+            m_effects.askForKeychain([this, alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.expired())
+                    return;
+                if (m_effects.useLocalKeychain)
+                    m_effects.useLocalKeychain();
+                importTokens();
+            });
+        }
+        return Outcome::waitingForKeychain;
+    }
     try {
         (void)m_model.importSelected();
     } catch (OTPError error) {

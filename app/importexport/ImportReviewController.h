@@ -4,6 +4,7 @@
 #include "core/common/AppErrors.h"
 
 #include <functional>
+#include <memory>
 
 class ImportExportUIModel;
 
@@ -20,14 +21,22 @@ public:
         std::function<void(AppErrors error, std::function<void()> retry)> showAlert;
         // Opens the Import tab again with the review kept.
         std::function<void()> reopenReview;
+        // True while the keychain in use cannot take tokens: the Cloud Keychain is chosen without a usable account.
+        std::function<bool()> cloudAccountMissing;
+        // Says why the import waits; `importIntoLocal`, offered as a button, switches to the local keychain and
+        // imports there.
+        std::function<void(std::function<void()> importIntoLocal)> askForKeychain;
+        // Makes the local keychain the one in use.
+        std::function<void()> useLocalKeychain;
     };
 
-    enum class Outcome { imported, partial, noneImported, nothingChosen };
+    enum class Outcome { imported, partial, noneImported, nothingChosen, waitingForKeychain };
 
     ImportReviewController(ImportExportUIModel& model, Effects effects);
 
     // "Import tokens". After a partial import the saved tokens are shown at once and the failed rows stay in the
-    // review, which the alert's "Try Again" reopens.
+    // review, which the alert's "Try Again" reopens. Without a keychain to import into, nothing is tried: the user
+    // is told why and may import into the local keychain instead.
     Outcome importTokens();
     // "Cancel" and "No new Tokens".
     void cancel();
@@ -35,4 +44,6 @@ public:
 private:
     ImportExportUIModel& m_model;
     Effects m_effects;
+    // Lets an answer that comes after this controller is gone do nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -9,6 +9,7 @@
 #include "app/importexport/ImportReviewView.h"
 #include "app/importexport/InExportLook.h"
 #include "app/migration/KeychainMigrator.h"
+#include "app/navigation/NavigationHost.h"
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/KeyCache.h"
@@ -302,6 +303,20 @@ void registerImportExportPages(PageRegistry& registry)
                 alerts->show(error, QObject::tr("Try Again"), std::move(retry));
             else
                 alerts->show(error);
+        };
+        NavigationHost* host = context.host;
+        parts.review.cloudAccountMissing = [host] {
+            return host && host->boolPreference(QStringLiteral("iCloudEnabled")) && !host->isAccountUsable();
+        };
+        parts.review.askForKeychain = [alerts](std::function<void()> importIntoLocal) {
+            alerts->show(
+                AppErrors::noiCloudAccount,
+                NativeAlert::Button::makeDefault(QObject::tr("Use the Local Keychain"), std::move(importIntoLocal)),
+                NativeAlert::Button::makeCancel(QObject::tr("Cancel")));
+        };
+        parts.review.useLocalKeychain = [host] {
+            if (host)
+                host->setICloudEnabled(false);
         };
         parts.exporter.askSavePath = [parent](const QString& name, const QString& filter) {
             return QFileDialog::getSaveFileName(parent, QObject::tr("Export"), name, filter);

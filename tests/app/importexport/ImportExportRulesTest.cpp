@@ -70,7 +70,10 @@ protected:
                    effects.append(
                        QStringLiteral("alert %1%2").arg(code(error)).arg(retry ? QStringLiteral(" retry") : QString()));
                },
-               [this] { effects.append(QStringLiteral("reopen")); }})
+               [this] { effects.append(QStringLiteral("reopen")); },
+               {},
+               {},
+               {}})
     {
     }
 

@@ -72,6 +72,25 @@ TEST_P(FirstStartLink, PuttingTheSignInSheetAwayLeavesAWindowToWorkIn)
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::inExport) << "the review stays";
 }
 
+TEST_P(FirstStartLink, ImportTokensSaysWhyItWaitsAndImportsIntoTheKeychainPicked)
+{
+    ASSERT_NO_FATAL_FAILURE(getStartedAndPutTheSheetAway());
+    QAbstractButton* import = RunningApp::button(QStringLiteral("Import tokens"));
+    ASSERT_NE(import, nullptr);
+    import->click();
+
+    WAIT_UNTIL(RunningApp::button(QStringLiteral("Use the Local Keychain")) != nullptr);
+    QAbstractButton* useLocal = RunningApp::button(QStringLiteral("Use the Local Keychain"));
+    EXPECT_TRUE(labels(useLocal->window()).contains(QStringLiteral("Not Logged In")))
+        << labels(useLocal->window()).join(u'|').toStdString();
+    EXPECT_TRUE(app.device().tokens().tokenListIds().isEmpty());
+
+    useLocal->click();
+    WAIT_UNTIL(app.device().tokens().tokenListIds().size() == 1);
+    EXPECT_FALSE(app.device().preferences().iCloudEnabled());
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::tokens);
+}
+
 INSTANTIATE_TEST_SUITE_P(WaysOut, FirstStartLink, ::testing::ValuesIn(kWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
