@@ -70,5 +70,11 @@ void StartupFlow::finish()
         return;
     m_finished = true;
     m_timeout->stop();
+    if (m_reviewWaiting && m_reviewWaiting()) {
+        if (m_tokens.tokensLoaded() < 0)
+            m_tokens.loadTokens();
+        m_menu.navigate(sidebarMenuItems::inExport, 0, true);
+        return;
+    }
     finishInitialisation(m_tokens, m_menu);
 }

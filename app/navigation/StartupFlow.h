@@ -4,6 +4,7 @@
 // the welcome page. The wait is bounded: an account that never answers still leads on, with a notice that the
 // cloud is not available.
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -27,6 +28,10 @@ public:
     // Loads the list if it was never loaded, then selects tokens, or welcome for an empty list.
     static void finishInitialisation(TokenUIModel& tokens, SidebarMenu& menu);
 
+    // True while tokens wait in the import review (an opened link's); the flow then leads back to the review, which
+    // the start-up page had taken off screen.
+    void setReviewWaiting(std::function<bool()> reviewWaiting) { m_reviewWaiting = std::move(reviewWaiting); }
+
     // The page came on screen: without the cloud it moves on at once; with it, it starts the set-up and waits.
     void start();
     [[nodiscard]] bool finished() const { return m_finished; }
@@ -45,5 +50,6 @@ private:
     Clock& m_clock;
     NativeAlert* m_alerts;
     std::unique_ptr<Timer> m_timeout;
+    std::function<bool()> m_reviewWaiting;
     bool m_finished = false;
 };

@@ -3,6 +3,7 @@
 #include "app/navigation/LogoBusy.h"
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/StartupFlow.h"
+#include "framework/importexport/ImportExportUIModel.h"
 #include "framework/ui/Fonts.h"
 #include "platform/dispatch/Clock.h"
 
@@ -34,5 +35,7 @@ StartupPage::StartupPage(const PageContext& context, QWidget* parent)
     layout->addWidget(subtitle, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
+    ImportExportUIModel* review = context.importExport ? context.importExport : &ImportExportUIModel::shared();
+    m_flow->setReviewWaiting([review] { return review->totalRows() > 0; });
     m_flow->start();
 }

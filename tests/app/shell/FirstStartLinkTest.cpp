@@ -91,6 +91,24 @@ TEST_P(FirstStartLink, ImportTokensSaysWhyItWaitsAndImportsIntoTheKeychainPicked
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::tokens);
 }
 
+// Choosing the Cloud Keychain shows the start-up page again; when it is done the link's review is back, not buried.
+TEST(FirstStartLinkReview, ComesBackAfterTheStartUpPageOfAKeychainChoice)
+{
+    RunningApp app{
+        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
+    app.delegate().handleOpenURL(link);
+    WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
+
+    RunningApp::find<QAbstractButton>(QStringLiteral("chooseLocal"))->click();
+    RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::loading);
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::inExport);
+    EXPECT_NE(RunningApp::button(QStringLiteral("Smoke (alice)")), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(WaysOut, FirstStartLink, ::testing::ValuesIn(kWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
