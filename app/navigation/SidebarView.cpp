@@ -8,6 +8,7 @@
 #include "core/cloud/NetworkMonitor.h"
 #include "core/common/AppErrors.h"
 #include "core/common/NativeAlert.h"
+#include "framework/importexport/ImportExportUIModel.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 #include "platform/defaults/UserDefaults.h"
@@ -97,6 +98,10 @@ SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet
         m_listWatch = new TokenListWatch(
             *context.tokens, *context.menu, [host = context.host] { return host && host->isFirstRun(); },
             *context.clock, this);
+        ImportExportUIModel* review = context.importExport ? context.importExport : &ImportExportUIModel::shared();
+        m_listWatch->setReviewWaiting([menu = context.menu, review] {
+            return menu->selectedMenu() == sidebarMenuItems::inExport && review->totalRows() > 0;
+        });
     }
     connect(context.sheets, &SheetSelector::activeSheetChanged, this, [this] {
         if (!m_context.sheets->activeSheet())

@@ -39,6 +39,6 @@ void TokenListWatch::act()
         return;
     if (!m_tokens.tokenListIds().isEmpty())
         m_tokens.repairSelection();
-    else
+    else if (!(m_reviewWaiting && m_reviewWaiting()))
         m_menu.navigate(sidebarMenuItems::welcome);
 }

@@ -24,6 +24,10 @@ public:
                    QObject* parent = nullptr);
     ~TokenListWatch() override;
 
+    // True while an import review is on screen with tokens to import: an empty list does not take the user away
+    // from the tokens that are about to fill it.
+    void setReviewWaiting(std::function<bool()> reviewWaiting) { m_reviewWaiting = std::move(reviewWaiting); }
+
     // A load of the list was published, whether or not its count changed.
     void listLoaded();
 
@@ -34,6 +38,7 @@ private:
     TokenUIModel& m_tokens;
     SidebarMenu& m_menu;
     std::function<bool()> m_isFirstRun;
+    std::function<bool()> m_reviewWaiting;
     Clock* m_clock = nullptr;
     std::unique_ptr<Timer> m_guard;
     bool m_pending = false;

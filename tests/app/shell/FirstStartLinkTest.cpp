@@ -1,5 +1,6 @@
 // A link opened at the very first start, on a profile without a cloud account while the first-run choice offers the
 // Cloud Keychain: the user gets started, puts the sign-in sheet away, and the link's review still leads somewhere.
+#include "app/navigation/TokenListWatch.h"
 #include "app/shell/MainWindow.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
@@ -107,6 +108,30 @@ TEST(FirstStartLinkReview, ComesBackAfterTheStartUpPageOfAKeychainChoice)
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::inExport);
     EXPECT_NE(RunningApp::button(QStringLiteral("Smoke (alice)")), nullptr);
+}
+
+// The sign-in sheet's own way to the local keychain empties the token list; the review stays and imports there.
+TEST(FirstStartLinkReview, StaysWhenTheSignInSheetSwitchesToTheLocalKeychain)
+{
+    RunningApp app{
+        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
+    app.delegate().handleOpenURL(link);
+    WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
+    RunningApp::button(QStringLiteral("Get Started"))->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
+
+    RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    // The emptied list is acted on at once or, after a recent load, when the list's guard time is over.
+    const int guardMs = int(2000 * TokenListWatch::guardSeconds);
+    EXPECT_FALSE(
+        QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() != sidebarMenuItems::inExport; }, guardMs));
+    QAbstractButton* import = RunningApp::button(QStringLiteral("Import tokens"));
+    ASSERT_NE(import, nullptr);
+    import->click();
+    WAIT_UNTIL(app.device().tokens().tokenListIds().size() == 1);
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::tokens);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, FirstStartLink, ::testing::ValuesIn(kWaysOut),
