@@ -1,7 +1,6 @@
 #include "app/info/InfoPageCatalogue.h"
 
 #include "app/AppLog.h"
-#include "app/info/AboutWindow.h"
 #include "app/info/InfoActions.h"
 #include "app/info/InfoPages.h"
 #include "app/navigation/PageContext.h"
@@ -65,10 +64,7 @@ InfoActions actions(const PageContext& context)
         else
             qCWarning(lcApp) << "information page link leads nowhere:" << name;
     };
-    a.showAbout = [about = context.about] {
-        if (about)
-            about->present();
-    };
+    a.showAbout = context.showAbout;
     a.accountStatus = [cloud = context.cloud]() -> std::optional<CKAccountStatus> {
         return cloud ? cloud->accountStatus() : std::nullopt;
     };

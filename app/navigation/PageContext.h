@@ -2,9 +2,9 @@
 
 // The shared models a page may use, handed to every page factory. A member stays null until the object behind it
 // exists in this build; each page checks what it needs. Owners of a shared model add its pointer here.
+#include <functional>
 #include <memory>
 
-class AboutWindow;
 class AlertPresenter;
 class BiometricLogin;
 class Clock;
@@ -47,8 +47,8 @@ struct PageContext
     iCloudConnection* cloud = nullptr;
     // Both keychains side by side, for the keychain migration page.
     KeychainMigrator* migrator = nullptr;
-    // The About window, which the About page brings forward.
-    AboutWindow* about = nullptr;
+    // Brings the About window forward, for the About page.
+    std::function<void()> showAbout;
     // The one login check, for the pages that export secrets while "protectExport" is on.
     BiometricLogin* login = nullptr;
     // The settings, for the pages they lock (the export).

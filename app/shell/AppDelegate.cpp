@@ -342,16 +342,15 @@ void AppDelegate::showPreferencesWindow()
     window->activateWindow();
 }
 
-void AppDelegate::setAboutWindow(AboutWindow* window)
+void AppDelegate::setAboutWindowFactory(std::function<AboutWindow*()> factory)
 {
-    delete m_aboutWindow;
-    m_aboutWindow = window;
+    m_aboutFactory = std::move(factory);
 }
 
 void AppDelegate::showAboutWindow()
 {
     if (!m_aboutWindow)
-        m_aboutWindow = AboutWindow::create({});
+        m_aboutWindow = m_aboutFactory ? m_aboutFactory() : AboutWindow::create({});
     static_cast<AboutWindow*>(m_aboutWindow.data())->present();
 }
 

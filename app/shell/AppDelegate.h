@@ -61,8 +61,8 @@ public:
 
     void showMainWindow();
     void showPreferencesWindow();
-    // The About window is built once by the application and kept; this object owns it from here on.
-    void setAboutWindow(AboutWindow* window);
+    // How the About window is built: once, when first shown, then kept and owned here.
+    void setAboutWindowFactory(std::function<AboutWindow*()> factory);
     void showAboutWindow();
     void closeAboutAndPreferencesWindows();
     void openMainWindowThen(std::function<void()> action);
@@ -107,6 +107,7 @@ private:
     QPointer<DropDownWindow> m_dropDownWindow;
     QPointer<QWidget> m_preferencesWindow;
     QPointer<AboutWindow> m_aboutWindow;
+    std::function<AboutWindow*()> m_aboutFactory;
     QSystemTrayIcon* m_tray = nullptr;
     GlobalHotkey* m_hotkey = nullptr;
     QList<QAction*> m_lockedActions;

@@ -56,7 +56,7 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
     device.setWindowHooks(
         {[this] { m_connector->setSetupComplete(false); }, [this] { m_navigator->navigate(ShellPage::loading); }});
     m_delegate = std::make_unique<AppDelegate>(*m_context, views(), importer());
-    buildAboutWindow();
+    setUpAboutWindow();
     m_keys->setState({[this] {
                           return m_delegate->mainWindow() && m_delegate->mainWindow()->isActiveWindow() &&
                                  m_delegate->mainWindow()->lockScreenShown();
@@ -114,7 +114,8 @@ void OrvaneApp::startUp()
     m_device.registerForRemoteNotifications(appUUID);
 }
 
-void OrvaneApp::buildAboutWindow()
+// Built on first showing: most starts never open it, and its text layout would delay the first paint.
+void OrvaneApp::setUpAboutWindow()
 {
     AboutWindow::Dependencies about;
     about.deviceName = [this] { return m_device.preferences().displayName(); };
@@ -128,8 +129,7 @@ void OrvaneApp::buildAboutWindow()
         m_delegate->openMainWindowThen([page] { SidebarMenu::shared().navigate(*page); });
     };
     about.restoreMainWindowKeys = [this] { m_keys->keyboard().setBlockedKeys(m_navigator->selectedPageKeys()); };
-    m_about = AboutWindow::create(std::move(about));
-    m_delegate->setAboutWindow(m_about);
+    m_delegate->setAboutWindowFactory([about = std::move(about)] { return AboutWindow::create(about); });
 }
 
 AppDelegate::Views OrvaneApp::views()
@@ -161,7 +161,7 @@ AppDelegate::Views OrvaneApp::views()
         pages.migrator = &m_device.migrator();
         pages.cloud = &iCloudConnection::shared();
         pages.keyValues = &iCloudKVStore::shared();
-        pages.about = m_about;
+        pages.showAbout = [this] { m_delegate->showAboutWindow(); };
         pages.login = &context.login;
         pages.preferences = &context.prefs;
         pages.keyCache = &context.keyCache;

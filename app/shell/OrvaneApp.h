@@ -6,10 +6,8 @@
 #include "app/shell/AppDelegate.h"
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
 
-class AboutWindow;
 class Device;
 class Globals;
 class NativeAlertHost;
@@ -40,7 +38,7 @@ private:
     void startUp();
     [[nodiscard]] AppDelegate::Views views();
     [[nodiscard]] AppDelegate::ImportHandler importer();
-    void buildAboutWindow();
+    void setUpAboutWindow();
 
     Device& m_device;
     std::unique_ptr<SidebarNavigator> m_navigator;
@@ -53,6 +51,4 @@ private:
     std::unique_ptr<iCloudConnector> m_connector;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<AppDelegate> m_delegate;
-    // Owned by the delegate; the About page brings it forward too.
-    QPointer<AboutWindow> m_about;
 };
