@@ -84,10 +84,6 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
     iCloudNotifications::install(m_transport.get());
     m_tokens->setChangeMessageSender(m_transport->changeMessageSender());
 
-    m_migrator = std::make_unique<KeychainMigrator>(
-        KeychainMigrator::Parts{*m_store, Corekin::shared(), NativeAlert::shared(), [list] { list->loadTokens(); },
-                                m_transport->changeMessageSender()});
-    KeychainMigrator::install(m_migrator.get());
     m_converter = std::make_unique<Migrator>(Migrator::Parts{
         *m_keychain, *m_tokens, Corekin::shared(), NativeAlert::shared(), m_transport->changeMessageSender()});
     Migrator::install(m_converter.get());
@@ -148,8 +144,16 @@ TokenTimer& Device::timer()
     return TokenTimer::shared();
 }
 
+// Built on first use: it reads both keychains whole, which only the Move Tokens page and an import need.
 KeychainMigrator& Device::migrator()
 {
+    if (!m_migrator) {
+        TokenUIModel* const list = m_tokens.get();
+        m_migrator = std::make_unique<KeychainMigrator>(
+            KeychainMigrator::Parts{*m_store, Corekin::shared(), NativeAlert::shared(), [list] { list->loadTokens(); },
+                                    m_transport->changeMessageSender()});
+        KeychainMigrator::install(m_migrator.get());
+    }
     return *m_migrator;
 }
 

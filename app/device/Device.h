@@ -44,6 +44,7 @@ public:
     [[nodiscard]] UserDefaults& defaults();
     [[nodiscard]] TokenUIModel& tokens();
     [[nodiscard]] TokenTimer& timer();
+    // Built on first call.
     [[nodiscard]] KeychainMigrator& migrator();
     // The converter of the previous generation's items.
     [[nodiscard]] Migrator& legacyConverter();

@@ -284,10 +284,10 @@ void registerImportExportPages(PageRegistry& registry)
         SidebarMenu* menu = context.menu;
         TokenUIModel* tokens = context.tokens;
         NativeAlert* alerts = context.alerts ? context.alerts : &NativeAlert::shared();
-        KeychainMigrator* migrator = context.migrator;
-        parts.review.refreshMover = [migrator] {
+        parts.review.refreshMover = [migrator = context.migrator] {
             if (migrator)
-                migrator->reload();
+                if (KeychainMigrator* mover = migrator())
+                    mover->reload();
         };
         parts.review.showTokens = [menu, tokens] {
             tokens->selectFirstToken();

@@ -10,7 +10,7 @@
 void registerMigrationPages(PageRegistry& registry)
 {
     registry.add(sidebarMenuItems::migrator, [](const PageContext& context, QWidget* parent) -> QWidget* {
-        KeychainMigrator* migrator = context.migrator;
+        KeychainMigrator* migrator = context.migrator ? context.migrator() : nullptr;
         if (!migrator && KeychainMigrator::isInstalled())
             migrator = &KeychainMigrator::shared();
         if (!migrator || !context.alerts)

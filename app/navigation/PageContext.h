@@ -45,8 +45,8 @@ struct PageContext
     iCloudKVStore* keyValues = nullptr;
     // The cloud account status, for the cloud configuration help page.
     iCloudConnection* cloud = nullptr;
-    // Both keychains side by side, for the keychain migration page.
-    KeychainMigrator* migrator = nullptr;
+    // Both keychains side by side, for the keychain migration page; built when first asked for.
+    std::function<KeychainMigrator*()> migrator;
     // Brings the About window forward, for the About page.
     std::function<void()> showAbout;
     // The one login check, for the pages that export secrets while "protectExport" is on.

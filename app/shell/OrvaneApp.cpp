@@ -158,7 +158,7 @@ AppDelegate::Views OrvaneApp::views()
         pages.defaults = &context.defaults;
         pages.clock = &context.clock;
         pages.network = &NetworkMonitor::shared();
-        pages.migrator = &m_device.migrator();
+        pages.migrator = [this] { return &m_device.migrator(); };
         pages.cloud = &iCloudConnection::shared();
         pages.keyValues = &iCloudKVStore::shared();
         pages.showAbout = [this] { m_delegate->showAboutWindow(); };
