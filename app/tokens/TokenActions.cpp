@@ -107,17 +107,14 @@ void TokenActions::copy(TokenUIModel& list, const Clock& clock, bool protection,
     if (list.tokenListIds().isEmpty())
         return;
     // Decided from the clock and the copied token's own period: the flag the tiles keep may be stale (no tile on
-    // screen since the last ping) and knows no period. A refused copy leaves whatever the user had on the clipboard.
+    // screen since the last ping) and knows no period. A refused copy empties the clipboard, so that a paste cannot
+    // put an older code in the field.
     const QUuid chosen = id ? *id : list.SelectedToken().value_or(list.tokenListIds().first());
     const TokenModelPtr token = list.tokenList().value(chosen);
     const int period = token ? int(token->Period) : int(TokenTimer::defaultExpiry);
     const bool refused = protection && TileRules::inGrace(clock.now(), period);
     list.setTokenInGrace(refused);
-    if (refused) {
-        list.setCopiedTokenIssuer(QStringLiteral("forbidden"));
-        return;
-    }
-    list.copyToken(id, false);
+    list.copyToken(id, refused);
 }
 
 void TokenActions::copy()

@@ -104,12 +104,11 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     EXPECT_EQ(data->data(ClipboardPasteboard::secretHintType), ClipboardPasteboard::secretHintValue);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Example"));
 
-    // In the last 5 s the copy is refused and the clipboard keeps what it had.
-    clipboard.setSecretString(QStringLiteral("kept"));
+    // In the last 5 s the copy is refused and the clipboard is emptied: the code copied above must not be pasted.
     clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 - 3.0);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
 
     // Edit it.
     TokenActions(services, id).edit();

@@ -209,15 +209,15 @@ TEST_F(TokenListViewTest, ClickSelectsAndCopiesOnlyWhereItShould)
     EXPECT_NE(pasteboard.string(), QStringLiteral("kept"));
 }
 
-TEST_F(TokenListViewTest, ACopyInTheLastSecondsIsRefusedAndLeavesTheClipboard)
+TEST_F(TokenListViewTest, ACopyInTheLastSecondsIsRefusedAndEmptiesTheClipboard)
 {
     showMain();
-    pasteboard.setSecretString(QStringLiteral("kept"));
+    pasteboard.setSecretString(QStringLiteral("123456"));
     clock.advanceTo(1'700'000'037.0); // 3 s left in the cycle
     mainList->tile(a->id)->setFocus();
     QTest::mouseDClick(mainList->tile(a->id), Qt::LeftButton);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
-    EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
+    EXPECT_EQ(pasteboard.string(), QString()) << "an older code stayed ready to paste";
     prefs.insert(QStringLiteral("enableCopyProtection"), false);
     QTest::mouseDClick(mainList->tile(a->id), Qt::LeftButton);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
@@ -254,7 +254,7 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     list.setSelectedToken(sixty->id);
     TokenActions::copy(list, clock, true, std::nullopt);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
-    EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
+    EXPECT_EQ(pasteboard.string(), QString());
 
     clock.advanceTo(1'700'000'127.0); // again 3 s left of the shared cycle, 33 s of the minute
     QTest::mouseDClick(tile, Qt::LeftButton);
