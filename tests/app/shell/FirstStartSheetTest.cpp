@@ -1,31 +1,15 @@
 // The real program's first start on an empty profile under a private X server: the keychain choice must stand above
 // the main window, where the user can answer it (even without a window manager), and the sign-in sheet that follows
 // "Get Started" must be painted and leave no sheet behind.
-#include "tests/support/XvfbServer.h"
+#include "tests/app/shell/RunningOrvane.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
-#include <functional>
-#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QThread::msleep(50); // polling interval; the condition decides
-    }
-    return condition();
-}
 
 TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
 {
