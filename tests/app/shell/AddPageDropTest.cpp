@@ -2,7 +2,7 @@
 // that proposes tokens ends in the import review.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
-#include "tests/app/shell/AppHarness.h"
+#include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDropEvent>
@@ -16,8 +16,8 @@ namespace {
 
 TEST(AddPageDrop, TheAddPageTakesTokenFilesIntoTheReview)
 {
-    AppHarness harness;
-    OrvaneApp& app = harness.start();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}});
+    OrvaneApp& app = running.app();
     WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
     SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
@@ -29,7 +29,7 @@ TEST(AddPageDrop, TheAddPageTakesTokenFilesIntoTheReview)
     EXPECT_TRUE(zone->isVisible());
     EXPECT_EQ(zone->text(), QStringLiteral("Drop Import Files"));
 
-    QFile file(harness.path() + QStringLiteral("/tokens.json"));
+    QFile file(running.profile().home() + QStringLiteral("/tokens.json"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"([{"Issuer":"Acme","Username":"jo","Secret":"JBSWY3DPEHPK3PXP","Digits":6,"Period":30,)"
                R"("Algorithm":"HMAC-SHA1"}])");

@@ -3,7 +3,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
 #include "core/common/AppErrors.h"
-#include "tests/app/shell/AppHarness.h"
+#include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -30,8 +30,8 @@ QDialog* shownAlert()
 
 TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
 {
-    AppHarness harness;
-    OrvaneApp& app = harness.start();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}});
+    OrvaneApp& app = running.app();
     WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
     SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 0, false);
@@ -39,7 +39,7 @@ TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
     WAIT_UNTIL((area = app.delegate().mainWindow()->findChild<QWidget*>(QStringLiteral("importDropArea"))));
 
     const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(harness.path() + u'/' + name);
+        QFile file(running.profile().home() + u'/' + name);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return QUrl::fromLocalFile(file.fileName());

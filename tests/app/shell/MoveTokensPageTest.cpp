@@ -5,7 +5,7 @@
 #include "app/shell/MainWindow.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
-#include "tests/app/shell/AppHarness.h"
+#include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -31,19 +31,15 @@ QDialog* shownAlert()
 
 TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
 {
-    AppHarness::Profile profile;
-    profile.cloudAccount = true;
-    profile.defaults.insert(QStringLiteral("iCloudEnabled"), false);
-    profile.localTokens = 2;
-    AppHarness harness(profile);
-    OrvaneApp& app = harness.start();
+    RunningApp running({.cloudAccount = true, .localTokens = 2});
+    OrvaneApp& app = running.app();
     auto& menu = SidebarMenu::shared();
     WAIT_UNTIL(menu.selectedMenu() == sidebarMenuItems::tokens);
-    TokenUIModel& tokens = harness.device().tokens();
+    TokenUIModel& tokens = running.device().tokens();
     const auto add = [&](int i) {
         tokens.saveToken(TokenModel::make(QStringLiteral("later%1").arg(i), QStringLiteral("Later %1").arg(i),
                                           tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
-                                          AppHarness::secret(100 + i), 0));
+                                          RunningApp::secret(100 + i), 0));
     };
     add(1); // before the page opens
 
@@ -79,7 +75,7 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
     confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
     WAIT_UNTIL(tabs->tabText(0) == QStringLiteral("Cloud Keychain (4)"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Local Keychain (0)"));
-    KeychainMigrator& migrator = harness.device().migrator();
+    KeychainMigrator& migrator = running.device().migrator();
     EXPECT_EQ(migrator.localTokenCount(), 0) << "a token was left behind";
 }
 

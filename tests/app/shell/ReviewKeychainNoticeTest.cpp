@@ -5,7 +5,7 @@
 #include "app/shell/LaunchRequest.h"
 #include "app/shell/MainWindow.h"
 #include "framework/preferences/PreferencesUIModel.h"
-#include "tests/app/shell/AppHarness.h"
+#include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLabel>
@@ -15,12 +15,10 @@ namespace {
 
 TEST(ReviewKeychainNotice, FollowsTheKeychainWhileTheReviewShows)
 {
-    AppHarness::Profile profile;
-    profile.cloudAccount = true;
-    profile.defaults.insert(QStringLiteral("iCloudEnabled"), true);
-    profile.localTokens = 1; // the switch then keeps the page
-    AppHarness harness(profile);
-    OrvaneApp& app = harness.start();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}},
+                        .cloudAccount = true,
+                        .localTokens = 1}); // the switch then keeps the page
+    OrvaneApp& app = running.app();
     WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
 

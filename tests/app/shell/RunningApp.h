@@ -9,6 +9,10 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/OrvaneApp.h"
+#include "core/storage/KeychainWrapper.h"
+#include "core/storage/TokenKeychain.h"
+#include "core/token/TokenModel.h"
+#include "platform/keychain/Keychain.h"
 #include "tests/support/TempDevice.h"
 
 #include <QAbstractButton>
@@ -17,15 +21,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 
 struct RunningAppOptions
 {
     // Written to the profile's defaults before the start; a profile past its first run on the local keychain
     // unless these say otherwise (a null value leaves its key out).
-    QJsonObject defaults;
+    QJsonObject defaults{};
     bool cloudAccount = false;
+    // False keeps the main window up.
     bool trayAvailable = false;
+    // Tokens in the local keychain before the start, "Issuer 0" ... with distinct secrets.
+    int localTokens = 0;
+    // The local keychain's key is gone: it cannot be opened.
+    bool keyLost = false;
 };
 
 class RunningApp
@@ -48,6 +58,9 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(QJsonDocument(defaults).toJson());
         file.close();
+        storeLocalTokens(options.localTokens);
+        if (options.keyLost && !QFile::remove(m_profile.home() + QStringLiteral("/keychain.key")))
+            ADD_FAILURE() << "no key to lose";
 
         DeviceEnvironment environment;
         environment.configDir = m_profile.home();
@@ -69,9 +82,12 @@ public:
         SidebarMenu::shared().setEffects({});
         SidebarMenu::shared().navigate(sidebarMenuItems::loading);
     }
+    RunningApp(const RunningApp&) = delete;
+    RunningApp& operator=(const RunningApp&) = delete;
 
     [[nodiscard]] const TempDevice& profile() const { return m_profile; }
     [[nodiscard]] Device& device() { return *m_device; }
+    [[nodiscard]] OrvaneApp& app() { return *m_app; }
     [[nodiscard]] AppDelegate& delegate() { return m_app->delegate(); }
     [[nodiscard]] MainWindow* mainWindow() { return delegate().mainWindow(); }
 
@@ -103,7 +119,29 @@ public:
         return nullptr;
     }
 
+    // A valid Base32 secret of its own for each `i`.
+    static QString secret(int i)
+    {
+        static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567");
+        return QStringLiteral("JBSWY3DPEHPK3P") + alphabet.at((i / 32) % 32) + alphabet.at(i % 32);
+    }
+
 private:
+    void storeLocalTokens(int count)
+    {
+        if (count == 0)
+            return;
+        Keychain keychain(m_profile.home(), std::nullopt, KeychainKey::Policy::fileOnly);
+        const TokenKeychain store{KeychainWrapper(keychain)};
+        for (int i = 0; i < count; ++i) {
+            auto token = TokenModel::make(QStringLiteral("user%1").arg(i), QStringLiteral("Issuer %1").arg(i),
+                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, i,
+                                          secret(i), 0);
+            if (!store.addToKeychain(*token, i))
+                ADD_FAILURE() << "could not store token " << i;
+        }
+    }
+
     TempDevice m_profile;
     std::unique_ptr<Device> m_device;
     std::unique_ptr<OrvaneApp> m_app;

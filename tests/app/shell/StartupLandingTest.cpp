@@ -3,7 +3,7 @@
 #include "app/navigation/CloudSignInSheet.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
-#include "tests/app/shell/AppHarness.h"
+#include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -40,17 +40,15 @@ CloudSignInSheet* signInSheet()
 
 TEST_P(StartupLanding, OpensOnTokensOrWelcome)
 {
-    AppHarness::Profile profile;
-    profile.defaults.insert(QStringLiteral("iCloudEnabled"), GetParam().cloudOn);
-    profile.localTokens = GetParam().localTokens;
-    AppHarness harness(profile);
-    OrvaneApp& app = harness.start();
+    RunningApp running(
+        {.defaults = {{QStringLiteral("iCloudEnabled"), GetParam().cloudOn}}, .localTokens = GetParam().localTokens});
+    OrvaneApp& app = running.app();
     auto& menu = SidebarMenu::shared();
 
     WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
     WAIT_UNTIL(menu.selectedMenu() == GetParam().landing);
     // The account's answer is what once sent the window to the FAQ; it comes with the sign-in sheet.
-    WAIT_UNTIL(harness.device().accountAnswered());
+    WAIT_UNTIL(running.device().accountAnswered());
     if (GetParam().signInSheet) {
         WAIT_UNTIL(signInSheet());
     }

@@ -6,7 +6,7 @@
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
-#include "tests/app/shell/AppHarness.h"
+#include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLabel>
@@ -17,17 +17,14 @@ namespace {
 
 TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
 {
-    AppHarness::Profile profile;
-    profile.defaults.insert(QStringLiteral("iCloudEnabled"), false);
-    profile.localTokens = 3;
-    AppHarness harness(profile);
-    OrvaneApp& app = harness.start();
+    RunningApp running({.localTokens = 3});
+    OrvaneApp& app = running.app();
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
     TokenListView* view = nullptr;
     WAIT_UNTIL((view = app.delegate().mainWindow()->findChild<TokenListView*>(QStringLiteral("tokenList"))) &&
                view->isVisible() && view->tiles().size() == 3);
     const QPointer<TokenListView> list(view);
-    TokenUIModel& tokens = harness.device().tokens();
+    TokenUIModel& tokens = running.device().tokens();
     const QUuid second = tokens.tokenListIds().at(1);
     tokens.selectToken(second);
     QList<QPointer<TokenTile>> tiles;
@@ -45,7 +42,7 @@ TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
     renamed->Issuer = QStringLiteral("Renamed");
     tokens.saveToken(renamed, true); // an edit: stored, then the list is read again
     tokens.saveToken(TokenModel::make(QStringLiteral("new"), QStringLiteral("New"), tokenPeriods::standard,
-                                      tokenDigits::standard, tokenAlgorithms::standard, 0, AppHarness::secret(50), 0));
+                                      tokenDigits::standard, tokenAlgorithms::standard, 0, RunningApp::secret(50), 0));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(emptied, 0) << "a reload published an empty list";

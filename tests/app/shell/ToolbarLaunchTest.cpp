@@ -2,7 +2,7 @@
 #include "app/shell/AppContext.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/iCloudConnector.h"
-#include "tests/app/shell/AppHarness.h"
+#include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -12,13 +12,11 @@
 
 namespace {
 
-AppHarness::Profile toolbarProfile(bool cloud)
+RunningApp::Options toolbarProfile(bool cloud)
 {
-    AppHarness::Profile profile;
-    profile.cloudAccount = cloud;
-    profile.defaults.insert(QStringLiteral("launchAsToolbar"), true);
-    profile.defaults.insert(QStringLiteral("iCloudEnabled"), cloud);
-    return profile;
+    return {.defaults = {{QStringLiteral("launchAsToolbar"), true}, {QStringLiteral("iCloudEnabled"), cloud}},
+            .cloudAccount = cloud,
+            .trayAvailable = true};
 }
 
 bool mainWindowShown(OrvaneApp& app)
@@ -36,8 +34,8 @@ QDialog* shownAlert()
 
 TEST(ToolbarLaunch, BringsTheCloudUpWithoutTheMainWindow)
 {
-    AppHarness harness(toolbarProfile(true));
-    OrvaneApp& app = harness.start(true);
+    RunningApp running(toolbarProfile(true));
+    OrvaneApp& app = running.app();
     iCloudConnector& connector = app.context().connector;
     // Account, version entry, zone and subscription, companion check: the chain ran to its end.
     WAIT_UNTIL(connector.versionChecked());
@@ -49,11 +47,11 @@ TEST(ToolbarLaunch, BringsTheCloudUpWithoutTheMainWindow)
 
 TEST(ToolbarLaunch, ShowsAKeychainAlertOnItsOwn)
 {
-    AppHarness::Profile profile = toolbarProfile(false);
+    RunningApp::Options profile = toolbarProfile(false);
     profile.localTokens = 2;
     profile.keyLost = true;
-    AppHarness harness(profile);
-    OrvaneApp& app = harness.start(true);
+    RunningApp running(profile);
+    OrvaneApp& app = running.app();
 
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = shownAlert()));
