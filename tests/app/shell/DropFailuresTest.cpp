@@ -6,7 +6,6 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
 #include <QFile>
@@ -16,17 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QDialog* shownAlert()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* dialog = window->findChild<QDialog*>(QStringLiteral("alertDialog")); dialog && dialog->isVisible())
-            return dialog;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("alertDialog") && window->isVisible())
-            return qobject_cast<QDialog*>(window);
-    return nullptr;
-}
 
 TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
 {
@@ -56,10 +44,10 @@ TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
     // Each alert is answered in turn; the next one follows.
     QStringList titles;
     QDialog* alert = nullptr;
-    while (QTest::qWaitFor([&] { return (alert = shownAlert()) != nullptr; }, 3000)) {
+    while (QTest::qWaitFor([&] { return (alert = RunningApp::shownAlert()) != nullptr; }, 3000)) {
         titles << alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
         alert->reject();
-        WAIT_UNTIL(shownAlert() != alert);
+        WAIT_UNTIL(RunningApp::shownAlert() != alert);
     }
     EXPECT_EQ(titles, QStringList(2, *errorDescription(AppErrors::JSONDecodeError))) << titles.join(u'|').toStdString();
 }

@@ -9,7 +9,6 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -17,17 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QDialog* shownAlert()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* dialog = window->findChild<QDialog*>(QStringLiteral("alertDialog")); dialog && dialog->isVisible())
-            return dialog;
-        if (window->objectName() == QLatin1String("alertDialog") && window->isVisible())
-            return qobject_cast<QDialog*>(window);
-    }
-    return nullptr;
-}
 
 TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
 {
@@ -71,7 +59,7 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
     EXPECT_EQ(move->text(), QStringLiteral("Move 4 Tokens to the Cloud Keychain"));
     move->click();
     QDialog* confirm = nullptr;
-    WAIT_UNTIL((confirm = shownAlert()));
+    WAIT_UNTIL((confirm = RunningApp::shownAlert()));
     confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
     WAIT_UNTIL(tabs->tabText(0) == QStringLiteral("Cloud Keychain (4)"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Local Keychain (0)"));

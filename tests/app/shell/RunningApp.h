@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,6 +119,9 @@ public:
         }
         return nullptr;
     }
+
+    // The alert on screen, standing alone or over a window.
+    [[nodiscard]] static QDialog* shownAlert() { return find<QDialog>(QStringLiteral("alertDialog")); }
 
     // A valid Base32 secret of its own for each `i`.
     static QString secret(int i)

@@ -5,7 +5,6 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -22,14 +21,6 @@ RunningApp::Options toolbarProfile(bool cloud)
 bool mainWindowShown(OrvaneApp& app)
 {
     return app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible();
-}
-
-QDialog* shownAlert()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("alertDialog") && window->isVisible())
-            return qobject_cast<QDialog*>(window);
-    return nullptr;
 }
 
 TEST(ToolbarLaunch, BringsTheCloudUpWithoutTheMainWindow)
@@ -54,13 +45,13 @@ TEST(ToolbarLaunch, ShowsAKeychainAlertOnItsOwn)
     OrvaneApp& app = running.app();
 
     QDialog* alert = nullptr;
-    WAIT_UNTIL((alert = shownAlert()));
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
     EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(),
               QStringLiteral("Keychain cannot be opened"));
     EXPECT_EQ(alert->parentWidget(), nullptr) << "no window to stand on: the alert stands alone";
     EXPECT_FALSE(mainWindowShown(app));
     alert->reject();
-    WAIT_UNTIL(!shownAlert());
+    WAIT_UNTIL(!RunningApp::shownAlert());
 }
 
 } // namespace
