@@ -2,6 +2,7 @@
 // build tree for a person to look at.
 #include "app/info/AboutWindow.h"
 #include "app/info/InfoPages.h"
+#include "framework/ui/Palette.h"
 #include "tests/support/ClippedTexts.h"
 
 #include <QApplication>
@@ -13,35 +14,14 @@
 
 namespace {
 
-QPalette darkPalette()
-{
-    QPalette p;
-    const auto set = [&p](QPalette::ColorRole role, const char* color) {
-        p.setColor(role, QColor(QLatin1String(color)));
-    };
-    set(QPalette::Window, "#2b2b2d");
-    set(QPalette::WindowText, "#e6e6e6");
-    set(QPalette::Base, "#1f1f21");
-    set(QPalette::AlternateBase, "#3a3a3d");
-    set(QPalette::Text, "#e6e6e6");
-    set(QPalette::Button, "#3a3a3d");
-    set(QPalette::ButtonText, "#e6e6e6");
-    set(QPalette::Highlight, "#3d7fd9");
-    set(QPalette::HighlightedText, "#ffffff");
-    set(QPalette::PlaceholderText, "#9a9aa0");
-    set(QPalette::Mid, "#5a5a5e");
-    set(QPalette::ToolTipBase, "#3a3a3d");
-    set(QPalette::ToolTipText, "#e6e6e6");
-    return p;
-}
-
 class Screenshots : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
         m_saved = QApplication::palette();
-        QApplication::setPalette(GetParam() ? darkPalette() : QApplication::style()->standardPalette());
+        QApplication::setPalette(GetParam() ? Palette::qpalette(Theme::dark)
+                                            : QApplication::style()->standardPalette());
         QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
     }
     void TearDown() override { QApplication::setPalette(m_saved); }

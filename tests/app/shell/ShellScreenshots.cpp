@@ -12,13 +12,13 @@
 #include "core/cloud/CKMessage.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
+#include "framework/ui/Palette.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEnterEvent>
-#include <QPalette>
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -26,28 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), text(0xe8, 0xe8, 0xea);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window.lighter(120));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3f, 0x7f, 0xdc));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, text.darker(160));
-    p.setColor(QPalette::Disabled, QPalette::Text, text.darker(180));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, text.darker(180));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, text.darker(180));
-    return p;
-}
 
 bool save(QWidget* widget, const QString& path)
 {
@@ -94,7 +72,7 @@ int main(int argc, char** argv)
     const bool dark = args.at(1) == u"dark";
     if (dark) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(Palette::qpalette(Theme::dark));
     }
     QDir().mkpath(args.at(2));
 
