@@ -110,9 +110,9 @@ protected:
         return isCodeOf(token, copied);
     }
 
-    // In the drop-down: `keys`, then `typed`, then Return copy the token's code, and the drop-down closes. X gives the
-    // window the keyboard a moment before Qt counts it active, and keys in between are nobody's; each step here
-    // means the same when repeated, so a step that fell into that moment is pressed again.
+    // In the drop-down: `keys`, then `typed`, then Return copy the token's code, and the drop-down closes. Each step
+    // here means the same when repeated, so a step whose keys went astray (once seen while the reopened window had
+    // the X keyboard but Qt did not yet count it active) is pressed again.
     bool dropDownCopies(const QString& keys, const QString& typed, const Token& token)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
