@@ -31,6 +31,7 @@
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
+#include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/NativeAlertHost.h"
 #include "platform/defaults/UserDefaults.h"
@@ -220,4 +221,19 @@ void OrvaneApp::start(bool trayAvailable)
     // Without the main window no start-up page brings the cloud up; the main window's first showing runs it again.
     if (m_delegate->mainWindowLaunches() == 0)
         m_connector->startSetup();
+    QTimer::singleShot(0, this, &OrvaneApp::readBothKeychains);
+}
+
+// Reading both keychains reports a move between them that was cut short. It runs once the first screen is up, so
+// the window does not wait for it, and while locked only after the login, so no token is named on the lock screen.
+void OrvaneApp::readBothKeychains()
+{
+    if (m_delegate->isLocked()) {
+        connect(&m_context->login, &BiometricLogin::isLoggedInChanged, this, &OrvaneApp::readBothKeychains,
+                Qt::SingleShotConnection);
+        connect(&m_context->prefs, &PreferencesUIModel::protectAppChanged, this, &OrvaneApp::readBothKeychains,
+                Qt::SingleShotConnection);
+        return;
+    }
+    (void)m_device.migrator();
 }

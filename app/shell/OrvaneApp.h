@@ -39,6 +39,7 @@ private:
     [[nodiscard]] AppDelegate::Views views();
     [[nodiscard]] AppDelegate::ImportHandler importer();
     void setUpAboutWindow();
+    void readBothKeychains();
 
     Device& m_device;
     std::unique_ptr<SidebarNavigator> m_navigator;

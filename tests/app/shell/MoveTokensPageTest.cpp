@@ -3,8 +3,10 @@
 #include "app/migration/KeychainMigrator.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
+#include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -65,6 +67,35 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Local Keychain (0)"));
     KeychainMigrator& migrator = running.device().migrator();
     EXPECT_EQ(migrator.localTokenCount(), 0) << "a token was left behind";
+}
+
+// A move cut short leaves one token in both keychains with a secret each. The user hears of it at start, without
+// opening Move Tokens; while the application is locked, only once it opens.
+TEST(MoveTokensPage, AMoveCutShortIsReportedAtStartOnceUnlocked)
+{
+    RunningApp running({.defaults = {{QStringLiteral("protectApp"), true}}, .cloudAccount = true});
+    ASSERT_TRUE(running.delegate().isLocked());
+    // Written before the event loop first runs, where the keychains are read.
+    const TokenKeychain& store = running.device().tokens().tokenKeychain();
+    const auto token = [](int secret, qint64 cloud) {
+        return TokenModel::make(QStringLiteral("carol"), QStringLiteral("Split"), tokenPeriods::standard,
+                                tokenDigits::standard, tokenAlgorithms::standard, 0, RunningApp::secret(secret), cloud);
+    };
+    const TokenModelPtr local = token(1, 0);
+    const TokenModelPtr cloud = token(2, 1);
+    cloud->id = local->id;
+    ASSERT_TRUE(store.addToKeychain(*local, 0));
+    ASSERT_TRUE(store.addToKeychain(*cloud, 0));
+
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr) << "a token named on the lock screen";
+
+    running.device().preferences().setProtectApp(false);
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(),
+              QStringLiteral("Token in Both Keychains"));
 }
 
 } // namespace
