@@ -129,7 +129,8 @@ TEST_P(DropDownKeys, TheKeyATooltipNamesDoesWhatTheButtonDoes)
 
 TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
 {
-    RunningApp app({{}, false, true});
+    // On the real clock: without copy protection a copy in a code's last seconds is not refused.
+    RunningApp app({.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true});
     TokenUIModel& tokens = app.device().tokens();
     const char* const rows[][3] = {{"Alpha", "alice", "JBSWY3DPEHPK3PXP"},
                                    {"Bravo", "bob", "GEZDGNBVGY3TQOJQ"},
