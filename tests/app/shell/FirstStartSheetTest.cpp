@@ -11,16 +11,24 @@
 
 namespace {
 
+// The private X server's session for an empty profile: no session bus (so no desktop keyring), the user's
+// configuration inside the profile, Qt's log on stderr.
+QProcessEnvironment firstStartEnvironment(const XvfbServer& server, const QTemporaryDir& profile)
+{
+    QProcessEnvironment env = server.environment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    return env;
+}
+
 TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
 {
     XvfbServer server;
     if (!server.start())
         GTEST_SKIP() << "no X server: " << server.error().toStdString();
     QTemporaryDir profile;
-    QProcessEnvironment env = server.environment();
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    const QProcessEnvironment env = firstStartEnvironment(server, profile);
     QProcess app;
     app.setProcessEnvironment(env);
     app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
@@ -104,10 +112,7 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
     if (!server.start())
         GTEST_SKIP() << "no X server: " << server.error().toStdString();
     QTemporaryDir profile;
-    QProcessEnvironment env = server.environment();
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    const QProcessEnvironment env = firstStartEnvironment(server, profile);
     QProcess windowManager;
     windowManager.setProcessEnvironment(env);
     windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
