@@ -85,8 +85,9 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
 QString CloudSignInSheet::setupText(const QString& folder)
 {
     if (folder.isEmpty()) {
-        return tr("The cloud account is switched off for this profile (ORVANE_CLOUD_DIR is empty or \"none\"). "
-                  "Point ORVANE_CLOUD_DIR at a folder you can write to, then start Orvane again.");
+        return tr("This profile has no cloud account: a throw-away profile (--profile) never has one, and "
+                  "ORVANE_CLOUD_DIR set empty or to \"none\" switches it off. Start Orvane without --profile, with "
+                  "ORVANE_CLOUD_DIR unset or pointing at a folder you can write to.");
     }
     return tr("To set it up, make sure the folder %1 exists and that you can write to it (or point "
               "ORVANE_CLOUD_DIR at another folder), then start Orvane again. Keep the folder on an encrypted "
