@@ -49,6 +49,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
     }
 
+    // A text field in the main window with the keyboard, as when the user is typing there.
+    QLineEdit* focusTextField()
+    {
+        auto* field = new QLineEdit(mainWindow.get());
+        mainWindow->layout()->addWidget(field);
+        field->show();
+        field->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 5000))
+            << "the text field never took the keyboard";
+        return field;
+    }
+
     // The drop-down, a second window with its own list.
     QWidget* makeDropDown()
     {
@@ -102,11 +114,7 @@ TEST_F(TokenListViewTest, AHiddenOrUnfocusedListIgnoresKeys)
 {
     makeDropDown(); // built, never shown
     showMain();
-    auto* field = new QLineEdit(mainWindow.get());
-    mainWindow->layout()->addWidget(field);
-    field->show();
-    field->setFocus();
-    WAIT_UNTIL(QApplication::focusWidget() == field);
+    QLineEdit* field = focusTextField();
     list.selectToken(a->id);
     pasteboard.setSecretString(QStringLiteral("kept"));
     key(Qt::Key_Return);
@@ -124,11 +132,7 @@ TEST_F(TokenListViewTest, TheDropDownsListTakesItsKeysBeforeQtCountsItActive)
     // The user was typing in the main window; the drop-down opens and the window system hands it the keyboard while
     // Qt still counts the main window active.
     showMain();
-    auto* field = new QLineEdit(mainWindow.get());
-    mainWindow->layout()->addWidget(field);
-    field->show();
-    field->setFocus();
-    WAIT_UNTIL(QApplication::focusWidget() == field);
+    QLineEdit* field = focusTextField();
     makeDropDown()->show();
     dropDownShown = true;
     ASSERT_EQ(QApplication::activeWindow(), mainWindow.get());
