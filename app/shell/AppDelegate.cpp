@@ -10,6 +10,7 @@
 #include "app/shell/KeyMonitor.h"
 #include "app/shell/KeyboardEvent.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/MenuCommands.h"
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellRules.h"
 #include "app/shell/TaskbarEntry.h"
@@ -76,6 +77,8 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
             shown ? m_dropDownWindow->windowOpened() : m_dropDownWindow->windowClosed();
         Q_EMIT dropDownShownChanged(shown);
     });
+    m_commands = new MenuCommands([this](Command command) { run(command); }, this);
+    updateCommandStates();
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &AppDelegate::updateCommandStates);
     // After the main window has swapped the lock screen for its pages.
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this,
@@ -313,6 +316,8 @@ QWidget* AppDelegate::ensureUtilityWindow(QPointer<QWidget>& window, const char*
     }
     layout->addWidget(content);
     window->resize(size);
+    // One menu bar serves the whole application, so its keys work here as in the main window.
+    m_commands->carryShortcuts(*window);
     return window;
 }
 
@@ -349,8 +354,10 @@ void AppDelegate::setAboutWindowFactory(std::function<AboutWindow*()> factory)
 
 void AppDelegate::showAboutWindow()
 {
-    if (!m_aboutWindow)
+    if (!m_aboutWindow) {
         m_aboutWindow = m_aboutFactory ? m_aboutFactory() : AboutWindow::create({});
+        m_commands->carryShortcuts(*m_aboutWindow);
+    }
     static_cast<AboutWindow*>(m_aboutWindow.data())->present();
 }
 
@@ -425,26 +432,14 @@ void AppDelegate::buildMenus(MainWindow* window)
                 continue;
             if (entry.separatorBefore && !menu->isEmpty())
                 menu->addSeparator();
-            QAction* action = menu->addAction(CommandTable::title(entry));
-            action->setObjectName(CommandTable::objectName(entry.command));
-            action->setShortcut(entry.shortcut);
-            if (entry.command == Command::quit)
-                action->setMenuRole(QAction::QuitRole);
-            const Command command = entry.command;
-            connect(action, &QAction::triggered, this, [this, command] { run(command); });
-            if (entry.followsLock)
-                m_lockedActions.append(action);
+            menu->addAction(m_commands->action(entry.command));
         }
     }
-    updateCommandStates();
 }
 
 void AppDelegate::updateCommandStates()
 {
-    const bool locked = isLocked();
-    m_lockedActions.removeAll(nullptr);
-    for (QAction* action : std::as_const(m_lockedActions))
-        action->setEnabled(!locked);
+    m_commands->setLocked(isLocked());
 }
 
 void AppDelegate::run(Command command)

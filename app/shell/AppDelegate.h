@@ -18,7 +18,7 @@ class AboutWindow;
 class DropDownWindow;
 class GlobalHotkey;
 class MainWindow;
-class QAction;
+class MenuCommands;
 class QSystemTrayIcon;
 class QWidget;
 class UserDefaults;
@@ -110,7 +110,7 @@ private:
     std::function<AboutWindow*()> m_aboutFactory;
     QSystemTrayIcon* m_tray = nullptr;
     GlobalHotkey* m_hotkey = nullptr;
-    QList<QAction*> m_lockedActions;
+    MenuCommands* m_commands = nullptr;
     bool m_trayAvailable = false;
     bool m_dropDownOpening = false; // the main window closes to make way for the drop-down
 };

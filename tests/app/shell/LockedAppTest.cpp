@@ -1,6 +1,7 @@
 // While the application is locked, in the program as it is assembled: the tray still brings up the main window, on
 // its lock screen, and the Help menu opens no page behind it.
 #include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -38,8 +39,8 @@ TEST(LockedApp, HelpsFaqWaitsForTheLoginAboutDoesNot)
 {
     RunningApp app({locked()});
     ASSERT_TRUE(app.mainWindow()->lockScreenShown());
-    auto* faq = app.mainWindow()->findChild<QAction*>(QStringLiteral("faqAction"));
-    auto* about = app.mainWindow()->findChild<QAction*>(QStringLiteral("aboutAction"));
+    auto* faq = menuBarAction(app.mainWindow(), QStringLiteral("faqAction"));
+    auto* about = menuBarAction(app.mainWindow(), QStringLiteral("aboutAction"));
     ASSERT_NE(faq, nullptr);
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE(faq->isEnabled());

@@ -8,6 +8,7 @@
 #include "framework/preferences/PasswordDialog.h"
 #include "framework/ui/AlertDialog.h"
 #include "framework/ui/DialogAlertPresenter.h"
+#include "tests/app/shell/MenuBarAction.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/WaitUntil.h"
 
@@ -256,8 +257,8 @@ TEST_F(ShellWindows, TheCompactDropDownShowsTheKeychainWhole)
 
 TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
 {
-    auto* newToken = window->findChild<QAction*>(QStringLiteral("newTokenAction"));
-    auto* about = window->findChild<QAction*>(QStringLiteral("aboutAction"));
+    auto* newToken = menuBarAction(window, QStringLiteral("newTokenAction"));
+    auto* about = menuBarAction(window, QStringLiteral("aboutAction"));
     ASSERT_TRUE(newToken && about);
     fixture.prefs.setProtectApp(true);
     EXPECT_TRUE(window->lockScreenShown());
@@ -276,7 +277,7 @@ TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
 
 TEST_F(ShellWindows, TheAboutCommandKeepsOneWindowThatEscapeCloses)
 {
-    auto* about = window->findChild<QAction*>(QStringLiteral("aboutAction"));
+    auto* about = menuBarAction(window, QStringLiteral("aboutAction"));
     ASSERT_NE(about, nullptr);
     about->trigger();
     about->trigger();

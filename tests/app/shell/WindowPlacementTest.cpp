@@ -1,5 +1,6 @@
 // How the Preferences and About windows open in the program as it is assembled: in the middle of the screen, the
 // second time where the user left them, and with no zoom button (nor, for About, a minimise button) in the title bar.
+#include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -20,7 +21,7 @@ TEST(WindowPlacement, PreferencesAndAboutOpenCentredWithTheirButtonsThenWhereThe
     } cases[] = {{"preferencesAction", "prefsWindow", true}, {"aboutAction", "aboutWindow", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
-        auto* command = app.mainWindow()->findChild<QAction*>(QString::fromLatin1(c.command));
+        auto* command = menuBarAction(app.mainWindow(), QString::fromLatin1(c.command));
         ASSERT_NE(command, nullptr);
         command->trigger();
         QWidget* window = nullptr;

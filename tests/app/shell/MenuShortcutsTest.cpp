@@ -1,0 +1,143 @@
+// The menu's keys in the program as it is assembled: they work while the Preferences or the About window has the
+// keyboard as they do in the main window, even when no main window was built yet, and a locked entry stays shut there
+// too. Escape still closes the window it is pressed in.
+#include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Effect { quits, addTokenPage, tokenPage, faqPage, preferencesShown, mainProgressToggled, closes, nothing };
+
+struct MenuKeyCase
+{
+    friend void PrintTo(const MenuKeyCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* window; // where the keyboard is
+    QKeyCombination keys;
+    Effect effect;
+    bool toolbarOnly = false; // launched to the tray: no main window was ever built
+    bool locked = false;      // locked while the window is open
+};
+
+constexpr auto ctrl = Qt::ControlModifier;
+constexpr auto shift = Qt::ShiftModifier;
+
+constexpr MenuKeyCase kMenuKeys[] = {
+    {"PreferencesQuit", "prefsWindow", ctrl | Qt::Key_Q, Effect::quits},
+    {"AboutQuit", "aboutWindow", ctrl | Qt::Key_Q, Effect::quits},
+    {"ToolbarOnlyPreferencesQuit", "prefsWindow", ctrl | Qt::Key_Q, Effect::quits, true},
+    {"PreferencesNewToken", "prefsWindow", ctrl | Qt::Key_N, Effect::addTokenPage},
+    {"ToolbarOnlyPreferencesOpenMainWindow", "prefsWindow", ctrl | Qt::Key_O, Effect::tokenPage, true},
+    {"AboutPreferences", "aboutWindow", ctrl | Qt::Key_Comma, Effect::preferencesShown},
+    {"AboutFaq", "aboutWindow", ctrl | shift | Qt::Key_H, Effect::faqPage},
+    {"PreferencesToggleMainProgress", "prefsWindow", ctrl | shift | Qt::Key_T, Effect::mainProgressToggled},
+    {"MainWindowNewToken", "mainWindow", ctrl | Qt::Key_N, Effect::addTokenPage},
+    {"LockedPreferencesNewToken", "prefsWindow", ctrl | Qt::Key_N, Effect::nothing, false, true},
+    {"LockedPreferencesQuit", "prefsWindow", ctrl | Qt::Key_Q, Effect::quits, false, true},
+    {"PreferencesEscape", "prefsWindow", QKeyCombination(Qt::Key_Escape), Effect::closes},
+    {"AboutEscape", "aboutWindow", QKeyCombination(Qt::Key_Escape), Effect::closes},
+};
+
+// Presses the keys where the keyboard focus is, as the window system delivers them.
+void press(QWidget* window, QKeyCombination keys)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : window, keys.key(), keys.keyboardModifiers());
+}
+
+// Runs the event loop as main() does and presses the keys in it; true when the application left it by quitting.
+bool quitsOnPress(QWidget* window, QKeyCombination keys)
+{
+    QTimer::singleShot(0, window, [window, keys] { press(window, keys); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    giveUp.start(5000);
+    return QCoreApplication::exec() == 0;
+}
+
+class MenuKeys : public ::testing::TestWithParam<MenuKeyCase>
+{
+};
+
+TEST_P(MenuKeys, WorkInEveryWindowThatHasTheKeyboard)
+{
+    const MenuKeyCase& row = GetParam();
+    RunningApp::Options options;
+    options.localTokens = 1;
+    options.trayAvailable = row.toolbarOnly;
+    if (row.toolbarOnly)
+        options.defaults.insert(QStringLiteral("launchAsToolbar"), true);
+    RunningApp app(options);
+    ASSERT_EQ(app.mainWindow() != nullptr, !row.toolbarOnly);
+    if (!row.toolbarOnly) {
+        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    }
+
+    const QString name = QString::fromLatin1(row.window);
+    if (name == u"prefsWindow")
+        app.delegate().showPreferencesWindow();
+    else if (name == u"aboutWindow")
+        app.delegate().showAboutWindow();
+    QWidget* window = nullptr;
+    WAIT_UNTIL((window = RunningApp::find(name)) != nullptr);
+    window->activateWindow();
+    WAIT_UNTIL(window->isActiveWindow());
+    PreferencesUIModel& prefs = app.device().preferences();
+    if (row.locked) {
+        prefs.setProtectApp(true);
+        ASSERT_TRUE(app.delegate().isLocked());
+    }
+    const bool progress = prefs.enableProgressbar();
+    const sidebarMenuItems page = SidebarMenu::shared().selectedMenu();
+
+    auto mainWindowOn = [&](sidebarMenuItems wanted) {
+        return app.mainWindow() && app.mainWindow()->isVisible() && SidebarMenu::shared().selectedMenu() == wanted;
+    };
+    switch (row.effect) {
+    case Effect::quits:
+        EXPECT_TRUE(quitsOnPress(window, row.keys));
+        return;
+    case Effect::addTokenPage:
+        press(window, row.keys);
+        WAIT_UNTIL(mainWindowOn(sidebarMenuItems::addToken));
+        break;
+    case Effect::tokenPage:
+        press(window, row.keys);
+        WAIT_UNTIL(mainWindowOn(sidebarMenuItems::tokens));
+        break;
+    case Effect::faqPage:
+        press(window, row.keys);
+        WAIT_UNTIL(mainWindowOn(sidebarMenuItems::faq));
+        break;
+    case Effect::preferencesShown:
+        press(window, row.keys);
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsWindow")) != nullptr);
+        break;
+    case Effect::mainProgressToggled:
+        press(window, row.keys);
+        WAIT_UNTIL(prefs.enableProgressbar() != progress);
+        break;
+    case Effect::closes:
+        press(window, row.keys);
+        WAIT_UNTIL(!window->isVisible());
+        break;
+    case Effect::nothing:
+        press(window, row.keys);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(SidebarMenu::shared().selectedMenu(), page);
+        EXPECT_TRUE(app.mainWindow()->lockScreenShown());
+        EXPECT_TRUE(window->isVisible());
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuShortcuts, MenuKeys, ::testing::ValuesIn(kMenuKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
