@@ -5,6 +5,7 @@
 #include "app/navigation/RouterHandlers.h"
 #include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
+#include "framework/ui/WindowCentring.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 PageRouter::PageRouter(const PageContext& context, const PageRegistry& registry, QWidget* parent)
     : QWidget(parent), m_context(context), m_registry(registry),
@@ -125,8 +127,17 @@ void PageRouter::showSignInSheet(bool shown)
         }
         return;
     }
-    if (m_signInSheet)
+    if (m_signInSheet || m_sheetWaitsForWindow)
         return;
+    // Centred on its window, so it waits until the window is in place.
+    if (window()->windowHandle() && !window()->windowHandle()->isExposed()) {
+        m_sheetWaitsForWindow = true;
+        WindowCentring::whenOnScreen(*window(), this, [this] {
+            m_sheetWaitsForWindow = false;
+            showSignInSheet(m_handlers->alertNoCloudAccount());
+        });
+        return;
+    }
     auto* sheet = new CloudSignInSheet(*m_context.host, window());
     m_signInSheet = sheet;
     connect(sheet, &CloudSignInSheet::closeRequested, m_handlers,

@@ -54,4 +54,5 @@ private:
     sidebarMenuItems m_shownPage = sidebarMenuItems::none;
     bool m_building = false;
     bool m_rebuildQueued = false;
+    bool m_sheetWaitsForWindow = false;
 };

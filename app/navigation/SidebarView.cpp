@@ -11,6 +11,7 @@
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
+#include "framework/ui/WindowCentring.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
 
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet, QWidget* parent)
     : QWidget(parent), m_context(context), m_migrationSheet(std::move(migrationSheet)),
@@ -169,9 +171,17 @@ void SidebarView::presentSheet()
         }
         return;
     }
-    // A sheet belongs on a visible window; it comes up when the sidebar does.
-    if (m_sheet || !isVisible())
+    // A sheet belongs on a visible window; it comes up when the sidebar does, once the window is in place.
+    if (m_sheet || !isVisible() || m_waitingForWindow)
         return;
+    if (window()->windowHandle() && !window()->windowHandle()->isExposed()) {
+        m_waitingForWindow = true;
+        WindowCentring::whenOnScreen(*window(), this, [this] {
+            m_waitingForWindow = false;
+            presentSheet();
+        });
+        return;
+    }
     QDialog* sheet = nullptr;
     if (*active == sheetSelection::firstrun)
         sheet = new FirstRunSheet(m_context, window());

@@ -46,4 +46,5 @@ private:
     QToolButton* m_noNetwork;
     QPointer<QDialog> m_sheet;
     bool m_appeared = false;
+    bool m_waitingForWindow = false;
 };

@@ -3,12 +3,41 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
 constexpr char centredProperty[] = "orvaneCentred";
+
+// Waits for the first expose of a window that is up, which comes once the window manager has placed it.
+class ExposeWatch : public QObject
+{
+public:
+    ExposeWatch(QWindow* window, QObject* context, std::function<void()> show)
+        : QObject(window), m_context(context), m_show(std::move(show))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(parent());
+        if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+            window->removeEventFilter(this);
+            deleteLater();
+            if (m_context)
+                QMetaObject::invokeMethod(m_context, m_show, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_show;
+};
 
 } // namespace
 
@@ -27,4 +56,14 @@ void WindowCentring::centreOnce(QWidget& window)
     QRect frame({0, 0}, window.size());
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+void WindowCentring::whenOnScreen(QWidget& window, QObject* context, std::function<void()> show)
+{
+    QWindow* handle = window.window()->windowHandle();
+    if (!handle || handle->isExposed()) {
+        show();
+        return;
+    }
+    new ExposeWatch(handle, context, std::move(show));
 }
