@@ -1,9 +1,11 @@
 #include "XvfbServer.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <optional>
 
 XvfbServer::XvfbServer() = default;
@@ -34,8 +36,9 @@ bool XvfbServer::start(const QString& screen)
         m_display = QStringLiteral(":%1").arg(number);
         m_server = std::make_unique<QProcess>();
         m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server->start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server->start(xvfb,
+                        {m_display, QStringLiteral("-screen"), QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-fbdir"), m_frameBuffer.path()});
         if (!m_server->waitForStarted(5000)) {
             m_error = m_server->errorString();
             return false;
@@ -75,4 +78,31 @@ std::optional<QString> XvfbServer::run(const QString& program, const QStringList
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::optional<XvfbServer::Screen> XvfbServer::screen() const
+{
+    // The frame buffer file is an X window dump: a big-endian header, a colour table, then the rows of pixels.
+    QFile file(m_frameBuffer.filePath(QStringLiteral("Xvfb_screen0")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 100)
+        return std::nullopt;
+    const auto field = [&bytes](int index) { return qFromBigEndian<quint32>(bytes.constData() + 4 * index); };
+    const quint32 headerSize = field(0), width = field(4), height = field(5), lsbFirst = field(7) == 0;
+    const quint32 bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    const qsizetype start = qsizetype(headerSize) + 12 * qsizetype(colours);
+    if (bitsPerPixel != 32 || width == 0 || bytes.size() < start + qsizetype(height) * bytesPerLine)
+        return std::nullopt;
+    Screen screen{int(width), int(height), {}};
+    screen.rgb.reserve(qsizetype(width) * height);
+    for (quint32 y = 0; y < height; ++y) {
+        for (quint32 x = 0; x < width; ++x) {
+            const char* pixel = bytes.constData() + start + qsizetype(y) * bytesPerLine + 4 * x;
+            const quint32 value = lsbFirst ? qFromLittleEndian<quint32>(pixel) : qFromBigEndian<quint32>(pixel);
+            screen.rgb.append(value & 0xffffffu);
+        }
+    }
+    return screen;
 }

@@ -2,9 +2,11 @@
 
 // A private X server for tests that need a real display (tray host, global shortcut, clipboard across processes).
 // Tests skip, with a message, when it cannot start.
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 
@@ -27,8 +29,21 @@ public:
     [[nodiscard]] std::optional<QString> run(const QString& program, const QStringList& arguments,
                                              int timeoutMs = 10000) const;
 
+    // What the screen shows now, as 0xRRGGBB pixels row by row, read from the server's frame buffer. Tools that read
+    // windows back through the protocol (xwd with several colour maps in use) can report black where the screen is
+    // painted.
+    struct Screen
+    {
+        int width = 0;
+        int height = 0;
+        QList<quint32> rgb;
+        [[nodiscard]] quint32 at(int x, int y) const { return rgb.at(qsizetype(y) * width + x); }
+    };
+    [[nodiscard]] std::optional<Screen> screen() const;
+
 private:
     std::unique_ptr<QProcess> m_server;
+    QTemporaryDir m_frameBuffer;
     QString m_display;
     QString m_error;
 };

@@ -1,12 +1,13 @@
 // The real program's first start on an empty profile under a private X server: the keychain choice must stand above
 // the main window, where the user can answer it (even without a window manager), and the sign-in sheet that follows
-// "Get Started" must be painted and leave no sheet behind.
+// "Get Started" must be painted on the screen and leave no sheet behind.
 #include "tests/app/shell/RunningOrvane.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <optional>
 
 namespace {
@@ -68,40 +69,36 @@ TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
     app.waitForFinished(2000);
 }
 
-// The share of a window's pixels that are pure black, from its X image (xwd's format: a big-endian header, the
-// window's name, a colour table, then rows of 32-bit pixels); none when it cannot be read.
-std::optional<double> blackShare(const XvfbServer& server, const QString& window, const QString& file)
+// Where a window stands on the screen, from its geometry as the server reports it.
+std::optional<QRect> windowRect(const XvfbServer& server, const QString& window)
 {
-    QProcess xwd;
-    xwd.setProcessEnvironment(server.environment());
-    xwd.start(QStringLiteral("xwd"),
-              {QStringLiteral("-silent"), QStringLiteral("-id"), window, QStringLiteral("-out"), file});
-    if (!xwd.waitForFinished(10000) || xwd.exitCode() != 0)
+    const auto out =
+        server.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    if (!out)
         return std::nullopt;
-    QFile image(file);
-    if (!image.open(QIODevice::ReadOnly))
+    QHash<QString, int> values;
+    for (const QString& line : out->split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    const QRect rect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                     values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+    return rect.isEmpty() ? std::nullopt : std::optional(rect);
+}
+
+// The share of pure black pixels the screen shows where a window stands; none when it cannot be read.
+std::optional<double> blackShareOnScreen(const XvfbServer& server, const QString& window)
+{
+    const auto rect = windowRect(server, window);
+    const auto screen = server.screen();
+    if (!rect || !screen)
         return std::nullopt;
-    const QByteArray bytes = image.readAll();
-    const auto field = [&bytes](int index) -> quint32 {
-        return qFromBigEndian<quint32>(bytes.constData() + 4 * index);
-    };
-    if (bytes.size() < 100)
-        return std::nullopt;
-    const quint32 headerSize = field(0), width = field(4), height = field(5), lsbFirst = field(7) == 0;
-    const quint32 bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-    const quint32 rgb = field(14) | field(15) | field(16);
-    const qsizetype start = qsizetype(headerSize) + 12 * qsizetype(colours);
-    if (bitsPerPixel != 32 || width == 0 || bytes.size() < start + qsizetype(height) * bytesPerLine)
+    const QRect visible = rect->intersected(QRect(0, 0, screen->width, screen->height));
+    if (visible.isEmpty())
         return std::nullopt;
     qsizetype black = 0;
-    for (quint32 y = 0; y < height; ++y) {
-        for (quint32 x = 0; x < width; ++x) {
-            const char* pixel = bytes.constData() + start + qsizetype(y) * bytesPerLine + 4 * x;
-            const quint32 value = lsbFirst ? qFromLittleEndian<quint32>(pixel) : qFromBigEndian<quint32>(pixel);
-            black += (value & rgb) == 0;
-        }
-    }
-    return double(black) / (double(width) * height);
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        for (int x = visible.left(); x <= visible.right(); ++x)
+            black += screen->at(x, y) == 0;
+    return double(black) / (double(visible.width()) * visible.height());
 }
 
 // A link opened at the first start, with the Cloud Keychain offered and no cloud account: "Get Started" brings the
@@ -145,17 +142,25 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
         << logText().toStdString();
     ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
 
-    // Return on the sheet's default button, as the user gets started.
+    // The keychain choice stands over its window, not where the window was before the window manager placed it.
     const QString firstRun = visible(QStringLiteral("^Welcome to Orvane$")).value(0);
+    const auto sheetRect = windowRect(server, firstRun);
+    const auto mainRect = windowRect(server, visible(QStringLiteral("^Orvane - ")).value(0));
+    ASSERT_TRUE(sheetRect && mainRect);
+    EXPECT_NEAR(sheetRect->center().x(), mainRect->center().x(), 30)
+        << "sheet at " << sheetRect->x() << "," << sheetRect->y() << ", window at " << mainRect->x() << ","
+        << mainRect->y();
+    EXPECT_TRUE(mainRect->contains(sheetRect->center()));
+
+    // Return on the sheet's default button, as the user gets started.
     ASSERT_TRUE(
         server.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
     ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
     ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
         << logText().toStdString();
     const QString signIn = visible(QStringLiteral("^Cloud account$")).value(0);
-    const QString grab = profile.filePath(QStringLiteral("sheet.xwd"));
-    EXPECT_TRUE(waitFor([&] { return blackShare(server, signIn, grab).value_or(1.0) < 0.2; }, 3000))
-        << "the sign-in sheet is not painted: " << blackShare(server, signIn, grab).value_or(-1.0) << " black";
+    EXPECT_TRUE(waitFor([&] { return blackShareOnScreen(server, signIn).value_or(1.0) < 0.2; }, 3000))
+        << "the sign-in sheet is not painted: " << blackShareOnScreen(server, signIn).value_or(-1.0) << " black";
     EXPECT_TRUE(visible(QStringLiteral("^Welcome to Orvane$")).isEmpty()) << "the first-run sheet is still up";
 
     ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
