@@ -387,19 +387,15 @@ void AppDelegate::openMainWindowThen(std::function<void()> action)
 
 void AppDelegate::showDropDownWindow()
 {
-    DropDownWindow* window = ensureDropDown();
-    window->updateContent();
     QList<DropDownPlacement::Screen> screens;
     for (QScreen* screen : QGuiApplication::screens())
         screens.append({screen->geometry(), screen->availableGeometry()});
     std::optional<QRect> anchor;
     if (m_tray && m_tray->geometry().isValid() && !m_tray->geometry().isEmpty())
         anchor = m_tray->geometry();
-    const QSize size = window->sizeHint().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
-    window->move(DropDownPlacement::origin(anchor, QCursor::pos(), screens, size));
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ensureDropDown()->present([anchor, cursor = QCursor::pos(), screens](QSize size) {
+        return DropDownPlacement::origin(anchor, cursor, screens, size);
+    });
 }
 
 void AppDelegate::hideDropDownWindow()

@@ -113,8 +113,13 @@ void DropDownWindow::updateContent()
 {
     const bool locked = ShellRules::isLocked(m_context.prefs.protectApp(), m_context.login.isLoggedIn());
     m_lockedShown = locked;
-    if (m_content)
+    if (m_content) {
+        // Out of the layout at once: until it is deleted it would count in the window's size, and a window shown
+        // that tall is shrunk again in view.
+        m_layout->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+    }
     m_keychainLine = nullptr;
     m_keychainBox = nullptr;
     m_keychainBadge = nullptr;
@@ -136,7 +141,21 @@ void DropDownWindow::fitToContent()
     // Wrapped texts (the welcome page) need the height they take at this width, more than their hint says.
     const int wanted =
         hasHeightForWidth() ? std::max(heightForWidth(width()), sizeHint().height()) : sizeHint().height();
-    resize(width(), std::min(wanted, maximumHeight()));
+    const QSize size(width(), std::min(wanted, maximumHeight()));
+    // The position goes with every size: the one Qt last heard from the window manager may be a passing one, taken
+    // while the window was being mapped into its frame, and a bare resize would send the window there.
+    setGeometry(QRect(m_placement ? m_placement(size) : pos(), size));
+}
+
+void DropDownWindow::present(Placement placement)
+{
+    m_placement = std::move(placement);
+    // The bar is in the first frame: turned on once the window is up, it would grow the window in view.
+    m_context.globals.setToolbarShowProgress(m_context.prefs.enableToolProgressbar());
+    updateContent();
+    show();
+    raise();
+    activateWindow();
 }
 
 bool DropDownWindow::event(QEvent* event)
@@ -294,7 +313,6 @@ void DropDownWindow::windowOpened()
         updateContent();
     m_hover.opened(m_context.clock.now());
     m_context.timer.start();
-    m_context.globals.setToolbarShowProgress(m_context.prefs.enableToolProgressbar());
     m_context.navigator.focusContent();
 }
 

@@ -6,6 +6,8 @@
 #include "app/shell/HoverCloseRule.h"
 #include "app/shell/TrailingDebounce.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 
@@ -22,14 +24,19 @@ class DropDownWindow : public QWidget
 
 public:
     using ListFactory = std::function<QWidget*(AppContext& context, QWidget* parent)>;
+    // Where the window's top-left goes at a given size.
+    using Placement = std::function<QPoint(QSize size)>;
 
     DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent = nullptr);
     ~DropDownWindow() override;
 
     void setListFactory(ListFactory factory);
     void updateContent();
+    // Shows fresh content at its final size and place, so the first frame is the last; the placement holds until
+    // the next opening, and every later size change goes back through it.
+    void present(Placement placement);
 
-    // Countdown and bar follow the window: on at "toolbarOpen", off at "toolbarClose".
+    // Countdown and bar follow the window: on at "toolbarOpen" (the bar already on show), off at "toolbarClose".
     void windowOpened();
     void windowClosed();
 
@@ -55,6 +62,7 @@ private:
     AppContext& m_context;
     DropDownController& m_controller;
     ListFactory m_listFactory;
+    Placement m_placement;
     HoverCloseRule m_hover;
     TrailingDebounce m_listChange;
     QVBoxLayout* m_layout = nullptr;
