@@ -2,8 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <optional>
@@ -27,33 +25,30 @@ bool XvfbServer::start(const QString& screen)
         m_error = QStringLiteral("Xvfb is not installed");
         return false;
     }
-    // Parallel tests pick displays at random; a display already in use makes Xvfb exit, and the next one is tried.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int number = 100 + QRandomGenerator::global()->bounded(800);
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-            continue;
-        m_display = QStringLiteral(":%1").arg(number);
-        m_server = std::make_unique<QProcess>();
-        m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server->start(xvfb,
-                        {m_display, QStringLiteral("-screen"), QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-fbdir"), m_frameBuffer.path()});
-        if (!m_server->waitForStarted(5000)) {
-            m_error = m_server->errorString();
-            return false;
-        }
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_server->state() == QProcess::Running) {
-            if (QFileInfo::exists(socket) && run(QStringLiteral("xdpyinfo"), {}, 3000))
-                return true;
-            m_server->waitForFinished(50); // returns early when the server gives up on this display
-        }
+    // The server picks a free display itself and names it once it accepts connections: parallel tests choosing
+    // numbers on their own could both take one, and one of them then talks to the other's server.
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                           QStringLiteral("-fbdir"), m_frameBuffer.path()});
+    if (!m_server->waitForStarted(5000)) {
+        m_error = m_server->errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(20000);
+    while (!m_server->canReadLine() && !deadline.hasExpired() && m_server->state() == QProcess::Running)
+        m_server->waitForReadyRead(100);
+    bool numbered = false;
+    const int number = QString::fromLatin1(m_server->readLine()).trimmed().toInt(&numbered);
+    if (!numbered) {
+        m_error = QStringLiteral("Xvfb named no display");
         m_server->kill();
         m_server->waitForFinished(2000);
+        return false;
     }
-    m_error = QStringLiteral("no X display could be started");
-    return false;
+    m_display = QStringLiteral(":%1").arg(number);
+    return true;
 }
 
 QProcessEnvironment XvfbServer::environment() const
