@@ -73,6 +73,38 @@ TEST_F(EndToEnd, TrayShortcutToggleAndASecondStart)
     })) << appLog().toStdString();
 }
 
+// Opened again and again, as a user switches between it and the main window, the drop-down is under the icon from
+// the moment it shows, never at the screen's corner where the window manager's passing report of it would put it.
+TEST_F(EndToEnd, TheDropDownOpensUnderTheIconEveryTime)
+{
+    startOrvane();
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown(); })) << appLog().toStdString();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = trayIcon()).has_value(); })) << "the tray icon did not dock";
+
+    const QRect screen(0, 0, 1280, 800);
+    const auto expectUnderTheIcon = [&](const char* opening) {
+        ASSERT_TRUE(waitFor([this] { return dropDownShown(); })) << opening << '\n' << appLog().toStdString();
+        const QRect placed = geometry(
+            windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane tokens$")})
+                .value(0));
+        EXPECT_TRUE(placed.top() > icon->bottom() && placed.left() <= icon->center().x() &&
+                    placed.right() >= icon->center().x() && screen.contains(placed))
+            << opening << ": at " << placed.x() << ',' << placed.y() << ' ' << placed.width() << 'x' << placed.height()
+            << ", icon at " << icon->x() << ',' << icon->y();
+    };
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_TRUE(key(QStringLiteral("shift+alt+ctrl+o")));
+        expectUnderTheIcon("in place of the main window");
+        ASSERT_TRUE(key(QStringLiteral("Escape")));
+        ASSERT_TRUE(waitFor([this] { return !dropDownShown(); }));
+        ASSERT_TRUE(key(QStringLiteral("shift+alt+ctrl+o")));
+        expectUnderTheIcon("again");
+        ASSERT_TRUE(key(QStringLiteral("ctrl+o")));
+        ASSERT_TRUE(waitFor([this] { return mainWindowShown() && !dropDownShown(); }));
+    }
+}
+
 class WithoutATray : public RunningOrvane
 {
 protected:
