@@ -74,6 +74,10 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
     local->setObjectName(QStringLiteral("useLocalKeychain"));
     local->setAccessibleName(local->text());
     local->setDefault(true);
+    // The keyboard starts on the way that keeps working; Return on the first button in the tab order would quit
+    // the program with whatever the user was doing (an opened link's review) still waiting.
+    quit->setAutoDefault(false);
+    local->setFocus();
     layout->addWidget(local, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 

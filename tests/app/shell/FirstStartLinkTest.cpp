@@ -134,6 +134,26 @@ TEST(FirstStartLinkReview, StaysWhenTheSignInSheetSwitchesToTheLocalKeychain)
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::tokens);
 }
 
+// Return on the sign-in sheet takes its default, the local keychain; it never quits the program with the link's
+// token still waiting in the review.
+TEST(FirstStartLinkReview, ReturnOnTheSignInSheetTakesTheLocalKeychain)
+{
+    RunningApp app{
+        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
+    app.delegate().handleOpenURL(link);
+    WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
+    RunningApp::button(QStringLiteral("Get Started"))->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
+
+    auto* sheet = RunningApp::find<QWidget>(QStringLiteral("cloudSignInSheet"));
+    WAIT_UNTIL(sheet->focusWidget() != nullptr);
+    QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    EXPECT_FALSE(app.device().preferences().iCloudEnabled());
+    EXPECT_NE(RunningApp::button(QStringLiteral("Smoke (alice)")), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(WaysOut, FirstStartLink, ::testing::ValuesIn(kWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
