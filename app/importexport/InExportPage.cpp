@@ -117,7 +117,8 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
     // The shell keeps Return and Enter from the page and records them; on the locked view they ask for the login.
     if (m_context.keyCache) {
         connect(m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
-            if ((key == Keycode::returnKey || key == Keycode::enter) && isVisible() && m_tabs->currentIndex() == 1 &&
+            if ((key == Keycode::returnKey || key == Keycode::enter) && isVisible() &&
+                m_context.keyCache->isFor(window()) && m_tabs->currentIndex() == 1 &&
                 m_exportView == ExportGate::View::locked)
                 askForLogin();
         });

@@ -18,7 +18,6 @@
 #include "framework/ui/EdgeBorder.h"
 #include "framework/ui/Palette.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -191,7 +190,7 @@ void PreferencesView::hideEvent(QHideEvent* event)
 
 void PreferencesView::keyPressed(Keycode key)
 {
-    if (!PreferencesKeys::closesWindow(key, isVisible() && QApplication::activeWindow() == window()))
+    if (!PreferencesKeys::closesWindow(key, isVisible() && m_env.keyCache->isFor(window())))
         return;
     if (m_env.restoreMainKeys)
         m_env.restoreMainKeys();

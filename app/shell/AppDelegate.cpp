@@ -84,9 +84,9 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this,
             [this] { QTimer::singleShot(0, this, &AppDelegate::importPendingURLs); });
     connect(&m_context.prefs, &PreferencesUIModel::protectAppChanged, this, &AppDelegate::updateCommandStates);
-    // The key filter keeps Escape from the About window and records it instead.
+    // The key filter keeps Escape from the About window and records it instead; only an Escape typed there closes it.
     connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
-        if (key == Keycode::escape && m_aboutWindow && m_aboutWindow->isActiveWindow()) {
+        if (key == Keycode::escape && m_context.keyCache.isFor(m_aboutWindow)) {
             m_aboutWindow->close();
             m_context.keyboard.setBlockedKeys(m_context.navigator.selectedPageKeys());
         }
@@ -122,6 +122,14 @@ AboutWindow* AppDelegate::aboutWindow() const
 bool AppDelegate::isLocked() const
 {
     return ShellRules::isLocked(m_context.prefs.protectApp(), m_context.login.isLoggedIn());
+}
+
+KeyMonitor::State AppDelegate::keyState()
+{
+    return {[this](const KeyPress& press) {
+                return m_mainWindow && press.isFor(m_mainWindow) && m_mainWindow->lockScreenShown();
+            },
+            [this] { return menuBarItemShown(); }};
 }
 
 void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)

@@ -4,6 +4,7 @@
 // acts on the menu commands, opened URLs and requests from later starts.
 #include "app/shell/CommandTable.h"
 #include "app/shell/DropDownController.h"
+#include "app/shell/KeyMonitor.h"
 #include "app/shell/LaunchRequest.h"
 #include "app/shell/MainActivation.h"
 #include "platform/hotkey/GlobalHotkey.h"
@@ -74,6 +75,8 @@ public:
     [[nodiscard]] QSystemTrayIcon* tray() const { return m_tray; }
     [[nodiscard]] int mainWindowLaunches() const { return m_activation.mainWindowLaunches(); }
     [[nodiscard]] bool isLocked() const;
+    // What the key filter needs to know about these windows to choose the keys it keeps from them.
+    [[nodiscard]] KeyMonitor::State keyState();
 
     void applicationWillTerminate();
     // Grabs the drop-down's shortcut now in place of the one held; the preferences' recorder asks for it.

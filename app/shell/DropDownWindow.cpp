@@ -65,7 +65,7 @@ DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controll
     m_layout->setSpacing(0);
 
     connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
-        if (!m_controller.isShown())
+        if (!m_controller.isShown() || !m_context.keyCache.isFor(this))
             return;
         if (key == Keycode::escape)
             m_controller.close();

@@ -1,5 +1,6 @@
 #include "app/shell/KeyCache.h"
 
+#include "app/shell/KeyPress.h"
 #include "framework/AssignChanged.h"
 
 void KeyCache::setKey(Keycode key)
@@ -51,9 +52,5 @@ void KeyCache::setModifierPressed(bool pressed)
 
 bool KeyCache::isFor(const QWidget* window) const
 {
-    if (!window)
-        return false;
-    if (m_window)
-        return m_window == window;
-    return window->isActiveWindow();
+    return KeyPress::addresses(m_window, window);
 }

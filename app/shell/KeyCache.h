@@ -27,8 +27,7 @@ public:
     [[nodiscard]] bool command() const { return m_command; }
     [[nodiscard]] bool control() const { return m_control; }
     [[nodiscard]] bool modifierPressed() const { return m_modifierPressed; }
-    // Whether the recorded press is addressed to `window`. The window system hands a window the keyboard a moment
-    // before Qt counts it active, so the press's own window decides; the active window only when it is unknown.
+    // Whether the recorded press is addressed to `window` (KeyPress::addresses): views act only on their own keys.
     [[nodiscard]] bool isFor(const QWidget* window) const;
 
     // Written only by the keyboard capture.

@@ -90,14 +90,14 @@ bool KeyMonitor::keyDown(QObject* receiver, QKeyEvent& event)
     // Views must not act on a key that a dialog or a menu answers: it is neither recorded nor taken.
     if (window.modalPanel || window.menuOpen)
         return false;
-    const bool lockScreen = m_state.lockScreenShown && m_state.lockScreenShown();
+    KeyPress press = KeyPress::fromEvent(event);
+    press.window = windowOf(receiver);
+    const bool lockScreen = m_state.lockScreenTakes && m_state.lockScreenTakes(press);
     const bool dropDown = m_state.dropDownShown && m_state.dropDownShown();
     const auto choice = BlockedKeyChooser::choose(lockScreen ? BlockedKeyChooser::Variant::lockScreen
                                                              : BlockedKeyChooser::Variant::main,
                                                   window, dropDown, m_keyboard.blockedKeys());
     if (choice.replacesBlockedKeys)
         m_keyboard.setBlockedKeys(choice.list);
-    KeyPress press = KeyPress::fromEvent(event);
-    press.window = windowOf(receiver);
     return m_keyboard.keyDown(press, choice.list) == KeyboardEvent::Verdict::swallow;
 }

@@ -5,6 +5,7 @@
 // the KeyCache, where the token views act on it, and kept from the focused widget when the chosen blocked-key list
 // says so. Keys of a dialog or an open menu pass untouched and unrecorded.
 #include "app/shell/BlockedKeyChooser.h"
+#include "app/shell/KeyPress.h"
 
 #include <QObject>
 #include <functional>
@@ -20,7 +21,8 @@ class KeyMonitor : public QObject
 public:
     struct State
     {
-        std::function<bool()> lockScreenShown;
+        // Whether the press is addressed to a window on its lock screen.
+        std::function<bool(const KeyPress& press)> lockScreenTakes;
         std::function<bool()> dropDownShown;
     };
 

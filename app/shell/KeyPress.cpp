@@ -25,3 +25,12 @@ KeyPress KeyPress::fromEvent(const QKeyEvent& event)
     return fromQt(event.key(), event.modifiers(), event.text(), event.timestamp(), event.nativeScanCode(),
                   event.isAutoRepeat());
 }
+
+bool KeyPress::addresses(const QWidget* pressWindow, const QWidget* window)
+{
+    if (!window)
+        return false;
+    if (pressWindow)
+        return pressWindow == window;
+    return window->isActiveWindow();
+}

@@ -22,6 +22,12 @@ struct KeyPress
     bool autoRepeat = false;
     QPointer<QWidget> window; // the top-level window the press is addressed to; none when unknown
 
+    // Whether a press addressed to `pressWindow` (none when unknown) is for `window`. The window system hands a window
+    // the keyboard a moment before Qt counts it active, so the press's own window decides; the active window only
+    // when it is unknown. Every key taker asks this, so a key reaches exactly one window.
+    [[nodiscard]] static bool addresses(const QWidget* pressWindow, const QWidget* window);
+    [[nodiscard]] bool isFor(const QWidget* target) const { return addresses(window, target); }
+
     static KeyPress fromQt(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text, quint64 timestampMs,
                            quint32 nativeScanCode = 0, bool autoRepeat = false);
     static KeyPress fromEvent(const QKeyEvent& event);

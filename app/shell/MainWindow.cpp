@@ -32,7 +32,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(paren
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &MainWindow::updateContent);
     // The key filter keeps Return and Enter from the lock screen and records them instead.
     connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
-        if (m_lockedShown && isActiveWindow() && (key == Keycode::returnKey || key == Keycode::enter))
+        if (m_lockedShown && m_context.keyCache.isFor(this) && (key == Keycode::returnKey || key == Keycode::enter))
             m_context.login.authenticate(LockScreen::reason());
     });
 }

@@ -58,11 +58,7 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
         {[this] { m_connector->setSetupComplete(false); }, [this] { m_navigator->navigate(ShellPage::loading); }});
     m_delegate = std::make_unique<AppDelegate>(*m_context, views(), importer());
     setUpAboutWindow();
-    m_keys->setState({[this] {
-                          return m_delegate->mainWindow() && m_delegate->mainWindow()->isActiveWindow() &&
-                                 m_delegate->mainWindow()->lockScreenShown();
-                      },
-                      [this] { return m_delegate->menuBarItemShown(); }});
+    m_keys->setState(m_delegate->keyState());
 }
 
 OrvaneApp::~OrvaneApp()

@@ -62,7 +62,7 @@ void answerKeys(QWidget* page, KeyCache* keys, AdvancedOptionsView* advanced, st
     if (!keys)
         return;
     QObject::connect(keys, &KeyCache::keyPressed, page, [page, keys, advanced, submit, escape](Keycode key) {
-        if (!page->isVisible() || !page->window()->isActiveWindow())
+        if (!page->isVisible() || !keys->isFor(page->window()))
             return;
         switch (TokenFormRules::formKey(key, keys->command())) {
         case TokenFormRules::FormKey::toggleAdvanced:

@@ -119,14 +119,7 @@ struct ShellFixture
     }
 
     // Tells the key filter about the delegate's windows, as the program does.
-    void monitorKeys(AppDelegate& delegate)
-    {
-        keys.setState({[&delegate] {
-                           auto* window = delegate.mainWindow();
-                           return window && window->isActiveWindow() && window->lockScreenShown();
-                       },
-                       [&delegate] { return delegate.menuBarItemShown(); }});
-    }
+    void monitorKeys(AppDelegate& delegate) { keys.setState(delegate.keyState()); }
 
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};

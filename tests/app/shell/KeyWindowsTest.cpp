@@ -1,0 +1,241 @@
+// Each window of the running program that answers keys answers only the keys addressed to it: also those typed the
+// moment it opens, before Qt counts it active, and never one typed into another window or a dialog over it.
+#include "app/navigation/SidebarMenu.h"
+#include "app/shell/DropDownWindow.h"
+#include "core/storage/TokenUIModel.h"
+#include "framework/preferences/BiometricLogin.h"
+#include "platform/events/NotificationCenter.h"
+#include "platform/events/NotificationNames.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Counts each login check asked for, whether the system can run one or not.
+struct LoginAsks
+{
+    explicit LoginAsks(RunningApp& app)
+    {
+        QObject::connect(&app.device().login(), &BiometricLogin::isCheckingChanged, &context, [this](bool checking) {
+            if (checking)
+                ++count;
+        });
+        NotificationCenter::instance().observe(Notification::loginFail, &context, [this](const QVariant&) { ++count; });
+    }
+    QObject context;
+    int count = 0;
+};
+
+struct Taker
+{
+    const char* name;
+    RunningAppOptions options;
+    Qt::Key key;
+    // Brings the taker up and gives the window it lives in.
+    std::function<QWidget*(RunningApp&)> open;
+    std::function<bool(RunningApp&, const LoginAsks&)> acted;
+};
+
+QJsonObject locked()
+{
+    return {{QStringLiteral("protectApp"), true}};
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+// The start-up lands on its first page, whose keys the shell then keeps.
+bool landed()
+{
+    return waitFor([] {
+        const auto page = SidebarMenu::shared().selectedMenu();
+        return page == sidebarMenuItems::welcome || page == sidebarMenuItems::tokens;
+    });
+}
+
+// The main window on `page`, once the start-up has landed.
+QWidget* shownMainPage(RunningApp& app, sidebarMenuItems item, const QString& page)
+{
+    if (!landed())
+        return nullptr;
+    SidebarMenu::shared().navigate(item);
+    return waitFor([&] { return RunningApp::find(page) != nullptr; }) ? app.mainWindow() : nullptr;
+}
+
+const Taker kTakers[] = {
+    {"lockScreenReturn",
+     {.defaults = locked()},
+     Qt::Key_Return,
+     [](RunningApp& app) -> QWidget* {
+         return waitFor([&] { return app.mainWindow() && app.mainWindow()->isVisible(); }) &&
+                        app.mainWindow()->lockScreenShown()
+                    ? app.mainWindow()
+                    : nullptr;
+     },
+     [](RunningApp&, const LoginAsks& asks) { return asks.count > 0; }},
+    {"addFormReturn",
+     {},
+     Qt::Key_Return,
+     [](RunningApp& app) {
+         QWidget* window = shownMainPage(app, sidebarMenuItems::addToken, QStringLiteral("addTokenPage"));
+         auto* issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"));
+         auto* user = RunningApp::find<QLineEdit>(QStringLiteral("usernameField"));
+         auto* secret = RunningApp::find<QLineEdit>(QStringLiteral("secretField"));
+         if (!window || !issuer || !user || !secret)
+             return static_cast<QWidget*>(nullptr);
+         QTest::keyClicks(issuer, QStringLiteral("Acme"));
+         QTest::keyClicks(user, QStringLiteral("joe"));
+         QTest::keyClicks(secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
+         secret->setFocus();
+         return window;
+     },
+     [](RunningApp& app, const LoginAsks&) { return app.device().tokens().tokenListIds().size() == 1; }},
+    {"lockedExportReturn",
+     {.localTokens = 1},
+     Qt::Key_Return,
+     [](RunningApp& app) -> QWidget* {
+         QWidget* window = shownMainPage(app, sidebarMenuItems::inExport, QStringLiteral("inExportPage"));
+         auto* tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"));
+         if (!window || !tabs)
+             return nullptr;
+         tabs->setCurrentIndex(1);
+         return waitFor([] { return RunningApp::find(QStringLiteral("exportLocked")) != nullptr; }) ? window : nullptr;
+     },
+     [](RunningApp&, const LoginAsks& asks) { return asks.count > 0; }},
+    {"preferencesEscape",
+     {},
+     Qt::Key_Escape,
+     [](RunningApp& app) {
+         app.delegate().run(CommandTable::Command::preferences);
+         waitFor([] { return RunningApp::find(QStringLiteral("prefsWindow")) != nullptr; });
+         return RunningApp::find(QStringLiteral("prefsWindow"));
+     },
+     [](RunningApp&, const LoginAsks&) { return RunningApp::find(QStringLiteral("prefsWindow")) == nullptr; }},
+    {"aboutEscape",
+     {},
+     Qt::Key_Escape,
+     [](RunningApp& app) {
+         app.delegate().run(CommandTable::Command::about);
+         waitFor([] { return RunningApp::find(QStringLiteral("aboutWindow")) != nullptr; });
+         return RunningApp::find(QStringLiteral("aboutWindow"));
+     },
+     [](RunningApp&, const LoginAsks&) { return RunningApp::find(QStringLiteral("aboutWindow")) == nullptr; }},
+    {"dropDownEscape",
+     {.defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true},
+     Qt::Key_Escape,
+     [](RunningApp& app) -> QWidget* {
+         app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+         DropDownWindow* dropDown = app.delegate().dropDownWindow();
+         return dropDown && waitFor([&] { return dropDown->isVisible(); }) ? dropDown : nullptr;
+     },
+     [](RunningApp& app, const LoginAsks&) { return !app.delegate().menuBarItemShown(); }},
+};
+
+void PrintTo(const Taker& taker, std::ostream* out)
+{
+    *out << taker.name;
+}
+
+enum class Address { ownWindowBeforeActive, anotherWindow, dialogOverIt };
+
+const char* name(Address address)
+{
+    switch (address) {
+    case Address::ownWindowBeforeActive:
+        return "OwnWindowBeforeActive";
+    case Address::anotherWindow:
+        return "AnotherWindow";
+    case Address::dialogOverIt:
+        return "DialogOverIt";
+    }
+    return "";
+}
+
+// Counts the presses of one key that reach a widget past the application's key filter.
+class Arrivals : public QObject
+{
+public:
+    explicit Arrivals(Qt::Key key) : m_key(key) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == m_key)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    Qt::Key m_key;
+};
+
+class KeyWindows : public ::testing::TestWithParam<std::tuple<Taker, Address>>
+{
+};
+
+TEST_P(KeyWindows, ATakerAnswersOnlyTheKeysAddressedToItsWindow)
+{
+    const auto& [taker, address] = GetParam();
+    RunningApp app(taker.options);
+    LoginAsks asks(app);
+    QWidget* own = taker.open(app);
+    ASSERT_NE(own, nullptr);
+    own->activateWindow();
+    WAIT_UNTIL(own->isActiveWindow());
+
+    QDialog other;
+    other.setObjectName(QStringLiteral("otherWindow"));
+    std::unique_ptr<QDialog> over;
+    QWidget* target = nullptr;
+    switch (address) {
+    case Address::ownWindowBeforeActive:
+        // The window system has handed the keyboard back to the taker's window; Qt still counts another active.
+        other.show();
+        other.activateWindow();
+        WAIT_UNTIL(other.isActiveWindow());
+        target = own->focusWidget() ? own->focusWidget() : own;
+        break;
+    case Address::anotherWindow:
+        // Just opened, it has the keyboard; Qt still counts the taker's window active.
+        other.show();
+        ASSERT_TRUE(own->isActiveWindow());
+        target = &other;
+        break;
+    case Address::dialogOverIt:
+        over = std::make_unique<QDialog>(own);
+        over->setModal(true);
+        over->show();
+        target = over.get();
+        break;
+    }
+    Arrivals arrivals(taker.key);
+    target->installEventFilter(&arrivals);
+    QTest::keyClick(target, taker.key);
+
+    if (address == Address::ownWindowBeforeActive) {
+        WAIT_UNTIL(taker.acted(app, asks));
+        EXPECT_EQ(arrivals.count, 0) << "the window's focused widget answered the key too";
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(taker.acted(app, asks));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Takers, KeyWindows,
+                         ::testing::Combine(::testing::ValuesIn(kTakers),
+                                            ::testing::Values(Address::ownWindowBeforeActive, Address::anotherWindow,
+                                                              Address::dialogOverIt)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + name(std::get<1>(info.param));
+                         });
+
+} // namespace
