@@ -67,9 +67,6 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
     : QObject(parent), m_context(context), m_views(std::move(views)), m_importer(std::move(importer)),
       m_dropDown({[this] { showDropDownWindow(); }, [this] { hideDropDownWindow(); }, [this] { closeOtherWindows(); }},
                  {[this] { m_context.globals.stopNoInteractionTimer(); },
-                  [this] { return m_context.navigator.keysOf(ShellPage::tokens); },
-                  [this] { return m_context.navigator.selectedPageKeys(); },
-                  [this](const QList<Keycode>& keys) { m_context.keyboard.setBlockedKeys(keys); },
                   [](const QString& name) { NotificationCenter::instance().post(name); }})
 {
     connect(&m_dropDown, &DropDownController::shownChanged, this, [this](bool shown) {
@@ -129,7 +126,11 @@ KeyMonitor::State AppDelegate::keyState()
     return {[this](const KeyPress& press) {
                 return m_mainWindow && press.isFor(m_mainWindow) && m_mainWindow->lockScreenShown();
             },
-            [this] { return menuBarItemShown(); }};
+            [this](const KeyPress& press) -> std::optional<QList<Keycode>> {
+                if (m_dropDown.isShown() && press.isFor(m_dropDownWindow))
+                    return m_context.navigator.keysOf(ShellPage::tokens);
+                return std::nullopt;
+            }};
 }
 
 void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)

@@ -24,8 +24,6 @@ void DropDownController::open(Sender sender)
     if (sender != Sender::application && m_windows.closeOtherWindows)
         m_windows.closeOtherWindows();
     m_windows.show();
-    if (m_hooks.setBlockedKeys && m_hooks.tokensPageKeys)
-        m_hooks.setBlockedKeys(m_hooks.tokensPageKeys());
     m_shown = true;
     if (m_hooks.post)
         m_hooks.post(Notification::toolbarOpen);
@@ -40,7 +38,5 @@ void DropDownController::close()
     m_windows.hide();
     if (m_hooks.post)
         m_hooks.post(Notification::toolbarClose);
-    if (m_hooks.setBlockedKeys && m_hooks.selectedPageKeys)
-        m_hooks.setBlockedKeys(m_hooks.selectedPageKeys());
     Q_EMIT shownChanged(false);
 }

@@ -1,11 +1,8 @@
 #pragma once
 
 // Opens and closes the drop-down window. Every way of closing it (toggle, Escape, pointer leaving, a header button,
-// the application losing the focus) goes through close(), so the countdown, the key list and "toolbarClose" always
-// agree with what is on screen.
-#include "app/shell/Keycode.h"
-
-#include <QList>
+// the application losing the focus) goes through close(), so the countdown, "toolbarClose" and isShown(), which gives
+// the drop-down its own blocked keys, always agree with what is on screen.
 #include <QObject>
 #include <functional>
 
@@ -29,9 +26,6 @@ public:
     struct Hooks
     {
         std::function<void()> stopNoInteractionTimer;
-        std::function<QList<Keycode>()> tokensPageKeys;
-        std::function<QList<Keycode>()> selectedPageKeys;
-        std::function<void(const QList<Keycode>&)> setBlockedKeys;
         std::function<void(const QString&)> post; // "toolbarOpen", "toolbarClose"
     };
 

@@ -93,11 +93,13 @@ bool KeyMonitor::keyDown(QObject* receiver, QKeyEvent& event)
     KeyPress press = KeyPress::fromEvent(event);
     press.window = windowOf(receiver);
     const bool lockScreen = m_state.lockScreenTakes && m_state.lockScreenTakes(press);
-    const bool dropDown = m_state.dropDownShown && m_state.dropDownShown();
+    // The main window may come up or change page while the drop-down is open; its list must not become the
+    // drop-down's, or Return would copy a code and press the drop-down's focused button too.
+    const std::optional<QList<Keycode>> own = m_state.ownKeys ? m_state.ownKeys(press) : std::nullopt;
     const auto choice = BlockedKeyChooser::choose(lockScreen ? BlockedKeyChooser::Variant::lockScreen
                                                              : BlockedKeyChooser::Variant::main,
-                                                  window, dropDown, m_keyboard.blockedKeys());
-    if (choice.replacesBlockedKeys)
+                                                  window, own.has_value(), own.value_or(m_keyboard.blockedKeys()));
+    if (choice.replacesBlockedKeys && !own)
         m_keyboard.setBlockedKeys(choice.list);
     return m_keyboard.keyDown(press, choice.list) == KeyboardEvent::Verdict::swallow;
 }

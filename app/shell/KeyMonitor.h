@@ -3,12 +3,14 @@
 // The application-wide key filter: every key press is decided once, on its first delivery, whichever object Qt shows
 // it to first (the shortcut override, the window object, the widget). Outside dialogs and menus it is recorded in
 // the KeyCache, where the token views act on it, and kept from the focused widget when the chosen blocked-key list
-// says so. Keys of a dialog or an open menu pass untouched and unrecorded.
+// says so. The list is that of the window the press is addressed to: the drop-down's own, or the process-wide one the
+// other windows share. Keys of a dialog or an open menu pass untouched and unrecorded.
 #include "app/shell/BlockedKeyChooser.h"
 #include "app/shell/KeyPress.h"
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class KeyboardEvent;
 class QKeyEvent;
@@ -23,7 +25,9 @@ public:
     {
         // Whether the press is addressed to a window on its lock screen.
         std::function<bool(const KeyPress& press)> lockScreenTakes;
-        std::function<bool()> dropDownShown;
+        // The list of the window the press is addressed to when that window keeps its own (the shown drop-down);
+        // none for the windows that share the process-wide one.
+        std::function<std::optional<QList<Keycode>>(const KeyPress& press)> ownKeys;
     };
 
     KeyMonitor(KeyboardEvent& keyboard, State state, QObject* parent = nullptr);

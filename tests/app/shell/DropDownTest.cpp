@@ -70,7 +70,6 @@ TEST(Placement, PointsOffEveryScreenUseTheNearest)
 struct FakeWindows
 {
     QStringList log;
-    QList<Keycode> blocked{Keycode::search};
     int timerStops = 0;
 
     DropDownController make()
@@ -78,13 +77,7 @@ struct FakeWindows
         DropDownController::Windows windows{[this] { log << QStringLiteral("show"); },
                                             [this] { log << QStringLiteral("hide"); },
                                             [this] { log << QStringLiteral("closeOthers"); }};
-        DropDownController::Hooks hooks{[this] { ++timerStops; },
-                                        [] {
-                                            return QList<Keycode>{Keycode::returnKey, Keycode::search};
-                                        },
-                                        [] { return QList<Keycode>{Keycode::escape}; },
-                                        [this](const QList<Keycode>& keys) { blocked = keys; },
-                                        [this](const QString& name) { log << name; }};
+        DropDownController::Hooks hooks{[this] { ++timerStops; }, [this](const QString& name) { log << name; }};
         return DropDownController(std::move(windows), std::move(hooks));
     }
 };
@@ -97,14 +90,12 @@ TEST(DropDownController, ToggleOpensThenClosesWithTheFullSequence)
     EXPECT_TRUE(controller.isShown());
     EXPECT_EQ(fake.log,
               QStringList({QStringLiteral("closeOthers"), QStringLiteral("show"), Notification::toolbarOpen}));
-    EXPECT_EQ(fake.blocked, QList<Keycode>({Keycode::returnKey, Keycode::search}));
     EXPECT_EQ(fake.timerStops, 1);
 
     fake.log.clear();
     controller.toggle(DropDownController::Sender::trayIcon);
     EXPECT_FALSE(controller.isShown());
     EXPECT_EQ(fake.log, QStringList({QStringLiteral("hide"), Notification::toolbarClose}));
-    EXPECT_EQ(fake.blocked, QList<Keycode>{Keycode::escape});
 }
 
 TEST(DropDownController, OnlyOutsideRequestsCloseTheOtherWindows)

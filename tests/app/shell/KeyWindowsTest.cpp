@@ -239,3 +239,58 @@ INSTANTIATE_TEST_SUITE_P(Takers, KeyWindows,
                          });
 
 } // namespace
+
+namespace {
+
+// The drop-down keeps Return from its focused header button, whatever the main window's page is and whenever that
+// window comes up or changes page meanwhile: the button would open the main window on top of the copy.
+TEST(DropDownKeys, StayTheDropDownsWhileTheMainWindowComesUpOrChangesPage)
+{
+    struct Case
+    {
+        const char* name;
+        // Done with the drop-down up.
+        std::function<void(RunningApp&)> meanwhile;
+    };
+    const auto mainWindowUp = [](RunningApp& app) {
+        app.delegate().handleRequest({});
+        return waitFor([&] { return app.mainWindow() && app.mainWindow()->isActiveWindow(); });
+    };
+    const Case cases[] = {
+        {"the main window comes up on the FAQ",
+         [&](RunningApp& app) {
+             // The FAQ was its page when the drop-down's opening closed it.
+             app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+             ASSERT_TRUE(mainWindowUp(app) && landed());
+             SidebarMenu::shared().navigate(sidebarMenuItems::faq);
+             app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+             ASSERT_TRUE(mainWindowUp(app));
+         }},
+        {"the main window's page changes", [](RunningApp&) { SidebarMenu::shared().navigate(sidebarMenuItems::faq); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RunningApp app(
+            {.defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true, .localTokens = 1});
+        app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+        DropDownWindow* dropDown = app.delegate().dropDownWindow();
+        ASSERT_TRUE(dropDown && waitFor([&] { return dropDown->isActiveWindow(); }));
+        row.meanwhile(app);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        QCoreApplication::processEvents(); // what an activation leaves for the next turn
+        dropDown->activateWindow();
+        WAIT_UNTIL(dropDown->isActiveWindow());
+        QWidget* focus = dropDown->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        const bool mainShown = app.mainWindow() && app.mainWindow()->isVisible();
+
+        Arrivals arrivals(Qt::Key_Return);
+        focus->installEventFilter(&arrivals);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(arrivals.count, 0) << focus->objectName().toStdString() << " had Return too";
+        EXPECT_EQ(app.mainWindow() && app.mainWindow()->isVisible(), mainShown);
+    }
+}
+
+} // namespace

@@ -188,13 +188,13 @@ TEST_F(ShellWindows, TheDropDownOpensAndClosesThroughOnePath)
     EXPECT_TRUE(dropDown->isVisible());
     EXPECT_TRUE(window->isVisible()) << "a request from inside leaves the main window open";
     EXPECT_TRUE(fixture.timer.isRunning());
-    EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>({Keycode::returnKey, Keycode::search}));
+    EXPECT_TRUE(fixture.keyboard.blockedKeys().isEmpty()) << "the main window left open keeps its own keys";
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown));
     QTest::keyClick(dropDown, Qt::Key_Escape);
     EXPECT_FALSE(dropDown->isVisible());
     EXPECT_FALSE(fixture.timer.isRunning());
-    EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>{Keycode::upArrow});
+    EXPECT_TRUE(fixture.keyboard.blockedKeys().isEmpty());
     EXPECT_EQ(shown.count(), 2);
 
     // The tray icon and the shortcut also close the other windows.
