@@ -36,20 +36,31 @@ QStringList labels(const QWidget* window)
     return texts;
 }
 
+// A profile at its very first start, with the Cloud Keychain offered by default.
+RunningApp::Options firstStart()
+{
+    return {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}};
+}
+
+// The link opened at the first start, and "Get Started" on the offered keychain: the sign-in sheet is up.
+void openTheLinkAndGetStarted(RunningApp& app)
+{
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
+    app.delegate().handleOpenURL(link);
+    WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
+    QAbstractButton* getStarted = RunningApp::button(QStringLiteral("Get Started"));
+    ASSERT_NE(getStarted, nullptr);
+    getStarted->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
+}
+
 class FirstStartLink : public ::testing::TestWithParam<WayOutCase>
 {
 protected:
     // Started with the link, got started on the offered keychain, and the sign-in sheet put away.
     void getStartedAndPutTheSheetAway()
     {
-        WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
-        app.delegate().handleOpenURL(link);
-        WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
-
-        QAbstractButton* getStarted = RunningApp::button(QStringLiteral("Get Started"));
-        ASSERT_NE(getStarted, nullptr);
-        getStarted->click();
-        WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
+        ASSERT_NO_FATAL_FAILURE(openTheLinkAndGetStarted(app));
         QWidget* sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"));
         if (GetParam().way == WayOut::escape)
             QTest::keyClick(sheet, Qt::Key_Escape);
@@ -58,8 +69,7 @@ protected:
         WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
     }
 
-    RunningApp app{
-        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
+    RunningApp app{firstStart()};
 };
 
 TEST_P(FirstStartLink, PuttingTheSignInSheetAwayLeavesAWindowToWorkIn)
@@ -95,8 +105,7 @@ TEST_P(FirstStartLink, ImportTokensSaysWhyItWaitsAndImportsIntoTheKeychainPicked
 // Choosing the Cloud Keychain shows the start-up page again; when it is done the link's review is back, not buried.
 TEST(FirstStartLinkReview, ComesBackAfterTheStartUpPageOfAKeychainChoice)
 {
-    RunningApp app{
-        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
+    RunningApp app{firstStart()};
     WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
     app.delegate().handleOpenURL(link);
@@ -113,13 +122,8 @@ TEST(FirstStartLinkReview, ComesBackAfterTheStartUpPageOfAKeychainChoice)
 // The sign-in sheet's own way to the local keychain empties the token list; the review stays and imports there.
 TEST(FirstStartLinkReview, StaysWhenTheSignInSheetSwitchesToTheLocalKeychain)
 {
-    RunningApp app{
-        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
-    app.delegate().handleOpenURL(link);
-    WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
-    RunningApp::button(QStringLiteral("Get Started"))->click();
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
+    RunningApp app{firstStart()};
+    ASSERT_NO_FATAL_FAILURE(openTheLinkAndGetStarted(app));
 
     RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
@@ -138,13 +142,8 @@ TEST(FirstStartLinkReview, StaysWhenTheSignInSheetSwitchesToTheLocalKeychain)
 // token still waiting in the review.
 TEST(FirstStartLinkReview, ReturnOnTheSignInSheetTakesTheLocalKeychain)
 {
-    RunningApp app{
-        {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}}};
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
-    app.delegate().handleOpenURL(link);
-    WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
-    RunningApp::button(QStringLiteral("Get Started"))->click();
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
+    RunningApp app{firstStart()};
+    ASSERT_NO_FATAL_FAILURE(openTheLinkAndGetStarted(app));
 
     auto* sheet = RunningApp::find<QWidget>(QStringLiteral("cloudSignInSheet"));
     WAIT_UNTIL(sheet->focusWidget() != nullptr);
