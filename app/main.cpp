@@ -11,9 +11,26 @@
 #include <QApplication>
 #include <QIcon>
 #include <QSystemTrayIcon>
+#include <csignal>
+
+namespace {
+
+// The log goes to whatever error output the desktop, a launch tool or a terminal handed over. Once nobody reads it,
+// each log line raises SIGPIPE, which would end Orvane; a handler (unlike ignoring the signal) is reset for the
+// programs Orvane starts.
+void surviveAnUnreadErrorOutput()
+{
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    surviveAnUnreadErrorOutput();
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     // Usage, version and refusals need no display, so they are answered before the GUI starts; only arguments the

@@ -1,9 +1,15 @@
 // The real program's command line: usage and version print without a display and start nothing; an unknown option
-// is refused with status 2 and never reaches a running Orvane.
+// is refused with status 2 and never reaches a running Orvane. A start whose error output nobody reads any more keeps
+// running.
+#include <QDeadlineTimer>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,7 +28,7 @@ protected:
     QTemporaryDir runtime;
 
     // Orvane with no display at all, and a runtime folder of its own, so a start would show in it.
-    Outcome run(const QStringList& arguments, const QString& platform = QString()) const
+    QProcessEnvironment environment(const QString& platform) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(u"DISPLAY"_s);
@@ -34,8 +40,13 @@ protected:
         env.insert(u"ORVANE_HOME"_s, runtime.filePath(u"device"_s));
         env.insert(u"ORVANE_CLOUD_DIR"_s, u"none"_s);
         env.insert(u"ORVANE_KEYCHAIN_KEYSTORE"_s, u"file"_s);
+        return env;
+    }
+
+    Outcome run(const QStringList& arguments, const QString& platform = QString()) const
+    {
         QProcess process;
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(environment(platform));
         process.start(QStringLiteral(ORVANE_BIN), arguments);
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -73,6 +84,48 @@ TEST_F(ProgramCommandLine, AnUnknownOptionIsRefusedAndNothingIsHandedOver)
         EXPECT_TRUE(refused.out.isEmpty());
     }
     EXPECT_FALSE(running.waitForNewConnection(0)) << "a refused start reached the running Orvane";
+}
+
+// Started by a launcher whose caller has stopped reading (a closed terminal, a finished launch tool): a warning
+// Orvane logs then goes to a pipe with no reader, which must not end it.
+TEST_F(ProgramCommandLine, AStartWhoseErrorOutputIsNoLongerReadKeepsRunning)
+{
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int errorOutput = ends[1];
+    QProcess orvane;
+    orvane.setProcessEnvironment(environment(u"offscreen"_s));
+    orvane.setStandardOutputFile(QProcess::nullDevice());
+    orvane.setChildProcessModifier([errorOutput] { ::dup2(errorOutput, STDERR_FILENO); });
+    orvane.start(QStringLiteral(ORVANE_BIN), {});
+    ::close(errorOutput);
+    ASSERT_TRUE(orvane.waitForStarted(10000));
+
+    const QString socketPath = runtime.filePath(u"orvane.socket"_s);
+    const auto answers = [&socketPath] {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        return socket.waitForConnected(200);
+    };
+    const QDeadlineTimer deadline(60000); // a sanitized Orvane on a busy machine
+    while (!answers() && !orvane.waitForFinished(50) && !deadline.hasExpired()) {
+    }
+    ASSERT_TRUE(answers()) << "Orvane ended or never took requests";
+    // A malformed request is logged as a warning before the connection is dropped.
+    {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write("not a request\n");
+        socket.flush();
+        EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(10000));
+    }
+    EXPECT_TRUE(answers()) << "Orvane ended after logging a warning";
+    orvane.terminate();
+    if (!orvane.waitForFinished(10000))
+        orvane.kill();
+    orvane.waitForFinished();
 }
 
 } // namespace
