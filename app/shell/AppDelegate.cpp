@@ -3,6 +3,7 @@
 #include "app/AppLog.h"
 #include "app/info/AboutWindow.h"
 #include "app/shell/AppContext.h"
+#include "app/shell/CloseWindowKey.h"
 #include "app/shell/DropDownPlacement.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/Globals.h"
@@ -85,7 +86,7 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
     connect(&m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
         if (key == Keycode::escape && m_context.keyCache.isFor(m_aboutWindow)) {
             m_aboutWindow->close();
-            m_context.keyboard.setBlockedKeys(m_context.navigator.selectedPageKeys());
+            restoreMainWindowKeys();
         }
     });
     new TaskbarEntry(m_context.prefs, this);
@@ -327,6 +328,7 @@ QWidget* AppDelegate::ensureUtilityWindow(QPointer<QWidget>& window, const char*
     window->resize(size);
     // One menu bar serves the whole application, so its keys work here as in the main window.
     m_commands->carryShortcuts(*window);
+    CloseWindowKey::attach(*window, [this] { restoreMainWindowKeys(); });
     return window;
 }
 
@@ -347,7 +349,8 @@ void AppDelegate::showMainWindow()
 void AppDelegate::showPreferencesWindow()
 {
     m_dropDown.close();
-    // The page chosen last stays chosen while Orvane runs.
+    // Every way in starts on the first page; set while the window is hidden, so no other page is built first.
+    m_context.prefs.setSelectedMenu(prefsSwitcher::general);
     QWidget* window =
         ensureUtilityWindow(m_preferencesWindow, "prefsWindow", tr("Preferences"), m_views.preferences, {360, 600});
     window->show();
@@ -366,8 +369,14 @@ void AppDelegate::showAboutWindow()
     if (!m_aboutWindow) {
         m_aboutWindow = m_aboutFactory ? m_aboutFactory() : AboutWindow::create({});
         m_commands->carryShortcuts(*m_aboutWindow);
+        CloseWindowKey::attach(*m_aboutWindow, [this] { restoreMainWindowKeys(); });
     }
     static_cast<AboutWindow*>(m_aboutWindow.data())->present();
+}
+
+void AppDelegate::restoreMainWindowKeys()
+{
+    m_context.keyboard.setBlockedKeys(m_context.navigator.selectedPageKeys());
 }
 
 void AppDelegate::closeAboutAndPreferencesWindows()

@@ -95,6 +95,8 @@ private:
     void showDropDownWindow();
     void hideDropDownWindow();
     void closeOtherWindows();
+    // The main window's page takes its keys back once the Preferences or About window has had the keyboard.
+    void restoreMainWindowKeys();
     void applicationStateChanged();
     void registerShortcut();
     void importPendingURLs();

@@ -1,6 +1,6 @@
 // The menu's keys in the program as it is assembled: they work while the Preferences or the About window has the
 // keyboard as they do in the main window, even when no main window was built yet, and a locked entry stays shut there
-// too. Escape still closes the window it is pressed in.
+// too. Escape and Ctrl+W close the window they are pressed in, locked or not.
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
@@ -41,6 +41,9 @@ constexpr MenuKeyCase kMenuKeys[] = {
     {"LockedPreferencesQuit", "prefsWindow", ctrl | Qt::Key_Q, Effect::quits, false, true},
     {"PreferencesEscape", "prefsWindow", QKeyCombination(Qt::Key_Escape), Effect::closes},
     {"AboutEscape", "aboutWindow", QKeyCombination(Qt::Key_Escape), Effect::closes},
+    {"PreferencesCloseWindow", "prefsWindow", ctrl | Qt::Key_W, Effect::closes},
+    {"AboutCloseWindow", "aboutWindow", ctrl | Qt::Key_W, Effect::closes},
+    {"LockedPreferencesCloseWindow", "prefsWindow", ctrl | Qt::Key_W, Effect::closes, false, true},
 };
 
 // Presses the keys where the keyboard focus is, as the window system delivers them.

@@ -1,15 +1,105 @@
-// Between the main window and the Preferences window, in the program as it is assembled: the cloud-off alert opens
-// the Cloud page, and choosing the Cloud keychain there moves only the main window's page.
+// Between the main window and the Preferences window, in the program as it is assembled: every way in opens the
+// window on its first page, the cloud-off alert opens the Cloud page, and choosing the Cloud keychain there moves
+// only the main window's page.
+#include "app/shell/DropDownWindow.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Presses the keys where the keyboard focus of `window` is, once it has it.
+void pressIn(QWidget* window, QKeyCombination keys)
+{
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    WAIT_UNTIL(window->isActiveWindow());
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+}
+
+DropDownWindow* shownDropDown(RunningApp& app)
+{
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    EXPECT_TRUE(dropDown && QTest::qWaitFor([dropDown] { return dropDown->isVisible(); }, 5000));
+    return dropDown;
+}
+
+struct WayIn
+{
+    friend void PrintTo(const WayIn& way, std::ostream* os) { *os << way.name; }
+    const char* name;
+    std::function<void(RunningApp&)> open;
+};
+
+const WayIn kWaysIn[] = {
+    {"MenuEntry",
+     [](RunningApp& app) {
+         QAction* entry = menuBarAction(app.mainWindow(), QStringLiteral("preferencesAction"));
+         ASSERT_NE(entry, nullptr);
+         entry->trigger();
+     }},
+    {"CtrlCommaInTheMainWindow", [](RunningApp& app) { pressIn(app.mainWindow(), Qt::CTRL | Qt::Key_Comma); }},
+    {"ToolbarButton",
+     [](RunningApp& app) {
+         auto* button = app.mainWindow()->findChild<QAction*>(QStringLiteral("toolbarPreferencesAction"));
+         ASSERT_NE(button, nullptr);
+         button->trigger();
+     }},
+    {"DropDownHeaderButton",
+     [](RunningApp& app) {
+         DropDownWindow* dropDown = shownDropDown(app);
+         ASSERT_NE(dropDown, nullptr);
+         auto* button = dropDown->findChild<QAbstractButton*>(QStringLiteral("settingsButton"));
+         ASSERT_NE(button, nullptr);
+         button->click();
+     }},
+    {"CtrlCommaInTheDropDown", [](RunningApp& app) { pressIn(shownDropDown(app), Qt::CTRL | Qt::Key_Comma); }},
+    {"CtrlCommaInAbout",
+     [](RunningApp& app) {
+         app.delegate().showAboutWindow();
+         QWidget* about = nullptr;
+         WAIT_UNTIL((about = RunningApp::find(QStringLiteral("aboutWindow"))) != nullptr);
+         pressIn(about, Qt::CTRL | Qt::Key_Comma);
+     }},
+};
+
+class PreferencesWayIn : public ::testing::TestWithParam<WayIn>
+{
+};
+
+TEST_P(PreferencesWayIn, OpensOnTheFirstPageWhicheverWasChosenLast)
+{
+    RunningApp app({.trayAvailable = true, .localTokens = 1});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    app.delegate().showPreferencesWindow();
+    QWidget* window = nullptr;
+    WAIT_UNTIL((window = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr);
+    auto* energy = RunningApp::find<QAbstractButton>(QStringLiteral("prefsButtonEnergy"));
+    ASSERT_NE(energy, nullptr);
+    energy->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsEnergyView")) != nullptr);
+    window->close();
+
+    GetParam().open(app);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    WAIT_UNTIL(window->isVisible());
+    EXPECT_EQ(app.device().preferences().selectedMenu(), prefsSwitcher::general);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsGeneralView")) != nullptr);
+    EXPECT_EQ(RunningApp::find(QStringLiteral("prefsEnergyView")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, PreferencesWayIn, ::testing::ValuesIn(kWaysIn),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferencesRouting, TheCloudOffAlertsOpenPreferencesShowsTheCloudPage)
 {
