@@ -50,6 +50,12 @@ void KeyCache::setModifierPressed(bool pressed)
         Q_EMIT modifierPressedChanged(pressed);
 }
 
+void KeyCache::setContextMenu(bool contextMenu)
+{
+    if (assignChanged(m_contextMenu, contextMenu))
+        Q_EMIT contextMenuChanged(contextMenu);
+}
+
 bool KeyCache::isFor(const QWidget* window) const
 {
     return KeyPress::addresses(m_window, window);

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool command() const { return m_command; }
     [[nodiscard]] bool control() const { return m_control; }
     [[nodiscard]] bool modifierPressed() const { return m_modifierPressed; }
+    // The recorded press asks for a context menu (KeyPress::contextMenu).
+    [[nodiscard]] bool contextMenu() const { return m_contextMenu; }
     // Whether the recorded press is addressed to `window` (KeyPress::addresses): views act only on their own keys.
     [[nodiscard]] bool isFor(const QWidget* window) const;
 
@@ -38,6 +40,7 @@ public:
     void setEventTime(double time);
     void setModifiers(bool shift, bool option, bool command, bool control);
     void setModifierPressed(bool pressed);
+    void setContextMenu(bool contextMenu);
     void setWindow(QWidget* window) { m_window = window; }
     void announcePress(Keycode key) { Q_EMIT keyPressed(key); }
 
@@ -49,6 +52,7 @@ Q_SIGNALS:
     void eventTimeChanged(double time);
     void modifiersChanged();
     void modifierPressedChanged(bool pressed);
+    void contextMenuChanged(bool contextMenu);
     // After every field of a recorded key-down is in place.
     void keyPressed(Keycode key);
 
@@ -63,6 +67,7 @@ private:
     bool m_command = false;
     bool m_control = false;
     bool m_modifierPressed = false;
+    bool m_contextMenu = false;
     QPointer<QWidget> m_window;
 };
 

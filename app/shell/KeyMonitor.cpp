@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
@@ -62,13 +63,30 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         auto& key = static_cast<QKeyEvent&>(*event);
-        const bool same = m_delivery.active && m_delivery.timestamp == key.timestamp() && m_delivery.key == key.key() &&
-                          m_delivery.autoRepeat == key.isAutoRepeat();
+        const bool same =
+            m_delivery.active && ((m_delivery.timestamp == key.timestamp() && m_delivery.key == key.key() &&
+                                   m_delivery.autoRepeat == key.isAutoRepeat()) ||
+                                  (m_delivery.menuRequest && key.key() == Qt::Key_Menu));
         if (!same) {
-            m_delivery = {key.timestamp(), key.key(), key.isAutoRepeat(), keyDown(watched, key), true};
+            const bool swallow = keyDown(watched, KeyPress::fromEvent(key));
+            m_delivery = {key.timestamp(), key.key(), key.isAutoRepeat(), swallow, true, false};
         }
         if (m_delivery.swallow && event->type() == QEvent::ShortcutOverride)
             event->accept(); // no shortcut either
+        return m_delivery.swallow;
+    }
+    case QEvent::ContextMenu: {
+        const auto& request = static_cast<QContextMenuEvent&>(*event);
+        if (request.reason() != QContextMenuEvent::Keyboard)
+            break;
+        // X11 turns the Menu key into this request, sent ahead of the key's own press: it is that press.
+        if (!(m_delivery.active && m_delivery.menuRequest)) {
+            const KeyPress press = KeyPress::fromQt(Qt::Key_Menu, request.modifiers(), QString(), request.timestamp());
+            const bool swallow = keyDown(watched, press);
+            m_delivery = {request.timestamp(), Qt::Key_Menu, false, swallow, true, true};
+        }
+        if (m_delivery.swallow)
+            event->accept();
         return m_delivery.swallow;
     }
     case QEvent::KeyRelease: {
@@ -80,17 +98,17 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     default:
-        return QObject::eventFilter(watched, event);
+        break;
     }
+    return QObject::eventFilter(watched, event);
 }
 
-bool KeyMonitor::keyDown(QObject* receiver, QKeyEvent& event)
+bool KeyMonitor::keyDown(QObject* receiver, KeyPress press)
 {
     const BlockedKeyChooser::KeyWindow window = keyWindow(receiver);
     // Views must not act on a key that a dialog or a menu answers: it is neither recorded nor taken.
     if (window.modalPanel || window.menuOpen)
         return false;
-    KeyPress press = KeyPress::fromEvent(event);
     press.window = windowOf(receiver);
     const bool lockScreen = m_state.lockScreenTakes && m_state.lockScreenTakes(press);
     // The main window may come up or change page while the drop-down is open; its list must not become the
@@ -101,5 +119,7 @@ bool KeyMonitor::keyDown(QObject* receiver, QKeyEvent& event)
                                                   window, own.has_value(), own.value_or(m_keyboard.blockedKeys()));
     if (choice.replacesBlockedKeys && !own)
         m_keyboard.setBlockedKeys(choice.list);
-    return m_keyboard.keyDown(press, choice.list) == KeyboardEvent::Verdict::swallow;
+    const bool swallow = m_keyboard.keyDown(press, choice.list) == KeyboardEvent::Verdict::swallow;
+    // A view that answered the request with a menu of its own has taken it: the focused widget must not open another.
+    return swallow || (press.contextMenu && QApplication::activePopupWidget());
 }

@@ -4,7 +4,8 @@
 // it to first (the shortcut override, the window object, the widget). Outside dialogs and menus it is recorded in
 // the KeyCache, where the token views act on it, and kept from the focused widget when the chosen blocked-key list
 // says so. The list is that of the window the press is addressed to: the drop-down's own, or the process-wide one the
-// other windows share. Keys of a dialog or an open menu pass untouched and unrecorded.
+// other windows share. Keys of a dialog or an open menu pass untouched and unrecorded. The Menu key counts as a press
+// whether it comes as a key or, as X11 sends it, as a request for a context menu.
 #include "app/shell/BlockedKeyChooser.h"
 #include "app/shell/KeyPress.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 
 class KeyboardEvent;
-class QKeyEvent;
 
 class KeyMonitor : public QObject
 {
@@ -41,7 +41,7 @@ public:
     static BlockedKeyChooser::KeyWindow keyWindow(QObject* receiver = nullptr);
 
 private:
-    bool keyDown(QObject* receiver, QKeyEvent& event);
+    bool keyDown(QObject* receiver, KeyPress press);
 
     KeyboardEvent& m_keyboard;
     State m_state;
@@ -54,5 +54,6 @@ private:
         bool autoRepeat = false;
         bool swallow = false;
         bool active = false;
+        bool menuRequest = false; // the Menu key's press came as a request for a context menu
     } m_delivery;
 };

@@ -17,6 +17,8 @@ KeyPress KeyPress::fromQt(int qtKey, Qt::KeyboardModifiers modifiers, const QStr
                                           Qt::KeypadModifier | Qt::GroupSwitchModifier)) ||
                             Keycodes::isFunctionKey(press.key);
     press.autoRepeat = autoRepeat;
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    press.contextMenu = qtKey == Qt::Key_Menu || (qtKey == Qt::Key_F10 && held == Qt::ShiftModifier);
     return press;
 }
 

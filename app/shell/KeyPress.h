@@ -20,6 +20,8 @@ struct KeyPress
     bool control = false;
     bool modifierPressed = false;
     bool autoRepeat = false;
+    // Asks for the context menu of what is selected: the Menu key, or Shift+F10 as keyboards without one use.
+    bool contextMenu = false;
     QPointer<QWidget> window; // the top-level window the press is addressed to; none when unknown
 
     // Whether a press addressed to `pressWindow` (none when unknown) is for `window`. The window system hands a window

@@ -28,6 +28,7 @@ KeyboardEvent::Verdict KeyboardEvent::keyDown(const KeyPress& press, const QList
         m_cache.setChars(press.chars);
         m_cache.setModifiers(press.shift, press.option, press.command, press.control);
         m_cache.setModifierPressed(press.modifierPressed);
+        m_cache.setContextMenu(press.contextMenu);
         m_cache.setWindow(press.window);
         m_cache.announcePress(press.key);
     }

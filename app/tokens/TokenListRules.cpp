@@ -12,8 +12,10 @@ bool takesKeys(bool windowVisible, bool keyForWindow, bool textFieldFocused)
     return windowVisible && keyForWindow && !textFieldFocused;
 }
 
-ListAction actionForKey(Keycode key, bool command, bool option, bool hasText)
+ListAction actionForKey(Keycode key, bool command, bool option, bool hasText, bool contextMenu)
 {
+    if (contextMenu)
+        return ListAction::openMenu;
     switch (key) {
     case Keycode::downArrow:
         return ListAction::selectNext;

@@ -5,7 +5,17 @@
 
 namespace TokenListRules {
 
-enum class ListAction { none, selectNext, selectPrevious, selectFirst, selectLast, copy, confirmDelete, search };
+enum class ListAction {
+    none,
+    selectNext,
+    selectPrevious,
+    selectFirst,
+    selectLast,
+    copy,
+    confirmDelete,
+    search,
+    openMenu
+};
 
 // A click selects; it copies too in the drop-down window or with one-click copying on.
 [[nodiscard]] bool clickCopies(bool dropDownShown, bool oneClickTokenSelect);
@@ -14,8 +24,9 @@ enum class ListAction { none, selectNext, selectPrevious, selectFirst, selectLas
 // drop-down's list must not copy over the clipboard while the user types Return in a form.
 [[nodiscard]] bool takesKeys(bool windowVisible, bool keyForWindow, bool textFieldFocused);
 
-// `command` is Ctrl and `option` Alt, as the key record names them.
-[[nodiscard]] ListAction actionForKey(Keycode key, bool command, bool option, bool hasText);
+// `command` is Ctrl and `option` Alt, as the key record names them; `contextMenu` a press that asks for a context
+// menu (the Menu key, Shift+F10), which opens the selected token's.
+[[nodiscard]] ListAction actionForKey(Keycode key, bool command, bool option, bool hasText, bool contextMenu = false);
 
 // A selection made by a click is already in view; any other one is scrolled to.
 [[nodiscard]] bool scrollsToSelection(bool selectedByClick);

@@ -49,8 +49,9 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
     m_overlay = new CopyOverlay(m_services, this);
     // The program's key capture announces every press once, and keeps the page's keys from the focused widget.
     if (KeyCache* keys = m_services.keyCache)
-        connect(keys, &KeyCache::keyPressed, this,
-                [this, keys](Keycode key) { (void)handleKey(key, keys->command(), keys->option(), keys->chars()); });
+        connect(keys, &KeyCache::keyPressed, this, [this, keys](Keycode key) {
+            (void)handleKey(key, keys->command(), keys->option(), keys->chars(), keys->contextMenu());
+        });
 
     TokenUIModel* list = m_services.tokenUI;
     connect(list, &TokenUIModel::tokenListIdsChanged, this, &TokenListView::syncTiles);
@@ -184,13 +185,13 @@ bool TokenListView::takesKeys() const
     return TokenListRules::takesKeys(isVisible() && own->isVisible(), forThisWindow, textField);
 }
 
-bool TokenListView::handleKey(Keycode key, bool command, bool option, const QString& text)
+bool TokenListView::handleKey(Keycode key, bool command, bool option, const QString& text, bool contextMenu)
 {
     if (!takesKeys())
         return false;
     TokenUIModel* list = m_services.tokenUI;
     m_mouseClick = false;
-    switch (TokenListRules::actionForKey(key, command, option, !text.isEmpty())) {
+    switch (TokenListRules::actionForKey(key, command, option, !text.isEmpty(), contextMenu)) {
     case ListAction::none:
         return false;
     case ListAction::selectNext:
@@ -215,6 +216,8 @@ bool TokenListView::handleKey(Keycode key, bool command, bool option, const QStr
         if (const std::optional<QUuid> found = m_search.handleKey(text))
             list->selectToken(*found);
         return true;
+    case ListAction::openMenu:
+        return showSelectedMenu();
     }
     return false;
 }
@@ -335,4 +338,16 @@ void TokenListView::showMenu(const QUuid& id, const QPoint& globalPos)
 {
     TokenActions actions(m_services, id);
     actions.buildMenu(this)->popup(globalPos);
+}
+
+bool TokenListView::showSelectedMenu()
+{
+    const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    TokenTile* tile = selected ? m_tiles.value(*selected) : nullptr;
+    if (!tile)
+        return false;
+    m_scroll->ensureWidgetVisible(tile, 0, 0);
+    // Where a click on the tile would open it.
+    showMenu(*selected, tile->mapToGlobal(tile->rect().center()));
+    return true;
 }

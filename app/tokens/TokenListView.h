@@ -40,8 +40,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
     // The list's own handling of one announced key press (`command` is Ctrl, `option` Alt, `text` the typed
-    // characters); false when the list does not act on it.
-    bool handleKey(Keycode key, bool command, bool option, const QString& text);
+    // characters, `contextMenu` a request for the selected token's menu); false when the list does not act on it.
+    bool handleKey(Keycode key, bool command, bool option, const QString& text, bool contextMenu);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +61,7 @@ private:
     void dragEntered(const QUuid& item, const QMimeData* data);
     void saveDrop();
     void showMenu(const QUuid& id, const QPoint& globalPos);
+    bool showSelectedMenu();
     [[nodiscard]] bool takesKeys() const;
     void applyPlaceholder();
 

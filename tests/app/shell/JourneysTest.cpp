@@ -1,7 +1,7 @@
 // A user's keyboard through the real program: the add form saves on Return and clears on Escape, the lists in the
-// main window and the drop-down move, copy and select by typing, alerts, the password prompt, a token's menu and a
-// file dialog answer their keys, a text field pastes and Ctrl+C elsewhere copies the selected code. Codes are checked
-// against liboath; opened links reach the import review.
+// main window and the drop-down move, copy and select by typing, the Menu key and Shift+F10 open the selected token's
+// menu, alerts, the password prompt, a token's menu and a file dialog answer their keys, a text field pastes and Ctrl+C
+// elsewhere copies the selected code. Codes are checked against liboath; opened links reach the import review.
 #include "tests/app/shell/RunningOrvane.h"
 #include "tests/messages/MigrationPayloads.h"
 #include "tests/support/OathCode.h"
@@ -185,6 +185,25 @@ TEST_F(Journeys, TheListsMoveCopyAndSelectByTyping)
     EXPECT_TRUE(dropDownCopies(QStringLiteral("Home"), {}, alpha));
     EXPECT_TRUE(dropDownCopies({}, QStringLiteral("ch"), charlie)) << "typing the first letters selects the token";
     EXPECT_TRUE(dropDownCopies(QStringLiteral("End Up"), {}, bravo));
+}
+
+// "Copy Token" is the first entry of a token's menu in either window; the drop-down's last one opens the main window.
+TEST_F(Journeys, TheMenuKeyAndShiftF10OpenTheSelectedTokensMenu)
+{
+    addToken(alpha);
+    addToken(bravo);
+    ASSERT_FALSE(HasFailure());
+
+    EXPECT_TRUE(returnCopies(QStringLiteral("Home Menu Down"), alpha)) << "the Menu key, in the main window";
+    EXPECT_TRUE(returnCopies(QStringLiteral("Home shift+F10 Down"), alpha)) << "Shift+F10, in the main window";
+
+    ASSERT_TRUE(openDropDown());
+    setClipboard("nothing yet");
+    ASSERT_TRUE(key(QStringLiteral("Home Menu Down Return")));
+    EXPECT_TRUE(waitFor([this] { return isCodeOf(alpha, clipboard()); })) << "the Menu key, in the drop-down";
+    ASSERT_TRUE(dropDownShown());
+    ASSERT_TRUE(key(QStringLiteral("End shift+F10 Down Down Return")));
+    EXPECT_TRUE(waitFor([this] { return mainWindowShown() && !dropDownShown(); })) << "Shift+F10, in the drop-down";
 }
 
 TEST_F(Journeys, AlertsAndThePasswordPromptAnswerReturnAndEscape)

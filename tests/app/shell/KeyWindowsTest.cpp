@@ -42,6 +42,7 @@ struct Taker
     // Brings the taker up and gives the window it lives in.
     std::function<QWidget*(RunningApp&)> open;
     std::function<bool(RunningApp&, const LoginAsks&)> acted;
+    Qt::KeyboardModifiers modifiers{};
 };
 
 QJsonObject locked()
@@ -71,6 +72,33 @@ QWidget* shownMainPage(RunningApp& app, sidebarMenuItems item, const QString& pa
     SidebarMenu::shared().navigate(item);
     return waitFor([&] { return RunningApp::find(page) != nullptr; }) ? app.mainWindow() : nullptr;
 }
+
+// The tokens page with the first of its tokens selected.
+QWidget* shownTokenPage(RunningApp& app)
+{
+    QWidget* window = shownMainPage(app, sidebarMenuItems::tokens, QStringLiteral("tokenList"));
+    if (window)
+        app.device().tokens().selectFirstToken();
+    return window;
+}
+
+// The drop-down, open.
+QWidget* shownDropDown(RunningApp& app)
+{
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    return dropDown && waitFor([&] { return dropDown->isVisible(); }) ? dropDown : nullptr;
+}
+
+// A token's menu is open.
+bool tokenMenuShown(RunningApp&, const LoginAsks&)
+{
+    return RunningApp::find(QStringLiteral("tokenActionsMenu")) != nullptr;
+}
+
+const RunningAppOptions twoTokens{.localTokens = 2};
+const RunningAppOptions dropDownWithTwoTokens{
+    .defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true, .localTokens = 2};
 
 const Taker kTakers[] = {
     {"lockScreenReturn",
@@ -133,12 +161,12 @@ const Taker kTakers[] = {
     {"dropDownEscape",
      {.defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true},
      Qt::Key_Escape,
-     [](RunningApp& app) -> QWidget* {
-         app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
-         DropDownWindow* dropDown = app.delegate().dropDownWindow();
-         return dropDown && waitFor([&] { return dropDown->isVisible(); }) ? dropDown : nullptr;
-     },
+     shownDropDown,
      [](RunningApp& app, const LoginAsks&) { return !app.delegate().menuBarItemShown(); }},
+    {"tokenListMenuKey", twoTokens, Qt::Key_Menu, shownTokenPage, tokenMenuShown},
+    {"tokenListShiftF10", twoTokens, Qt::Key_F10, shownTokenPage, tokenMenuShown, Qt::ShiftModifier},
+    {"dropDownMenuKey", dropDownWithTwoTokens, Qt::Key_Menu, shownDropDown, tokenMenuShown},
+    {"dropDownShiftF10", dropDownWithTwoTokens, Qt::Key_F10, shownDropDown, tokenMenuShown, Qt::ShiftModifier},
 };
 
 void PrintTo(const Taker& taker, std::ostream* out)
@@ -219,7 +247,7 @@ TEST_P(KeyWindows, ATakerAnswersOnlyTheKeysAddressedToItsWindow)
     }
     Arrivals arrivals(taker.key);
     target->installEventFilter(&arrivals);
-    QTest::keyClick(target, taker.key);
+    QTest::keyClick(target, taker.key, taker.modifiers);
 
     if (address == Address::ownWindowBeforeActive) {
         WAIT_UNTIL(taker.acted(app, asks));

@@ -125,6 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SwallowRow{"SearchBrokenPair", searchOnly, Qt::Key_unknown, "ae", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KeyboardEvent, RecordsAContextMenuRequestOnlyForTheMenuKeyOrShiftF10)
+{
+    const struct
+    {
+        const char* name;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        bool asks;
+    } rows[] = {{"Menu", Qt::Key_Menu, {}, true},
+                {"ShiftF10", Qt::Key_F10, Qt::ShiftModifier, true},
+                {"F10", Qt::Key_F10, {}, false},
+                {"CtrlShiftF10", Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false},
+                {"ShiftF9", Qt::Key_F9, Qt::ShiftModifier, false}};
+    KeyCache cache;
+    KeyboardEvent keyboard(cache, [] { return false; });
+    for (const auto& row : rows) {
+        keyboard.keyDown(press(row.qtKey, {}, row.modifiers), {});
+        EXPECT_EQ(cache.contextMenu(), row.asks) << row.name;
+        keyboard.keyUp();
+    }
+}
+
 TEST(KeyboardEvent, RecordsEachPressOnceAndKeyUpReleases)
 {
     KeyCache cache;
