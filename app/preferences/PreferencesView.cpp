@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -91,8 +92,10 @@ QWidget* PreferencesView::buildBar()
     layout->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    for (prefsSwitcher page : PrefsPages::barOrder())
-        buttons->addWidget(new PrefsMenuButton(m_env.prefs, page, m_env.blocker, bar), 0, Qt::AlignBottom);
+    for (prefsSwitcher page : PrefsPages::barOrder()) {
+        m_buttons.append(new PrefsMenuButton(m_env.prefs, page, m_env.blocker, bar));
+        buttons->addWidget(m_buttons.last(), 0, Qt::AlignBottom);
+    }
     buttons->addStretch(1);
     layout->addLayout(buttons);
     return bar;
@@ -146,6 +149,21 @@ void PreferencesView::refresh()
         m_page->show();
         updateGeometry();
     }
+    focusChosenButton();
+}
+
+void PreferencesView::focusChosenButton()
+{
+    // The focus ring reads as a choice too: while the keyboard is on the bar, or on nothing (the page that had it went
+    // away), it sits on the chosen page's button, never on one left behind by a click.
+    PrefsMenuButton* chosen = nullptr;
+    for (PrefsMenuButton* button : std::as_const(m_buttons))
+        if (button->isSelected())
+            chosen = button;
+    QWidget* focus = window()->focusWidget();
+    const bool onBar = std::any_of(m_buttons.cbegin(), m_buttons.cend(), [focus](auto* b) { return b == focus; });
+    if (chosen && focus != chosen && (!focus || !focus->isVisible() || onBar))
+        chosen->setFocus(Qt::OtherFocusReason);
 }
 
 QSize PreferencesView::sizeHint() const

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class PrefsMenuButton;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -47,6 +48,7 @@ private:
     QWidget* buildBar();
     void refresh();
     void dropPage();
+    void focusChosenButton();
     void keyPressed(Keycode key);
 
     PreferencesEnvironment m_env;
@@ -54,6 +56,7 @@ private:
     QWidget* m_content;
     QLabel* m_title;
     QVBoxLayout* m_pageArea;
+    QList<PrefsMenuButton*> m_buttons;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_lockScreen;
 };
