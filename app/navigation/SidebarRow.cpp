@@ -1,5 +1,6 @@
 #include "app/navigation/SidebarRow.h"
 
+#include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
 #include <QPainter>
@@ -36,6 +37,18 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const bool active = m_menu.isActive(m_page);
     const splitpanePages attention = m_menu.currentPage();
 
+    QColor textColour;
+    switch (SidebarRowStyle::text(active, attention)) {
+    case RowText::onFill:
+        textColour = palette().color(QPalette::HighlightedText);
+        break;
+    case RowText::primary:
+        textColour = palette().color(QPalette::WindowText);
+        break;
+    case RowText::secondary:
+        textColour = palette().color(QPalette::PlaceholderText);
+        break;
+    }
     QColor fill = Qt::transparent;
     switch (SidebarRowStyle::fill(active, attention)) {
     case RowFill::accent:
@@ -50,23 +63,12 @@ void SidebarRow::paintEvent(QPaintEvent*)
         break;
     }
     if (fill.alpha() > 0) {
+        fill = Palette::readableFill(fill, textColour);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         painter.fillPath(path, fill);
     }
 
-    QColor textColour;
-    switch (SidebarRowStyle::text(active, attention)) {
-    case RowText::onFill:
-        textColour = palette().color(QPalette::HighlightedText);
-        break;
-    case RowText::primary:
-        textColour = palette().color(QPalette::WindowText);
-        break;
-    case RowText::secondary:
-        textColour = palette().color(QPalette::PlaceholderText);
-        break;
-    }
     QRect textRect = rect().adjusted(8, 0, -8, 0);
     if (const QString symbol = SidebarMenuItems::icon(m_page); !symbol.isEmpty()) {
         const int side = fontMetrics().height() - 2;

@@ -34,6 +34,7 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/NativeAlertHost.h"
+#include "framework/ui/ReadablePalette.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 
@@ -44,6 +45,7 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
     : QObject(parent), m_device(device), m_navigator(std::make_unique<SidebarNavigator>(SidebarMenu::shared())),
       m_keys(std::make_unique<KeyCapture>())
 {
+    new ReadablePalette(this);
     m_notificationSheet = std::make_unique<NotificationSheet>();
     // Alerts stand on the active window, or on their own: a launch to the tray has no main window to carry them.
     m_alertHost = std::make_unique<NativeAlertHost>(NativeAlert::shared(), nullptr);

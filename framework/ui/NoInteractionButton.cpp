@@ -25,14 +25,23 @@ void NoInteractionButton::setContent(QWidget* content)
     updateGeometry();
 }
 
+void NoInteractionButton::setFocusMargin(int margin)
+{
+    m_focusMargin = margin;
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    updateGeometry();
+}
+
 QSize NoInteractionButton::sizeHint() const
 {
-    return m_content ? m_content->sizeHint() : QSize(0, 0);
+    const QSize margins(2 * m_focusMargin, 2 * m_focusMargin);
+    return m_content ? m_content->sizeHint() + margins : QSize(0, 0);
 }
 
 QSize NoInteractionButton::minimumSizeHint() const
 {
-    return m_content ? m_content->minimumSizeHint() : QSize(0, 0);
+    const QSize margins(2 * m_focusMargin, 2 * m_focusMargin);
+    return m_content ? m_content->minimumSizeHint() + margins : QSize(0, 0);
 }
 
 void NoInteractionButton::paintEvent(QPaintEvent*)

@@ -18,6 +18,8 @@ public:
     // Puts `content` inside (filling the button); its children pass the mouse to the button.
     void setContent(QWidget* content);
     [[nodiscard]] QWidget* content() const { return m_content; }
+    // Keeps the content this far inside the edges, where the focus ring is drawn, so the ring never touches it.
+    void setFocusMargin(int margin);
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -27,4 +29,5 @@ protected:
 
 private:
     QWidget* m_content = nullptr;
+    int m_focusMargin = 0;
 };

@@ -5,19 +5,22 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// Values chosen for contrast on both window colours: light window #FAFAFB, dark window #1C1C1F.
+// Values chosen for contrast on both window colours: light window #FAFAFB, dark window #1C1C1F; text and white
+// labels reach 4.5:1 on the colours they stand on.
 constexpr std::array kEntries{
     // Standard push buttons: fills (pressed uses the bottom colour) and labels.
     Palette::Entry{u"button.std.top", 0xFFE9E9ED, 0xFF3F3F45},
     Palette::Entry{u"button.std.bottom", 0xFFD6D6DC, 0xFF505058},
-    Palette::Entry{u"button.focus.top", 0xFF2F7CF6, 0xFF2F7CF6},
-    Palette::Entry{u"button.focus.bottom", 0xFF1B62D4, 0xFF1B62D4},
+    Palette::Entry{u"button.focus.top", 0xFF2368E0, 0xFF2368E0},
+    Palette::Entry{u"button.focus.bottom", 0xFF1B57BE, 0xFF1B57BE},
     Palette::Entry{u"button.text.std", 0xFF1D1D1F, 0xFFECECEF},
     Palette::Entry{u"button.text.disabled", 0xFF9E9EA4, 0xFF7A7A82},
     // Token tiles.
@@ -45,7 +48,7 @@ constexpr std::array kEntries{
     // The countdown bar while more than 7 seconds are left.
     Palette::Entry{u"progress", 0xFF2FAE5A, 0xFF3CC46B},
     // The desktop's roles, fixed here so that every block reads the same in both themes.
-    Palette::Entry{u"accent", 0xFF2F7CF6, 0xFF4C8DF8},
+    Palette::Entry{u"accent", 0xFF1A63D8, 0xFF4C8DF8},
     Palette::Entry{u"label.primary", 0xFF1D1D1F, 0xFFECECEF},
     Palette::Entry{u"label.secondary", 0xFF6C6C72, 0xFFA3A3AA},
     Palette::Entry{u"window.background", 0xFFFAFAFB, 0xFF1C1C1F},
@@ -56,6 +59,26 @@ constexpr std::array kEntries{
 const Palette::Entry* find(QStringView name)
 {
     return NamedTable::find(kEntries, name);
+}
+
+// Body text needs 4.5:1 on its background. A derived colour aims a little higher, for the tile and bar greys that
+// sit a step off the window colour.
+constexpr double kReadable = 4.5;
+constexpr double kDerivedReadable = 5.0;
+
+double relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+QColor blend(const QColor& over, const QColor& under, float amount)
+{
+    return QColor::fromRgbF(over.redF() * amount + under.redF() * (1 - amount),
+                            over.greenF() * amount + under.greenF() * (1 - amount),
+                            over.blueF() * amount + under.blueF() * (1 - amount));
 }
 
 } // namespace
@@ -138,4 +161,42 @@ QPalette Palette::qpalette(Theme theme)
     p.setColor(QPalette::Inactive, QPalette::Highlight, c(u"gray.inactiveSelection"));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, c(u"label.primary"));
     return p;
+}
+
+double Palette::contrast(const QColor& a, const QColor& b)
+{
+    const double first = relativeLuminance(a);
+    const double second = relativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor Palette::readableSecondary(const QPalette& palette, QPalette::ColorGroup group)
+{
+    const QColor window = palette.color(group, QPalette::Window);
+    const QColor placeholder = palette.color(group, QPalette::PlaceholderText);
+    // Qt leaves a half-transparent black here when the desktop theme names no colour: it shows as what it makes of
+    // the window below.
+    const QColor shown = blend(placeholder, window, placeholder.alphaF());
+    if (contrast(shown, window) >= kReadable)
+        return placeholder;
+    const QColor text = palette.color(group, QPalette::WindowText);
+    for (float amount = 0.6f; amount < 1.0f; amount += 0.05f) {
+        const QColor secondary = blend(text, window, amount);
+        if (contrast(secondary, window) >= kDerivedReadable)
+            return secondary;
+    }
+    return text;
+}
+
+QColor Palette::readableFill(const QColor& fill, const QColor& text)
+{
+    QColor shade = fill.toHsl();
+    const bool darken = relativeLuminance(text) > relativeLuminance(fill);
+    while (contrast(text, shade) < kDerivedReadable) {
+        const float lightness = shade.lightnessF() + (darken ? -0.02f : 0.02f);
+        if (lightness <= 0 || lightness >= 1)
+            break;
+        shade.setHslF(shade.hslHueF(), shade.hslSaturationF(), lightness, shade.alphaF());
+    }
+    return shade.toRgb();
 }

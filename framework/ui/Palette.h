@@ -44,4 +44,13 @@ public:
 
     // A whole widget palette in the kit's colours, for windows that want the kit's look or a forced theme.
     [[nodiscard]] static QPalette qpalette(Theme theme);
+
+    // Contrast ratio of two colours as seen on screen, from 1 to 21.
+    [[nodiscard]] static double contrast(const QColor& a, const QColor& b);
+    // Secondary text (the palette's placeholder colour) that reads on the window colour of `group`: the placeholder
+    // itself when it does, else the text colour blended toward the window no further than stays readable.
+    [[nodiscard]] static QColor readableSecondary(const QPalette& palette, QPalette::ColorGroup group);
+    // `fill` made darker or lighter, its hue kept, until `text` reads on it: a desktop's selection colour may be too
+    // light for its own white text.
+    [[nodiscard]] static QColor readableFill(const QColor& fill, const QColor& text);
 };

@@ -1,0 +1,158 @@
+// Text contrast in the program as it is assembled, measured on screenshots of the main window: under the kit's own
+// palettes and under desktop palettes as Qt builds them, with the window active and with another window in front.
+#include "app/info/AboutWindow.h"
+#include "app/navigation/SidebarRow.h"
+#include "framework/ui/Palette.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Breeze Dark as Qt 6.4's KDE theme reads it from kdeglobals: the Window, View, Button, Selection and Tooltip colours,
+// the shades it derives from the button colour, and no placeholder colour (Qt keeps its half-transparent black).
+QPalette breezeDarkAsQtReadsIt()
+{
+    QPalette p;
+    const QColor text(0xfc, 0xfc, 0xfc);
+    p.setColor(QPalette::Window, QColor(0x20, 0x23, 0x26));
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(0x14, 0x16, 0x18));
+    p.setColor(QPalette::AlternateBase, QColor(0x1d, 0x1f, 0x22));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x29, 0x2c, 0x30));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    p.setColor(QPalette::HighlightedText, text);
+    p.setColor(QPalette::Link, QColor(0x1d, 0x99, 0xf3));
+    p.setColor(QPalette::ToolTipBase, QColor(0x29, 0x2c, 0x30));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Light, QColor(0x15, 0x16, 0x18));
+    p.setColor(QPalette::Midlight, QColor(0x1f, 0x21, 0x24));
+    p.setColor(QPalette::Mid, QColor(0x37, 0x3b, 0x40));
+    p.setColor(QPalette::Dark, QColor(0x52, 0x58, 0x60));
+    p.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    const QColor button(0x29, 0x2c, 0x30);
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(QPalette::Disabled, role, button);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x52, 0x58, 0x60));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x37, 0x3b, 0x40));
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(0x1f, 0x21, 0x24));
+    return p;
+}
+
+struct PaletteCase
+{
+    const char* name;
+    QPalette (*make)();
+};
+
+void PrintTo(const PaletteCase& palette, std::ostream* out)
+{
+    *out << palette.name;
+}
+
+const PaletteCase kPalettes[] = {
+    {"KitLight", [] { return Palette::qpalette(Theme::light); }},
+    {"KitDark", [] { return Palette::qpalette(Theme::dark); }},
+    {"DesktopBreezeDark", breezeDarkAsQtReadsIt},
+    // No desktop theme at all: Qt's own light palette, placeholder as above.
+    {"DesktopPlainQt", [] { return QApplication::style()->standardPalette(); }},
+};
+
+// The contrast of the text in `area` of `shot` with the colour most of that area shows.
+double textContrast(const QImage& shot, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Palette::contrast(QColor(it.key()), QColor(background)));
+    return best;
+}
+
+class TextContrast : public ::testing::TestWithParam<PaletteCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = QApplication::palette();
+        QApplication::setPalette(GetParam().make());
+        m_app = std::make_unique<RunningApp>();
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("sidebar")) && m_app->mainWindow()->isActiveWindow());
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        QApplication::setPalette(m_saved);
+    }
+
+    // Every text of the sidebar, the toolbar and the page, each at least 4.5:1 on what it stands on.
+    void expectReadable(const char* state)
+    {
+        QWidget* window = m_app->mainWindow();
+        const QImage shot = window->grab().toImage();
+        int measured = 0;
+        const auto measure = [&](QWidget* widget, const QString& what, const QRect& area) {
+            const QRect inWindow(widget->mapTo(window, area.topLeft()), area.size());
+            const double ratio = textContrast(shot, inWindow & shot.rect());
+            EXPECT_GE(ratio, 4.5) << state << ": \"" << what.toStdString() << "\" ("
+                                  << widget->objectName().toStdString() << ")";
+            ++measured;
+        };
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().trimmed().isEmpty() &&
+                label->visibleRegion().boundingRect() == label->rect())
+                measure(label, label->text(), label->contentsRect());
+        }
+        for (SidebarRow* row : window->findChildren<SidebarRow*>())
+            measure(row, row->text(), row->rect());
+        EXPECT_GT(measured, 10) << state;
+    }
+
+    QPalette m_saved;
+    std::unique_ptr<RunningApp> m_app;
+};
+
+TEST_P(TextContrast, EveryTextOfTheSidebarToolbarAndFaqPagesReads)
+{
+    SidebarMenu& menu = SidebarMenu::shared();
+    menu.setCurrentPage(splitpanePages::navigation);
+    menu.navigate(sidebarMenuItems::faq);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("infoTopic_Glossary")));
+    expectReadable("FAQ, sidebar in use");
+
+    menu.setCurrentPage(splitpanePages::content);
+    expectReadable("FAQ, page in use");
+
+    menu.navigate(sidebarMenuItems::glossary);
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("infoTopic_Glossary")));
+    expectReadable("a FAQ sub-page");
+
+    // Another window in front: the main window draws with the palette's inactive colours.
+    m_app->delegate().showAboutWindow();
+    WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow() &&
+               menu.currentPage() == splitpanePages::none);
+    expectReadable("another window in front");
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, TextContrast, ::testing::ValuesIn(kPalettes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
