@@ -132,11 +132,15 @@ QString wrap(const QString& text, qsizetype atChar)
     out.reserve(text.size() + text.size() / std::max<qsizetype>(atChar, 1));
     qsizetype lineCount = 0;
     bool pending = false;
-    for (const QStringView c : chars) {
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const QStringView c = chars.at(i);
         out.append(c);
         ++lineCount;
         if (lineCount == atChar - 8 || pending) {
             if (c == u"." || c == u"," || c == u" " || c == u"/") {
+                // Blanks after the break character stay on its line: the next one starts with its first word.
+                while (i + 1 < chars.size() && chars.at(i + 1) == u" ")
+                    out.append(chars.at(++i));
                 out.append(u'\n');
                 lineCount = 0;
                 pending = false;

@@ -30,7 +30,8 @@ namespace StringExt {
 [[nodiscard]] QString substring(const QString& text, qsizetype from, qsizetype to);
 [[nodiscard]] QString substringFrom(const QString& text, qsizetype from);
 [[nodiscard]] QString substringTo(const QString& text, qsizetype to);
-// Breaks long alert lines after the first ".", ",", " " or "/" once a line holds width - 8 characters.
+// Breaks long alert lines after the first ".", ",", " " or "/" (and the blanks that follow it) once a line holds
+// width - 8 characters.
 [[nodiscard]] QString wrap(const QString& text, qsizetype atChar);
 // Only A-Z and 2-7 (the empty text matches).
 [[nodiscard]] bool matchesBase32Alphabet(const QString& text);

@@ -112,6 +112,22 @@ TEST(StringWrap, BreaksAfterTheFirstBreakCharacterFromWidthMinusEight)
     EXPECT_EQ(StringExt::wrap(QStringLiteral("a. b, c/ d e f"), 8), QStringLiteral("a. b, c/ d e f"));
 }
 
+TEST(StringWrap, NoLineStartsWithABlank)
+{
+    // The blanks after a break character end its line instead of starting the next one.
+    EXPECT_EQ(StringExt::wrap(QString(32, u'a') + QStringLiteral(",  bbb cccc"), 40),
+              QString(32, u'a') + QStringLiteral(",  \nbbb cccc"));
+
+    const QString prompt = QStringLiteral("You have enabled the Cloud Keychain, but we have found Local Tokens in your "
+                                          "account. Do you want to Migrate these tokens?");
+    const QString wrapped = StringExt::wrap(prompt, 40);
+    ASSERT_TRUE(wrapped.contains(u'\n'));
+    for (const QString& line : wrapped.split(u'\n'))
+        EXPECT_FALSE(line.startsWith(u' ')) << line.toStdString();
+    // Only line breaks are added.
+    EXPECT_EQ(QString(wrapped).remove(u'\n'), prompt);
+}
+
 TEST(StringBase32Alphabet, UpperCaseLettersAndTwoToSeven)
 {
     EXPECT_TRUE(StringExt::matchesBase32Alphabet(QString()));
