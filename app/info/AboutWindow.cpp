@@ -149,7 +149,10 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     m_idLine->setObjectName(QStringLiteral("installationIdLine"));
     m_idLine->setAccessibleName(tr("Installation id; click twice to copy it"));
     m_idLine->setToolTip(tr("Click twice to copy the installation id"));
-    m_idLine->setFixedHeight(16);
+    // The line is 16 high; the focus ring goes around it rather than across its text.
+    constexpr int focusMargin = 4;
+    m_idLine->setFocusMargin(focusMargin);
+    m_idLine->setFixedHeight(16 + 2 * focusMargin);
     m_idLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_idLine, &QAbstractButton::clicked, this, &AboutWindow::idLineClicked);
     text->addWidget(m_idLine);
