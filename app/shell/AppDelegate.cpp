@@ -15,6 +15,7 @@
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/ShellRules.h"
 #include "app/shell/TaskbarEntry.h"
+#include "app/shell/TrayBalloon.h"
 #include "app/shell/iCloudConnector.h"
 #include "app/tokens/TokenActions.h"
 #include "core/storage/TokenUIModel.h"
@@ -196,11 +197,11 @@ void AppDelegate::registerShortcut()
     case GlobalHotkey::Result::taken:
         qCWarning(lcApp) << "the global shortcut" << sequence.toString() << "is taken by another program";
         if (m_tray)
-            m_tray->showMessage(tr("Orvane"),
-                                tr("The shortcut %1 is used by another program. Choose another one in the "
-                                   "preferences.")
-                                    .arg(sequence.toString(QKeySequence::NativeText)),
-                                QSystemTrayIcon::Warning);
+            TrayBalloon::show(*m_tray, tr("Orvane"),
+                              tr("The shortcut %1 is used by another program. Choose another one in the "
+                                 "preferences.")
+                                  .arg(sequence.toString(QKeySequence::NativeText)),
+                              QSystemTrayIcon::Warning);
         break;
     }
 }
