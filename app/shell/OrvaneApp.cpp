@@ -33,6 +33,8 @@
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/Fonts.h"
+#include "framework/ui/InfoPageConfig.h"
 #include "framework/ui/NativeAlertHost.h"
 #include "framework/ui/ReadablePalette.h"
 #include "platform/defaults/UserDefaults.h"
@@ -93,6 +95,8 @@ void OrvaneApp::startUp()
     services.publishVersion = [this] { m_device.publishVersion(Globals::bundleShortVersionString()); };
     services.checkiOSVersion = [this] { m_device.checkiOSVersion(Globals::minIOSVersion, Globals::minIIOSString); };
     m_globals = std::make_unique<Globals>(std::move(services), m_device.clock());
+    // Before any page exists: information pages take their typography when they are built.
+    InfoPageConfig::shared().set(Fonts::light(20), 12);
     m_storeReview = std::make_unique<StoreReview>(defaults);
     m_device.startNetworkMonitor();
 
