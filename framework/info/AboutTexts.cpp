@@ -21,11 +21,12 @@ InfoPage aboutPage(const InfoSettings& settings)
              tr("Orvane is a labour of love, born out of necessity. Version 1.0.0 is where its story begins.")),
         line(QStringLiteral("tv"), tr("It began as an app for the desktop only: its author kept misplacing the phone "
                                       "and needed the authenticator for two-step verification at hand.")),
-        line(QStringLiteral("key.icloud"), tr("From its first version, Orvane distributes your tokens securely to "
-                                              "your other computers through the Cloud Keychain.")),
+        line(QStringLiteral("key.icloud"),
+             tr("Version 1.0 keeps your tokens on this computer, where its profiles can share one cloud account "
+                "folder. Other computers need a server, which 1.0 does not have.")),
         line(QStringLiteral("arrow.left.arrow.right"),
-             tr("If you want a seamless, frustration-free 2FA experience across all of your devices, let them share "
-                "one cloud account folder.")),
+             tr("For a seamless, frustration-free 2FA experience across your profiles: keep that folder on this disk, "
+                "never on a network share or a file-sync service.")),
         line(QStringLiteral("arrow.2.squarepath"),
              tr("Switching between the Local (not synchronised) and the Cloud (synchronised) Keychain gives you full "
                 "control over which tokens are available where.")),

@@ -42,11 +42,12 @@ std::vector<InfoBlock> version100()
     return {
         version(QStringLiteral("1.0.0")),
         change(feature, tr("Time-based one-time passwords"),
-               tr("SHA-1, SHA-256 and SHA-512 tokens of 6 or 8 digits and 30 or 60 second periods, with their codes "
+               tr("SHA-1, SHA-256 and SHA-512 tokens of 6, 7 or 8 digits and 30 or 60 second periods, with their codes "
                   "shown live and copied with a double-click.")),
         change(feature, tr("Local and Cloud Keychain"),
-               tr("Tokens live sealed in this computer's keychain database, or in the Cloud Keychain that every "
-                  "computer sharing your cloud account folder sees. Switch between them at any time.")),
+               tr("Tokens live sealed in this computer's keychain database, or in the Cloud Keychain of a cloud "
+                  "account folder that your Orvane profiles on this computer share. Switch between them at any "
+                  "time.")),
         change(feature, tr("Orvane in the tray:")),
         change(entry, tr("The drop-down window"),
                tr("Your codes one click or one keyboard shortcut away, without opening the main window."), 20),
@@ -60,8 +61,7 @@ std::vector<InfoBlock> version100()
                tr("Lock the application or your exports behind your account's login, and refuse copies of codes "
                   "about to expire.")),
         change(feature, tr("Move tokens between keychains"),
-               tr("Copy or move tokens between the Local and the Cloud Keychain, and bring tokens of older "
-                  "installations over.")),
+               tr("Move tokens between the Local and the Cloud Keychain at any time.")),
         heading(tr("Notes"), tr("for version 1.0.0:")),
         text(tr("Thank you for trying Orvane. We hope you like it as much as we liked making it.")),
     };

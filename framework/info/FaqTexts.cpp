@@ -127,7 +127,7 @@ InfoPage appFamily()
                 "with the global shortcut; for many users it is the only Orvane they ever see.")),
         line(QStringLiteral("slowmo"),
              tr("Every Orvane that uses the same cloud account folder is one of your devices: a change to the Cloud "
-                "Keychain reaches the others within a few seconds.")),
+                "Keychain reaches the others within about 15–20 seconds.")),
         line({}, tr("Synchronisation happens when the token collection changes, so once set up there is no delay in "
                     "using another device.")),
     };

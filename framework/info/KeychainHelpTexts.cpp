@@ -28,8 +28,9 @@ InfoPage whereAreTheSecrets(const InfoSettings& settings)
                 "the Local Keychain while the Cloud is off. ")),
         divider(),
         line(QStringLiteral("checkmark.shield"),
-             tr("Orvane keeps no token data anywhere else on disk: everything is encoded in the token's item in the "
-                "keychain database.")),
+             tr("Each token is one item in the keychain database, and Orvane keeps its secret nowhere else on disk. "
+                "The secret is sealed; the issuer and the account name are not: they can be read in the keychain "
+                "database and in the change messages of your cloud account.")),
         divider(),
         text(sealingText() + u' ' +
              tr("The keys of both keychains are kept in your desktop's keyring (Secret Service) or, when no keyring "
@@ -37,7 +38,8 @@ InfoPage whereAreTheSecrets(const InfoSettings& settings)
                 "data folder for the Local Keychain, in the cloud account folder for the Cloud Keychain.")),
         divider(),
         text(tr("You can find your Tokens in the keychain database on your computer: %1/keychain.db holds the Local "
-                "Keychain, %2/keychain.db the Cloud Keychain. Both are sealed, so only Orvane can read them.")
+                "Keychain, %2/keychain.db the Cloud Keychain. The secrets in both are sealed, so only Orvane can read "
+                "them; issuers and account names can be read by anyone who can read these files.")
                  .arg(settings.dataFolder, cloudFolderText(settings))),
         line(QStringLiteral("exclamationmark.triangle"),
              tr("Please do not change anything in the configuration, this could crash Orvane and render your 2FA "

@@ -166,6 +166,40 @@ TEST(InfoTexts, TheKeychainPagesSayWhereTheCloudKeychainsKeyLives)
     }
 }
 
+// What a page says must hold for this version: one computer's profiles share an account folder (other computers
+// need a server 1.0 lacks), only secrets are sealed, a change travels after the 15 s merge wait.
+struct PageClaim
+{
+    const char* page;
+    const char* says;
+    const char* neverSays;
+};
+
+constexpr PageClaim pageClaims[] = {
+    {"about", "does not have", "to your other computers through"},
+    {"about", "network share or a file-sync service", "across all of your devices"},
+    {"changelog", "6, 7 or 8 digits", "every computer sharing"},
+    {"changelog", "Move tokens between", "older installations"},
+    {"appFamily", "about 15–20 seconds", "within a few seconds"},
+    {"secretStored", "issuer and the account name are not", "keeps no token data anywhere else"},
+    {"secretStored", "issuers and account names can be read", "Both are sealed, so only Orvane can read them"},
+};
+
+TEST(InfoTexts, PagesSayWhatThisVersionDoes)
+{
+    for (const PageClaim& claim : pageClaims) {
+        SCOPED_TRACE(std::string(claim.page) + ": " + claim.says);
+        const auto page = InfoTexts::page(QString::fromLatin1(claim.page), plainSettings());
+        ASSERT_TRUE(page);
+        QStringList texts{page->title, page->subtitle};
+        for (const InfoBlock* b : page->blocks())
+            texts << b->text << b->detail << b->caption;
+        const QString all = texts.join(u'\n');
+        EXPECT_TRUE(all.contains(QString::fromUtf8(claim.says)));
+        EXPECT_FALSE(all.contains(QString::fromUtf8(claim.neverSays)));
+    }
+}
+
 TEST(InfoTexts, Rfc6238ButtonOpensRfc6238)
 {
     const auto page = InfoTexts::page(QStringLiteral("whatisOrvane"), plainSettings());
