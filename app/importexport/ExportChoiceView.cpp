@@ -68,7 +68,7 @@ ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* 
     warning->setSpacing(8);
     warning->addWidget(new MiniImage(QStringLiteral("exclamationmark.triangle"), 18, this), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    auto* privateText = new QLabel(tr("A Token contain a Secret and, like a password, is important to keep private. "
+    auto* privateText = new QLabel(tr("A Token contains a Secret and, like a password, is important to keep private. "
                                       "We recommend storing the export file(s) in an encrypted folder or disk."),
                                    this);
     privateText->setWordWrap(true);
@@ -84,7 +84,7 @@ ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* 
     layout->addSpacing(8);
     layout->addWidget(InExportLook::divider(this));
     layout->addSpacing(8);
-    auto* formats = new QLabel(tr("Export your tokens in the folowing formats:\n"), this);
+    auto* formats = new QLabel(tr("Export your tokens in the following formats:\n"), this);
     formats->setFont(InExportLook::introFont());
     layout->addWidget(formats);
 

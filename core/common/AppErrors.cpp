@@ -34,7 +34,7 @@ Texts textsOf(AppErrors error)
     case AppErrors::TokenDeleteFailed:
         return {"Error Deleting Token", "Something went wrong deleting the token", "Please try again later."};
     case AppErrors::deleteToken:
-        return {"Delete Token?", "Deleting the token does *NOT* disable 2Factor login for this account.",
+        return {"Delete Token?", "Deleting the token does NOT disable 2Factor login for this account.",
                 "Make sure you can still login before deleting this token. Preferably make a backup (export) of your "
                 "token first."};
     case AppErrors::importTokenDecodeError:

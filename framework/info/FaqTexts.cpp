@@ -48,7 +48,7 @@ InfoPage glossary()
     InfoPage p = faqPage(QStringLiteral("glossary"), QStringLiteral("books.vertical"), tr("Terms used in Orvane"));
     const auto starred = [](const QString& s) { return heading(s, QStringLiteral("*")); };
     p.body = {
-        text(tr("Orvane uses the following terms and are important to understand correctly:")),
+        text(tr("Orvane uses the following terms, which are important to understand correctly:")),
         heading(tr("Token")),
         line({}, tr("The Token is the result of the generation: the one-time password. A code shown as \"001 123\" is "
                     "the Token, normally valid for 30 seconds.")),

@@ -8,7 +8,7 @@ namespace {
 
 QString updated()
 {
-    return tr("Updated on december 14th 2026");
+    return tr("Updated on December 14th 2026");
 }
 
 InfoPage legal()

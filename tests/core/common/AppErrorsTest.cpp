@@ -31,7 +31,7 @@ constexpr ErrorRow kErrors[] = {
     {"TokenDeleteFailed", AppErrors::TokenDeleteFailed, 8, "Error Deleting Token",
      "Something went wrong deleting the token", "Please try again later."},
     {"deleteToken", AppErrors::deleteToken, 9, "Delete Token?",
-     "Deleting the token does *NOT* disable 2Factor login for this account.",
+     "Deleting the token does NOT disable 2Factor login for this account.",
      "Make sure you can still login before deleting this token. Preferably make a backup (export) of your token "
      "first."},
     {"importTokenDecodeError", AppErrors::importTokenDecodeError, 10, "Error Importing Tokens",

@@ -183,6 +183,9 @@ constexpr PageClaim pageClaims[] = {
     {"appFamily", "about 15–20 seconds", "within a few seconds"},
     {"secretStored", "issuer and the account name are not", "keeps no token data anywhere else"},
     {"secretStored", "issuers and account names can be read", "Both are sealed, so only Orvane can read them"},
+    {"glossary", "terms, which are important", "terms and are important"},
+    {"privacypolicy", "Updated on December", "december"},
+    {"termsofuse", "Updated on December", "december"},
 };
 
 TEST(InfoTexts, PagesSayWhatThisVersionDoes)
