@@ -69,14 +69,14 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
     m_notice->setBackgroundRole(QPalette::AlternateBase);
     m_notice->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_notice);
-    layout->addWidget(hintRow(QStringLiteral("laptopcomputer.and.iphone"), 24,
-                              tr("Every Orvane profile that uses the same cloud account folder shares the tokens of "
-                                 "your Cloud Keychain."),
-                              this));
-    layout->addWidget(hintRow(QStringLiteral("key.icloud"), 24,
-                              tr("Orvane announces every change to the other profiles of your cloud account, so "
-                                 "their token lists stay up to date."),
-                              this));
+    QWidget* sharingRow = hintRow(QStringLiteral("laptopcomputer.and.iphone"), 24, QString(), this);
+    m_sharingHint = sharingRow->findChild<QLabel*>();
+    m_sharingHint->setObjectName(QStringLiteral("welcomeSharingHint"));
+    layout->addWidget(sharingRow);
+    QWidget* syncRow = hintRow(QStringLiteral("key.icloud"), 24, QString(), this);
+    m_syncHint = syncRow->findChild<QLabel*>();
+    m_syncHint->setObjectName(QStringLiteral("welcomeSyncHint"));
+    layout->addWidget(syncRow);
     QWidget* shortcutRow = hintRow(QStringLiteral("key"), 18, QString(), this);
     m_shortcutHint = shortcutRow->findChild<QLabel*>();
     m_shortcutHint->setObjectName(QStringLiteral("welcomeShortcutHint"));
@@ -119,6 +119,17 @@ QString WelcomePage::notice(bool iCloudEnabled)
     return iCloudEnabled ? tr("No tokens found in the Cloud Keychain.") : tr("No tokens found in the Local Keychain.");
 }
 
+std::pair<QString, QString> WelcomePage::keychainHints(bool iCloudEnabled)
+{
+    if (iCloudEnabled)
+        return {tr("Every Orvane profile that uses the same cloud account folder shares the tokens of your Cloud "
+                   "Keychain."),
+                tr("Orvane announces every change to the other profiles of your cloud account, so their token lists "
+                   "stay up to date.")};
+    return {tr("Your tokens stay in the Local Keychain of this profile, sealed on this computer's disk."),
+            tr("The Local Keychain is never synchronised: what you add or change here stays in this profile.")};
+}
+
 QString WelcomePage::shortcutHint(const std::optional<QKeySequence>& shortcut)
 {
     if (!shortcut)
@@ -131,7 +142,11 @@ QString WelcomePage::shortcutHint(const std::optional<QKeySequence>& shortcut)
 void WelcomePage::updateTexts()
 {
     NavigationHost* host = m_context.host;
-    m_notice->setText(notice(host && host->boolPreference(QStringLiteral("iCloudEnabled"))));
+    const bool iCloudEnabled = host && host->boolPreference(QStringLiteral("iCloudEnabled"));
+    m_notice->setText(notice(iCloudEnabled));
+    const auto [sharing, sync] = keychainHints(iCloudEnabled);
+    m_sharingHint->setText(sharing);
+    m_syncHint->setText(sync);
     m_shortcutHint->setText(shortcutHint(host ? host->dropDownShortcut() : std::nullopt));
 }
 

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 class QLabel;
 
@@ -27,11 +28,15 @@ public:
     static void openPage(NavigationHost& host, SidebarMenu& menu, sidebarMenuItems page);
 
 private:
+    // What the keychain in use shares, and with whom.
+    [[nodiscard]] static std::pair<QString, QString> keychainHints(bool iCloudEnabled);
     void listLoaded();
     // The keychain and the shortcut may change while the page is on show (the first-run choice, the preferences).
     void updateTexts();
 
     PageContext m_context;
     QLabel* m_notice = nullptr;
+    QLabel* m_sharingHint = nullptr;
+    QLabel* m_syncHint = nullptr;
     QLabel* m_shortcutHint = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/NotificationSheet.h"
 #include "app/shell/iCloudConnector.h"
+#include "framework/info/InfoSettings.h"
+#include "framework/info/VersionTexts.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/MacAlert.h"
 #include "platform/folders/Folders.h"
@@ -134,7 +136,8 @@ void ShellNavigationHost::showModalAlert(const ModalAlertRequest& request)
 
 QString ShellNavigationHost::versionLine() const
 {
-    return QObject::tr("Version %1").arg(Globals::bundleShortVersionString());
+    const InfoSettings build = InfoSettings::current();
+    return VersionTexts::aboutPageSubtitle(build.version, build.build);
 }
 
 std::optional<QKeySequence> ShellNavigationHost::dropDownShortcut() const

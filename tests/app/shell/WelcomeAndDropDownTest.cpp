@@ -6,6 +6,7 @@
 #include "app/shell/MainWindow.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
+#include "framework/info/InfoSettings.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/shell/RunningApp.h"
@@ -39,6 +40,43 @@ TEST(WelcomePage, NamesTheKeychainChosenOnTheFirstRun)
     ASSERT_FALSE(app.device().preferences().iCloudEnabled());
     WAIT_UNTIL(labelText("welcomeNotice") == QStringLiteral("No tokens found in the Local Keychain."));
 }
+
+struct KeychainWords
+{
+    friend void PrintTo(const KeychainWords& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool cloudAccount;
+    const char* notice;
+    const char* speaksOf;
+    const char* neverSays;
+};
+
+constexpr KeychainWords kKeychainWords[] = {
+    {"LocalOnlyProfile", false, "No tokens found in the Local Keychain.", "Local Keychain", "cloud account"},
+    {"CloudProfile", true, "No tokens found in the Cloud Keychain.", "cloud account", "Local Keychain"},
+};
+
+class WelcomeWords : public ::testing::TestWithParam<KeychainWords>
+{
+};
+
+// The hints speak of the keychain the notice names, and the version line carries the build.
+TEST_P(WelcomeWords, SpeakOfTheKeychainInUseAndTheBuild)
+{
+    const KeychainWords& c = GetParam();
+    RunningApp app({{{QStringLiteral("iCloudEnabled"), c.cloudAccount}}, c.cloudAccount});
+    WAIT_UNTIL(labelText("welcomeNotice") == QString::fromUtf8(c.notice));
+    for (const char* hint : {"welcomeSharingHint", "welcomeSyncHint"}) {
+        EXPECT_TRUE(labelText(hint).contains(QString::fromUtf8(c.speaksOf))) << labelText(hint).toStdString();
+        EXPECT_FALSE(labelText(hint).contains(QString::fromUtf8(c.neverSays), Qt::CaseInsensitive))
+            << labelText(hint).toStdString();
+    }
+    const InfoSettings build = InfoSettings::current();
+    EXPECT_EQ(labelText("versionLine"), QStringLiteral("Version: %1 Build: (%2)").arg(build.version, build.build));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, WelcomeWords, ::testing::ValuesIn(kKeychainWords),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WelcomePage, WithoutAKeyGrabItNamesTheCommandToBind)
 {
