@@ -23,9 +23,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -232,16 +234,35 @@ QWidget* DropDownWindow::buildLock()
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("dropDownLock"));
     auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* message = new QHBoxLayout;
+    message->setContentsMargins(QMargins(page->style()->pixelMetric(QStyle::PM_LayoutLeftMargin),
+                                         page->style()->pixelMetric(QStyle::PM_LayoutTopMargin),
+                                         page->style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0));
+    message->setSpacing(16);
+    auto* logo = new QLabel(page);
+    logo->setObjectName(QStringLiteral("dropDownLockLogo"));
+    logo->setFixedSize(60, 60);
+    const QIcon icon = QGuiApplication::windowIcon();
+    if (!icon.isNull())
+        logo->setPixmap(icon.pixmap(logo->size(), devicePixelRatioF()));
+    message->addWidget(logo, 0, Qt::AlignVCenter);
     auto* text =
         new QLabel(tr("Orvane has been locked in the preferences and requires authentication to start."), page);
+    text->setObjectName(QStringLiteral("dropDownLockText"));
     text->setWordWrap(true);
-    layout->addWidget(text);
+    message->addWidget(text, 1, Qt::AlignVCenter);
+    layout->addLayout(message);
+
     layout->addWidget(Divider::sunken(page));
     auto* button = new StandardButton(tr("Authenticate"), /*hasFocus=*/true, page);
     button->setObjectName(QStringLiteral("dropDownAuthenticateButton"));
     button->setAccessibleName(button->text());
     connect(button, &QPushButton::clicked, this, [this] { m_context.login.authenticate(LockScreen::reason()); });
+    layout->addSpacing(8);
     layout->addWidget(button, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
     return page;
 }
 
