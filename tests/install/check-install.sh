@@ -14,7 +14,7 @@ done
 for file in usr/local/share/applications/orvane.desktop usr/local/share/icons/hicolor/scalable/apps/orvane.svg; do
     [ -f "$root/$file" ] || { echo "not installed: /$file"; status=1; }
 done
-# /etc/pam.d for a system prefix configured, else under the prefix.
+# /etc/pam.d for a system prefix, else under the prefix.
 [ -f "$root/etc/pam.d/orvane" ] || [ -f "$root/usr/local/etc/pam.d/orvane" ] ||
     { echo "not installed: the PAM service"; status=1; }
 [ $status -eq 0 ] || { cat "$T/install.log"; exit 1; }
