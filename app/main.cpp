@@ -33,24 +33,19 @@ int main(int argc, char** argv)
     surviveAnUnreadErrorOutput();
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    // Usage, version and refusals need no display, so they are answered before the GUI starts; only arguments the
-    // parser refuses are read again once Qt has taken its own options (-style, -platform, ...) out.
+    // Usage, version and refusals need no display, so the command line is answered before the GUI starts.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     CommandLine commandLine = CommandLine::parse(arguments);
-    if (commandLine.action != CommandLine::Action::refuse)
-        if (const auto status = commandLine.answer())
-            return *status;
+    commandLine.makeProfile();
+    if (const auto status = commandLine.answer())
+        return *status;
 
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("orvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvane/orvane.svg")));
 
-    if (commandLine.action == CommandLine::Action::refuse)
-        commandLine = CommandLine::parse(QApplication::arguments());
-    if (const auto status = commandLine.answer())
-        return *status;
     SecretArguments::wipe(argc, argv);
     for (const QString& argument : std::as_const(commandLine.ignored))
         qCWarning(lcApp) << "ignoring an argument that is neither an option nor a link:" << argument;

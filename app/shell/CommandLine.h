@@ -4,7 +4,8 @@
 //
 //     orvane [--toggle] [--profile FOLDER] [links...]
 //
-// Unknown options and missing values are refused with exit status 2, as command-line tools do.
+// Unknown options, missing values and a profile folder that cannot be had are refused with exit status 2, as
+// command-line tools do. Qt's own options (-platform, -style, ...) are left to Qt.
 #include "app/device/StartOptions.h"
 #include "app/shell/LaunchRequest.h"
 
@@ -28,8 +29,11 @@ struct CommandLine
     // Arguments that are neither an option nor a link; Orvane ignores them.
     QStringList ignored;
 
-    // The arguments with the program's name first, as QCoreApplication::arguments() gives them.
+    // The arguments with the program's name first, as main() receives them.
     static CommandLine parse(const QStringList& arguments);
+
+    // Creates a missing --profile folder; one that cannot be made or written to turns the start into a refusal.
+    void makeProfile();
 
     // Prints `text` where the action says and gives the exit status; none for `start`.
     [[nodiscard]] std::optional<int> answer() const;

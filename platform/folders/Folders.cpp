@@ -34,7 +34,8 @@ bool makePrivate(const QString& path)
         return true;
     const mode_t wanted = S_ISDIR(st.st_mode) ? privateDir : privateFile;
     if (::chmod(name.constData(), wanted) != 0) {
-        qCWarning(lcFolders).noquote() << "cannot make private:" << path << std::strerror(errno);
+        const char* const reason = std::strerror(errno); // before logging can change errno
+        qCWarning(lcFolders).noquote() << "cannot make private:" << path << reason;
         return false;
     }
     qCInfo(lcFolders).noquote() << "made private (was" << QString::number(st.st_mode & 0777, 8) + u')' << path;
@@ -53,7 +54,8 @@ bool ensurePrivateDir(const QString& path)
     }
     for (const QString& dir : std::as_const(missing)) {
         if (::mkdir(QFile::encodeName(dir).constData(), privateDir) != 0 && errno != EEXIST) {
-            qCWarning(lcFolders).noquote() << "cannot create folder:" << dir << std::strerror(errno);
+            const char* const reason = std::strerror(errno); // before logging can change errno
+            qCWarning(lcFolders).noquote() << "cannot create folder:" << dir << reason;
             return false;
         }
     }
@@ -65,7 +67,8 @@ bool ensurePrivateDatabase(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, privateFile);
     if (fd < 0) {
-        qCWarning(lcFolders).noquote() << "cannot create file:" << path << std::strerror(errno);
+        const char* const reason = std::strerror(errno); // before logging can change errno
+        qCWarning(lcFolders).noquote() << "cannot create file:" << path << reason;
         return false;
     }
     ::close(fd);

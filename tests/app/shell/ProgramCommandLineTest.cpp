@@ -1,7 +1,8 @@
-// The real program's command line: usage and version print without a display and start nothing; an unknown option
-// is refused with status 2 and never reaches a running Orvane. A start whose error output nobody reads any more keeps
-// running.
+// The real program's command line: usage, version and refusals print without a display and start nothing; an
+// unknown option or a profile folder that cannot be had is refused with status 2 and never reaches a running Orvane,
+// while a missing profile folder is made and run on. A start whose error output nobody reads any more keeps running.
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -84,6 +85,59 @@ TEST_F(ProgramCommandLine, AnUnknownOptionIsRefusedAndNothingIsHandedOver)
         EXPECT_TRUE(refused.out.isEmpty());
     }
     EXPECT_FALSE(running.waitForNewConnection(0)) << "a refused start reached the running Orvane";
+}
+
+// Without any display Qt cannot start, so a refusal must come before it does.
+TEST_F(ProgramCommandLine, RefusalsNeedNoDisplay)
+{
+    QFile file(runtime.filePath(u"a-file"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Row
+    {
+        QStringList arguments;
+        QString says;
+    };
+    for (const auto& [arguments, says] : {
+             Row{{u"--bogus"_s}, u"orvane --help"_s},
+             // Qt's own options are Qt's; they neither hide a refusal nor are refused.
+             Row{{u"-platform"_s, u"offscreen"_s, u"--style=fusion"_s, u"--bogus"_s}, u"'bogus'"_s},
+             Row{{u"--profile"_s, file.fileName() + u"/profile"_s}, file.fileName() + u"/profile"_s},
+             Row{{u"--profile"_s, file.fileName()}, file.fileName()},
+         }) {
+        const Outcome refused = run(arguments);
+        EXPECT_EQ(refused.exitCode, 2) << arguments.join(u' ').toStdString() << "\n" << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(says)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(runtime.filePath(u"device"_s))) << "a profile was opened";
+}
+
+TEST_F(ProgramCommandLine, AMissingProfileFolderIsMadeAndRunOn)
+{
+    const QString folder = runtime.filePath(u"new/profile"_s);
+    QProcess orvane;
+    orvane.setProcessEnvironment(environment(u"offscreen"_s));
+    orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    orvane.start(QStringLiteral(ORVANE_BIN), {u"--profile"_s, folder});
+    ASSERT_TRUE(orvane.waitForStarted(10000));
+    // The profile's own socket answers once Orvane takes requests on that profile.
+    const auto answers = [&folder] {
+        QLocalSocket socket;
+        socket.connectToServer(folder + u"/orvane.socket"_s);
+        return socket.waitForConnected(200);
+    };
+    const QDeadlineTimer deadline(60000); // a sanitized Orvane on a busy machine
+    while (!answers() && !orvane.waitForFinished(50) && !deadline.hasExpired()) {
+    }
+    EXPECT_TRUE(answers()) << "Orvane ended or never took requests";
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFileInfo(folder).permissions() & others) << "the profile holds a keychain key: the owner's alone";
+    orvane.terminate();
+    if (!orvane.waitForFinished(10000))
+        orvane.kill();
+    orvane.waitForFinished();
 }
 
 // Started by a launcher whose caller has stopped reading (a closed terminal, a finished launch tool): a warning
