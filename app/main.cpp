@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QSystemTrayIcon>
 #include <csignal>
 
@@ -31,6 +32,8 @@ void surviveAnUnreadErrorOutput()
 int main(int argc, char** argv)
 {
     surviveAnUnreadErrorOutput();
+    // A normal day logs no details; QT_LOGGING_RULES (e.g. "orvane.*.debug=true") still turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     // Usage, version and refusals need no display, so the command line is answered before the GUI starts.

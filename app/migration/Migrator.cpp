@@ -71,7 +71,13 @@ void Migrator::findTokens()
     QVariant result;
     const OSStatus status = SecItemCopyMatching(m_parts.keychain, query, &result);
     if (status != errSecSuccess || result.typeId() != QMetaType::QVariantList) {
-        qCInfo(lcMigration).noquote() << "findTokens status:" << status << ":" << SecCopyErrorMessageString(status);
+        // A keychain without items of the previous generation is the usual case, not a failure.
+        if (status == errSecItemNotFound)
+            qCDebug(lcMigration).noquote()
+                << "findTokens status:" << status << ":" << SecCopyErrorMessageString(status);
+        else
+            qCWarning(lcMigration).noquote()
+                << "findTokens status:" << status << ":" << SecCopyErrorMessageString(status);
         return;
     }
     for (const QVariant& entry : result.toList()) {

@@ -50,7 +50,7 @@ void iCloudConnection::refreshAccountStatus()
         }
         state->status = static_cast<int>(status);
         state->hasActiveAccount = usable(state->status);
-        qCInfo(lcCloud).noquote() << "accountStatus = " << static_cast<int>(status);
+        qCDebug(lcCloud).noquote() << "accountStatus = " << static_cast<int>(status);
         postChanged(*state);
     });
 }

@@ -256,7 +256,10 @@ KeychainWrapper::Listing KeychainWrapper::listing() const
     if (result.unreadable > 0)
         qCWarning(lcKeychainStore) << "keychain items that do not open:" << result.unreadable;
     if (result.status != errSecSuccess) {
-        if (result.status != errSecItemNotFound && result.unreadable == 0)
+        // Without a cloud account there is no keychain for synchronizable items: nothing to list, nothing wrong.
+        if (result.status == errSecNoSuchKeychain)
+            qCDebug(lcKeychainStore) << "keychain listing:" << SecCopyErrorMessageString(result.status);
+        else if (result.status != errSecItemNotFound && result.unreadable == 0)
             qCWarning(lcKeychainStore) << "keychain listing failed:" << SecCopyErrorMessageString(result.status);
         return result;
     }

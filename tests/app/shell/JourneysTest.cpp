@@ -1,7 +1,8 @@
 // A user's keyboard through the real program: the add form saves on Return and clears on Escape, the lists in the
 // main window and the drop-down move, copy and select by typing, the Menu key and Shift+F10 open the selected token's
 // menu, alerts, the password prompt, a token's menu and a file dialog answer their keys, a text field pastes and Ctrl+C
-// elsewhere copies the selected code. Codes are checked against liboath; opened links reach the import review.
+// elsewhere copies the selected code. Codes are checked against liboath; opened links reach the import review. A normal
+// day's log holds no warning.
 #include "tests/app/shell/RunningOrvane.h"
 #include "tests/messages/MigrationPayloads.h"
 #include "tests/support/OathCode.h"
@@ -164,6 +165,16 @@ TEST_F(Journeys, TheAddFormSavesOnReturnAndEscapeClearsIt)
 
     addToken(alpha);
     EXPECT_TRUE(returnCopies({}, alpha)) << "Return on the token page copies the selected code";
+}
+
+// A normal day with the cloud off: the start and an add log no warning, and no detail nobody asked for.
+TEST_F(Journeys, ANormalStartAndAnAddLogNoWarning)
+{
+    addToken(alpha);
+    for (const QString& line : appLog().split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("warning orvane"))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QStringLiteral("debug "))) << line.toStdString();
+    }
 }
 
 TEST_F(Journeys, TheListsMoveCopyAndSelectByTyping)

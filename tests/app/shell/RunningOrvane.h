@@ -50,6 +50,9 @@ protected:
         env.insert(QStringLiteral("ORVANE_KEYCHAIN_KEYSTORE"), QStringLiteral("file"));
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        // Each line says what it is (debug, info, warning, ...) and where it comes from; the filter stays Orvane's.
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type} %{category}: %{message}"));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
         // A profile past its first run on the local keychain: no start-up sheet covers the windows.
         QFile defaults(profile.filePath(QStringLiteral("device/defaults.json")));
         ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
