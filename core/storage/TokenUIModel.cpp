@@ -92,12 +92,16 @@ void TokenUIModel::showLoadAlert(const QStringList& failures, int unreadable, bo
                                u"backup): the new tokens replace the unreadable ones."_s
                              : u"Add this token again with its secret (from the service's set-up page or a backup): "
                                u"the new token replaces the unreadable one."_s;
-    explain.append(u"\n\nCloud synchronisation is halted until no unreadable token is left."_s);
+    // Only a list read from the cloud keychain takes part in sync; a local one has no sync to halt.
+    if (cloud)
+        explain.append(u"\n\nCloud synchronisation is halted until no unreadable token is left."_s);
     m_alert.showManual(title, text, explain, std::nullopt, std::nullopt);
 }
 
 void TokenUIModel::showKeychainAlert(bool cloud)
 {
+    // Only the cloud keychain takes part in sync; a local one has no sync to halt.
+    const QString syncHalted = cloud ? QStringLiteral("\n\nCloud synchronisation is halted.") : QString();
     const QString which =
         cloud ? QStringLiteral("The cloud account's keychain") : QStringLiteral("This computer's keychain");
     // A folder that cannot be had is no key or damage to look for.
@@ -110,9 +114,7 @@ void TokenUIModel::showKeychainAlert(bool cloud)
         const QString setting = cloud ? QStringLiteral("ORVANE_CLOUD_DIR") : QStringLiteral("ORVANE_HOME");
         const QString explain = QStringLiteral("Nothing was changed or deleted. Move what stands in the way, or start "
                                                "Orvane with ") +
-                                setting +
-                                QStringLiteral(" naming a folder, then start Orvane again.\n\nCloud "
-                                               "synchronisation is halted.");
+                                setting + QStringLiteral(" naming a folder, then start Orvane again.") + syncHalted;
         m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
         return;
     }
@@ -125,7 +127,8 @@ void TokenUIModel::showKeychainAlert(bool cloud)
                                            "keychain.key beside it, or the desktop keyring that holds it) or restore "
                                            "the folder from a backup, then start Orvane again. If the database is "
                                            "lost for good, remove its key as well and Orvane starts with an empty "
-                                           "keychain.\n\nCloud synchronisation is halted.");
+                                           "keychain.") +
+                            syncHalted;
     m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
 }
 

@@ -108,6 +108,9 @@ TEST_P(TokenListUnopenableKeychain, IsReportedAndLosesNothingOnceRepaired)
         const QString which = row.cloud ? u"The cloud account's keychain ("_s : u"This computer's keychain ("_s;
         EXPECT_TRUE(alert.text.startsWith(which + folder)) << alert.text.toStdString();
         EXPECT_TRUE(alert.explain.contains(QStringLiteral("keychain.key"))) << "what to put back";
+        // Only the cloud keychain takes part in sync.
+        EXPECT_EQ(alert.explain.endsWith(u"\n\nCloud synchronisation is halted."_s), row.cloud)
+            << alert.explain.toStdString();
         // A save neither succeeds nor makes a new key or database over the damaged ones.
         EXPECT_EQ(thrownBy([&] {
                       damaged.saveToken(makeToken(u"New"_s, u"ne"_s, u"ONSWG4TFOQ======"_s, 0, row.cloud ? 1 : 0));
@@ -177,11 +180,13 @@ struct BrokenRow
     Broken broken;
     const char16_t* title;
     const char16_t* text;
+    bool cloud = true; // the keychain the list is read from: the cloud account's, or this computer's
     friend void PrintTo(const BrokenRow& row, std::ostream* os) { *os << row.name; }
 };
 constexpr BrokenRow brokenRows[] = {
     {"TamperedValue", Broken::tamperedValue, u"Unreadable token", u"1 token in the keychain database ("},
     {"UndecodableSecret", Broken::undecodableSecret, u"Error decoding Secret", u"Secret for token:\n - Beta (be)\n"},
+    {"TamperedLocalValue", Broken::tamperedValue, u"Unreadable token", u"1 token in the keychain database (", false},
 };
 
 class TokenListBrokenItem : public TokenListFixture, public ::testing::WithParamInterface<BrokenRow>
@@ -191,12 +196,16 @@ class TokenListBrokenItem : public TokenListFixture, public ::testing::WithParam
 TEST_P(TokenListBrokenItem, IsReportedOnceAndReplacedByAddingTheTokenAgain)
 {
     const BrokenRow row = GetParam();
-    store(QStringLiteral("Alpha"), QStringLiteral("al"), secretA, 0);
-    const TokenModelPtr beta = store(QStringLiteral("Beta"), QStringLiteral("be"),
-                                     row.broken == Broken::undecodableSecret ? u"JBSWY3DPEHPK3PXPAB"_s : secretB, 1);
-    store(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC, 2);
+    const qint64 synchronizable = row.cloud ? 1 : 0;
+    root.setICloudEnabled(row.cloud);
+    store(QStringLiteral("Alpha"), QStringLiteral("al"), secretA, 0, synchronizable);
+    const TokenModelPtr beta =
+        store(QStringLiteral("Beta"), QStringLiteral("be"),
+              row.broken == Broken::undecodableSecret ? u"JBSWY3DPEHPK3PXPAB"_s : secretB, 1, synchronizable);
+    store(QStringLiteral("Gamma"), QStringLiteral("ga"), secretC, 2, synchronizable);
     if (row.broken == Broken::tamperedValue) {
-        kq::flipByte(device.cloud() + QStringLiteral("/keychain.db"), "value", 21, "Orvane:be_Beta");
+        kq::flipByte((row.cloud ? device.cloud() : device.home()) + QStringLiteral("/keychain.db"), "value", 21,
+                     "Orvane:be_Beta");
     }
 
     list.loadTokens();
@@ -208,13 +217,15 @@ TEST_P(TokenListBrokenItem, IsReportedOnceAndReplacedByAddingTheTokenAgain)
     EXPECT_TRUE(alert.explain.startsWith(QStringLiteral("Add this token again with its secret")))
         << alert.explain.toStdString();
     EXPECT_FALSE(alert.explain.contains(QStringLiteral("correct it"))) << "the database cannot be edited";
+    // Only the cloud keychain takes part in sync.
+    EXPECT_EQ(alert.explain.contains(u"Cloud synchronisation"_s), row.cloud) << alert.explain.toStdString();
 
     // The add form's save: the new item replaces the broken one, and the next load is clean.
-    const TokenModelPtr again = makeToken(QStringLiteral("Beta"), QStringLiteral("be"), secretB);
+    const TokenModelPtr again = makeToken(QStringLiteral("Beta"), QStringLiteral("be"), secretB, 0, synchronizable);
     ASSERT_EQ(again->TokenID, beta->TokenID);
     list.saveToken(again);
     EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Gamma"_s, u"Beta"_s}));
-    EXPECT_EQ(readItem(beta->TokenID)->password, secretB);
+    EXPECT_EQ(readItem(beta->TokenID, row.cloud)->password, secretB);
     EXPECT_EQ(root.appStateError, appStateErrors::ok);
 }
 
