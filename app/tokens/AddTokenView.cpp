@@ -8,12 +8,11 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
+#include "framework/ui/StandardButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,13 +42,13 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     m_username = TokenFormParts::usernameField(form, this);
     m_secret = new FormField(
         tr("Secret"), [&form] { return form.Secret(); }, [&form](const QString& text) { form.setSecret(text); },
-        &TokenFormRules::cleanedSecret, this);
+        {.uppercase = true, .clean = &TokenFormRules::cleanedSecret}, this);
     m_secret->edit()->setObjectName(QStringLiteral("secretField"));
 
     m_advanced = new AdvancedOptionsView(form, this);
-    m_clear = new QPushButton(tr("Clear"), this);
+    m_clear = new StandardButton(tr("Clear"), false, this);
     m_clear->setObjectName(QStringLiteral("clearButton"));
-    m_add = new QPushButton(tr("Add Token"), this);
+    m_add = new StandardButton(tr("Add Token"), true, this);
     m_add->setObjectName(QStringLiteral("addTokenButton"));
     m_add->setDefault(true);
     connect(m_clear, &QPushButton::clicked, this, &AddTokenView::clear);

@@ -9,7 +9,7 @@
 class AdvancedOptionsView;
 class FormField;
 class QLabel;
-class QPushButton;
+class StandardButton;
 
 class AddTokenView : public QWidget
 {
@@ -40,6 +40,6 @@ private:
     FormField* m_secret;
     QLabel* m_localNotice;
     AdvancedOptionsView* m_advanced;
-    QPushButton* m_clear;
-    QPushButton* m_add;
+    StandardButton* m_clear;
+    StandardButton* m_add;
 };

@@ -10,15 +10,13 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/LinkButton.h"
+#include "framework/ui/StandardButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-} // namespace
 
 EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services))
@@ -45,21 +43,16 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
                    this);
     backupText->setWordWrap(true);
     backupText->setForegroundRole(QPalette::PlaceholderText);
-    auto* backup = new QPushButton(tr("Backup Token QR"), this);
+    auto* backup = new LinkTitle(tr("Backup Token QR"), this);
     backup->setObjectName(QStringLiteral("backupQRButton"));
-    backup->setFlat(true);
-    backup->setCursor(Qt::PointingHandCursor);
-    QPalette link = backup->palette();
-    link.setColor(QPalette::ButtonText, link.color(QPalette::Link));
-    backup->setPalette(link);
-    connect(backup, &QPushButton::clicked, this, &EditTokenView::backupTokenQR);
+    connect(backup, &LinkTitle::clicked, this, &EditTokenView::backupTokenQR);
 
     m_issuer = TokenFormParts::issuerField(form, this);
     m_username = TokenFormParts::usernameField(form, this);
     m_advanced = new AdvancedOptionsView(form, this);
-    m_reset = new QPushButton(tr("Reset"), this);
+    m_reset = new StandardButton(tr("Reset"), true, this);
     m_reset->setObjectName(QStringLiteral("resetButton"));
-    m_update = new QPushButton(tr("Update Token"), this);
+    m_update = new StandardButton(tr("Update Token"), true, this);
     m_update->setObjectName(QStringLiteral("updateTokenButton"));
     connect(m_reset, &QPushButton::clicked, this, &EditTokenView::reloadToken);
     connect(m_update, &QPushButton::clicked, this, &EditTokenView::updateToken);

@@ -10,7 +10,7 @@
 class AdvancedOptionsView;
 class FormField;
 class QLabel;
-class QPushButton;
+class StandardButton;
 
 class EditTokenView : public QWidget
 {
@@ -40,6 +40,6 @@ private:
     FormField* m_issuer;
     FormField* m_username;
     AdvancedOptionsView* m_advanced;
-    QPushButton* m_reset;
-    QPushButton* m_update;
+    StandardButton* m_reset;
+    StandardButton* m_update;
 };

@@ -1,45 +1,52 @@
 #include "app/tokens/FormField.h"
 
+#include "framework/ui/CustomTextField.h"
+#include "framework/ui/InputField.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QSignalBlocker>
 
-FormField::FormField(const QString& name, Getter get, Setter set, Cleaner clean, QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(tr("%1:").arg(name), this)), m_edit(new QLineEdit(this)),
-      m_get(std::move(get)), m_set(std::move(set)), m_clean(std::move(clean))
+FormField::FormField(const QString& name, Getter get, Setter set, Options options, QWidget* parent)
+    : QWidget(parent), m_label(new QLabel(tr("%1:").arg(name), this)), m_input(new InputField(this)),
+      m_get(std::move(get)), m_set(std::move(set)), m_clean(std::move(options.clean))
 {
     m_label->setMinimumWidth(70);
     m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_label->setBuddy(m_edit);
-    m_edit->setAccessibleName(name);
+    m_label->setBuddy(edit());
+    edit()->setAccessibleName(name);
+    m_input->setUppercase(options.uppercase);
+    m_input->setClaimFocus(options.claimFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_label);
-    row->addWidget(m_edit, 1);
-    connect(m_edit, &QLineEdit::textEdited, this, &FormField::edited);
+    row->addWidget(m_input, 1);
+    connect(m_input, &InputField::textChanged, this, &FormField::edited);
     pull();
+}
+
+CustomTextField* FormField::edit() const
+{
+    return m_input->editor();
 }
 
 void FormField::pull()
 {
-    const QString value = m_get();
-    if (m_edit->text() != value)
-        m_edit->setText(value);
+    // The model's own value goes back to the model as it is; only edits are written.
+    const QSignalBlocker quiet(m_input);
+    m_input->setText(m_get());
 }
 
 void FormField::edited(const QString& text)
 {
-    if (!m_clean) {
-        m_set(text);
-        return;
+    const QString cleaned = m_clean ? m_clean(text) : text;
+    if (cleaned != text) {
+        // Keep the cursor where it was among the characters that stay.
+        const int cursor = edit()->cursorPosition();
+        const int cleanedBefore = static_cast<int>(m_clean(text.left(cursor)).size());
+        const QSignalBlocker quiet(m_input);
+        m_input->setText(cleaned);
+        edit()->setCursorPosition(cleanedBefore);
     }
-    // Keep the cursor where it was among the characters that stay.
-    const int cursor = m_edit->cursorPosition();
-    const QString cleanedBefore = m_clean(text.left(cursor));
-    const QString cleaned = m_clean(text);
     m_set(cleaned);
-    if (m_edit->text() != cleaned) {
-        m_edit->setText(cleaned);
-        m_edit->setCursorPosition(static_cast<int>(cleanedBefore.size()));
-    }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// A labelled one-line text field bound to one text of the form model: it shows the model's value and writes
-// every edit back, upper-cased or cleaned first when asked.
+// A labelled field of the token forms, bound to one text of the form model: the kit's input box under a label, with
+// what only the forms need on top (the model binding, and cleaning what is typed before it is stored).
+#include "framework/ui/CustomTextField.h"
+
 #include <QWidget>
 #include <functional>
 
+class InputField;
 class QLabel;
-class QLineEdit;
 
 class FormField : public QWidget
 {
@@ -15,12 +17,20 @@ class FormField : public QWidget
 public:
     using Getter = std::function<QString()>;
     using Setter = std::function<void(const QString&)>;
-    // Turns what was typed into what is stored (for the secret: upper case, no blanks).
+    // Turns what was typed into what is stored (for the secret: no blanks).
     using Cleaner = std::function<QString(const QString&)>;
 
-    FormField(const QString& name, Getter get, Setter set, Cleaner clean = {}, QWidget* parent = nullptr);
+    struct Options
+    {
+        // Takes the keyboard focus once, when first shown.
+        bool claimFocus = false;
+        bool uppercase = false;
+        Cleaner clean = {};
+    };
 
-    [[nodiscard]] QLineEdit* edit() const { return m_edit; }
+    FormField(const QString& name, Getter get, Setter set, Options options, QWidget* parent = nullptr);
+
+    [[nodiscard]] CustomTextField* edit() const;
     // Shows the model's value again (after a reset or a load).
     void pull();
 
@@ -28,7 +38,7 @@ private:
     void edited(const QString& text);
 
     QLabel* m_label;
-    QLineEdit* m_edit;
+    InputField* m_input;
     Getter m_get;
     Setter m_set;
     Cleaner m_clean;

@@ -5,11 +5,11 @@
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenFormRules.h"
 #include "core/token/EmptyTokenModel.h"
+#include "framework/ui/CustomTextField.h"
+#include "framework/ui/StandardButton.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace TokenFormParts {
@@ -32,7 +32,7 @@ FormField* usernameField(EmptyTokenModel& form, QWidget* parent)
     return field;
 }
 
-QLayout* actions(AdvancedOptionsView* advanced, QPushButton* leading, QPushButton* submit)
+QLayout* actions(AdvancedOptionsView* advanced, StandardButton* leading, StandardButton* submit)
 {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(leading);

@@ -10,7 +10,7 @@ class EmptyTokenModel;
 class FormField;
 class KeyCache;
 class QLayout;
-class QPushButton;
+class StandardButton;
 class QWidget;
 
 namespace TokenFormParts {
@@ -19,7 +19,7 @@ namespace TokenFormParts {
 [[nodiscard]] FormField* usernameField(EmptyTokenModel& form, QWidget* parent);
 
 // `leading` at the left, `submit` at the right, both under the advanced options and indented under the entry boxes.
-[[nodiscard]] QLayout* actions(AdvancedOptionsView* advanced, QPushButton* leading, QPushButton* submit);
+[[nodiscard]] QLayout* actions(AdvancedOptionsView* advanced, StandardButton* leading, StandardButton* submit);
 
 // The headings' light face at `pointSize`, falling back to `base`'s family.
 [[nodiscard]] QFont headingFont(const QFont& base, qreal pointSize);

@@ -1,5 +1,6 @@
 #include "framework/ui/InputField.h"
 
+#include "core/common/StringExt.h"
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputFieldRules.h"
 #include "framework/ui/Palette.h"
@@ -130,11 +131,18 @@ void InputField::refreshButtons()
         return;
     }
     m_button->setIcon(Symbols::icon(u"xmark.circle", tint));
-    // Hidden but still holding its place, so the box does not change width as the text changes.
+    // Hidden but still holding its place, so the box does not change width as the text changes; without a default
+    // text it never shows, and the box takes the whole width.
     QSizePolicy policy = m_button->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
+    policy.setRetainSizeWhenHidden(reservesButton());
     m_button->setSizePolicy(policy);
+    layout()->setContentsMargins(kBoxLeftInset, 0, reservesButton() ? 0 : kBoxRightInset, 0);
     m_button->setVisible(InputFieldRules::showsClearButton(m_text, m_defaultText));
+}
+
+bool InputField::reservesButton() const
+{
+    return m_kind == Kind::secret || !StringExt::isBlank(m_defaultText);
 }
 
 bool InputField::eventFilter(QObject* watched, QEvent* event)
@@ -156,7 +164,8 @@ void InputField::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     // The box ends before the trailing button, which sits beside it.
     QRectF box = QRectF(rect()).adjusted(0.55, 0.55, -0.55, -0.55);
-    box.setRight(m_button->geometry().left() - kBoxRightInset / 2.0);
+    if (reservesButton())
+        box.setRight(m_button->geometry().left() - kBoxRightInset / 2.0);
     QPainterPath shape;
     shape.addRoundedRect(box, 8, 8);
     p.fillPath(shape, Palette::color(u"token.background", this));

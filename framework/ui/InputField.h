@@ -59,6 +59,7 @@ private:
     void edited(const QString& text);
     void pressEye();
     void refreshButtons();
+    [[nodiscard]] bool reservesButton() const;
 
     Kind m_kind;
     QString m_text;
