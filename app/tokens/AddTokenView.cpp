@@ -89,7 +89,6 @@ void AddTokenView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_localNotice->setVisible(!m_services.prefs.iCloudEnabled());
-    m_issuer->edit()->setFocus();
 }
 
 void AddTokenView::pull()

@@ -16,9 +16,10 @@ namespace TokenFormParts {
 
 FormField* issuerField(EmptyTokenModel& form, QWidget* parent)
 {
+    // The first field: a form opened from the keyboard is typed into at once.
     auto* field = new FormField(
         QCoreApplication::translate("TokenFormParts", "Issuer"), [&form] { return form.Issuer(); },
-        [&form](const QString& text) { form.setIssuer(text); }, {}, parent);
+        [&form](const QString& text) { form.setIssuer(text); }, {.claimFocus = true}, parent);
     field->edit()->setObjectName(QStringLiteral("issuerField"));
     return field;
 }

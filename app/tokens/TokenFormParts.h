@@ -15,6 +15,7 @@ class QWidget;
 
 namespace TokenFormParts {
 
+// The issuer takes the keyboard focus when its page is first shown.
 [[nodiscard]] FormField* issuerField(EmptyTokenModel& form, QWidget* parent);
 [[nodiscard]] FormField* usernameField(EmptyTokenModel& form, QWidget* parent);
 
