@@ -152,6 +152,26 @@ TEST_P(TextContrast, EveryTextOfTheSidebarToolbarAndFaqPagesReads)
     expectReadable("another window in front");
 }
 
+// The desktop switches to a dark colour scheme while Orvane runs.
+TEST(TextContrastAfterASwitch, SecondaryTextFollowsTheDesktopIntoDark)
+{
+    const QPalette saved = QApplication::palette();
+    {
+        RunningApp app;
+        WAIT_UNTIL(RunningApp::find<QLabel>(QStringLiteral("sidebarMore")));
+        QApplication::setPalette(breezeDarkAsQtReadsIt());
+        WAIT_UNTIL(Palette::themeOf(RunningApp::find<QLabel>(QStringLiteral("sidebarMore"))) == Theme::dark);
+        const auto readable = [&app] {
+            QWidget* window = app.mainWindow();
+            QLabel* more = RunningApp::find<QLabel>(QStringLiteral("sidebarMore"));
+            const QImage shot = window->grab().toImage();
+            return textContrast(shot, QRect(more->mapTo(window, QPoint(0, 0)), more->size())) >= 4.5;
+        };
+        WAIT_UNTIL(readable());
+    }
+    QApplication::setPalette(saved);
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, TextContrast, ::testing::ValuesIn(kPalettes),
                          [](const auto& info) { return std::string(info.param.name); });
 
