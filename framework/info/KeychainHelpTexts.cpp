@@ -22,7 +22,7 @@ InfoPage whereAreTheSecrets(const InfoSettings& settings)
 {
     InfoPage p =
         faqPage(QStringLiteral("secretStored"), QStringLiteral("internaldrive"), tr("Where are my Secrets Stored?"));
-    p.bodyScrolls = false;
+    // Its texts outgrow the window at the pages' 12-point type, so they scroll; the link row below stays in view.
     p.body = {
         text(tr("The Token configuration, including the shared secret are safely stored in the Cloud Keychain, or in "
                 "the Local Keychain while the Cloud is off. ")),

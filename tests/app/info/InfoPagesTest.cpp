@@ -155,13 +155,14 @@ TEST(InfoPageFrames, TopicRowsOpenWithTheKeyboard)
     EXPECT_EQ(recorder.events, QStringList{QStringLiteral("page:glossary")});
 }
 
-// The FAQ overview scrolls its rows while its bottom row stays; the pages that must not scroll don't.
+// The FAQ overview scrolls its rows while its bottom row stays, and so does the secrets page with its link row; the
+// pages that must not scroll don't.
 TEST(InfoPageFrames, ScrollingFollowsThePage)
 {
     Recorder recorder;
-    const std::pair<const char*, bool> rows[] = {
-        {"faq", true},         {"changelog", true}, {"secretStored", false}, {"bestPractice", false},
-        {"howtoBackup", true}, {"legal", false},    {"termsofuse", true},    {"about", false}};
+    const std::pair<const char*, bool> rows[] = {{"faq", true},           {"changelog", true},   {"secretStored", true},
+                                                 {"bestPractice", false}, {"howtoBackup", true}, {"legal", false},
+                                                 {"termsofuse", true},    {"about", false}};
     for (const auto& [name, scrolls] : rows) {
         std::unique_ptr<QWidget> page(
             InfoPages::build(QString::fromUtf8(name), recorder.actions(), nullptr, settings(false)));
@@ -173,6 +174,12 @@ TEST(InfoPageFrames, ScrollingFollowsThePage)
     const QStringList inScroll = shownTexts(scroll);
     EXPECT_FALSE(inScroll.join(u'\n').contains(u"Missing something?"));
     EXPECT_TRUE(shownTexts(faq.get()).join(u'\n').contains(u"Missing something?"));
+    std::unique_ptr<QWidget> secrets(
+        InfoPages::build(QStringLiteral("secretStored"), recorder.actions(), nullptr, settings(false)));
+    auto* secretsScroll = secrets->findChild<QScrollArea*>(QStringLiteral("infoPageScroll"));
+    ASSERT_TRUE(secretsScroll);
+    EXPECT_FALSE(shownTexts(secretsScroll).join(u'\n').contains(u"More info:"));
+    EXPECT_TRUE(shownTexts(secrets.get()).join(u'\n').contains(u"More info:"));
 }
 
 TEST(InfoPageFrames, CloudStatusBoxShowsTheStatusOfTheMomentItWasBuilt)

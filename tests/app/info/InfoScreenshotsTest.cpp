@@ -1,6 +1,7 @@
 // The information pages and the About window in both themes show every text whole, and in the program they wear its
 // typography; the pictures are kept in the build tree for a person to look at.
 #include "app/info/AboutWindow.h"
+#include "app/info/InfoPageCatalogue.h"
 #include "app/info/InfoPages.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/InfoBlocks.h"
@@ -73,22 +74,19 @@ TEST_P(Screenshots, AboutWindow)
     EXPECT_EQ(about->size(), QSize(600, 320));
 }
 
-// The pages as the program shows them: headers in Overpass Light at 20 points, page lines at 12.
+// Every page as the program shows it: headers in Overpass Light at 20 points, page lines at 12, every text whole.
 TEST_P(Screenshots, PagesInTheProgramWearItsTypography)
 {
     RunningApp app;
     const QString light = Fonts::loadedFamily(Fonts::Face::light);
     ASSERT_FALSE(light.isEmpty()) << "the bundled Overpass Light did not load";
-    const std::pair<sidebarMenuItems, const char*> pages[] = {
-        {sidebarMenuItems::glossary, "glossary"},
-        {sidebarMenuItems::changelog, "changelog"},
-        {sidebarMenuItems::privacypolicy, "privacypolicy"},
-        {sidebarMenuItems::about, "about"},
-    };
-    for (const auto& [item, name] : pages) {
-        SCOPED_TRACE(name);
-        SidebarMenu::shared().navigate(item);
-        const QString pageName = QStringLiteral("infoPage_") + QString::fromLatin1(name);
+    int linesSeen = 0;
+    for (const QString& name : InfoPages::names()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto item = InfoPageCatalogue::pageFor(name);
+        ASSERT_TRUE(item);
+        SidebarMenu::shared().navigate(*item);
+        const QString pageName = QStringLiteral("infoPage_") + name;
         WAIT_UNTIL(RunningApp::find(pageName) != nullptr);
         QWidget* page = RunningApp::find(pageName);
         auto* title = page->findChild<QLabel*>(QStringLiteral("infoPageTitle"));
@@ -96,11 +94,13 @@ TEST_P(Screenshots, PagesInTheProgramWearItsTypography)
         EXPECT_EQ(title->font().family(), light);
         EXPECT_EQ(title->font().pointSizeF(), 20.0);
         EXPECT_EQ(QFontInfo(title->font()).family(), light) << "the header is drawn in another face";
-        const QList<InfoLine*> lines = page->findChildren<InfoLine*>();
-        ASSERT_FALSE(lines.isEmpty());
-        EXPECT_EQ(lines.front()->font().pointSizeF(), 12.0);
-        save(*page, QStringLiteral("program-") + QString::fromLatin1(name));
+        for (const InfoLine* line : page->findChildren<InfoLine*>()) {
+            EXPECT_EQ(line->font().pointSizeF(), 12.0);
+            ++linesSeen;
+        }
+        save(*page, QStringLiteral("program-") + name);
     }
+    EXPECT_GT(linesSeen, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, Screenshots, ::testing::Bool(),
