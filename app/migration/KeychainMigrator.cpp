@@ -435,8 +435,10 @@ void KeychainMigrator::refresh(bool changed)
     reload();
     if (m_parts.reloadTokenList)
         m_parts.reloadTokenList();
+    // Whatever this device's own setting: the account's other devices may show the Cloud Keychain, and without the
+    // message they would not see the change before their next start. Without a usable account the sender drops it.
     const Corekin& root = m_parts.root;
-    if (!changed || !root.iCloudEnabled || !m_parts.sender)
+    if (!changed || !m_parts.sender)
         return;
     m_parts.sender(ListChangeMessage{root.appUUID, root.deviceName, ListChangeMessage::reordered, QString(),
                                      m_cloud.tokensMigration.size(), cloudListHash()});

@@ -28,7 +28,7 @@ public:
     struct Parts
     {
         KeychainWrapper store; // the application's store with default settings; scoped per keychain
-        Corekin& root;         // whether the cloud is on, and this device's identity for the change message
+        Corekin& root;         // this device's identity for the change message
         NativeAlert& alert;    // where refusals are reported
         std::function<void()> reloadTokenList;
         ChangeMessageSender sender; // empty: nothing is announced

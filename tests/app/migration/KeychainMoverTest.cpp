@@ -133,13 +133,16 @@ TEST_P(KeychainMoveDirection, AMoveWithNothingTickedOnlyShowsTheNoTokensAlert)
     EXPECT_EQ(issuersIn(from()), QStringList{u"One"_s});
 }
 
-TEST_P(KeychainMoveDirection, WithTheCloudOffTheMoveHappensButIsNotAnnounced)
+// This device's cloud setting does not speak for the account's other devices, which may show the cloud keychain.
+TEST_P(KeychainMoveDirection, WithTheCloudOffTheMoveIsStillAnnounced)
 {
     root.iCloudEnabled = false;
     storeIn(GetParam().fromCloud, u"One"_s, u"a"_s, secretA, 0);
     EXPECT_EQ(move().moved, 1);
     EXPECT_EQ(issuersIn(to()), QStringList{u"One"_s});
-    EXPECT_TRUE(announced.empty());
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].type, u"drop"_s);
+    EXPECT_EQ(announced[0].count, GetParam().fromCloud ? 0 : 1);
 }
 
 TEST_P(KeychainMoveDirection, ARefusedTokenIsReportedAndTheRestStillMove)
@@ -306,6 +309,19 @@ TEST_F(KeychainMoverTest, DeletingADuplicateRemovesOnlyThatSideAndReportsAFailur
     EXPECT_FALSE(m.deleteDuplicate(cloudTwin, keychains::cloud));
     EXPECT_EQ(alert.activeError().has_value() ? code(*alert.activeError()) : -1, code(AppErrors::TokenDeleteFailed));
     EXPECT_EQ(listReloads, 2);
+}
+
+TEST_F(KeychainMoverTest, WithTheCloudOffADeletedDuplicateIsStillAnnounced)
+{
+    root.iCloudEnabled = false;
+    storeIn(true, u"Twin"_s, u"a"_s, secretA, 0);
+    storeIn(false, u"TwinLocal"_s, u"b"_s, secretA, 0);
+    KeychainMigrator& m = mover();
+    ASSERT_TRUE(m.deleteDuplicate(m.localDuplicateModels().value(0), keychains::local));
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].type, u"drop"_s);
+    EXPECT_EQ(announced[0].count, 1);
+    EXPECT_EQ(announced[0].hashCheck, m.cloudListHash());
 }
 
 TEST_F(KeychainMoverTest, BuiltOnAnotherThreadItPublishesItsFirstListsOnTheGuiThread)

@@ -16,6 +16,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
+#include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -31,45 +32,6 @@ QJsonObject onTheCloud(QJsonObject more = {})
     more.insert(QStringLiteral("iCloudEnabled"), true);
     return more;
 }
-
-// Another device of the same account, as a user's laptop would be: its own keychain, transport and token list.
-class OtherDevice
-{
-public:
-    explicit OtherDevice(const TempDevice& account)
-        : m_profile(account, 0), m_keychain(m_profile.home(), m_profile.cloudAccount(), KeychainKey::Policy::fileOnly),
-          m_container(m_profile.cloudAccount(), Clock::system()),
-          m_defaults(m_profile.home() + QStringLiteral("/defaults.json")), m_connection(m_container),
-          m_list({KeychainWrapper(m_keychain), m_root, m_alert, Clock::system()}),
-          m_queue({[this] { m_list.loadTokens(); }, [this] { return m_list.listHash(); }}, m_root, Clock::system()),
-          m_transport(m_container.privateCloudDatabase(), m_defaults, m_connection, m_queue, Clock::system())
-    {
-        m_root.configure(QStringLiteral("B0000000-0000-4000-8000-00000000000B"), QStringLiteral("Laptop"), true);
-        m_list.setChangeMessageSender(m_transport.changeMessageSender());
-        m_transport.registerForRemoteNotifications(m_container, QStringLiteral("laptop"));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return m_connection.accountStatus().has_value(); }, 5000));
-        m_transport.setUp();
-        m_list.loadTokens();
-    }
-
-    void addToken(const QString& issuer, const QString& user, const QString& secret)
-    {
-        m_list.saveToken(TokenModel::make(user, issuer, tokenPeriods::standard, tokenDigits::standard,
-                                          tokenAlgorithms::standard, 0, secret, 1));
-    }
-
-private:
-    TempDevice m_profile;
-    Keychain m_keychain;
-    Corekin m_root;
-    NativeAlert m_alert;
-    CKContainer m_container;
-    UserDefaults m_defaults;
-    iCloudConnection m_connection;
-    TokenUIModel m_list;
-    iCloudMessageQueue m_queue;
-    iCloudNotifications m_transport;
-};
 
 CKMessage messageFrom(const QString& os, const QString& device, const QString& issuer)
 {

@@ -3,10 +3,12 @@
 #include "app/migration/KeychainMigrator.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
+#include "core/common/Corekin.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -96,6 +98,39 @@ TEST(MoveTokensPage, AMoveCutShortIsReportedAtStartOnceUnlocked)
     WAIT_UNTIL((alert = RunningApp::shownAlert()));
     EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(),
               QStringLiteral("Token in Both Keychains"));
+}
+
+// The cloud setting is this computer's; the account's other devices may show the cloud keychain and must hear of a
+// move at once, not at their next start.
+TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
+{
+    RunningApp running({.cloudAccount = true, .localTokens = 1});
+    auto& menu = SidebarMenu::shared();
+    WAIT_UNTIL(menu.selectedMenu() == sidebarMenuItems::tokens);
+    ASSERT_FALSE(running.device().preferences().iCloudEnabled());
+    OtherDevice laptop(running.profile());
+    WAIT_UNTIL(running.device().isAccountUsable());
+
+    menu.setTabSelect(0); // the local keychain's
+    menu.navigate(sidebarMenuItems::migrator);
+    QWidget* localTab = nullptr;
+    WAIT_UNTIL((localTab = RunningApp::find(QStringLiteral("localKeychainTab"))));
+    auto* move = localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
+    ASSERT_TRUE(move);
+    move->click();
+    QDialog* confirm = nullptr;
+    WAIT_UNTIL((confirm = RunningApp::shownAlert()));
+    confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop.queue().message.has_value(); }, 10000)) << "nothing announced";
+    const CKMessage message = *laptop.queue().message;
+    EXPECT_EQ(message.type, messageTypes::drop);
+    EXPECT_EQ(message.senderID(), Corekin::shared().appUUID);
+    EXPECT_EQ(message.count, 1);
+    // What the laptop's list waits for is what it shows once the keychain has the token.
+    laptop.list().loadTokens();
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
+    EXPECT_EQ(message.hashCheck, laptop.list().listHash());
 }
 
 } // namespace
