@@ -115,7 +115,7 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
                                                          std::move(hooks));
 
     // Without an "orvane" service file PAM applies the system's "other" service.
-    m_authenticator = std::make_unique<PamAuthenticator>();
+    m_authenticator = std::make_unique<PamAuthenticator>(PamAuthenticator::defaultService, m_environment.pamConfigDir);
     m_prompt = std::make_unique<DialogPasswordPrompt>(PamAuthenticator::currentUser(),
                                                       [] { return QApplication::activeWindow(); });
     m_login = std::make_unique<BiometricLogin>(*m_authenticator, *m_prompt, NotificationCenter::instance(), clock);

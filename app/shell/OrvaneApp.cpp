@@ -32,6 +32,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/LoginUnavailableAlert.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/InfoPageConfig.h"
@@ -51,6 +52,8 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
     m_notificationSheet = std::make_unique<NotificationSheet>();
     // Alerts stand on the active window, or on their own: a launch to the tray has no main window to carry them.
     m_alertHost = std::make_unique<NativeAlertHost>(NativeAlert::shared(), nullptr);
+    connect(&device.login(), &BiometricLogin::checkUnavailable, this,
+            [](const QString& problem) { LoginUnavailableAlert::show(NativeAlert::shared(), problem); });
     startUp();
 
     m_context = std::make_unique<AppContext>(AppContext{

@@ -30,10 +30,11 @@ void BiometricLogin::authenticate(const QString& reason, std::function<void()> c
     if (m_isChecking)
         return;
     if (!m_authenticator.canAuthenticate()) {
-        qCWarning(lcFramework) << "the login check cannot run on this system";
+        const QString problem = m_authenticator.problem();
+        qCWarning(lcFramework).noquote() << "the login check cannot run on this system:" << problem;
         m_completions.clear();
         QMetaObject::invokeMethod(
-            this, [this] { m_centre.post(Notification::loginFail); }, Qt::QueuedConnection);
+            this, [this, problem] { fail(problem); }, Qt::QueuedConnection);
         return;
     }
     m_reason = reason;
@@ -46,7 +47,7 @@ void BiometricLogin::ask(const QString& problem)
 {
     m_prompt.ask(m_reason, problem, [this](std::optional<QByteArray> password) {
         if (!password) {
-            finish(false);
+            finish(AuthResult::failed);
             return;
         }
         check(std::move(*password));
@@ -60,26 +61,27 @@ void BiometricLogin::check(QByteArray password)
     // object is gone before the event loop delivers it.
     m_worker->async([this, password = std::move(password)]() mutable {
         const AuthResult result = m_authenticator.authenticate(password);
+        const QString problem = result == AuthResult::unavailable ? m_authenticator.problem() : QString();
         QMetaObject::invokeMethod(
             this,
-            [this, result] {
+            [this, result, problem] {
                 if (result == AuthResult::failed && m_attempts < maxAttempts)
                     ask(tr("The password is not correct. Try again."));
                 else
-                    finish(result == AuthResult::success);
+                    finish(result, problem);
             },
             Qt::QueuedConnection);
     });
 }
 
-void BiometricLogin::finish(bool success)
+void BiometricLogin::finish(AuthResult result, const QString& problem)
 {
     m_prompt.close();
     std::vector<std::function<void()>> completions;
     completions.swap(m_completions);
     setChecking(false);
-    if (!success) {
-        m_centre.post(Notification::loginFail);
+    if (result != AuthResult::success) {
+        fail(result == AuthResult::unavailable ? std::optional(problem) : std::nullopt);
         return;
     }
     if (!m_isLoggedIn) {
@@ -89,6 +91,13 @@ void BiometricLogin::finish(bool success)
     for (const auto& completion : completions)
         completion();
     m_clock.after(successNoticeDelay, this, [this] { m_centre.post(Notification::loginSuccess); });
+}
+
+void BiometricLogin::fail(const std::optional<QString>& unavailable)
+{
+    m_centre.post(Notification::loginFail);
+    if (unavailable)
+        Q_EMIT checkUnavailable(*unavailable);
 }
 
 void BiometricLogin::logout()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Authenticator;
@@ -13,6 +14,7 @@ class Clock;
 class NotificationCenter;
 class PasswordPrompt;
 class SerialQueue;
+enum class AuthResult;
 
 class BiometricLogin : public QObject
 {
@@ -44,11 +46,16 @@ public:
 Q_SIGNALS:
     void isLoggedInChanged(bool isLoggedIn);
     void isCheckingChanged(bool isChecking);
+    // The check could not run at all, so nothing locked can open until the system is mended; `problem` is the
+    // system's answer (may be empty). Follows "loginFail".
+    void checkUnavailable(const QString& problem);
 
 private:
     void ask(const QString& problem);
     void check(QByteArray password);
-    void finish(bool success);
+    void finish(AuthResult result, const QString& problem = {});
+    // `unavailable`: the check could not run, for that reason.
+    void fail(const std::optional<QString>& unavailable);
     void setChecking(bool checking);
 
     Authenticator& m_authenticator;

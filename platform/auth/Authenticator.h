@@ -20,6 +20,9 @@ public:
     // Blocks until the check ends, so call it off the GUI thread. Overwrites `password` with zeros before it
     // returns, whatever the result.
     virtual AuthResult authenticate(QByteArray& password) = 0;
+    // Why the check could not run, in the system's words, once canAuthenticate() said no or authenticate() answered
+    // unavailable; empty when nothing more is known. Read it right after that call, on the same thread.
+    [[nodiscard]] virtual QString problem() const { return {}; }
 };
 
 // Overwrites the bytes in place (a plain memset may be optimised away).

@@ -2,7 +2,9 @@
 
 #include "platform/auth/AuthLog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
@@ -102,6 +104,7 @@ public:
         if (!configDir.isEmpty() && !QFileInfo::exists(configDir + u'/' + service) &&
             !QFileInfo::exists(configDir + QStringLiteral("/other"))) {
             m_status = PAM_ABORT;
+            m_missingService = true;
             return;
         }
         const pam_conv conv{&converse, conversation};
@@ -120,6 +123,12 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     [[nodiscard]] bool started() const { return m_handle && m_status == PAM_SUCCESS; }
+    // Why it did not start: the folder without the service is ours to name, the rest is PAM's.
+    [[nodiscard]] QString whyNotStarted() const
+    {
+        return m_missingService ? QCoreApplication::translate("PamAuthenticator", "no such service file")
+                                : QString::fromLocal8Bit(describe(m_status));
+    }
     int run(int (*step)(pam_handle_t*, int))
     {
         m_status = step(m_handle, PAM_SILENT);
@@ -131,6 +140,7 @@ public:
 private:
     pam_handle_t* m_handle = nullptr;
     int m_status = PAM_SYSTEM_ERR;
+    bool m_missingService = false;
 };
 
 } // namespace
@@ -154,21 +164,47 @@ QString PamAuthenticator::currentUser()
 
 bool PamAuthenticator::canAuthenticate()
 {
-    if (m_user.isEmpty())
+    setProblem({});
+    if (m_user.isEmpty()) {
+        setProblem(QCoreApplication::translate("PamAuthenticator", "The system knows no user name for this process."));
         return false;
+    }
     const QByteArray none;
     Conversation conversation{&none, m_user.toUtf8()};
     const Transaction transaction(m_service, m_configDir, m_user, &conversation);
-    if (!transaction.started())
+    if (!transaction.started()) {
         qCWarning(lcAuth) << "authentication service cannot start:" << m_service << transaction.status();
+        setProblem(serviceAnswered(transaction.whyNotStarted()));
+    }
     return transaction.started();
+}
+
+QString PamAuthenticator::problem() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_problem;
+}
+
+void PamAuthenticator::setProblem(const QString& problem)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_problem = problem;
+}
+
+QString PamAuthenticator::serviceAnswered(const QString& answer) const
+{
+    const QString folder = m_configDir.isEmpty() ? QStringLiteral("/etc/pam.d") : m_configDir;
+    return QCoreApplication::translate("PamAuthenticator", "PAM service \"%1\" in %2: %3")
+        .arg(m_service, folder, answer);
 }
 
 AuthResult PamAuthenticator::authenticate(QByteArray& password)
 {
+    setProblem({});
     if (m_user.isEmpty()) {
         wipe(password);
         qCWarning(lcAuth) << "no user name for this process; cannot authenticate";
+        setProblem(QCoreApplication::translate("PamAuthenticator", "The system knows no user name for this process."));
         return AuthResult::unavailable;
     }
     Conversation conversation{&password, m_user.toUtf8()};
@@ -177,6 +213,7 @@ AuthResult PamAuthenticator::authenticate(QByteArray& password)
         Transaction transaction(m_service, m_configDir, m_user, &conversation);
         if (!transaction.started()) {
             qCWarning(lcAuth) << "authentication service cannot start:" << m_service << transaction.status();
+            setProblem(serviceAnswered(transaction.whyNotStarted()));
         } else {
             int status = transaction.run(&pam_authenticate);
             // A password that must be changed still proves who is at the keyboard.
@@ -188,6 +225,8 @@ AuthResult PamAuthenticator::authenticate(QByteArray& password)
             result = resultOf(status);
             if (result != AuthResult::success)
                 qCWarning(lcAuth) << "authentication refused:" << m_service << transaction.describe(status);
+            if (result == AuthResult::unavailable)
+                setProblem(serviceAnswered(QString::fromLocal8Bit(transaction.describe(status))));
         }
     }
     wipe(password);

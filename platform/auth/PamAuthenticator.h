@@ -4,6 +4,8 @@
 // of the stack are answered with the password given; other methods (a fingerprint reader) run as the stack says.
 #include "platform/auth/Authenticator.h"
 
+#include <QMutex>
+
 class PamAuthenticator final : public Authenticator
 {
 public:
@@ -15,6 +17,8 @@ public:
 
     bool canAuthenticate() override;
     AuthResult authenticate(QByteArray& password) override;
+    // Names the service, where its configuration is read from and PAM's answer.
+    [[nodiscard]] QString problem() const override;
 
     [[nodiscard]] const QString& user() const { return m_user; }
 
@@ -22,7 +26,12 @@ public:
     static QString currentUser();
 
 private:
+    void setProblem(const QString& problem);
+    [[nodiscard]] QString serviceAnswered(const QString& answer) const;
+
     QString m_service;
     QString m_configDir;
     QString m_user;
+    mutable QMutex m_mutex;
+    QString m_problem;
 };

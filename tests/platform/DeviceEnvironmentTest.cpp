@@ -36,6 +36,14 @@ TEST(DeviceEnvironmentTest, VariablesNameTheDeviceTheAccountAndTheKeyStore)
         KeychainKey::Policy::fileOnly);
 }
 
+TEST(DeviceEnvironmentTest, APamFolderReplacesTheSystemsOnlyWhenNamed)
+{
+    EXPECT_EQ(
+        DeviceEnvironment::fromEnvironment(environment({{"ORVANE_PAM_CONFIG_DIR", "/p"}}), QString()).pamConfigDir,
+        QStringLiteral("/p"));
+    EXPECT_TRUE(DeviceEnvironment::fromEnvironment(QProcessEnvironment(), QString()).pamConfigDir.isEmpty());
+}
+
 TEST(DeviceEnvironmentTest, WithoutVariablesTheXdgFoldersHoldOrvane)
 {
     const auto device = DeviceEnvironment::fromEnvironment(QProcessEnvironment(), QString());

@@ -37,6 +37,8 @@ struct RunningAppOptions
     int localTokens = 0;
     // The local keychain's key is gone: it cannot be opened.
     bool keyLost = false;
+    // A private PAM configuration folder for the login check; empty: the system's.
+    QString pamConfigDir{};
 };
 
 class RunningApp
@@ -68,6 +70,7 @@ public:
         environment.dataDir = m_profile.home();
         environment.cloudAccountDir = m_profile.cloudAccount();
         environment.keyStore = KeychainKey::Policy::fileOnly;
+        environment.pamConfigDir = options.pamConfigDir;
         m_device = std::make_unique<Device>(environment);
         m_app = std::make_unique<OrvaneApp>(*m_device);
         m_app->start(options.trayAvailable);

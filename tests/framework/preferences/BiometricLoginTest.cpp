@@ -244,4 +244,59 @@ TEST(BiometricLoginWithPam, APermittingServiceLogsIn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
 }
 
+struct StackRow
+{
+    const char* name;
+    const char* stack; // the "orvane" service file; null: none
+    int questions;
+    const char* problem; // the end of the reported problem; null: the check ran and refused
+};
+
+class BiometricLoginStacks : public ::testing::TestWithParam<StackRow>
+{
+};
+
+// A stack that cannot run tells why, after "loginFail"; a plain refusal tells nothing more.
+TEST_P(BiometricLoginStacks, SayWhyOnlyWhenTheCheckCannotRun)
+{
+    const StackRow& row = GetParam();
+    QTemporaryDir confDir;
+    if (row.stack) {
+        QFile service(confDir.path() + QStringLiteral("/orvane"));
+        ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+        service.write(row.stack);
+    }
+    PamAuthenticator authenticator(PamAuthenticator::defaultService, confDir.path());
+    FakePrompt prompt;
+    prompt.script = {QByteArray("a"), QByteArray("b"), QByteArray("c")};
+    FakeClock clock;
+    BiometricLogin login(authenticator, prompt, NotificationCenter::instance(), clock);
+    QStringList events;
+    QObject context;
+    NotificationCenter::instance().observe(Notification::loginFail, &context,
+                                           [&](const QVariant&) { events << QStringLiteral("loginFail"); });
+    QObject::connect(&login, &BiometricLogin::checkUnavailable, &context,
+                     [&](const QString& problem) { events << problem; });
+
+    login.authenticate(QStringLiteral("access the application"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty() && !login.isChecking(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompt.reasons.size(), row.questions);
+    ASSERT_EQ(events.size(), row.problem ? 2 : 1) << events.join(u'|').toStdString();
+    EXPECT_EQ(events.at(0), QStringLiteral("loginFail"));
+    if (row.problem) {
+        EXPECT_TRUE(events.at(1).endsWith(QString::fromLatin1(row.problem))) << events.at(1).toStdString();
+    }
+    EXPECT_FALSE(login.isLoggedIn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pam, BiometricLoginStacks,
+    ::testing::Values(StackRow{"ErrorAnswer",
+                               "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n", 1,
+                               ": System error"},
+                      StackRow{"NoService", nullptr, 0, ": no such service file"},
+                      StackRow{"Refusal", "auth required pam_deny.so\naccount required pam_permit.so\n", 3, nullptr}),
+    [](const ::testing::TestParamInfo<StackRow>& info) { return std::string(info.param.name); });
+
 } // namespace

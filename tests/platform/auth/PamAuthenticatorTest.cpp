@@ -21,6 +21,11 @@ public:
         write(QStringLiteral("permit"), "auth required pam_permit.so\naccount required pam_permit.so\n");
         write(QStringLiteral("deny"), "auth required pam_deny.so\naccount required pam_permit.so\n");
         write(QStringLiteral("locked-account"), "auth required pam_permit.so\naccount required pam_deny.so\n");
+        // Stacks that cannot give an answer about the password at all.
+        write(QStringLiteral("system-error"),
+              "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n");
+        write(QStringLiteral("unknown-module"),
+              "auth required pam_permit.so\naccount required pam_no_such_module.so\n");
         write(QStringLiteral("password"), "auth [success=1 default=ignore] pam_exec.so quiet expose_authtok " +
                                               checker.toUtf8() +
                                               "\n"
@@ -73,6 +78,47 @@ INSTANTIATE_TEST_SUITE_P(
                       PamRow{"AccountStackRefuses", "locked-account", kPassword, AuthResult::failed},
                       PamRow{"MissingServiceIsUnavailable", "no-such-service", kPassword, AuthResult::unavailable}),
     [](const ::testing::TestParamInfo<PamRow>& info) { return std::string(info.param.name); });
+
+struct ProblemRow
+{
+    const char* name;
+    const char* service;
+    AuthResult expected;
+    bool starts;         // canAuthenticate()
+    const char* problem; // PAM's words at the end of problem(); empty: no problem
+};
+
+class PamProblems : public ::testing::TestWithParam<ProblemRow>
+{
+protected:
+    PamConfig config;
+};
+
+// A check that cannot run says why in PAM's words, naming the service and where it was read; a refusal is no problem.
+TEST_P(PamProblems, NameTheServiceAndPamsAnswer)
+{
+    const ProblemRow& row = GetParam();
+    const QString service = QString::fromLatin1(row.service);
+    const QString problem = *row.problem ? QStringLiteral("PAM service \"%1\" in %2: %3")
+                                               .arg(service, config.path(), QString::fromLatin1(row.problem))
+                                         : QString();
+    PamAuthenticator authenticator(service, config.path());
+    QByteArray password = kPassword;
+    EXPECT_EQ(authenticator.authenticate(password), row.expected);
+    EXPECT_EQ(authenticator.problem(), problem);
+
+    EXPECT_EQ(authenticator.canAuthenticate(), row.starts);
+    EXPECT_EQ(authenticator.problem(), row.starts ? QString() : problem) << "each call says its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, PamProblems,
+    ::testing::Values(ProblemRow{"SystemError", "system-error", AuthResult::unavailable, true, "System error"},
+                      ProblemRow{"UnknownModule", "unknown-module", AuthResult::unavailable, true, "Module is unknown"},
+                      ProblemRow{"NoServiceFile", "no-such-service", AuthResult::unavailable, false,
+                                 "no such service file"},
+                      ProblemRow{"RefusalIsNoProblem", "deny", AuthResult::failed, true, ""}),
+    [](const ::testing::TestParamInfo<ProblemRow>& info) { return std::string(info.param.name); });
 
 TEST(PamAuthenticator, ChecksTheUserWhoRunsTheProcess)
 {

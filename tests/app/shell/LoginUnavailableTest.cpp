@@ -1,0 +1,92 @@
+// A login check that cannot run, in the program as it is assembled: "Authenticate" on the lock screen and "Authorize
+// Export" on the locked export each say why, in PAM's words, instead of doing nothing visible.
+#include "app/navigation/SidebarMenu.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Place { lockScreen, exportGate };
+
+struct Row
+{
+    const char* name;
+    Place place;
+    const char* stack; // the "orvane" service file; null: the folder has none
+    const char* answer;
+};
+
+class LoginUnavailable : public ::testing::TestWithParam<Row>
+{
+protected:
+    QTemporaryDir pamDir;
+};
+
+TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
+{
+    const Row& row = GetParam();
+    if (row.stack) {
+        QFile service(pamDir.filePath(QStringLiteral("orvane")));
+        ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+        service.write(row.stack);
+    }
+    const bool lockScreen = row.place == Place::lockScreen;
+    RunningApp app({.defaults = {{lockScreen ? QStringLiteral("protectApp") : QStringLiteral("protectExport"), true}},
+                    .localTokens = 1,
+                    .pamConfigDir = pamDir.path()});
+
+    QString buttonName = QStringLiteral("authenticateButton");
+    if (lockScreen) {
+        ASSERT_TRUE(app.mainWindow()->lockScreenShown());
+    } else {
+        auto& menu = SidebarMenu::shared();
+        WAIT_UNTIL(menu.selectedMenu() == sidebarMenuItems::tokens);
+        menu.setTabSelect(1);
+        menu.navigate(sidebarMenuItems::inExport);
+        buttonName = QStringLiteral("authorizeExportButton");
+    }
+    QAbstractButton* button = nullptr;
+    WAIT_UNTIL((button = RunningApp::find<QAbstractButton>(buttonName)));
+    button->click();
+
+    // A stack that loads asks for the password first and answers only then.
+    if (row.stack) {
+        QDialog* prompt = nullptr;
+        WAIT_UNTIL((prompt = RunningApp::find<QDialog>(QStringLiteral("passwordDialog"))));
+        prompt->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(QStringLiteral("secret"));
+        prompt->findChild<QAbstractButton*>(QStringLiteral("okButton"))->click();
+    }
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(),
+              QStringLiteral("Login Check Not Available"));
+    const QString message = alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text().simplified();
+    EXPECT_TRUE(message.contains(
+        QStringLiteral("PAM service \"orvane\" in %1: %2").arg(pamDir.path(), QString::fromLatin1(row.answer))))
+        << message.toStdString();
+    EXPECT_EQ(RunningApp::find<QDialog>(QStringLiteral("passwordDialog")), nullptr);
+
+    alert->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
+    WAIT_UNTIL(RunningApp::shownAlert() == nullptr);
+    EXPECT_NE(RunningApp::find<QAbstractButton>(buttonName), nullptr) << "still locked, the way in still offered";
+}
+
+constexpr const char* errorAnswer = "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LoginUnavailable,
+    ::testing::Values(Row{"LockScreenErrorAnswer", Place::lockScreen, errorAnswer, "System error"},
+                      Row{"LockScreenNoService", Place::lockScreen, nullptr, "no such service file"},
+                      Row{"ExportGateErrorAnswer", Place::exportGate, errorAnswer, "System error"},
+                      Row{"ExportGateNoService", Place::exportGate, nullptr, "no such service file"}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+} // namespace
