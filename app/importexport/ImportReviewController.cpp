@@ -41,7 +41,9 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
             alert(appErrorsFrom(error), m_effects.reopenReview);
             return Outcome::partial;
         case OTPError::ImportNoImport:
-            alert(appErrorsFrom(error));
+            // "All tokens failed" would hide the one cause the user can mend.
+            if (!(m_effects.reportClosedKeychain && m_effects.reportClosedKeychain()))
+                alert(appErrorsFrom(error));
             return Outcome::noneImported;
         default:
             alert(appErrorsFrom(error));

@@ -28,6 +28,8 @@ public:
         std::function<void(std::function<void()> importIntoLocal)> askForKeychain;
         // Makes the local keychain the one in use.
         std::function<void()> useLocalKeychain;
+        // After every save failed: true when the keychain in use could not be opened and the user was told so.
+        std::function<bool()> reportClosedKeychain;
     };
 
     enum class Outcome { imported, partial, noneImported, nothingChosen, waitingForKeychain };

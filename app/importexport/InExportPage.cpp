@@ -319,6 +319,7 @@ void registerImportExportPages(PageRegistry& registry)
             if (host)
                 host->setICloudEnabled(false);
         };
+        parts.review.reportClosedKeychain = [tokens] { return tokens->reportClosedKeychain(); };
         parts.exporter.askSavePath = [parent](const QString& name, const QString& filter) {
             return QFileDialog::getSaveFileName(parent, QObject::tr("Export"), name, filter);
         };

@@ -42,6 +42,13 @@ bool secretIsUsable(const QString& secret)
     return decodesAsIs(secret) || Base32::decodesStrictly(CoreOTP().correctTrailingCharacters(secret));
 }
 
+// A keychain that does not open is damage to report, never an empty list; one the device lacks is not.
+bool isClosed(const KeychainWrapper::Listing& listing)
+{
+    return listing.status != errSecSuccess && listing.status != errSecItemNotFound && listing.unreadable == 0 &&
+           listing.status != errSecNoSuchKeychain;
+}
+
 } // namespace
 
 TokenUIModel::TokenUIModel(Parts parts, QObject* parent)
@@ -132,6 +139,16 @@ void TokenUIModel::showKeychainAlert(bool cloud)
     m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
 }
 
+bool TokenUIModel::reportClosedKeychain()
+{
+    const bool cloud = m_root.iCloudEnabled;
+    if (!isClosed(storeFor(cloud).listing()))
+        return false;
+    m_root.appStateError = appStateErrors::fatal;
+    showKeychainAlert(cloud);
+    return true;
+}
+
 QString TokenUIModel::keychainLocation(bool cloud) const
 {
     return m_store.keychain().folder(cloud).value_or(QString()) + QStringLiteral("/keychain.db");
@@ -154,9 +171,7 @@ void TokenUIModel::loadTokens()
     const bool cloud = root.iCloudEnabled;
     const KeychainWrapper::Listing listing = storeFor(cloud).listing();
     const QList<KeychainItemModel>& items = listing.items;
-    // A keychain that does not open is damage to report, never an empty list; one the device lacks is not.
-    if (listing.status != errSecSuccess && listing.status != errSecItemNotFound && listing.unreadable == 0 &&
-        listing.status != errSecNoSuchKeychain) {
+    if (isClosed(listing)) {
         root.appStateError = appStateErrors::fatal;
         showKeychainAlert(cloud);
         publishEmpty();

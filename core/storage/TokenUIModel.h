@@ -56,6 +56,10 @@ public:
     // an alert and a worse appStateError.
     void loadTokens();
 
+    // When the keychain in use cannot be opened, says so as a load does and returns true; for a failed save to
+    // give its cause.
+    bool reportClosedKeychain();
+
     // Each does nothing while the list is empty.
     void selectToken(const QUuid& id);
     void selectNextToken();

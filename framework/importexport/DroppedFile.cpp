@@ -20,10 +20,11 @@ QString tr(const char* text)
 
 QString tooLarge(qint64 bytes)
 {
+    // Both in powers of 1000, the unit the bound is set in, so that a file over it never reads as smaller.
     const QLocale locale;
     return tr("The file is %1, larger than any file of tokens (at most %2). It was not read.")
-        .arg(locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIQuantifiers),
-             locale.formattedDataSize(DroppedFile::maxTextBytes, 0, QLocale::DataSizeSIQuantifiers));
+        .arg(locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
+             locale.formattedDataSize(DroppedFile::maxTextBytes, 0, QLocale::DataSizeSIFormat));
 }
 
 } // namespace

@@ -93,6 +93,9 @@ void ImportExportUIModel::install(ImportExportUIModel* model)
 
 QString ImportExportUIModel::tokenLabel(const QString& issuer, const QString& username)
 {
+    // Without an issuer the row would open on a blank and a bracket.
+    if (issuer.isEmpty())
+        return username;
     return tr("%1 (%2)").arg(issuer, username);
 }
 

@@ -73,6 +73,7 @@ protected:
                [this] { effects.append(QStringLiteral("reopen")); },
                {},
                {},
+               {},
                {}})
     {
     }

@@ -1,0 +1,85 @@
+// What the running application says about an import: a file too large in one unit system, a row without an issuer
+// by its account alone, and an import into a keychain that cannot be opened with the reason.
+#include "app/navigation/SidebarMenu.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The review's rows on screen of one kind, in order, one a line: "importRefused" or "importCheck".
+template <class Row> std::string rows(const QString& kind)
+{
+    QStringList texts;
+    for (int row = 0; auto* widget = RunningApp::find<Row>(kind + u'_' + QString::number(row)); ++row)
+        texts.append(widget->text());
+    return texts.join(u'\n').toStdString();
+}
+
+void waitForStart(RunningApp& running)
+{
+    WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
+}
+
+TEST(ImportWords, ATooLargeFileAndRowsWithoutAnIssuerReadCleanly)
+{
+    RunningApp running;
+    waitForStart(running);
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    QWidget* area = nullptr;
+    WAIT_UNTIL((area = RunningApp::find(QStringLiteral("importDropArea"))));
+
+    QFile huge(running.profile().home() + QStringLiteral("/huge.json"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(10'000'001)); // sparse: costs no disk
+    huge.close();
+    QFile tokens(running.profile().home() + QStringLiteral("/tokens.json"));
+    ASSERT_TRUE(tokens.open(QIODevice::WriteOnly));
+    tokens.write(R"([{"Username":"demo","Issuer":"","Secret":"JBSWY3DPEHPK3PXP"}])");
+    tokens.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(huge.fileName()), QUrl::fromLocalFile(tokens.fileName())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+
+    WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
+    EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
+              "huge.json: The file is 10.0 MB, larger than any file of tokens (at most 10 MB). It was not read.");
+    EXPECT_EQ(rows<QCheckBox>(QStringLiteral("importCheck")), "demo");
+
+    running.delegate().handleOpenURL(QStringLiteral("otpauth://hotp/hotp%20demo?secret=JBSWY3DPEHPK3PXP&counter=1"));
+    WAIT_UNTIL(rows<QCheckBox>(QStringLiteral("importCheck")).empty());
+    EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
+              "hotp demo: Counter-based (HOTP) tokens are not supported.");
+}
+
+TEST(ImportWords, AnImportIntoAKeychainThatCannotBeOpenedSaysWhy)
+{
+    RunningApp running({.localTokens = 1, .keyLost = true});
+    waitForStart(running);
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert())); // the start's own report
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+
+    running.delegate().handleOpenURL(QStringLiteral("otpauth://totp/Acme:jo?secret=JBSWY3DPEHPK3PXP&issuer=Acme"));
+    QAbstractButton* importButton = nullptr;
+    WAIT_UNTIL((importButton = RunningApp::button(QStringLiteral("Import tokens"))));
+    importButton->click();
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text().toStdString(),
+              "Keychain cannot be opened");
+    const QString message = alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text();
+    EXPECT_TRUE(message.contains(running.profile().home())) << message.toStdString();
+}
+
+} // namespace
