@@ -37,6 +37,8 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
     } catch (OTPError error) {
         switch (error) {
         case OTPError::ImportPartial:
+            if (m_effects.keepReviewWhileAway)
+                m_effects.keepReviewWhileAway();
             moveOn();
             alert(appErrorsFrom(error), m_effects.reopenReview);
             return Outcome::partial;

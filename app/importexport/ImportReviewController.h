@@ -30,6 +30,8 @@ public:
         std::function<void()> useLocalKeychain;
         // After every save failed: true when the keychain in use could not be opened and the user was told so.
         std::function<bool()> reportClosedKeychain;
+        // Keeps the review through the move to the token page, for reopenReview.
+        std::function<void()> keepReviewWhileAway;
     };
 
     enum class Outcome { imported, partial, noneImported, nothingChosen, waitingForKeychain };

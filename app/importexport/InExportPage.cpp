@@ -8,6 +8,7 @@
 #include "app/importexport/ImportDropController.h"
 #include "app/importexport/ImportReviewView.h"
 #include "app/importexport/InExportLook.h"
+#include "app/importexport/InExportVisit.h"
 #include "app/migration/KeychainMigrator.h"
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/PageRegistry.h"
@@ -74,6 +75,7 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
 {
     setObjectName(QStringLiteral("inExportPage"));
     ImportExportUIModel& model = *m_parts.model;
+    m_parts.review.keepReviewWhileAway = [this] { m_visit->keepReviewOnLeave(); };
     m_reviewController = std::make_unique<ImportReviewController>(model, m_parts.review);
     m_exportController = std::make_unique<ExportChoiceController>(model, *m_context.tokens, m_parts.exporter);
 
@@ -87,14 +89,8 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
     layout->setContentsMargins(InExportLook::pageMargins());
     layout->addWidget(m_tabs);
 
-    // A page entered without a pending request starts with a clean import.
-    takeTabRequest();
-    if (m_context.menu && !m_context.menu->redirect())
-        model.clearImport();
-    if (m_context.menu) {
-        m_context.menu->setRedirect(false);
-        connect(m_context.menu, &SidebarMenu::tabSelectChanged, this, &InExportPage::takeTabRequest);
-    }
+    m_visit = new InExportVisit(
+        m_context.menu, model, [this](int tab) { m_tabs->setCurrentIndex(tab == 1 ? 1 : 0); }, this);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this, &model](int tab) {
         if (tab != 0)
             model.clearImport(); // leaving the review discards it
@@ -134,15 +130,6 @@ void InExportPage::askForLogin()
 }
 
 InExportPage::~InExportPage() = default;
-
-void InExportPage::takeTabRequest()
-{
-    if (!m_context.menu || !m_context.menu->tabSelect())
-        return;
-    const int tab = *m_context.menu->tabSelect();
-    m_context.menu->setTabSelect(std::nullopt);
-    m_tabs->setCurrentIndex(tab == 1 ? 1 : 0);
-}
 
 void InExportPage::setCloudEnabled(bool cloudEnabled)
 {

@@ -13,6 +13,7 @@
 class ExportLogin;
 class ImportDropController;
 class ImportExportUIModel;
+class InExportVisit;
 class QStackedWidget;
 class QTabWidget;
 
@@ -40,7 +41,6 @@ public:
     [[nodiscard]] ImportDropController* dropController() const { return m_drop; }
 
 private:
-    void takeTabRequest();
     void askForLogin();
     void showImportContent();
     void updateExport();
@@ -56,6 +56,7 @@ private:
     QStackedWidget* m_exportStack;
     QWidget* m_review = nullptr;
     ImportDropController* m_drop;
+    InExportVisit* m_visit = nullptr;
     std::unique_ptr<ImportReviewController> m_reviewController;
     std::unique_ptr<ExportChoiceController> m_exportController;
 };
