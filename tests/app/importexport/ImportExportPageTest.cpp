@@ -28,11 +28,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -268,24 +271,39 @@ TEST_F(ImportExportPage, TheExamplePickerSavesTheChosenCountThroughTheSaveDialog
     ASSERT_TRUE(picker);
     picker->setFocus();
 
-    // Answers each dialog the picker opens, from inside its own event loop: with the next path, or cancels.
+    // Answers each dialog the picker opens, from inside its own event loop: with the next path, or cancels. The name
+    // goes into the dialog's field as typed; selectFile() leaves the field alone once it has the focus, which comes
+    // at a moment of the window system's choosing. The dialog is accepted only once it holds the answer.
     QStringList answers;
     int dialogs = 0;
     QString proposedName;
+    QPointer<QFileDialog> answering;
     QTimer answerer;
     answerer.setInterval(20);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        proposedName = dialog->selectedFiles().value(0);
-        const QString answer = answers.value(dialogs++);
+        if (dialog != answering) {
+            answering = dialog;
+            proposedName = dialog->selectedFiles().value(0);
+            ++dialogs;
+        }
+        const QString answer = answers.value(dialogs - 1);
         if (answer.isEmpty()) {
             dialog->reject();
-        } else {
-            dialog->selectFile(answer);
-            static_cast<QDialog*>(dialog)->accept(); // the file dialog checks the name first
+            return;
         }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            ADD_FAILURE() << "the file dialog has no name field";
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(QFileInfo(answer).absolutePath());
+        name->setText(QFileInfo(answer).fileName());
+        if (dialog->selectedFiles().value(0) == answer)
+            static_cast<QDialog*>(dialog)->accept(); // public there; the file dialog's own runs
     });
     answerer.start();
 
