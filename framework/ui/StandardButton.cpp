@@ -38,12 +38,13 @@ void StandardButton::setDestructive(bool destructive)
 
 QSize StandardButton::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    int width = fm.horizontalAdvance(text()) + 2 * kPadX;
+    // A label may run over several lines; the painter centres each of them.
+    const QSize label = QFontMetrics(font()).size(Qt::TextShowMnemonic, text());
+    int width = label.width() + 2 * kPadX;
     if (!icon().isNull())
         width += iconSize().width() + 6;
     // A desktop push button is never lower than 24 px; the padding alone would give less with small fonts.
-    return {width, qMax(fm.height() + 2 * kPadY, 24)};
+    return {width, qMax(label.height() + 2 * kPadY, 24)};
 }
 
 QSize StandardButton::minimumSizeHint() const
