@@ -3,10 +3,11 @@
 #include "app/navigation/NavigationHost.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
+#include "framework/ui/InfoBlocks.h"
+#include "framework/ui/StandardButton.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 QLabel* centredText(const QString& text, QWidget* parent, QFont font = QFont(), bool secondary = false)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -24,39 +26,38 @@ QLabel* centredText(const QString& text, QWidget* parent, QFont font = QFont(), 
     return label;
 }
 
+// A line break after an option's dashes would read as two words; a word joiner keeps the option whole.
+QString keepOptionWhole(QString text)
+{
+    return text.replace(QStringLiteral("--profile"), QStringLiteral("--\u2060profile"));
+}
+
 } // namespace
 
-CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDialog(parent), m_host(host)
+CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent)
+    : RequiredSheet(QStringLiteral("cloudSignInSheet"), tr("Cloud account"), QSize(400, 540), parent), m_host(host)
 {
-    setObjectName(QStringLiteral("cloudSignInSheet"));
     setAccessibleName(tr("Set up your cloud account"));
-    setWindowTitle(tr("Cloud account"));
-    setMinimumSize(400, 540);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(6);
+    layout->addWidget(
+        new InfoPageHeader(QStringLiteral("person.circle.fill"), tr("Set up your cloud account"), QString(), this));
 
-    auto* title = new QLabel(tr("Set up your cloud account"), this);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setFont(Fonts::light(20));
-    layout->addWidget(title);
-    layout->addWidget(Divider::sunken(this));
-
-    auto* intro =
-        centredText(tr("You are currently not (fully)\nconnected to your cloud account."), this, Fonts::system(16));
-    layout->addWidget(intro);
+    layout->addWidget(
+        centredText(tr("You are currently not (fully)\nconnected to your cloud account."), this, Fonts::system(16)));
     layout->addSpacing(12);
     layout->addWidget(centredText(tr("Your Cloud Keychain lives in your cloud account folder. Every Orvane profile "
                                      "that uses the same folder shares its tokens and hears about each change."),
                                   this));
     layout->addSpacing(16);
     layout->addWidget(Divider::sunken(this));
-    auto* instructions = centredText(setupText(host.cloudAccountFolder()), this, QFont(), true);
+    auto* instructions = centredText(keepOptionWhole(setupText(host.cloudAccountFolder())), this, QFont(), true);
     instructions->setObjectName(QStringLiteral("setupInstructions"));
     layout->addWidget(instructions);
 
-    auto* quit = new QPushButton(tr("Set up the account folder\n(closes the app)"), this);
+    auto* quit = new StandardButton(tr("Set up the account folder\n(closes the app)"), true, this);
     quit->setObjectName(QStringLiteral("quitToSetUp"));
     quit->setAccessibleName(tr("Set up the account folder, closes the app"));
     layout->addWidget(quit, 0, Qt::AlignHCenter);
@@ -70,9 +71,8 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
     layout->addWidget(centredText(tr("You will remain using the Local Keychain until you change it in the "
                                      "Preferences."),
                                   this, Fonts::system(QFont().pointSizeF(), QFont::DemiBold), true));
-    auto* local = new QPushButton(tr("Use the Local Keychain"), this);
+    auto* local = new StandardButton(tr("Use the Local Keychain"), true, this);
     local->setObjectName(QStringLiteral("useLocalKeychain"));
-    local->setAccessibleName(local->text());
     local->setDefault(true);
     // The keyboard starts on the way that keeps working; Return on the first button in the tab order would quit
     // the program with whatever the user was doing (an opened link's review) still waiting.
@@ -83,7 +83,6 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent) : QDia
 
     connect(quit, &QPushButton::clicked, this, &CloudSignInSheet::quitToSetUp);
     connect(local, &QPushButton::clicked, this, &CloudSignInSheet::useLocalKeychain);
-    connect(this, &QDialog::rejected, this, &CloudSignInSheet::closeRequested);
 }
 
 QString CloudSignInSheet::setupText(const QString& folder)

@@ -1,12 +1,12 @@
 #pragma once
 
 // The sheet shown while the cloud keychain is chosen but the cloud account cannot be used: how to set up the
-// account folder, or carry on with the local keychain.
-#include <QDialog>
+// account folder, or carry on with the local keychain. Only those two actions, or quitting, take it away.
+#include "app/navigation/RequiredSheet.h"
 
 class NavigationHost;
 
-class CloudSignInSheet : public QDialog
+class CloudSignInSheet : public RequiredSheet
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ public:
     [[nodiscard]] static QString setupText(const QString& folder);
 
 Q_SIGNALS:
-    // Either action, or a dismissal, ends the sheet; the router lowers its flag.
+    // Either action ends the sheet; the router lowers its flag.
     void closeRequested();
 
 private:

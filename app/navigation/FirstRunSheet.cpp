@@ -4,14 +4,13 @@
 #include "app/navigation/NavigationHost.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
+#include "framework/ui/StandardButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,13 +32,10 @@ QString shortcutText(QKeyCombination keys, const QString& which)
 } // namespace
 
 FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
-    : QDialog(parent), m_choice(*context.host, *context.defaults, *context.sheets),
-      m_cloudRadio(new QRadioButton(this)), m_localRadio(new QRadioButton(this))
+    : RequiredSheet(QStringLiteral("firstRunSheet"), tr("Welcome to Orvane"), QSize(450, 550), parent),
+      m_choice(*context.host, *context.defaults, *context.sheets),
+      m_keychain(new RadioGroup<std::optional<bool>>(std::nullopt, this))
 {
-    setObjectName(QStringLiteral("firstRunSheet"));
-    setAccessibleName(tr("Welcome to Orvane"));
-    setWindowTitle(tr("Welcome to Orvane"));
-    setMinimumSize(450, 550);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -76,15 +72,15 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     prompt->setWordWrap(true);
     body->addWidget(prompt);
 
-    m_cloudRadio->setObjectName(QStringLiteral("chooseCloud"));
-    m_cloudRadio->setAccessibleName(tr("Cloud Keychain"));
-    m_localRadio->setObjectName(QStringLiteral("chooseLocal"));
-    m_localRadio->setAccessibleName(tr("Local Keychain"));
-    m_cloudRow = makeRow(true, m_cloudRadio, tr("Cloud:"), tr("Synchronises your Tokens across all your devices."),
+    m_cloudRow = makeRow(true, tr("Cloud:"), tr("Synchronises your Tokens across all your devices."),
                          shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_C, tr("(Cloud)")));
-    m_localRow = makeRow(false, m_localRadio, tr("Local:"),
-                         tr("Tokens are kept local on your computer, there is no synchronisation."),
-                         shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_L, tr("(Local)")));
+    m_localRow =
+        makeRow(false, tr("Local:"), tr("Tokens are kept local on your computer, there is no synchronisation."),
+                shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_L, tr("(Local)")));
+    m_keychain->onChange = [this](const std::optional<bool>& iCloud) {
+        if (iCloud)
+            choose(*iCloud);
+    };
     body->addWidget(m_cloudRow);
     body->addSpacing(8);
     body->addWidget(m_localRow);
@@ -92,29 +88,26 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* start = new QPushButton(tr("Get Started"), this);
+    auto* start = new StandardButton(tr("Get Started"), true, this);
     start->setObjectName(QStringLiteral("getStarted"));
-    start->setAccessibleName(start->text());
     start->setDefault(true);
     buttons->addWidget(start);
     body->addLayout(buttons);
     outer->addLayout(body, 1);
 
-    connect(m_cloudRadio, &QRadioButton::clicked, this, [this] { choose(true); });
-    connect(m_localRadio, &QRadioButton::clicked, this, [this] { choose(false); });
     connect(start, &QPushButton::clicked, this, [this] { m_choice.getStarted(); });
 }
 
-QWidget* FirstRunSheet::makeRow(bool iCloud, QRadioButton* radio, const QString& label, const QString& description,
-                                const QString& shortcut)
+QWidget* FirstRunSheet::makeRow(bool iCloud, const QString& label, const QString& description, const QString& shortcut)
 {
     auto* row = new QWidget(this);
     row->setObjectName(iCloud ? QStringLiteral("cloudRow") : QStringLiteral("localRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    radio->setParent(row);
-    radio->setAutoExclusive(false);
+    RadioButton* radio = m_keychain->addButton(iCloud, QString(), row);
+    radio->setObjectName(iCloud ? QStringLiteral("chooseCloud") : QStringLiteral("chooseLocal"));
+    radio->setAccessibleName(iCloud ? tr("Cloud Keychain") : tr("Local Keychain"));
     layout->addWidget(radio, 0, Qt::AlignTop);
     auto* name = new QLabel(label, row);
     name->setMinimumWidth(50);
@@ -162,7 +155,5 @@ void FirstRunSheet::choose(bool iCloud)
 
 void FirstRunSheet::showChoice()
 {
-    const std::optional<bool> chosen = m_choice.iCloudKeychain();
-    m_cloudRadio->setChecked(chosen == true);
-    m_localRadio->setChecked(chosen == false);
+    m_keychain->setValue(m_choice.iCloudKeychain());
 }

@@ -4,12 +4,12 @@
 // "Get Started" ends the first run.
 #include "app/navigation/FirstRunChoice.h"
 #include "app/navigation/PageContext.h"
+#include "app/navigation/RequiredSheet.h"
+#include "framework/ui/RadioButton.h"
 
-#include <QDialog>
+#include <optional>
 
-class QRadioButton;
-
-class FirstRunSheet : public QDialog
+class FirstRunSheet : public RequiredSheet
 {
     Q_OBJECT
 
@@ -18,22 +18,17 @@ public:
 
     [[nodiscard]] const FirstRunChoice& choice() const { return m_choice; }
 
-    // The choice is required: Escape does not end the sheet, only "Get Started" does.
-    void reject() override {}
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* makeRow(bool iCloud, QRadioButton* radio, const QString& label, const QString& description,
-                     const QString& shortcut);
+    QWidget* makeRow(bool iCloud, const QString& label, const QString& description, const QString& shortcut);
     void choose(bool iCloud);
     void showChoice();
 
     FirstRunChoice m_choice;
-    QRadioButton* m_cloudRadio;
-    QRadioButton* m_localRadio;
+    RadioGroup<std::optional<bool>>* m_keychain;
     QWidget* m_cloudRow = nullptr;
     QWidget* m_localRow = nullptr;
     bool m_appeared = false;

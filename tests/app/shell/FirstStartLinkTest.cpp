@@ -1,5 +1,6 @@
-// A link opened at the very first start, on a profile without a cloud account while the first-run choice offers the
-// Cloud Keychain: the user gets started, puts the sign-in sheet away, and the link's review still leads somewhere.
+// A link opened at the very first start, on a profile without a cloud account where the user picks the Cloud Keychain
+// anyway: the user gets started, leaves the sign-in sheet for the local keychain, and the link's review still leads
+// somewhere.
 #include "app/navigation/TokenListWatch.h"
 #include "app/shell/MainWindow.h"
 #include "core/storage/TokenUIModel.h"
@@ -17,7 +18,7 @@ namespace {
 
 const QString link = QStringLiteral("otpauth://totp/Smoke:alice?secret=JBSWY3DPEHPK3PXP&issuer=Smoke");
 
-enum class WayOut { escape, close };
+enum class WayOut { button, returnKey };
 
 struct WayOutCase
 {
@@ -26,7 +27,7 @@ struct WayOutCase
     WayOut way;
 };
 
-constexpr WayOutCase kWaysOut[] = {{"Escape", WayOut::escape}, {"Close", WayOut::close}};
+constexpr WayOutCase kWaysOut[] = {{"Button", WayOut::button}, {"Return", WayOut::returnKey}};
 
 QStringList labels(const QWidget* window)
 {
@@ -36,18 +37,20 @@ QStringList labels(const QWidget* window)
     return texts;
 }
 
-// A profile at its very first start, with the Cloud Keychain offered by default.
+// A profile without a cloud account at its very first start.
 RunningApp::Options firstStart()
 {
     return {{{QStringLiteral("isFirstRun"), QJsonValue::Null}, {QStringLiteral("iCloudEnabled"), QJsonValue::Null}}};
 }
 
-// The link opened at the first start, and "Get Started" on the offered keychain: the sign-in sheet is up.
+// The link opened at the first start, and "Get Started" on the Cloud Keychain: the sign-in sheet is up.
 void openTheLinkAndGetStarted(RunningApp& app)
 {
     WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
     app.delegate().handleOpenURL(link);
     WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
+    RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::inExport);
     QAbstractButton* getStarted = RunningApp::button(QStringLiteral("Get Started"));
     ASSERT_NE(getStarted, nullptr);
     getStarted->click();
@@ -57,15 +60,17 @@ void openTheLinkAndGetStarted(RunningApp& app)
 class FirstStartLink : public ::testing::TestWithParam<WayOutCase>
 {
 protected:
-    // Started with the link, got started on the offered keychain, and the sign-in sheet put away.
+    // Started with the link, got started on the Cloud Keychain, and the sign-in sheet left for the local one.
     void getStartedAndPutTheSheetAway()
     {
         ASSERT_NO_FATAL_FAILURE(openTheLinkAndGetStarted(app));
         QWidget* sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"));
-        if (GetParam().way == WayOut::escape)
-            QTest::keyClick(sheet, Qt::Key_Escape);
-        else
-            sheet->close();
+        if (GetParam().way == WayOut::button) {
+            RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+        } else {
+            WAIT_UNTIL(sheet->focusWidget() != nullptr);
+            QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
+        }
         WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
     }
 
@@ -83,21 +88,15 @@ TEST_P(FirstStartLink, PuttingTheSignInSheetAwayLeavesAWindowToWorkIn)
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::inExport) << "the review stays";
 }
 
-TEST_P(FirstStartLink, ImportTokensSaysWhyItWaitsAndImportsIntoTheKeychainPicked)
+TEST_P(FirstStartLink, ImportTokensImportsIntoTheKeychainPicked)
 {
     ASSERT_NO_FATAL_FAILURE(getStartedAndPutTheSheetAway());
     QAbstractButton* import = RunningApp::button(QStringLiteral("Import tokens"));
     ASSERT_NE(import, nullptr);
     import->click();
 
-    WAIT_UNTIL(RunningApp::button(QStringLiteral("Use the Local Keychain")) != nullptr);
-    QAbstractButton* useLocal = RunningApp::button(QStringLiteral("Use the Local Keychain"));
-    EXPECT_TRUE(labels(useLocal->window()).contains(QStringLiteral("Not Logged In")))
-        << labels(useLocal->window()).join(u'|').toStdString();
-    EXPECT_TRUE(app.device().tokens().tokenListIds().isEmpty());
-
-    useLocal->click();
     WAIT_UNTIL(app.device().tokens().tokenListIds().size() == 1);
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr) << labels(RunningApp::shownAlert()).join(u'|').toStdString();
     EXPECT_FALSE(app.device().preferences().iCloudEnabled());
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::tokens);
 }
