@@ -182,6 +182,11 @@ bool Device::isAccountUsable()
     return iCloudConnection::shared().isAccountUsable();
 }
 
+bool Device::canUseAccount()
+{
+    return m_container->ubiquityIdentityToken().has_value();
+}
+
 void Device::refreshAccountStatus()
 {
     iCloudConnection::shared().refreshAccountStatus();

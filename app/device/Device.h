@@ -70,6 +70,8 @@ public:
     // The cloud account.
     [[nodiscard]] bool accountAnswered();
     [[nodiscard]] bool isAccountUsable();
+    // Asks the account folder at once, not the account watcher, which answers later.
+    [[nodiscard]] bool canUseAccount();
     void refreshAccountStatus();
     void startKeyValueStore();
     void publishVersion(const QString& shortVersion);

@@ -12,7 +12,8 @@ FirstRunChoice::FirstRunChoice(NavigationHost& host, UserDefaults& defaults, She
 
 void FirstRunChoice::appear()
 {
-    choose(m_host.boolPreference(QStringLiteral("iCloudEnabled")));
+    // Offering the cloud keychain where no account can be used would lead straight to the sign-in sheet.
+    choose(m_host.boolPreference(QStringLiteral("iCloudEnabled")) && m_host.canUseCloudAccount());
 }
 
 void FirstRunChoice::choose(bool iCloud)

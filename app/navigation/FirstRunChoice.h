@@ -16,7 +16,7 @@ public:
     // True: the cloud keychain; false: the local one; none before the sheet has appeared.
     [[nodiscard]] std::optional<bool> iCloudKeychain() const { return m_iCloudKeychain; }
 
-    // Shows the keychain in use as chosen, which applies it once.
+    // Shows the keychain in use as chosen, which applies it once; the local one where no cloud account can be used.
     void appear();
     // A click on a row; choosing the row already chosen does nothing.
     void choose(bool iCloud);

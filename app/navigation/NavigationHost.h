@@ -52,6 +52,9 @@ public:
     // `context` lives.
     virtual void startCloudSetup(QObject* context, std::function<void()> whenComplete) = 0;
     [[nodiscard]] virtual bool isAccountUsable() const = 0;
+    // Asks the account itself, at once, whether this device has a cloud account it can use; the answer above may
+    // not have come yet.
+    [[nodiscard]] virtual bool canUseCloudAccount() const = 0;
     // The folder that holds the cloud account, for the sign-in sheet's instructions.
     [[nodiscard]] virtual QString cloudAccountFolder() const = 0;
     // The message banner over the page.

@@ -83,6 +83,11 @@ bool ShellNavigationHost::isAccountUsable() const
     return m_device.isAccountUsable();
 }
 
+bool ShellNavigationHost::canUseCloudAccount() const
+{
+    return m_device.canUseAccount();
+}
+
 QString ShellNavigationHost::cloudAccountFolder() const
 {
     return m_device.environment().cloudAccountDir.value_or(QString());

@@ -25,6 +25,7 @@ public:
     void openCloudPreferences() override;
     void startCloudSetup(QObject* context, std::function<void()> whenComplete) override;
     bool isAccountUsable() const override;
+    bool canUseCloudAccount() const override;
     QString cloudAccountFolder() const override;
     void showBanner(const CKMessage& message, double seconds) override;
     void closeAboutAndPreferencesWindows() override;

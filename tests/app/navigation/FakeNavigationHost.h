@@ -51,6 +51,7 @@ public:
             setupDone();
     }
     bool isAccountUsable() const override { return accountUsable; }
+    bool canUseCloudAccount() const override { return accountUsable; }
     QString cloudAccountFolder() const override { return accountFolder; }
     void showBanner(const CKMessage& message, double seconds) override { banners.push_back({message, seconds}); }
 

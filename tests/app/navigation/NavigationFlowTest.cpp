@@ -197,12 +197,13 @@ TEST_F(NavigationFlow, AnUnusableAccountBringsTheSignInSheetUntilTheLocalKeychai
 struct FirstStartRow
 {
     const char* name;
-    const char* choice; // the radio button clicked before "Get Started"; null keeps the cloud
+    const char* choice; // the radio button clicked before "Get Started"; null keeps the offer
     bool signInSheet;
 };
 
 const FirstStartRow firstStartRows[] = {
-    {"KeepingTheCloudAsksForTheAccountAfterwards", nullptr, true},
+    {"KeepingTheOfferNeverAsks", nullptr, false},
+    {"ChoosingTheCloudAsksForTheAccountAfterwards", "chooseCloud", true},
     {"ChoosingLocalNeverAsks", "chooseLocal", false},
 };
 
@@ -227,6 +228,8 @@ TEST_P(FirstStartWithoutAccount, TheFirstRunSheetComesBeforeTheAccountCheck)
 
     if (GetParam().choice)
         QTest::mouseClick(sheet->findChild<QRadioButton*>(QString::fromLatin1(GetParam().choice)), Qt::LeftButton);
+    // The account watcher answers the start-up a cloud choice begins.
+    NotificationCenter::instance().post(Notification::CloudAccountChanged);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("getStarted")), Qt::LeftButton);
     WAIT_UNTIL(!content.sidebar().presentedSheet());
     if (GetParam().signInSheet) {

@@ -39,6 +39,8 @@ struct RunningAppOptions
     bool keyLost = false;
     // A private PAM configuration folder for the login check; empty: the system's.
     QString pamConfigDir{};
+    // An account folder is named but cannot be used: a file stands where it would be made.
+    bool unusableCloudAccount = false;
 };
 
 class RunningApp
@@ -69,6 +71,12 @@ public:
         environment.configDir = m_profile.home();
         environment.dataDir = m_profile.home();
         environment.cloudAccountDir = m_profile.cloudAccount();
+        if (options.unusableCloudAccount) {
+            QFile blocker(m_profile.home() + QStringLiteral("/blocked"));
+            if (!blocker.open(QIODevice::WriteOnly))
+                ADD_FAILURE() << "cannot block the account folder";
+            environment.cloudAccountDir = blocker.fileName() + QStringLiteral("/cloud");
+        }
         environment.keyStore = KeychainKey::Policy::fileOnly;
         environment.pamConfigDir = options.pamConfigDir;
         m_device = std::make_unique<Device>(environment);
