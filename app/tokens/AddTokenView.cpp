@@ -136,7 +136,7 @@ void AddTokenView::save(bool replaceConfirmed)
         return;
     }
     case TokenSaver::Result::failed:
-        m_services.alert->show(appErrorsFrom(*outcome.error));
+        m_services.alert->show(outcome.alert());
         return;
     case TokenSaver::Result::saved:
         break;

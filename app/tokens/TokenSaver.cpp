@@ -16,10 +16,19 @@ TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, 
     try {
         m_list.saveToken(token, sameName != nullptr);
     } catch (OTPError error) {
-        return {Result::failed, error, nullptr};
+        const bool noAccount = synchronizable && !m_list.tokenKeychain().hasKeychain(true);
+        return {Result::failed, error, nullptr, noAccount};
     }
     m_list.repairSelection();
     return {Result::saved, std::nullopt, token};
+}
+
+AppErrors TokenSaver::Outcome::alert() const
+{
+    // "Something unknown went wrong" would hide the one thing the user can act on.
+    if (noCloudAccount)
+        return AppErrors::noiCloudAccount;
+    return appErrorsFrom(error.value_or(OTPError::TokenCreateFailed));
 }
 
 TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)

@@ -20,6 +20,11 @@ public:
         Result result;
         std::optional<OTPError> error;
         TokenModelPtr token; // saved: the stored token; needsReplaceConfirmation: the one it would replace
+        // failed: the token was meant for the cloud keychain, and this device has no cloud account.
+        bool noCloudAccount = false;
+
+        // What the user is told of a failure.
+        [[nodiscard]] AppErrors alert() const;
     };
 
     explicit TokenSaver(TokenUIModel& list) : m_list(list) {}

@@ -13,6 +13,11 @@ QString TokenKeychain::keychainLabel(const TokenModel& token)
            QLatin1Char(')');
 }
 
+bool TokenKeychain::hasKeychain(bool synchronizable) const
+{
+    return m_store.keychain().folder(synchronizable).has_value();
+}
+
 bool TokenKeychain::addToKeychain(TokenModel& token, qint64 rowIndex) const
 {
     if (rowIndex > 0)

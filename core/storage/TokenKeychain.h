@@ -25,6 +25,8 @@ public:
     [[nodiscard]] std::function<void(TokenModel&)> repairWriteBack() const;
 
     [[nodiscard]] static QString keychainLabel(const TokenModel& token);
+    // Whether this device has the keychain of synchronizable or of device items; the former needs a cloud account.
+    [[nodiscard]] bool hasKeychain(bool synchronizable) const;
 
 private:
     [[nodiscard]] KeychainWrapper storeFor(const TokenModel& token) const;

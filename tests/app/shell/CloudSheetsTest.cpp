@@ -1,0 +1,168 @@
+// The start-up sheets of the assembled program around the cloud account: which keychain the first run offers, a
+// sign-in sheet that goes only through its own actions, and a cloud save on a profile without an account.
+#include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Account { none, usable, unusable };
+
+RunningApp::Options withAccount(Account account, QJsonObject defaults)
+{
+    RunningApp::Options options{std::move(defaults)};
+    options.cloudAccount = account == Account::usable;
+    options.unusableCloudAccount = account == Account::unusable;
+    return options;
+}
+
+// Past its first run on the cloud keychain, without a cloud account: the sign-in sheet comes up.
+RunningApp::Options cloudWithoutAccount()
+{
+    return withAccount(Account::none, {{QStringLiteral("iCloudEnabled"), true}});
+}
+
+QStringList labels(const QWidget* window)
+{
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+void waitForSignInSheet(QWidget*& sheet)
+{
+    WAIT_UNTIL((sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"))) != nullptr);
+}
+
+struct FirstRunCase
+{
+    friend void PrintTo(const FirstRunCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    Account account;
+    bool offersCloud;
+};
+
+// Where no cloud account can be used, offering the Cloud Keychain would lead straight from "Get Started" to the
+// sign-in sheet.
+constexpr FirstRunCase kFirstRuns[] = {
+    {"NoAccount", Account::none, false},
+    {"UsableAccount", Account::usable, true},
+    {"UnusableAccountFolder", Account::unusable, false},
+};
+
+class FirstRunOffer : public ::testing::TestWithParam<FirstRunCase>
+{
+};
+
+TEST_P(FirstRunOffer, GetStartedOnTheOfferedKeychainAsksForNothingMore)
+{
+    RunningApp app{withAccount(GetParam().account, {{QStringLiteral("isFirstRun"), QJsonValue::Null},
+                                                    {QStringLiteral("iCloudEnabled"), QJsonValue::Null}})};
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
+    auto* cloud = RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"));
+    auto* local = RunningApp::find<QAbstractButton>(QStringLiteral("chooseLocal"));
+    ASSERT_TRUE(cloud && local);
+    EXPECT_EQ(cloud->isChecked(), GetParam().offersCloud);
+    EXPECT_EQ(local->isChecked(), !GetParam().offersCloud);
+    EXPECT_EQ(app.device().preferences().iCloudEnabled(), GetParam().offersCloud) << "the offer applies at once";
+
+    RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) == nullptr);
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    WAIT_UNTIL(app.device().accountAnswered());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RunningApp::find(QStringLiteral("cloudSignInSheet")), nullptr);
+    // An unusable folder is reported when the first load meets it; that alert is not this test's business.
+    if (QDialog* alert = RunningApp::shownAlert())
+        alert->accept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, FirstRunOffer, ::testing::ValuesIn(kFirstRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Escape is no way out of the sign-in sheet: put away, it left the Cloud Keychain on with no account behind it.
+TEST(CloudSignInSheet, StaysUntilOneOfItsActionsIsChosen)
+{
+    RunningApp app{cloudWithoutAccount()};
+    QWidget* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->isVisible()) << "Escape put the sheet away";
+    EXPECT_TRUE(app.device().preferences().iCloudEnabled());
+
+    RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    EXPECT_FALSE(app.device().preferences().iCloudEnabled());
+}
+
+// Return never quits: on the quit button too it takes the Local Keychain, the default.
+TEST(CloudSignInSheet, ReturnOnTheQuitButtonTakesTheLocalKeychain)
+{
+    RunningApp app{cloudWithoutAccount()};
+    QWidget* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
+    auto* quit = RunningApp::find<QAbstractButton>(QStringLiteral("quitToSetUp"));
+    ASSERT_NE(quit, nullptr);
+    quit->setFocus();
+
+    QTest::keyClick(quit, Qt::Key_Return);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    EXPECT_FALSE(app.device().preferences().iCloudEnabled());
+}
+
+// However wide the sheet lays the instructions out, "--profile" stays one word.
+TEST(CloudSignInSheet, KeepsTheProfileOptionOnOneLine)
+{
+    RunningApp app{cloudWithoutAccount()};
+    QWidget* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
+    auto* instructions = RunningApp::find<QLabel>(QStringLiteral("setupInstructions"));
+    ASSERT_NE(instructions, nullptr);
+    ASSERT_TRUE(instructions->text().contains(QStringLiteral("profile")));
+
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    for (int width = 120; width <= instructions->contentsRect().width(); ++width) {
+        QTextLayout layout(instructions->text(), instructions->font());
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const QString text = instructions->text().mid(line.textStart(), line.textLength()).trimmed();
+            ASSERT_FALSE(text.endsWith(QStringLiteral("--"))) << "broken after the dashes at " << width << " px";
+        }
+        layout.endLayout();
+    }
+}
+
+// A token meant for the Cloud Keychain on a profile without an account: the alert names the missing account.
+TEST(CloudSave, WithoutAnAccountSaysSo)
+{
+    RunningApp app{cloudWithoutAccount()};
+    QWidget* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
+    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("addTokenPage")) != nullptr);
+    QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("issuerField")), QStringLiteral("Example"));
+    QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("usernameField")), QStringLiteral("alice"));
+    QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("secretField")), QStringLiteral("JBSWY3DPEHPK3PXP"));
+    RunningApp::find<QAbstractButton>(QStringLiteral("addTokenButton"))->click();
+
+    WAIT_UNTIL(RunningApp::shownAlert() != nullptr);
+    const QStringList texts = labels(RunningApp::shownAlert());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Not Logged In"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(app.device().tokens().tokenListIds().isEmpty());
+}
+
+} // namespace
