@@ -74,7 +74,8 @@ void StandardButton::paintEvent(QPaintEvent*)
         p.drawPath(shape);
     }
     if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        QPen ring(Palette::color(u"accent", this), 2);
+        // The accent is the emphasised fill itself; there the ring is drawn in the label's white.
+        QPen ring(m_hasFocus && enabled ? QColor(Qt::white) : Palette::color(u"accent", this), 2);
         p.setPen(ring);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
     }

@@ -3,7 +3,11 @@
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/StandardButtonColors.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +82,44 @@ TEST(StandardButtonTest, EmptyLabelIsStillPadded)
     EXPECT_GE(empty.sizeHint().height(), 8);
     StandardButton labelled(u"A longer label"_s);
     EXPECT_GE(labelled.sizeHint().width(), QFontMetrics(labelled.font()).horizontalAdvance(labelled.text()) + 40);
+}
+
+TEST(StandardButtonTest, ALabelOfTwoLinesShowsWhole)
+{
+    StandardButton twoLines(u"Set up the account folder\n(closes the app)"_s, true);
+    const QFontMetrics metrics(twoLines.font());
+    EXPECT_GE(twoLines.sizeHint().height(), 2 * metrics.lineSpacing());
+    EXPECT_LT(twoLines.sizeHint().width(), metrics.horizontalAdvance(twoLines.text()));
+}
+
+// Keyboard users must see which button Return or Space would press, the emphasised ones included.
+TEST(StandardButtonTest, FocusShowsOnEveryStyle)
+{
+    for (Theme theme : {Theme::light, Theme::dark}) {
+        for (bool emphasised : {true, false}) {
+            QWidget window;
+            window.setPalette(Palette::qpalette(theme));
+            auto* other = new StandardButton(u"Cancel"_s, false, &window);
+            auto* button = new StandardButton(u"Save"_s, emphasised, &window);
+            button->resize(button->sizeHint());
+            button->move(0, other->sizeHint().height() + 4);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            other->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }));
+            const QImage unfocused = button->grab().toImage();
+            button->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }));
+            const QImage focused = button->grab().toImage();
+            const QPoint ring(1, focused.height() / 2);
+            const QColor before = unfocused.pixelColor(ring);
+            const QColor after = focused.pixelColor(ring);
+            const int distance = std::abs(after.red() - before.red()) + std::abs(after.green() - before.green()) +
+                                 std::abs(after.blue() - before.blue());
+            EXPECT_GT(distance, 60) << (emphasised ? "emphasised" : "secondary") << " in theme " << int(theme);
+        }
+    }
 }
 
 struct EdgeRow
