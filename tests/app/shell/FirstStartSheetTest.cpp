@@ -101,8 +101,9 @@ std::optional<double> blackShareOnScreen(const XvfbServer& server, const QString
     return double(black) / (double(visible.width()) * visible.height());
 }
 
-// A link opened at the first start, with the Cloud Keychain offered and no cloud account: "Get Started" brings the
-// sign-in sheet up painted, and Escape puts it away without leaving a sheet behind that blocks the window.
+// A link opened at the first start without a cloud account, where the user picks the Cloud Keychain all the same:
+// "Get Started" brings the sign-in sheet up painted; Escape and the window manager's close leave it up, and its
+// default, the Local Keychain, takes it away without leaving a sheet behind that blocks the window.
 TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
 {
     XvfbServer server;
@@ -152,10 +153,11 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
         << mainRect->y();
     EXPECT_TRUE(mainRect->contains(sheetRect->center()));
 
-    // Return on the sheet's default button, as the user gets started.
+    // Space on the first choice, the Cloud Keychain, then Return on the sheet's default button to get started.
     ASSERT_TRUE(
         server.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
-    ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"),
+                           {QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")}));
     ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
         << logText().toStdString();
     const QString signIn = visible(QStringLiteral("^Cloud account$")).value(0);
@@ -163,8 +165,14 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
         << "the sign-in sheet is not painted: " << blackShareOnScreen(server, signIn).value_or(-1.0) << " black";
     EXPECT_TRUE(visible(QStringLiteral("^Welcome to Orvane$")).isEmpty()) << "the first-run sheet is still up";
 
-    ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
+    // Keys are handled in order: the sheet is gone only through Return, so the profile is on the local keychain.
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape"),
+                                                       QStringLiteral("alt+F4"), QStringLiteral("Return")}));
     EXPECT_TRUE(waitFor([&] { return visible(QStringLiteral("^Cloud account$")).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] {
+        QFile defaults(profile.filePath(QStringLiteral("device/defaults.json")));
+        return defaults.open(QIODevice::ReadOnly) && defaults.readAll().contains(R"("iCloudEnabled": false)");
+    })) << "the sheet went without its action";
     EXPECT_TRUE(visible(QStringLiteral("^Welcome to Orvane$")).isEmpty()) << "a sheet is left over the window";
     // The main window has the keyboard again: nothing modal is left in front of it.
     EXPECT_TRUE(waitFor([&] {
@@ -179,6 +187,67 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
             process->kill();
         process->waitForFinished(2000);
     }
+}
+
+// The way out that quits: Space on "Set up the account folder" ends the program, while Escape and the window
+// manager's close before it do nothing.
+TEST(SignInSheet, SpaceOnTheQuitButtonEndsTheProgram)
+{
+    XvfbServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no X server: " << server.error().toStdString();
+    QTemporaryDir profile;
+    QProcessEnvironment env = firstStartEnvironment(server, profile);
+    // The quit is the point here; the desktop's D-Bus library leaves a block LeakSanitizer would fail the exit for.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess windowManager;
+    windowManager.setProcessEnvironment(env);
+    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+    ASSERT_TRUE(waitFor([&server] {
+        const auto out =
+            server.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return out && out->contains(QStringLiteral("window id"));
+    })) << "the window manager did not come up";
+
+    // Past its first run on the Cloud Keychain, without an account.
+    QDir().mkpath(profile.filePath(QStringLiteral("device")));
+    QFile defaults(profile.filePath(QStringLiteral("device/defaults.json")));
+    ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+    defaults.write(R"({"OTPPrefsVersion": 1, "isFirstRun": 1, "iCloudEnabled": true})");
+    defaults.close();
+
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
+    app.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    QString sheet;
+    ASSERT_TRUE(waitFor([&] {
+        const auto out =
+            server.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), QStringLiteral("^Cloud account$")});
+        sheet = out.value_or(QString()).section(u'\n', 0, 0);
+        return !sheet.isEmpty();
+    }));
+    ASSERT_TRUE(
+        server.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), sheet}));
+    // Focus starts on "Use the Local Keychain"; the quit button is the one before it.
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"),
+                           {QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("alt+F4"),
+                            QStringLiteral("shift+Tab"), QStringLiteral("space")}));
+
+    EXPECT_TRUE(app.waitForFinished(waitMs)) << "still running after the quit button";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    if (app.state() != QProcess::NotRunning) {
+        app.kill();
+        app.waitForFinished(2000);
+    }
+    windowManager.terminate();
+    if (!windowManager.waitForFinished(5000))
+        windowManager.kill();
+    windowManager.waitForFinished(2000);
 }
 
 } // namespace
