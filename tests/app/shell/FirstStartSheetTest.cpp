@@ -23,6 +23,19 @@ QProcessEnvironment firstStartEnvironment(const XvfbServer& server, const QTempo
     return env;
 }
 
+// A window manager, as on a user's desktop: it places windows and answers the close key.
+void startWindowManager(QProcess& windowManager, const XvfbServer& server, const QProcessEnvironment& env)
+{
+    windowManager.setProcessEnvironment(env);
+    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+    ASSERT_TRUE(waitFor([&server] {
+        const auto out =
+            server.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return out && out->contains(QStringLiteral("window id"));
+    })) << "the window manager did not come up";
+}
+
 TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
 {
     XvfbServer server;
@@ -112,14 +125,7 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
     QTemporaryDir profile;
     const QProcessEnvironment env = firstStartEnvironment(server, profile);
     QProcess windowManager;
-    windowManager.setProcessEnvironment(env);
-    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
-    ASSERT_TRUE(waitFor([&server] {
-        const auto out =
-            server.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        return out && out->contains(QStringLiteral("window id"));
-    })) << "the window manager did not come up";
+    ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server, env));
 
     QProcess app;
     app.setProcessEnvironment(env);
@@ -201,14 +207,7 @@ TEST(SignInSheet, SpaceOnTheQuitButtonEndsTheProgram)
     // The quit is the point here; the desktop's D-Bus library leaves a block LeakSanitizer would fail the exit for.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     QProcess windowManager;
-    windowManager.setProcessEnvironment(env);
-    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
-    ASSERT_TRUE(waitFor([&server] {
-        const auto out =
-            server.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        return out && out->contains(QStringLiteral("window id"));
-    })) << "the window manager did not come up";
+    ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server, env));
 
     // Past its first run on the Cloud Keychain, without an account.
     QDir().mkpath(profile.filePath(QStringLiteral("device")));
