@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -70,7 +71,8 @@ TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
     const auto sheetOnTop = [&] {
         const QStringList names = stacking();
         const qsizetype sheet = names.indexOf(QStringLiteral("Welcome to Orvane"));
-        const qsizetype main = names.indexOf(QStringLiteral("Orvane - Cloud"));
+        // Titled by the keychain, which the sheet's offer may switch.
+        const qsizetype main = names.indexOf(QRegularExpression(QStringLiteral("Orvane - .*")));
         return sheet >= 0 && main >= 0 && sheet < main;
     };
     EXPECT_TRUE(waitFor(sheetOnTop)) << "stacking: " << stacking().join(QStringLiteral(", ")).toStdString() << "\n"
