@@ -48,7 +48,6 @@ DeviceEnvironment DeviceEnvironment::fromEnvironment(const QProcessEnvironment& 
     else if (const QString cloud = environment.value(cloudKey); !cloud.isEmpty() && cloud != QLatin1String("none"))
         device.cloudAccountDir = cloud;
     device.keyStore = KeychainKey::policyFrom(environment.value(QStringLiteral("ORVANE_KEYCHAIN_KEYSTORE")));
-    device.pamConfigDir = environment.value(QStringLiteral("ORVANE_PAM_CONFIG_DIR"));
 
     device.autostartHome = configHome(environment);
     device.launcherProgram = launcher(environment, programDir);

@@ -16,7 +16,7 @@ struct DeviceEnvironment
     QString dataDir;                        // the device's keychain and its key
     std::optional<QString> cloudAccountDir; // none: this device has no cloud account
     KeychainKey::Policy keyStore = KeychainKey::Policy::automatic;
-    QString pamConfigDir; // where the login check's PAM service file lives; empty: the system's
+    QString pamConfigDir; // where the login check's PAM service file lives; empty: the system's (only tests set it)
 
     // Starting at login: the configuration folder whose autostart folder holds the login item (none: this device
     // has no login item), the launcher program the item runs, and the variables ("NAME=value") that make the started
@@ -27,8 +27,8 @@ struct DeviceEnvironment
 
     // ORVANE_HOME replaces both device folders (else $XDG_CONFIG_HOME/orvane and $XDG_DATA_HOME/orvane);
     // ORVANE_CLOUD_DIR the account folder ("" or "none": no account; else $XDG_DATA_HOME/orvane/cloud);
-    // ORVANE_KEYCHAIN_KEYSTORE = "file" | "secret-service" | "auto" (unset: auto); ORVANE_PAM_CONFIG_DIR a private
-    // PAM configuration folder for the login check (unset: the system's). The autostart folder is under
+    // ORVANE_KEYCHAIN_KEYSTORE = "file" | "secret-service" | "auto" (unset: auto). The login check always follows the
+    // system's PAM configuration: a variable naming another stack would open every lock. The autostart folder is under
     // $XDG_CONFIG_HOME (else ~/.config); the launcher is the one beside the program in `programDir`, else the one on
     // the PATH, else where it would be beside the program.
     [[nodiscard]] static DeviceEnvironment fromEnvironment(const QProcessEnvironment& environment,

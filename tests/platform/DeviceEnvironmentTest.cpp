@@ -36,12 +36,13 @@ TEST(DeviceEnvironmentTest, VariablesNameTheDeviceTheAccountAndTheKeyStore)
         KeychainKey::Policy::fileOnly);
 }
 
-TEST(DeviceEnvironmentTest, APamFolderReplacesTheSystemsOnlyWhenNamed)
+// Whoever sits at an unlocked session must not open the app or export lock by naming a stack that always agrees.
+TEST(DeviceEnvironmentTest, NoVariableReplacesTheSystemsLoginCheck)
 {
-    EXPECT_EQ(
-        DeviceEnvironment::fromEnvironment(environment({{"ORVANE_PAM_CONFIG_DIR", "/p"}}), QString()).pamConfigDir,
-        QStringLiteral("/p"));
-    EXPECT_TRUE(DeviceEnvironment::fromEnvironment(QProcessEnvironment(), QString()).pamConfigDir.isEmpty());
+    for (const char* name : {"ORVANE_PAM_CONFIG_DIR", "ORVANE_PAM_DIR", "PAM_CONFDIR"})
+        EXPECT_TRUE(
+            DeviceEnvironment::fromEnvironment(environment({{name, "/tmp/agrees"}}), QString()).pamConfigDir.isEmpty())
+            << name;
 }
 
 TEST(DeviceEnvironmentTest, WithoutVariablesTheXdgFoldersHoldOrvane)
