@@ -134,8 +134,8 @@ void TokenTile::applyFonts()
     issuer.setWeight(QFont::Light);
     issuer.setPointSizeF(m_compact ? 10.5 : 12);
     m_issuer->setFont(issuer);
+    // Light strokes at this size never reach their full colour on screen, and the line must read on the selection.
     QFont account = font();
-    account.setWeight(QFont::Light);
     account.setPointSizeF(m_compact ? 8.5 : 9.5);
     m_account->setFont(account);
     QFont code = font();

@@ -198,7 +198,7 @@ void InfoButton::applyColors()
     // On the accent both lines turn white (the description a little dimmer); otherwise they follow the palette.
     QPalette onAccent;
     onAccent.setColor(QPalette::WindowText, Qt::white);
-    onAccent.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 215));
+    onAccent.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 235));
     for (QLabel* label : {m_line1, m_line2})
         label->setPalette(m_hovering ? onAccent : QPalette());
     m_image->setTint(m_hovering ? QColor(Qt::white) : QColor());
@@ -222,7 +222,7 @@ void InfoButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
-    p.fillPath(shape, Palette::color(m_hovering ? u"accent" : u"token.background", this));
+    p.fillPath(shape, Palette::color(m_hovering ? u"accent.fill" : u"token.background", this));
     if (hasFocus()) {
         p.setPen(QPen(Palette::color(m_hovering ? u"token.background" : u"accent", this), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);

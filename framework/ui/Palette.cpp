@@ -26,12 +26,12 @@ constexpr std::array kEntries{
     // Token tiles.
     Palette::Entry{u"token.background", 0xFFF0F0F3, 0xFF2B2B30},
     Palette::Entry{u"token.dragTarget", 0xFFD3E4FC, 0xFF223D60},
-    Palette::Entry{u"token.selected.default", 0xFF2F7CF6, 0xFF2F6FDB},
+    Palette::Entry{u"token.selected.default", 0xFF176DF5, 0xFF2F6FDB},
     Palette::Entry{u"token.selected.default.label", 0xFFFFFFFF, 0xFFFFFFFF},
-    Palette::Entry{u"token.selected.grayblue", 0xFF7D8FA6, 0xFF56677E},
+    Palette::Entry{u"token.selected.grayblue", 0xFF62758E, 0xFF56677E},
     Palette::Entry{u"token.selected.grayblue.label", 0xFFFFFFFF, 0xFFFFFFFF},
     Palette::Entry{u"red.token", 0xFFE0393F, 0xFFF0585D},
-    Palette::Entry{u"grace.token", 0xFFE8900C, 0xFFF2A53A},
+    Palette::Entry{u"grace.token", 0xFFBC750A, 0xFFF2A53A},
     // Greys of the windows and controls.
     Palette::Entry{u"gray.applicationBackground", 0xFFEDEDF0, 0xFF242428},
     Palette::Entry{u"gray.inactiveControls", 0xFFB4B4BB, 0xFF5E5E66},
@@ -49,6 +49,9 @@ constexpr std::array kEntries{
     Palette::Entry{u"progress", 0xFF2FAE5A, 0xFF3CC46B},
     // The desktop's roles, fixed here so that every block reads the same in both themes.
     Palette::Entry{u"accent", 0xFF1A63D8, 0xFF4C8DF8},
+    // The accent as a fill under white text: the dark accent is light enough for links on the dark window, too
+    // light under white.
+    Palette::Entry{u"accent.fill", 0xFF1A63D8, 0xFF0A62F3},
     Palette::Entry{u"label.primary", 0xFF1D1D1F, 0xFFECECEF},
     Palette::Entry{u"label.secondary", 0xFF6C6C72, 0xFFA3A3AA},
     Palette::Entry{u"window.background", 0xFFFAFAFB, 0xFF1C1C1F},

@@ -2,6 +2,8 @@
 // palettes and under desktop palettes as Qt builds them, with the window active and with another window in front.
 #include "app/info/AboutWindow.h"
 #include "app/navigation/SidebarRow.h"
+#include "app/tokens/TokenTile.h"
+#include "core/storage/TokenUIModel.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
@@ -94,7 +96,7 @@ protected:
     {
         m_saved = QApplication::palette();
         QApplication::setPalette(GetParam().make());
-        m_app = std::make_unique<RunningApp>();
+        m_app = std::make_unique<RunningApp>(RunningApp::Options{.localTokens = 2});
         WAIT_UNTIL(RunningApp::find(QStringLiteral("sidebar")) && m_app->mainWindow()->isActiveWindow());
     }
     void TearDown() override
@@ -103,7 +105,8 @@ protected:
         QApplication::setPalette(m_saved);
     }
 
-    // Every text of the sidebar, the toolbar and the page, each at least 4.5:1 on what it stands on.
+    // Every text of the sidebar, the toolbar and the page, each at least 4.5:1 on what it stands on; 3:1 for large
+    // text (18 pt, or 14 pt bold).
     void expectReadable(const char* state)
     {
         QWidget* window = m_app->mainWindow();
@@ -112,8 +115,10 @@ protected:
         const auto measure = [&](QWidget* widget, const QString& what, const QRect& area) {
             const QRect inWindow(widget->mapTo(window, area.topLeft()), area.size());
             const double ratio = textContrast(shot, inWindow & shot.rect());
-            EXPECT_GE(ratio, 4.5) << state << ": \"" << what.toStdString() << "\" ("
-                                  << widget->objectName().toStdString() << ")";
+            const QFont font = widget->font();
+            const bool large = font.pointSizeF() >= 18 || (font.pointSizeF() >= 14 && font.bold());
+            EXPECT_GE(ratio, large ? 3.0 : 4.5)
+                << state << ": \"" << what.toStdString() << "\" (" << widget->objectName().toStdString() << ")";
             ++measured;
         };
         for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -150,6 +155,32 @@ TEST_P(TextContrast, EveryTextOfTheSidebarToolbarAndFaqPagesReads)
     WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow() &&
                menu.currentPage() == splitpanePages::none);
     expectReadable("another window in front");
+}
+
+TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
+{
+    WAIT_UNTIL(RunningApp::find<TokenTile>(QStringLiteral("tokenTile")) &&
+               RunningApp::find<QLabel>(QStringLiteral("tokenCode")));
+    WAIT_UNTIL(m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
+    m_app->device().tokens().selectFirstToken();
+    const Theme theme = Palette::themeOf(m_app->mainWindow());
+    const auto shownIn = [this](const QString& name, const QColor& colour) {
+        for (QLabel* label : m_app->mainWindow()->findChildren<QLabel*>(name))
+            if (label->isVisible() && label->palette().color(QPalette::WindowText) == colour)
+                return true;
+        return false;
+    };
+    WAIT_UNTIL(shownIn(QStringLiteral("tokenAccount"), Palette::color(u"token.selected.default.label", theme)));
+    expectReadable("tokens, one selected");
+
+    // The code turns to the grace colour for a few seconds of each period: wait for the next such stretch.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shownIn(QStringLiteral("tokenCode"), Palette::color(u"grace.token", theme)); }, 32000));
+    expectReadable("tokens, codes in grace");
+
+    m_app->delegate().showAboutWindow();
+    WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow());
+    expectReadable("tokens, another window in front");
 }
 
 // The desktop switches to a dark colour scheme while Orvane runs.
