@@ -228,12 +228,15 @@ void Migrator::showBadSecrets(const QStringList& entries)
                          entries.join(u'\n') + QStringLiteral("\n ") +
                          (plural ? QStringLiteral("are") : QStringLiteral("is")) +
                          QStringLiteral(" not a valid base32 Uppercased String.");
+    // Only tokens bound for the cloud keychain take part in sync.
+    const QString syncHalted =
+        m_parts.root.iCloudEnabled ? QStringLiteral("\n\nCloud synchronisation is halted.") : QString();
     // The keychain database is sealed: the only repair is a fresh secret from the issuer.
     const QString explain = QStringLiteral("The keychain database is sealed, so ") +
                             (plural ? QStringLiteral("these") : QStringLiteral("this")) + QStringLiteral(" token") + s +
                             QStringLiteral(" cannot be corrected by hand. Ask the issuer") + s +
                             QStringLiteral(" for a new secret and add ") +
                             (plural ? QStringLiteral("them") : QStringLiteral("it")) +
-                            QStringLiteral(" with Add Token.\n\nCloud synchronisation is halted.");
+                            QStringLiteral(" with Add Token.") + syncHalted;
     m_parts.alert.showManual(title, text, explain, std::nullopt, std::nullopt);
 }

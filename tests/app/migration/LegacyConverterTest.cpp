@@ -180,6 +180,9 @@ TEST_P(ConversionRun, ConvertsIntoTheChosenKeychainAnnouncesOnlyWithTheCloudAndL
     }
     EXPECT_TRUE(named);
     EXPECT_FALSE(alert.text.contains(secrets[2], Qt::CaseInsensitive));
+    // Only tokens bound for the cloud keychain take part in sync.
+    EXPECT_EQ(alert.explain.endsWith(u"\n\nCloud synchronisation is halted."_s), GetParam().iCloudEnabled)
+        << alert.explain.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConversionRun,
