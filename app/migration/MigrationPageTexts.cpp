@@ -1,5 +1,7 @@
 #include "app/migration/MigrationPageTexts.h"
 
+#include "framework/importexport/ImportExportUIModel.h"
+
 #include <QStringList>
 
 namespace {
@@ -80,7 +82,8 @@ QString MigrationPageTexts::duplicateTooltip(keychains chain)
 
 QString MigrationPageTexts::tokenLabel(const QString& issuer, const QString& username)
 {
-    return issuer + QStringLiteral(" (") + username + u')';
+    // Named as the import review names its rows, so one token reads alike on both pages.
+    return ImportExportUIModel::tokenLabel(issuer, username);
 }
 
 QString MigrationPageTexts::deleteTitle(keychains chain)

@@ -137,6 +137,18 @@ TEST_F(MigrationPageTest, DuplicatesAreStruckThroughNeverCheckBoxes)
     EXPECT_EQ(moveButton(keychains::cloud)->text(), u"Move 2 Tokens to the Local Keychain"_s);
 }
 
+TEST_F(MigrationPageTest, ATokenWithoutAnIssuerIsNamedByItsAccountAlone)
+{
+    storeIn(false, QString(), u"solo"_s, u"MZXW6YTBOI======"_s, 3);
+    storeIn(true, QString(), u"twin"_s, secretD, 4);
+    page().show();
+    EXPECT_EQ(toggleTexts(keychains::local), (QStringList{u"Notes (ann)"_s, u"solo"_s}));
+    QStringList struck;
+    for (QLabel* label : inTab<QLabel>(keychains::cloud, u"duplicateName"_s))
+        struck.append(label->text());
+    EXPECT_TRUE(struck.contains(u"twin"_s)) << struck.join(u", "_s).toStdString();
+}
+
 TEST_F(MigrationPageTest, TheMoveButtonWorksOnlyWithATickedTokenAndAsksFirst)
 {
     page().show();
