@@ -3,6 +3,7 @@
 #include "core/common/NativeAlert.h"
 #include "framework/ui/AlertParent.h"
 #include "framework/ui/DialogAlertPresenter.h"
+#include "framework/ui/WindowCentring.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -47,7 +48,7 @@ void NativeAlertHost::activeErrorChanged()
         present(alert);
 }
 
-void NativeAlertHost::present(const NativeAlert::Alert& alert)
+void NativeAlertHost::present(const NativeAlert::Alert& alert, bool retried)
 {
     AlertContent content;
     content.title = alert.title;
@@ -62,13 +63,34 @@ void NativeAlertHost::present(const NativeAlert::Alert& alert)
     if (content.buttons.isEmpty())
         content.buttons << AlertContent::Button{u"OK"_s, AlertContent::Role::normal};
 
+    m_showing = true;
     QWidget* parent = nullptr;
     if (m_host && m_host->window()->isVisible())
         parent = m_host->window();
     else
         parent = applicationAlertParent();
 
-    m_showing = true;
+    // An alert raised while the main window is being built, as a start-up load's is, comes before the window
+    // shows; standing on its own it would be buried by it. A turn later the window is up to carry it.
+    if (!parent && !retried) {
+        QMetaObject::invokeMethod(
+            this, [this, alert] { present(alert, true); }, Qt::QueuedConnection);
+        return;
+    }
+    // Centred on the window just shown, so it waits until the window manager has put the window in place.
+    if (parent && retried) {
+        QPointer<QWidget> carrier(parent);
+        WindowCentring::whenOnScreen(*parent, this, [this, carrier, content, alert] {
+            // A window closed before it came up leaves the alert to stand on its own, never unseen.
+            show(content, carrier && carrier->isVisible() ? carrier.data() : applicationAlertParent(), alert);
+        });
+        return;
+    }
+    show(content, parent, alert);
+}
+
+void NativeAlertHost::show(const AlertContent& content, QWidget* parent, const NativeAlert::Alert& alert)
+{
     QPointer<NativeAlertHost> self(this);
     m_presenter->present(content, parent, [self, alert](AlertAnswer answer) {
         if (self)

@@ -8,6 +8,7 @@
 //     NativeAlertHost host(NativeAlert::shared(), nullptr);                          // real dialogs, any window
 //     new NativeAlertHost(alertModel, window, std::make_shared<PendingAlertPresenter>());   // tests
 #include "core/common/NativeAlert.h"
+#include "framework/ui/AlertContent.h"
 
 #include <QList>
 #include <QObject>
@@ -31,7 +32,9 @@ public:
 
 private:
     void activeErrorChanged();
-    void present(const NativeAlert::Alert& alert);
+    // `retried`: the second look for a window to carry it, after the first found none.
+    void present(const NativeAlert::Alert& alert, bool retried = false);
+    void show(const AlertContent& content, QWidget* parent, const NativeAlert::Alert& alert);
     void dismissed(const NativeAlert::Alert& alert, int button);
 
     NativeAlert& m_model;
