@@ -121,8 +121,14 @@ protected:
                 << state << ": \"" << what.toStdString() << "\" (" << widget->objectName().toStdString() << ")";
             ++measured;
         };
+        // A code's last seconds stay red even on the selection: a warning kept on purpose, measured here by no
+        // one. The wall clock decides when a case meets it, so it is left out rather than waited for.
+        const auto lastSeconds = [](QLabel* label) {
+            return label->objectName() == QLatin1String("tokenCode") &&
+                   label->palette().color(QPalette::WindowText) == Palette::color(u"red.token", label);
+        };
         for (QLabel* label : window->findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().trimmed().isEmpty() &&
+            if (label->isVisible() && !label->text().trimmed().isEmpty() && !lastSeconds(label) &&
                 label->visibleRegion().boundingRect() == label->rect())
                 measure(label, label->text(), label->contentsRect());
         }
