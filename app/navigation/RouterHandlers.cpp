@@ -32,13 +32,14 @@ void RouterHandlers::showCloudMessage(const QVariant& object)
 
 void RouterHandlers::checkCloudAccount()
 {
-    if (!m_host.boolPreference(iCloudEnabledKey))
-        return;
-    // The FAQ and the sign-in sheet would bury the first-run sheet, whose choice may be the local keychain.
+    // The FAQ and the sign-in sheet would bury the first-run sheet, whose choice may be the local keychain. Held
+    // whichever keychain is on now: the answer comes once, at the start, and the sheet may still switch to the cloud.
     if (m_host.isFirstRun()) {
         m_checkHeld = true;
         return;
     }
+    if (!m_host.boolPreference(iCloudEnabledKey))
+        return;
     const bool usable = m_host.isAccountUsable();
     // An account that was never usable in this run is not one the user was working in: the first answer leaves
     // the start-up landing where it is.

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -87,6 +88,53 @@ TEST_P(FirstRunOffer, GetStartedOnTheOfferedKeychainAsksForNothingMore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, FirstRunOffer, ::testing::ValuesIn(kFirstRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every way onto the Cloud Keychain without an account ends at the sign-in sheet, not only the very first start.
+struct CloudChoiceCase
+{
+    friend void PrintTo(const CloudChoiceCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    // The profile's defaults before the start; absent keys are left out.
+    std::optional<bool> iCloudEnabled;
+    bool firstRunDone;
+};
+
+// A first run ended before "Get Started" has already stored the local keychain it offered.
+constexpr CloudChoiceCase kCloudChoices[] = {
+    {"FirstStart", std::nullopt, false},
+    {"FirstStartAfterOneCutShort", false, false},
+    {"SwitchedOnPastTheFirstRun", false, true},
+};
+
+class CloudChoiceWithoutAccount : public ::testing::TestWithParam<CloudChoiceCase>
+{
+};
+
+TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
+{
+    const CloudChoiceCase& c = GetParam();
+    RunningApp app{withAccount(
+        Account::none,
+        {{QStringLiteral("isFirstRun"), c.firstRunDone ? QJsonValue(1) : QJsonValue::Null},
+         {QStringLiteral("iCloudEnabled"), c.iCloudEnabled ? QJsonValue(*c.iCloudEnabled) : QJsonValue::Null}})};
+    WAIT_UNTIL(app.device().accountAnswered());
+    if (c.firstRunDone) {
+        app.device().preferences().setICloudEnabled(true);
+    } else {
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
+        RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
+        RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))->click();
+    }
+
+    QWidget* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
+    EXPECT_TRUE(app.device().preferences().iCloudEnabled());
+    RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CloudChoiceWithoutAccount, ::testing::ValuesIn(kCloudChoices),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Escape is no way out of the sign-in sheet: put away, it left the Cloud Keychain on with no account behind it.
