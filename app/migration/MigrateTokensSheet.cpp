@@ -37,7 +37,7 @@ StandardButton* segment(const QString& text, const QString& name, QWidget* paren
 } // namespace
 
 MigrateTokensSheet::MigrateTokensSheet(ConversionSheetModel::Services services, bool iCloudEnabled, QWidget* parent)
-    : QDialog(parent), m_model(std::move(services), iCloudEnabled)
+    : KitDialog(parent), m_model(std::move(services), iCloudEnabled)
 {
     setObjectName(QStringLiteral("migrateTokensSheet"));
     setWindowTitle(tr("Convert Orvane v1.x Tokens"));
@@ -156,7 +156,7 @@ void MigrateTokensSheet::reject()
 
 void MigrateTokensSheet::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    KitDialog::showEvent(event);
     if (m_appeared)
         return;
     m_appeared = true;

@@ -3,12 +3,11 @@
 // The sheet that offers to convert the previous generation's tokens once, with the choice of the keychain that
 // receives them.
 #include "app/migration/ConversionSheetModel.h"
-
-#include <QDialog>
+#include "framework/ui/KitDialog.h"
 
 class StandardButton;
 
-class MigrateTokensSheet : public QDialog
+class MigrateTokensSheet : public KitDialog
 {
     Q_OBJECT
 

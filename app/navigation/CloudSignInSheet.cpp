@@ -74,9 +74,8 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent)
     auto* local = new StandardButton(tr("Use the Local Keychain"), true, this);
     local->setObjectName(QStringLiteral("useLocalKeychain"));
     local->setDefault(true);
-    // The keyboard starts on the way that keeps working; Return on the first button in the tab order would quit
-    // the program with whatever the user was doing (an opened link's review) still waiting.
-    quit->setAutoDefault(false);
+    // The keyboard starts on the way that keeps working, not on the first button in the tab order, which quits the
+    // program with whatever the user was doing (an opened link's review) still waiting.
     local->setFocus();
     layout->addWidget(local, 0, Qt::AlignHCenter);
     layout->addStretch(1);

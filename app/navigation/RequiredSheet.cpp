@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 RequiredSheet::RequiredSheet(const QString& name, const QString& title, QSize minimum, QWidget* parent)
-    : QDialog(parent)
+    : KitDialog(parent)
 {
     setObjectName(name);
     setAccessibleName(title);

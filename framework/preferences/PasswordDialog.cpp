@@ -13,7 +13,7 @@ QString PasswordDialog::reasonText(const QString& reason)
 }
 
 PasswordDialog::PasswordDialog(const QString& userName, QWidget* parent)
-    : QDialog(parent), m_reason(new QLabel(this)), m_problem(new QLabel(this)), m_password(new QLineEdit(this)),
+    : KitDialog(parent), m_reason(new QLabel(this)), m_problem(new QLabel(this)), m_password(new QLineEdit(this)),
       m_ok(new QPushButton(tr("OK"), this))
 {
     setObjectName(QStringLiteral("passwordDialog"));

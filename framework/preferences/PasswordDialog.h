@@ -2,14 +2,15 @@
 
 // Orvane's own password prompt: says who asks and why, takes the password of the user who runs Orvane, and shows
 // why the last answer was refused.
+#include "framework/ui/KitDialog.h"
+
 #include <QByteArray>
-#include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class PasswordDialog : public QDialog
+class PasswordDialog : public KitDialog
 {
     Q_OBJECT
 

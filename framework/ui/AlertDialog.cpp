@@ -24,7 +24,7 @@ QLabel* textLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : QDialog(parent), m_content(content)
+AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDialog(parent), m_content(content)
 {
     setObjectName(u"alertDialog"_s);
     setWindowTitle(content.title);

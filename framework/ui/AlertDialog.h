@@ -4,12 +4,11 @@
 // checkbox, and the buttons in a row with the first (default) button at the trailing end.
 // Children for tests: "alertButton0", "alertButton1", ... in content order, and "alertSuppression".
 #include "framework/ui/AlertContent.h"
-
-#include <QDialog>
+#include "framework/ui/KitDialog.h"
 
 class QCheckBox;
 
-class AlertDialog : public QDialog
+class AlertDialog : public KitDialog
 {
     Q_OBJECT
 

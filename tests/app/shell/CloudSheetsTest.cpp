@@ -6,6 +6,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -154,20 +155,52 @@ TEST(CloudSignInSheet, StaysUntilOneOfItsActionsIsChosen)
     EXPECT_FALSE(app.device().preferences().iCloudEnabled());
 }
 
-// Return never quits: on the quit button too it takes the Local Keychain, the default.
-TEST(CloudSignInSheet, ReturnOnTheQuitButtonTakesTheLocalKeychain)
+// The keyboard presses the button that shows the focus: Return on the quit button must not switch the keychain
+// behind the user's back, and the default, the Local Keychain, takes Return only while it has the focus itself.
+struct SheetKeyCase
 {
+    friend void PrintTo(const SheetKeyCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool tabToQuit;
+    Qt::Key key;
+    bool cloudAfter;
+};
+
+constexpr SheetKeyCase kSheetKeys[] = {
+    {"ReturnOnTheQuitButton", true, Qt::Key_Return, true},
+    {"EnterOnTheQuitButton", true, Qt::Key_Enter, true},
+    {"SpaceOnTheQuitButton", true, Qt::Key_Space, true},
+    {"ReturnWhereTheSheetStarts", false, Qt::Key_Return, false},
+};
+
+class CloudSignInSheetKeys : public ::testing::TestWithParam<SheetKeyCase>
+{
+};
+
+TEST_P(CloudSignInSheetKeys, PressTheFocusedButton)
+{
+    const SheetKeyCase& c = GetParam();
     RunningApp app{cloudWithoutAccount()};
     QWidget* sheet = nullptr;
     ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
     auto* quit = RunningApp::find<QAbstractButton>(QStringLiteral("quitToSetUp"));
-    ASSERT_NE(quit, nullptr);
-    quit->setFocus();
+    auto* local = RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"));
+    ASSERT_TRUE(quit && local);
+    sheet->activateWindow();
+    WAIT_UNTIL(local->hasFocus());
+    if (c.tabToQuit) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(quit->hasFocus());
+    }
 
-    QTest::keyClick(quit, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    // Either button ends the sheet (the quit one by ending the program, which a test process does not).
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
-    EXPECT_FALSE(app.device().preferences().iCloudEnabled());
+    EXPECT_EQ(app.device().preferences().iCloudEnabled(), c.cloudAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, CloudSignInSheetKeys, ::testing::ValuesIn(kSheetKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // However wide the sheet lays the instructions out, "--profile" stays one word.
 TEST(CloudSignInSheet, KeepsTheProfileOptionOnOneLine)

@@ -1,14 +1,18 @@
 #include "framework/ui/MacAlert.h"
 
+#include "framework/ui/AlertDialog.h"
 #include "framework/ui/AlertParent.h"
 #include "framework/ui/DialogAlertPresenter.h"
+#include "framework/ui/KitDialog.h"
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -282,6 +286,73 @@ TEST(AlertDialogTest, FreeStandingWhenNoWindowIsVisibleAndEscapeCancels)
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_TRUE(alert.buttons.isEmpty());
+}
+
+// The keyboard presses the button that shows the focus, as desktop dialogs do; the default takes Return only while
+// no other push button has the focus, and a box being ticked does not count as one.
+struct AlertKeyCase
+{
+    friend void PrintTo(const AlertKeyCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    int tabs; // from the default button: the second button, then the suppression box
+    Qt::Key key;
+    int answer;
+};
+
+constexpr AlertKeyCase kAlertKeys[] = {
+    {"ReturnOnTheDefault", 0, Qt::Key_Return, 0}, {"ReturnOnTheSecond", 1, Qt::Key_Return, 1},
+    {"EnterOnTheSecond", 1, Qt::Key_Enter, 1},    {"SpaceOnTheSecond", 1, Qt::Key_Space, 1},
+    {"ReturnOnTheBox", 2, Qt::Key_Return, 0},
+};
+
+class AlertDialogKeyTest : public testing::TestWithParam<AlertKeyCase>
+{
+};
+
+TEST_P(AlertDialogKeyTest, PressesTheFocusedButton)
+{
+    AlertContent content;
+    content.title = u"Migrate Local Tokens?"_s;
+    content.buttons = {{u"Open Migrator"_s}, {u"Cancel"_s, AlertContent::Role::cancel}};
+    content.showsSuppression = true;
+    AlertDialog dialog(content);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (int i = 0; i < GetParam().tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    QTest::keyClick(QApplication::focusWidget(), GetParam().key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.answer().button, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AlertDialogKeyTest, testing::ValuesIn(kAlertKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every sheet and alert keeps the rule, also for a button that declines to stand in as the default while focused.
+TEST(KitDialogTest, ReturnPressesAFocusedButtonThatIsNoDefault)
+{
+    KitDialog dialog;
+    auto* other = new QPushButton(u"Set up"_s, &dialog);
+    auto* main = new QPushButton(u"Use local"_s, &dialog);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->addWidget(other);
+    layout->addWidget(main);
+    other->setAutoDefault(false);
+    main->setDefault(true);
+    QStringList pressed;
+    QObject::connect(other, &QPushButton::clicked, [&] { pressed << u"other"_s; });
+    QObject::connect(main, &QPushButton::clicked, [&] { pressed << u"main"_s; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    main->setFocus();
+    QTest::keyClick(main, Qt::Key_Return);
+    EXPECT_EQ(pressed, (QStringList{u"other"_s, u"main"_s}));
 }
 
 } // namespace
