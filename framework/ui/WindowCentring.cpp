@@ -7,12 +7,14 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
 constexpr char centredProperty[] = "orvaneCentred";
 
-// Waits for the first expose of a window that is up, which comes once the window manager has placed it.
+// Waits for the first expose of a window that is up, which comes once the window manager has placed it. A window
+// hidden or gone before that never gets one, so either ends the wait too: what waits must not wait for ever.
 class ExposeWatch : public QObject
 {
 public:
@@ -22,19 +24,27 @@ public:
         window->installEventFilter(this);
     }
 
+    ~ExposeWatch() override { fire(); }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWindow*>(parent());
-        if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
+        const bool exposed = event->type() == QEvent::Expose && window->isExposed();
+        if (watched == window && (exposed || event->type() == QEvent::Hide)) {
             window->removeEventFilter(this);
+            fire();
             deleteLater();
-            if (m_context)
-                QMetaObject::invokeMethod(m_context, m_show, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    void fire()
+    {
+        if (m_context && m_show)
+            QMetaObject::invokeMethod(m_context, std::exchange(m_show, {}), Qt::QueuedConnection);
+    }
+
     QPointer<QObject> m_context;
     std::function<void()> m_show;
 };

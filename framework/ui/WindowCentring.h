@@ -14,7 +14,8 @@ namespace WindowCentring {
 void centreOnce(QWidget& window);
 
 // Runs `show` once `window` is on screen, at once when it already is. A sheet opened while its window is still being
-// placed is centred on where the window was before the window manager put it in place: the screen's corner. Nothing
+// placed is centred on where the window was before the window manager put it in place: the screen's corner. A window
+// hidden or destroyed before it ever came on screen runs `show` too, which then finds the window not visible. Nothing
 // runs once `context` is gone.
 void whenOnScreen(QWidget& window, QObject* context, std::function<void()> show);
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,39 @@ TEST(NativeAlertHostTest, HiddenHostFallsBackToAVisibleWindow)
     ASSERT_EQ(presenter->pendingCount(), 1);
     EXPECT_NE(presenter->front().parent, &hiddenHost);
     EXPECT_NE(presenter->front().parent, nullptr);
+}
+
+class NoExpose : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Expose; }
+};
+
+// A start straight to the tray may show the main window and hide it again before it ever comes on screen: the alert
+// that waited for that window stands on its own instead of waiting for ever, with every later alert behind it.
+TEST(NativeAlertHostTest, AlertWaitingForAWindowHiddenBeforeItCameUpStillShows)
+{
+    QMainWindow window;
+    window.setObjectName(u"mainWindow"_s);
+    window.resize(400, 300);
+    NativeAlert model;
+    auto presenter = std::make_shared<PendingAlertPresenter>();
+    NativeAlertHost host(model, &window, presenter);
+    model.show(AppErrors::TokenNotFound);
+    ASSERT_EQ(presenter->pendingCount(), 0) << "no window yet: the alert looks again a turn later";
+
+    window.show();
+    ASSERT_FALSE(window.windowHandle()->isExposed());
+    // Only the second look runs, which finds the window up but not yet on screen.
+    QCoreApplication::sendPostedEvents(&host, QEvent::MetaCall);
+    ASSERT_EQ(presenter->pendingCount(), 0);
+    // An X server sends no expose to a window unmapped before it was drawn; the offscreen one still would.
+    NoExpose noExpose;
+    window.windowHandle()->installEventFilter(&noExpose);
+    window.hide();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->pendingCount() == 1; }));
+    EXPECT_EQ(presenter->front().parent, nullptr);
 }
 
 } // namespace
