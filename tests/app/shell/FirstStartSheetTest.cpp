@@ -197,9 +197,67 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
     }
 }
 
-// The way out that quits: Space on "Set up the account folder" ends the program, while Escape and the window
-// manager's close before it do nothing.
-TEST(SignInSheet, SpaceOnTheQuitButtonEndsTheProgram)
+// A first start ended while the keychain choice was up, then a second one where the user picks the Cloud Keychain
+// on a profile without an account: "Get Started" leads to the sign-in sheet, as on a first start that was not cut
+// short.
+TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
+{
+    XvfbServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no X server: " << server.error().toStdString();
+    QTemporaryDir profile;
+    QProcessEnvironment env = firstStartEnvironment(server, profile);
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess windowManager;
+    ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server, env));
+    const auto visible = [&server](const QString& title) {
+        const auto out =
+            server.run(QStringLiteral("xdotool"),
+                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+        return out.value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    const auto stop = [](QProcess& process) {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(2000);
+    };
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
+    stop(first);
+
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
+    app.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
+    const QString firstRun = visible(QStringLiteral("^Welcome to Orvane$")).value(0);
+    if (!firstRun.isEmpty()) {
+        // Space on the first choice, the Cloud Keychain, then Return on "Get Started".
+        EXPECT_TRUE(server.run(QStringLiteral("xdotool"),
+                               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
+        EXPECT_TRUE(server.run(QStringLiteral("xdotool"),
+                               {QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")}));
+        EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }, 10000))
+            << "no sign-in sheet on the Cloud Keychain without an account";
+    }
+
+    stop(app);
+    stop(windowManager);
+}
+
+// The way out that quits: Space or Return on "Set up the account folder" ends the program, while Escape and the
+// window manager's close before it do nothing. Return there once took the Local Keychain, the default, instead.
+class SignInSheetQuit : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(SignInSheetQuit, TheFocusedQuitButtonEndsTheProgram)
 {
     XvfbServer server;
     if (!server.start())
@@ -236,9 +294,12 @@ TEST(SignInSheet, SpaceOnTheQuitButtonEndsTheProgram)
     // Focus starts on "Use the Local Keychain"; the quit button is the one before it.
     ASSERT_TRUE(server.run(QStringLiteral("xdotool"),
                            {QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("alt+F4"),
-                            QStringLiteral("shift+Tab"), QStringLiteral("space")}));
+                            QStringLiteral("shift+Tab"), QString::fromLatin1(GetParam())}));
 
     EXPECT_TRUE(app.waitForFinished(waitMs)) << "still running after the quit button";
+    QFile stored(profile.filePath(QStringLiteral("device/defaults.json")));
+    EXPECT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains(R"("iCloudEnabled": true)")) << "the keychain was switched on the way out";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
     if (app.state() != QProcess::NotRunning) {
@@ -250,5 +311,8 @@ TEST(SignInSheet, SpaceOnTheQuitButtonEndsTheProgram)
         windowManager.kill();
     windowManager.waitForFinished(2000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SignInSheetQuit, ::testing::Values("space", "Return"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
