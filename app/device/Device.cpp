@@ -59,7 +59,7 @@ Device::Device() : Device(DeviceEnvironment::fromEnvironment()) {}
 
 Device::Device(DeviceEnvironment environment) : m_environment(std::move(environment))
 {
-    Clock& clock = Clock::system();
+    Clock& clock = this->clock();
     m_defaults = std::make_unique<UserDefaults>(m_environment.configDir + QStringLiteral("/defaults.json"));
     UserDefaults::installStandard(m_defaults.get());
 
@@ -126,7 +126,7 @@ Device::~Device() = default;
 
 Clock& Device::clock()
 {
-    return Clock::system();
+    return m_environment.clock ? *m_environment.clock : Clock::system();
 }
 
 UserDefaults& Device::defaults()

@@ -10,13 +10,16 @@
 #include <QStringList>
 #include <optional>
 
+class Clock;
+
 struct DeviceEnvironment
 {
     QString configDir;                      // user defaults
     QString dataDir;                        // the device's keychain and its key
     std::optional<QString> cloudAccountDir; // none: this device has no cloud account
     KeychainKey::Policy keyStore = KeychainKey::Policy::automatic;
-    QString pamConfigDir; // where the login check's PAM service file lives; empty: the system's (only tests set it)
+    QString pamConfigDir;   // where the login check's PAM service file lives; empty: the system's (only tests set it)
+    Clock* clock = nullptr; // the time every part of the device keeps; none: the wall clock (only tests set it)
 
     // Starting at login: the configuration folder whose autostart folder holds the login item (none: this device
     // has no login item), the launcher program the item runs, and the variables ("NAME=value") that make the started

@@ -41,6 +41,8 @@ struct RunningAppOptions
     QString pamConfigDir{};
     // An account folder is named but cannot be used: a file stands where it would be made.
     bool unusableCloudAccount = false;
+    // The time the device keeps; none: the wall clock.
+    Clock* clock = nullptr;
 };
 
 class RunningApp
@@ -79,6 +81,7 @@ public:
         }
         environment.keyStore = KeychainKey::Policy::fileOnly;
         environment.pamConfigDir = options.pamConfigDir;
+        environment.clock = options.clock;
         m_device = std::make_unique<Device>(environment);
         m_app = std::make_unique<OrvaneApp>(*m_device);
         m_app->start(options.trayAvailable);
