@@ -3,9 +3,42 @@
 #include "framework/ui/Palette.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+
+namespace {
+
+// The segment that is on is filled by itself: a style's button look lightens and greys whatever fill the palette
+// gives it, and white on that no longer reads.
+class Segment : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isChecked()) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Palette::color(u"accent.fill", this);
+        if (isDown())
+            fill = fill.darker(115);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter.fillPath(shape, fill);
+        painter.setPen(Qt::white);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
 
 SegmentedPicker::SegmentedPicker(const QString& objectName, const QStringList& labels, QWidget* parent)
     : QWidget(parent), m_group(new QButtonGroup(this))
@@ -15,13 +48,11 @@ SegmentedPicker::SegmentedPicker(const QString& objectName, const QStringList& l
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < labels.size(); ++i) {
-        auto* segment = new QPushButton(labels[i], this);
+        auto* segment = new Segment(labels[i], this);
         segment->setObjectName(objectName + QString::number(i));
         segment->setAccessibleName(labels[i].trimmed());
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        // The segment that is on stands out in the accent colour, in both themes.
-        connect(segment, &QPushButton::toggled, segment, [this, segment](bool on) { colour(segment, on); });
         m_group->addButton(segment, i);
         m_segments.append(segment);
         layout->addWidget(segment);
@@ -39,22 +70,4 @@ void SegmentedPicker::setCurrent(int index)
 {
     if (QPushButton* segment = m_segments.value(index))
         segment->setChecked(true);
-}
-
-void SegmentedPicker::colour(QPushButton* segment, bool on)
-{
-    QPalette palette = this->palette();
-    if (on) {
-        palette.setColor(QPalette::Button, Palette::color(u"accent", this));
-        palette.setColor(QPalette::ButtonText, Qt::white);
-    }
-    segment->setPalette(palette);
-}
-
-void SegmentedPicker::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        for (QPushButton* segment : m_segments)
-            colour(segment, segment->isChecked());
-    QWidget::changeEvent(event);
 }

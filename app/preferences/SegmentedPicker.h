@@ -1,6 +1,7 @@
 #pragma once
 
-// A row of joined toggle buttons of which exactly one is on, for a setting with a few values.
+// A row of joined toggle buttons of which exactly one is on, for a setting with a few values; the one that is on
+// stands out in the accent colour, in both themes.
 #include <QList>
 #include <QWidget>
 
@@ -24,12 +25,7 @@ Q_SIGNALS:
     // The user picked another segment.
     void chosen(int index);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void colour(QPushButton* segment, bool on);
-
     QButtonGroup* m_group;
     QList<QPushButton*> m_segments;
 };
