@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -102,9 +103,18 @@ void MainWindow::buildToolbar()
     sidebar->setToolTip(tr("Show or hide the sidebar"));
     connect(sidebar, &QAction::triggered, this, [this] { m_context.navigator.toggleSidebar(); });
 
-    auto* lock = m_toolbar->addAction(Symbols::themeIcon(u"changes-prevent-symbolic", u"lock.fill"), tr("Locked"));
+    // A state, not a control: drawn as text, since a disabled button's faint colours would not read.
+    auto* lock = new QWidget(m_toolbar);
     lock->setObjectName(QStringLiteral("lockedIndicator"));
-    lock->setEnabled(false);
+    auto* lockRow = new QHBoxLayout(lock);
+    lockRow->setContentsMargins(6, 0, 6, 0);
+    auto* lockIcon = new QLabel(lock);
+    lockIcon->setPixmap(Symbols::themeIcon(u"changes-prevent-symbolic", u"lock.fill")
+                            .pixmap(m_toolbar->iconSize(), devicePixelRatioF()));
+    lockRow->addWidget(lockIcon);
+    lockRow->addWidget(new QLabel(tr("Locked"), lock));
+    lock->setAccessibleName(tr("Locked"));
+    m_toolbar->addWidget(lock);
 
     m_subtitle = new QLabel(m_toolbar);
     m_subtitle->setObjectName(QStringLiteral("pageSubtitle"));
