@@ -95,6 +95,7 @@ void TokenTile::setCompact(bool compact)
     if (!assignChanged(m_compact, compact))
         return;
     applyFonts();
+    applyColours();
 }
 
 void TokenTile::setDimmed(bool dimmed)
@@ -153,8 +154,9 @@ void TokenTile::applyColours()
     QColor code;
     switch (m_codeColour) {
     case TileRules::CodeColour::red:
-        // The tile about to be copied must warn too, so the last seconds stay red on the selection colour.
-        code = Palette::color(u"red.token", this);
+        // The tile about to be copied must warn too, so the last seconds stay red on the selection, in a red that
+        // reads there.
+        code = Palette::color(active() ? u"red.token.selected" : u"red.token", this);
         break;
     case TileRules::CodeColour::grace:
         code = active() ? selectLabel : Palette::color(u"grace.token", this);
@@ -175,6 +177,14 @@ void TokenTile::applyColours()
     paint(m_issuer, issuer);
     paint(m_account, account);
     paint(m_code, code);
+    // No red that keeps its hue reaches 4.5:1 on the selection, nor the plain red on the tile, so the last seconds
+    // turn bold: bold, even the compact code is large text, which reads at 3:1.
+    const bool bold = m_codeColour == TileRules::CodeColour::red;
+    if (m_code->font().bold() != bold) {
+        QFont font = m_code->font();
+        font.setBold(bold);
+        m_code->setFont(font);
+    }
 }
 
 void TokenTile::paintEvent(QPaintEvent*)

@@ -31,6 +31,9 @@ constexpr std::array kEntries{
     Palette::Entry{u"token.selected.grayblue", 0xFF62758E, 0xFF56677E},
     Palette::Entry{u"token.selected.grayblue.label", 0xFFFFFFFF, 0xFFFFFFFF},
     Palette::Entry{u"red.token", 0xFFE0393F, 0xFFF0585D},
+    // The last seconds on a selected tile: a red light enough to read on every selection colour (3:1, the code being
+    // large text); the plain red is as dark as the selections themselves.
+    Palette::Entry{u"red.token.selected", 0xFFFFC7CA, 0xFFFFC7CA},
     Palette::Entry{u"grace.token", 0xFFBC750A, 0xFFF2A53A},
     // Greys of the windows and controls.
     Palette::Entry{u"gray.applicationBackground", 0xFFEDEDF0, 0xFF242428},

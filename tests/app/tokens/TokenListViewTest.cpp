@@ -374,7 +374,7 @@ TEST_F(TokenListViewTest, TilesShowTheCodeOfTheMomentEvenAfterMissedPings)
 }
 
 // The selected tile is the one about to be copied: it follows a new selection colour while on screen, and shows
-// its code in red in the last seconds like every other tile.
+// its code in red in the last seconds like every other tile, in the red that reads on the selection.
 TEST_F(TokenListViewTest, TheSelectedTileFollowsTheColourSettingAndWarnsInTheLastSeconds)
 {
     showMain();
@@ -397,7 +397,7 @@ TEST_F(TokenListViewTest, TheSelectedTileFollowsTheColourSettingAndWarnsInTheLas
     clock.advanceTo(1'700'000'066.5);
     timer.start();
     clock.advance(2.0); // its first update at 67.99: 2 s left
-    EXPECT_EQ(codeColour(), Palette::color(u"red.token", tile));
+    EXPECT_EQ(codeColour(), Palette::color(u"red.token.selected", tile));
     timer.stop();
 }
 
