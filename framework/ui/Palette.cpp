@@ -47,7 +47,7 @@ constexpr std::array kEntries{
     Palette::Entry{u"preferences.bar.line", 0xFFD2D2D8, 0xFF3B3B41},
     Palette::Entry{u"preferences.button.background", 0xFFF4F4F6, 0xFF26262A},
     Palette::Entry{u"preferences.button.selected", 0xFFE1E1E6, 0xFF3A3A41},
-    Palette::Entry{u"preferences.button.selected.blue", 0xFF2F7CF6, 0xFF5C9BFF},
+    Palette::Entry{u"preferences.button.selected.blue", 0xFF1558C0, 0xFF7DB0FF},
     // The countdown bar while more than 7 seconds are left.
     Palette::Entry{u"progress", 0xFF2FAE5A, 0xFF3CC46B},
     // The desktop's roles, fixed here so that every block reads the same in both themes.
