@@ -85,6 +85,10 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
     m_tabs->setObjectName(QStringLiteral("inExportTabs"));
     m_tabs->addTab(m_importStack, tr("Import"));
     m_tabs->addTab(m_exportStack, tr("Export"));
+    // The pages stand on the window colour that their texts and links are made to read on, not on the pane's own
+    // shade, which a style lightens or darkens from the button colour.
+    for (QWidget* page : {static_cast<QWidget*>(m_importStack), static_cast<QWidget*>(m_exportStack)})
+        page->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(InExportLook::pageMargins());
     layout->addWidget(m_tabs);

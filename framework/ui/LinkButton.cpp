@@ -46,7 +46,8 @@ void LinkTitle::paintEvent(QPaintEvent*)
     QFont f = font();
     f.setUnderline(underMouse() || hasFocus());
     p.setFont(f);
-    QColor color = Palette::color(u"accent", this);
+    // The accent is chosen for the kit's own window; a desktop's window may be lighter or darker than that.
+    QColor color = Palette::readableOn(Palette::color(u"accent", this), palette().color(QPalette::Window), 4.5);
     if (isDown())
         color = color.darker(120);
     p.setPen(color);

@@ -206,3 +206,16 @@ QColor Palette::readableFill(const QColor& fill, const QColor& text)
     }
     return shade.toRgb();
 }
+
+QColor Palette::readableOn(const QColor& colour, const QColor& background, double ratio)
+{
+    QColor shade = colour.toHsl();
+    const bool lighten = relativeLuminance(background) < 0.18;
+    while (contrast(shade, background) < ratio) {
+        const float lightness = shade.lightnessF() + (lighten ? 0.02f : -0.02f);
+        if (lightness <= 0 || lightness >= 1)
+            break;
+        shade.setHslF(shade.hslHueF(), shade.hslSaturationF(), lightness, shade.alphaF());
+    }
+    return shade.toRgb();
+}

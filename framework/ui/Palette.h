@@ -53,4 +53,7 @@ public:
     // `fill` made darker or lighter, its hue kept, until `text` reads on it: a desktop's selection colour may be too
     // light for its own white text.
     [[nodiscard]] static QColor readableFill(const QColor& fill, const QColor& text);
+    // `colour` made lighter or darker, its hue kept, until it reaches `ratio` on `background`: a kit colour chosen for
+    // the kit's window may stand on a desktop's lighter or darker one.
+    [[nodiscard]] static QColor readableOn(const QColor& colour, const QColor& background, double ratio);
 };
