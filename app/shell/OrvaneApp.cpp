@@ -37,6 +37,7 @@
 #include "framework/ui/Fonts.h"
 #include "framework/ui/InfoPageConfig.h"
 #include "framework/ui/NativeAlertHost.h"
+#include "framework/ui/ReadableIndicators.h"
 #include "framework/ui/ReadablePalette.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
@@ -49,6 +50,8 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
       m_keys(std::make_unique<KeyCapture>())
 {
     new ReadablePalette(this);
+    if (!qobject_cast<ReadableIndicators*>(QApplication::style()))
+        QApplication::setStyle(new ReadableIndicators);
     m_notificationSheet = std::make_unique<NotificationSheet>();
     // Alerts stand on the active window, or on their own: a launch to the tray has no main window to carry them.
     m_alertHost = std::make_unique<NativeAlertHost>(NativeAlert::shared(), nullptr);
