@@ -2,16 +2,27 @@
 // palettes and under desktop palettes as Qt builds them, with the window active and with another window in front.
 #include "app/info/AboutWindow.h"
 #include "app/navigation/SidebarRow.h"
+#include "app/preferences/PrefsMenuButton.h"
+#include "app/preferences/SegmentedPicker.h"
+#include "app/shell/DropDownWindow.h"
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/ui/LinkButton.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/StoppedClock.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QCheckBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,10 +117,11 @@ protected:
     }
 
     // Every text of the sidebar, the toolbar and the page, each at least 4.5:1 on what it stands on; 3:1 for large
-    // text (18 pt, or 14 pt bold).
-    void expectReadable(const char* state)
+    // text (18 pt, or 14 pt bold). Links too, wherever `window` shows some.
+    void expectReadable(const char* state, QWidget* window = nullptr, int atLeast = 10)
     {
-        QWidget* window = m_app->mainWindow();
+        if (!window)
+            window = m_app->mainWindow();
         const QImage shot = window->grab().toImage();
         int measured = 0;
         const auto measure = [&](QWidget* widget, const QString& what, const QRect& area) {
@@ -118,23 +130,34 @@ protected:
             const QFont font = widget->font();
             const bool large = font.pointSizeF() >= 18 || (font.pointSizeF() >= 14 && font.bold());
             EXPECT_GE(ratio, large ? 3.0 : 4.5)
-                << state << ": \"" << what.toStdString() << "\" (" << widget->objectName().toStdString() << ")";
+                << state << ": \"" << what.toStdString() << "\" (" << widget->objectName().toStdString() << ", "
+                << font.pointSizeF() << (font.bold() ? " pt bold)" : " pt)");
             ++measured;
         };
-        // A code's last seconds stay red even on the selection: a warning kept on purpose, measured here by no
-        // one. The wall clock decides when a case meets it, so it is left out rather than waited for.
-        const auto lastSeconds = [](QLabel* label) {
-            return label->objectName() == QLatin1String("tokenCode") &&
-                   label->palette().color(QPalette::WindowText) == Palette::color(u"red.token", label);
+        const auto whole = [](QWidget* widget) {
+            return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
         };
         for (QLabel* label : window->findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().trimmed().isEmpty() && !lastSeconds(label) &&
-                label->visibleRegion().boundingRect() == label->rect())
+            if (!label->text().trimmed().isEmpty() && whole(label))
                 measure(label, label->text(), label->contentsRect());
         }
         for (SidebarRow* row : window->findChildren<SidebarRow*>())
             measure(row, row->text(), row->rect());
-        EXPECT_GT(measured, 10) << state;
+        // The toolbar's entries show their names beside their symbols.
+        for (QToolButton* entry : window->findChildren<QToolButton*>())
+            if (!entry->text().isEmpty() && entry->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && whole(entry))
+                measure(entry, entry->text(), entry->rect());
+        for (LinkTitle* link : window->findChildren<LinkTitle*>())
+            if (whole(link))
+                measure(link, link->text(), link->rect());
+        EXPECT_GE(measured, atLeast) << state;
+    }
+
+    // Replaces the running program by one started with `options`.
+    void restart(RunningApp::Options options)
+    {
+        m_app.reset();
+        m_app = std::make_unique<RunningApp>(std::move(options));
     }
 
     QPalette m_saved;
@@ -187,6 +210,156 @@ TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
     m_app->delegate().showAboutWindow();
     WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow());
     expectReadable("tokens, another window in front");
+}
+
+TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
+{
+    // Three seconds before a new 30-second period, for as long as the test looks.
+    StoppedClock lastSeconds(1'700'000'007.0);
+    restart({.defaults = {{QStringLiteral("toolbarSmallTokens"), true}},
+             .trayAvailable = true,
+             .localTokens = 2,
+             .clock = &lastSeconds});
+    m_app->delegate().showMainWindow();
+    WAIT_UNTIL(m_app->mainWindow() && m_app->mainWindow()->isActiveWindow() &&
+               m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
+    m_app->device().tokens().selectFirstToken();
+    const auto redShown = [](QWidget* window, QStringView red) {
+        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("tokenCode")))
+            if (label->isVisible() && label->palette().color(QPalette::WindowText) == Palette::color(red, label))
+                return true;
+        return false;
+    };
+    WAIT_UNTIL(redShown(m_app->mainWindow(), u"red.token.selected") && redShown(m_app->mainWindow(), u"red.token"));
+    expectReadable("last seconds, one selected");
+
+    // The drop-down's compact tiles, the same token selected there.
+    m_app->delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = m_app->delegate().dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isVisible() && redShown(dropDown, u"red.token.selected"));
+    const QImage shot = dropDown->grab().toImage();
+    for (QLabel* code : dropDown->findChildren<QLabel*>(QStringLiteral("tokenCode"))) {
+        const QRect area(code->mapTo(dropDown, code->contentsRect().topLeft()), code->contentsRect().size());
+        const QFont font = code->font();
+        const bool large = font.pointSizeF() >= 18 || (font.pointSizeF() >= 14 && font.bold());
+        EXPECT_GE(textContrast(shot, area), large ? 3.0 : 4.5)
+            << "compact \"" << code->text().toStdString() << "\" at " << font.pointSizeF() << " pt"
+            << (font.bold() ? " bold" : "") << (font.pixelSize() > 0 ? " (pixel size)" : "");
+    }
+}
+
+TEST_P(TextContrast, TheChosenPreferencesPageAndSegmentsRead)
+{
+    m_app->delegate().showPreferencesWindow();
+    QWidget* window = nullptr;
+    WAIT_UNTIL((window = RunningApp::find(QStringLiteral("preferencesView"))) && window->window()->isActiveWindow());
+    window = window->window();
+    int segments = 0;
+    for (PrefsMenuButton* page : window->findChildren<PrefsMenuButton*>()) {
+        page->click();
+        WAIT_UNTIL(page->isSelected());
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        const auto contrastOf = [&](QWidget* widget, int inset) {
+            const QRect area = widget->rect().adjusted(inset, inset, -inset, -inset);
+            return textContrast(shot, QRect(widget->mapTo(window, area.topLeft()), area.size()));
+        };
+        // The page's label is small text; its symbol, in the same colour, counts no differently.
+        EXPECT_GE(contrastOf(page, 1), 4.5) << "chosen page " << page->text().toStdString();
+        for (SegmentedPicker* picker : window->findChildren<SegmentedPicker*>()) {
+            QPushButton* chosen = picker->segment(picker->current());
+            if (!chosen || !chosen->isVisible())
+                continue;
+            EXPECT_GE(contrastOf(chosen, 3), 4.5) << "chosen segment \"" << chosen->text().toStdString() << "\"";
+            ++segments;
+        }
+        expectReadable(qPrintable(QStringLiteral("preferences page ") + page->text()), window, 1);
+    }
+    // The keychain on the cloud page, the digit grouping on the token page.
+    EXPECT_GE(segments, 2);
+}
+
+TEST_P(TextContrast, TheLockedWindowReads)
+{
+    restart({.defaults = {{QStringLiteral("protectApp"), true}}, .localTokens = 1});
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("lockedIndicator")) && m_app->mainWindow()->isActiveWindow());
+    expectReadable("locked", nullptr, 3);
+}
+
+TEST_P(TextContrast, LinksReadOnEveryPageThatHasThem)
+{
+    // The export tab's how-to link stands on the tab's pane, which a style draws a shade off the window.
+    restart({.defaults = {{QStringLiteral("protectExport"), false}}, .localTokens = 2});
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    QTabWidget* tabs = nullptr;
+    WAIT_UNTIL((tabs = m_app->mainWindow()->findChild<QTabWidget*>()) && tabs->isVisible());
+    tabs->setCurrentIndex(1);
+    const auto linkShown = [](QWidget* window) {
+        for (LinkTitle* link : window->findChildren<LinkTitle*>())
+            if (link->isVisible())
+                return true;
+        return false;
+    };
+    WAIT_UNTIL(linkShown(m_app->mainWindow()));
+    expectReadable("export page");
+
+    m_app->delegate().showAboutWindow();
+    WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow() &&
+               linkShown(m_app->delegate().aboutWindow()));
+    expectReadable("About window", m_app->delegate().aboutWindow(), 1);
+}
+
+// The edge of every enabled check box and radio indicator against the window around it.
+void expectIndicatorsShow(QWidget* window, const char* state, int atLeast = 1)
+{
+    const QImage shot = window->grab().toImage();
+    int measured = 0;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const bool check = qobject_cast<QCheckBox*>(button);
+        if ((!check && !qobject_cast<QRadioButton*>(button)) || !button->isVisible() || !button->isEnabled())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+        const QRect area(button->mapTo(window, indicator.topLeft()), indicator.size());
+        const QColor around = shot.pixelColor(button->mapTo(window, QPoint(0, 0)));
+        double best = 1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                best = std::max(best, Palette::contrast(shot.pixelColor(x, y), around));
+        EXPECT_GE(best, 3.0) << state << ": " << button->objectName().toStdString()
+                             << (button->isChecked() ? " (on)" : " (off)");
+        ++measured;
+    }
+    EXPECT_GE(measured, atLeast) << state;
+}
+
+TEST_P(TextContrast, UntickedBoxesAndUnchosenRadiosShow)
+{
+    m_app->delegate().showPreferencesWindow();
+    QWidget* view = nullptr;
+    WAIT_UNTIL((view = RunningApp::find(QStringLiteral("preferencesView"))) && view->window()->isActiveWindow());
+    for (PrefsMenuButton* page : view->window()->findChildren<PrefsMenuButton*>()) {
+        page->click();
+        WAIT_UNTIL(page->isSelected());
+        QCoreApplication::processEvents();
+        // Pages without a check box or radio have nothing to show.
+        bool any = false;
+        for (QAbstractButton* b : view->window()->findChildren<QAbstractButton*>())
+            any = any || ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && b->isVisible());
+        if (any)
+            expectIndicatorsShow(view->window(), qPrintable(QStringLiteral("preferences page ") + page->text()));
+    }
+
+    // The first start's keychain choice: one radio chosen, the other not.
+    restart({.defaults = {{QStringLiteral("isFirstRun"), QJsonValue()}}});
+    QWidget* sheet = nullptr;
+    WAIT_UNTIL((sheet = RunningApp::find(QStringLiteral("firstRunSheet"))) &&
+               RunningApp::find<QRadioButton>(QStringLiteral("chooseLocal")) &&
+               RunningApp::find<QRadioButton>(QStringLiteral("chooseLocal"))->isChecked());
+    expectIndicatorsShow(sheet->window(), "first start", 2);
 }
 
 // The desktop switches to a dark colour scheme while Orvane runs.
