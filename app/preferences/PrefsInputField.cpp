@@ -13,7 +13,6 @@ PrefsInputField::PrefsInputField(const QString& defaultText, const QString& expl
     layout->setSpacing(0);
     m_field->setDefaultText(defaultText);
     m_field->setPlaceholderText(defaultText);
-    m_field->setBorderColorName(QStringLiteral("separator"));
     layout->addWidget(m_field);
     if (!explain.isEmpty()) {
         m_explain = new PrefsExplanation(explain, this);

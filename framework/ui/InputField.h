@@ -37,7 +37,7 @@ public:
     void setUppercase(bool uppercase);
     void setClaimFocus(bool claim);
     void setPlaceholderText(const QString& text);
-    // Border line of the box; without one the box has none.
+    // Border line of the box, "field.border" unless set; an empty name leaves the box without one.
     void setBorderColorName(const QString& colorName);
     // Revealing the secret then needs the login check; `reason` is shown by the check.
     void setLoginCheck(LoginCheck check, const QString& reason);
@@ -64,7 +64,7 @@ private:
     Kind m_kind;
     QString m_text;
     QString m_defaultText;
-    QString m_borderColorName;
+    QString m_borderColorName = QStringLiteral("field.border");
     LoginCheck m_loginCheck;
     QString m_authReason;
     bool m_useBiometric = false;

@@ -59,6 +59,8 @@ constexpr std::array kEntries{
     Palette::Entry{u"label.secondary", 0xFF6C6C72, 0xFFA3A3AA},
     Palette::Entry{u"window.background", 0xFFFAFAFB, 0xFF1C1C1F},
     Palette::Entry{u"field.background", 0xFFFFFFFF, 0xFF2B2B30},
+    // The edge of an input box: 3:1 on the window, so an empty box shows where it is.
+    Palette::Entry{u"field.border", 0xFF80808A, 0xFF7A7A83},
     Palette::Entry{u"separator", 0xFFD2D2D8, 0xFF3B3B41},
 };
 
