@@ -2,6 +2,7 @@
 
 #include "app/preferences/PrefsExplanation.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusRing.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -24,12 +25,15 @@ PrefsCheckbox::PrefsCheckbox(PreferencesUIModel& prefs, const QString& key, cons
     m_layout->setSpacing(0);
     m_checkbox->setObjectName(key);
     m_checkbox->setAccessibleName(title);
+    FocusRing::attach(m_checkbox, 3);
     m_layout->addWidget(m_checkbox);
     m_layout->addSpacing(2);
 
     if (!explain.isEmpty()) {
         m_explain = new PrefsExplanation(explain, this);
         m_explain->setObjectName(key + QStringLiteral("Explain"));
+        // Room for the focus ring, which would otherwise cover the explanation's first line.
+        m_layout->addSpacing(FocusRing::kMargin + FocusRing::kHalo - 2);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(explainIndent, 0, 0, 8);
         row->addWidget(m_explain, 1);

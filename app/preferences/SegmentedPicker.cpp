@@ -1,5 +1,6 @@
 #include "app/preferences/SegmentedPicker.h"
 
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 
 #include <QButtonGroup>
@@ -53,6 +54,7 @@ SegmentedPicker::SegmentedPicker(const QString& objectName, const QStringList& l
         segment->setAccessibleName(labels[i].trimmed());
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        FocusRing::attach(segment, 3);
         m_group->addButton(segment, i);
         m_segments.append(segment);
         layout->addWidget(segment);

@@ -1,5 +1,6 @@
 #include "app/shell/DropDownHeaderParts.h"
 
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
@@ -25,6 +26,7 @@ MiniBarButton::MiniBarButton(const QString& img, const QString& label, const QSt
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(32, 32);
+    FocusRing::attach(this, 16);
 }
 
 void MiniBarButton::enterEvent(QEnterEvent* event)
@@ -48,11 +50,6 @@ void MiniBarButton::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(m_hovering ? Palette::color(u"accent", this) : faintGray());
     p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    if (hasFocus()) {
-        p.setPen(QPen(Palette::color(u"accent", this), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
     const QColor tint = m_hovering ? QColor(Qt::white) : Palette::color(u"label.primary", this);
     const QRect symbol((width() - 16) / 2, (height() - 16) / 2, 16, 16);
     p.drawPixmap(symbol.topLeft(), Symbols::pixmap(m_img, symbol.size(), tint, devicePixelRatioF()));

@@ -2,6 +2,7 @@
 
 #include "app/tokens/TokenFormRules.h"
 #include "core/token/EmptyTokenModel.h"
+#include "framework/ui/FocusRing.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +16,7 @@ template <typename Enum> QComboBox* makePicker(QWidget* parent, const QString& n
 {
     auto* picker = new QComboBox(parent);
     picker->setObjectName(name);
+    FocusRing::attach(picker, 3);
     for (const Enum option : allCases<Enum>())
         picker->addItem(TokenFormRules::optionText(option), QVariant::fromValue(static_cast<int>(option)));
     return picker;
@@ -49,6 +51,7 @@ AdvancedOptionsView::AdvancedOptionsView(EmptyTokenModel& form, QWidget* parent)
     m_header->setArrowType(Qt::RightArrow);
     m_header->setIconSize(QSize(8, 8));
     m_header->setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(m_header, 4);
     connect(m_header, &QToolButton::clicked, this, &AdvancedOptionsView::toggle);
 
     auto* hint = new QLabel(tr("Find the industry Standard defaults below. Only change these settings if mandated by "

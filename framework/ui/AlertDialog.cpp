@@ -1,5 +1,6 @@
 #include "framework/ui/AlertDialog.h"
 
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
@@ -69,6 +70,7 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
             content.suppressionLabel.isEmpty() ? tr("Do not show this message again") : content.suppressionLabel, this);
         m_suppression->setObjectName(u"alertSuppression"_s);
         m_suppression->setAccessibleName(m_suppression->text());
+        FocusRing::attach(m_suppression, 3);
         texts->addSpacing(4);
         texts->addWidget(m_suppression);
     }

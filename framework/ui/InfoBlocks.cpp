@@ -1,6 +1,7 @@
 #include "framework/ui/InfoBlocks.h"
 
 #include "framework/AssignChanged.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/MiniImage.h"
 #include "framework/ui/Palette.h"
 
@@ -148,6 +149,7 @@ InfoButton::InfoButton(const QString& img, qreal size, const QString& line1, con
     setAccessibleDescription(line2);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(this, 8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_line2->setFont(InfoPageConfig::calloutFont());
     setSecondary(m_line2);
@@ -223,8 +225,4 @@ void InfoButton::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(shape, Palette::color(m_hovering ? u"accent.fill" : u"token.background", this));
-    if (hasFocus()) {
-        p.setPen(QPen(Palette::color(m_hovering ? u"token.background" : u"accent", this), 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "core/common/StringExt.h"
 #include "framework/ui/CustomTextField.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/InputFieldRules.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
@@ -34,6 +35,7 @@ InputField::InputField(QWidget* parent, Kind kind)
     m_button->setFixedSize(kButtonSize, kButtonSize);
     m_button->setIconSize(QSize(16, 16));
     m_button->setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(m_button, kButtonSize / 2.0);
     if (kind == Kind::secret) {
         m_button->setObjectName(u"inputFieldEye"_s);
         connect(m_button, &QToolButton::clicked, this, &InputField::pressEye);

@@ -1,6 +1,13 @@
 #include "framework/ui/KitButton.h"
 
+#include "framework/ui/FocusRing.h"
+
 #include <QKeyEvent>
+
+KitButton::KitButton(QWidget* parent) : QAbstractButton(parent)
+{
+    FocusRing::attach(this, 4);
+}
 
 void KitButton::keyPressEvent(QKeyEvent* event)
 {

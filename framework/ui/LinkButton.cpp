@@ -1,6 +1,7 @@
 #include "framework/ui/LinkButton.h"
 
 #include "framework/FrameworkLog.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
@@ -18,6 +19,7 @@ LinkTitle::LinkTitle(const QString& text, QWidget* parent) : KitButton(parent)
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(this, 3);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
@@ -44,7 +46,7 @@ void LinkTitle::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QFont f = font();
-    f.setUnderline(underMouse() || hasFocus());
+    f.setUnderline(underMouse());
     p.setFont(f);
     // The accent is chosen for the kit's own window; a desktop's window may be lighter or darker than that.
     QColor color = Palette::readableOn(Palette::color(u"accent", this), palette().color(QPalette::Window), 4.5);

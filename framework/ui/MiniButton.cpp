@@ -1,5 +1,6 @@
 #include "framework/ui/MiniButton.h"
 
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/KeySigns.h"
 #include "framework/ui/Palette.h"
@@ -27,6 +28,7 @@ MiniButton::MiniButton(const QString& img, const QString& txt, Colors colors, st
     setAccessibleName(txt);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(this, 12);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -104,10 +106,6 @@ void MiniButton::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 12, 12);
     p.fillPath(shape, background);
-    if (hasFocus()) {
-        p.setPen(QPen(Palette::color(u"accent", this), 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
-    }
 
     const bool hover = m_state.hover();
     p.setPen(Qt::NoPen);

@@ -1,6 +1,6 @@
 #include "framework/ui/NoInteractionButton.h"
 
-#include "framework/ui/Palette.h"
+#include "framework/ui/FocusRing.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -28,6 +28,11 @@ void NoInteractionButton::setContent(QWidget* content)
 void NoInteractionButton::setFocusMargin(int margin)
 {
     m_focusMargin = margin;
+    // With room for the ring the button draws it itself, inside the rect it owns.
+    if (margin >= FocusRing::kMargin)
+        FocusRing::detach(this);
+    else
+        FocusRing::attach(this, 4);
     layout()->setContentsMargins(margin, margin, margin, margin);
     updateGeometry();
 }
@@ -46,10 +51,10 @@ QSize NoInteractionButton::minimumSizeHint() const
 
 void NoInteractionButton::paintEvent(QPaintEvent*)
 {
-    if (!hasFocus())
+    if (!hasFocus() || m_focusMargin < FocusRing::kMargin)
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Palette::color(u"accent", this), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    const int m = FocusRing::kMargin;
+    // The margins are the button's own, so nothing of a neighbour needs covering.
+    FocusRing::paint(p, QRectF(rect()).adjusted(m, m, -m, -m), 4, FocusRing::color(this), Qt::transparent);
 }

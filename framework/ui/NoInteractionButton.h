@@ -1,7 +1,7 @@
 #pragma once
 
 // A button that draws nothing of its own: its content (set with setContent or a layout) is its whole look, with no
-// pressed highlight. Clicks anywhere on it, Space and Enter run clicked(); a thin ring shows keyboard focus.
+// pressed highlight. Clicks anywhere on it, Space and Enter run clicked(); the kit's focus ring shows keyboard focus.
 //
 //     auto* button = new NoInteractionButton(this);
 //     button->setContent(myCard);                         // myCard no longer takes the mouse itself

@@ -1,9 +1,12 @@
 #include "framework/ui/RadioButton.h"
 
+#include "framework/ui/FocusRing.h"
+
 RadioButton::RadioButton(const QString& text, std::function<void()> choose, QWidget* parent)
     : QRadioButton(text, parent), m_choose(std::move(choose))
 {
     setAutoExclusive(false);
+    FocusRing::attach(this, 3);
     if (!text.isEmpty())
         setAccessibleName(text);
 }

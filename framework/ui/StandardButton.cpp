@@ -1,6 +1,7 @@
 #include "framework/ui/StandardButton.h"
 
 #include "framework/AssignChanged.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButtonColors.h"
 
@@ -21,6 +22,7 @@ StandardButton::StandardButton(const QString& text, bool hasFocus, QWidget* pare
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    FocusRing::attach(this, kRadius);
 }
 
 void StandardButton::setHasFocusStyle(bool hasFocus)
@@ -72,12 +74,6 @@ void StandardButton::paintEvent(QPaintEvent*)
         // A hairline keeps a secondary button apart from a window of nearly the same grey.
         p.setPen(QPen(Palette::color(u"separator", this), 1));
         p.drawPath(shape);
-    }
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        // The accent is the emphasised fill itself; there the ring is drawn in the label's white.
-        QPen ring(m_hasFocus && enabled ? QColor(Qt::white) : Palette::color(u"accent", this), 2);
-        p.setPen(ring);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
     }
 
     QRect content = rect().adjusted(kPadX, kPadY, -kPadX, -kPadY);

@@ -1,5 +1,8 @@
-// Where a field is, in the program as it is assembled, measured on screenshots under the kit's palettes and a
-// desktop's dark one: every input box shows its edge on the window without focus, the focused one its accent.
+// Where the keyboard is, and where a field is, in the program as it is assembled, measured on screenshots under the
+// kit's palettes and a desktop's dark one: every input box shows its edge on the window without focus, and every
+// focusable control of the add form and of Preferences shows focus by one ring that stands out from what surrounds
+// it, next to a blue fill as much as on the window.
+#include "app/preferences/SegmentedPicker.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputField.h"
@@ -8,8 +11,11 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -40,9 +46,130 @@ bool near(const QColor& a, const QColor& b, int tolerance)
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+int distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// A pixel the edge of a line of `line` on `backdrop` blends into.
+bool blendOf(const QColor& pixel, const QColor& line, const QColor& backdrop)
+{
+    for (int step = 0; step <= 16; ++step) {
+        const float t = step / 16.0f;
+        const QColor mix = QColor::fromRgbF(line.redF() * t + backdrop.redF() * (1 - t),
+                                            line.greenF() * t + backdrop.greenF() * (1 - t),
+                                            line.blueF() * t + backdrop.blueF() * (1 - t));
+        if (near(pixel, mix, 12))
+            return true;
+    }
+    return false;
+}
+
 QRect inWindow(QWidget* widget, QWidget* window)
 {
     return {widget->mapTo(window, QPoint(0, 0)), widget->size()};
+}
+
+// One side of a ring, read along a line that crosses it from outside inward.
+struct Crossing
+{
+    int width = 0;
+    double outside = 0;
+    double inside = 0;
+};
+
+// What focus adds around one control: the colour most of the change shows, how much of the change is something
+// else than that colour and its soft edges, how much of the control's own look it changes, and the ring at the
+// middle of each side.
+struct FocusLook
+{
+    QColor colour;
+    int changed = 0;
+    int other = 0;
+    int ownLook = 0;
+    std::vector<Crossing> sides;
+};
+
+// Starts well outside the ring; a neighbour filled in the ring's colour (a chosen segment) is passed over.
+Crossing cross(const QImage& shot, QPoint from, QPoint step, int steps, const QColor& ring)
+{
+    Crossing c;
+    QPoint p = from;
+    int i = 0;
+    while (i < steps && near(shot.pixelColor(p), ring, 24)) {
+        p += step;
+        ++i;
+    }
+    const int start = i;
+    while (i < steps && !near(shot.pixelColor(p), ring, 24)) {
+        p += step;
+        ++i;
+    }
+    if (i == start || i == steps)
+        return c;
+    const QColor outside = shot.pixelColor(p - step);
+    while (i < steps && near(shot.pixelColor(p), ring, 24)) {
+        p += step;
+        ++i;
+        ++c.width;
+    }
+    c.outside = Palette::contrast(ring, outside);
+    c.inside = Palette::contrast(ring, shot.pixelColor(p));
+    return c;
+}
+
+FocusLook focusLook(QWidget* window, QWidget* control, QWidget* elsewhere)
+{
+    const auto focusOn = [](QWidget* widget) {
+        widget->setFocus(Qt::TabFocusReason);
+        const bool got = QTest::qWaitFor([widget] { return widget->hasFocus(); }, 5000);
+        EXPECT_TRUE(got) << widget->objectName().toStdString() << " takes no focus";
+        return got;
+    };
+    if (!focusOn(elsewhere))
+        return {};
+    const QImage before = window->grab().toImage();
+    if (!focusOn(control))
+        return {};
+    const QImage after = window->grab().toImage();
+    EXPECT_EQ(after.devicePixelRatio(), 1.0);
+
+    const QColor backdrop = window->palette().color(QPalette::Window);
+    const QRect own = inWindow(control, window);
+    const QRect area = inWindow(control, window).adjusted(-8, -8, 8, 8) & after.rect();
+    QHash<QRgb, int> counts;
+    QList<QPoint> changed;
+    FocusLook look;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            // A gap filled with the window colour is part of the ring's look, not a second look; neither are slight
+            // shifts where it meets a control's soft edge.
+            if (distance(before.pixelColor(x, y), after.pixelColor(x, y)) > 48 &&
+                !near(after.pixelColor(x, y), backdrop, 2)) {
+                changed.append({x, y});
+                ++counts[after.pixel(x, y)];
+                if (own.contains(x, y) && !near(before.pixelColor(x, y), backdrop, 2))
+                    ++look.ownLook;
+            }
+        }
+    }
+    look.changed = static_cast<int>(changed.size());
+    if (changed.isEmpty())
+        return look;
+    QRgb most = counts.cbegin().key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    look.colour = QColor(most);
+    for (const QPoint& p : changed)
+        if (!blendOf(after.pixelColor(p), look.colour, backdrop))
+            ++look.other;
+    const QPoint middle = area.center();
+    look.sides = {cross(after, {area.left(), middle.y()}, {1, 0}, area.width() / 2, look.colour),
+                  cross(after, {area.right(), middle.y()}, {-1, 0}, area.width() / 2, look.colour),
+                  cross(after, {middle.x(), area.top()}, {0, 1}, area.height() / 2, look.colour),
+                  cross(after, {middle.x(), area.bottom()}, {0, -1}, area.height() / 2, look.colour)};
+    return look;
 }
 
 class FocusAndFieldLook : public ::testing::TestWithParam<PaletteCase>
@@ -82,8 +209,33 @@ protected:
                    RunningApp::find<CustomTextField>(QStringLiteral("issuerField"))->hasFocus());
     }
 
+    // Every control shows the same ring: one colour, as wide, standing out on both sides at each side's middle, and
+    // nothing else of focus around it.
+    void expectOneRing(QWidget* window, const QList<QWidget*>& controls, QWidget* elsewhere)
+    {
+        std::optional<QColor>& first = m_ring;
+        for (QWidget* control : controls) {
+            const std::string name = control->objectName().toStdString();
+            const FocusLook look = focusLook(window, control, elsewhere);
+            ASSERT_GT(look.changed, 0) << name << ": focus does not show";
+            EXPECT_LE(look.other, look.changed / 10) << name << ": focus shows in more than one colour";
+            EXPECT_LE(look.ownLook, 8) << name << ": focus changes the control's own look too";
+            if (!first)
+                first = look.colour;
+            EXPECT_TRUE(near(look.colour, *first, 3)) << name << ": ring " << look.colour.name().toStdString()
+                                                      << ", first control's " << first->name().toStdString();
+            for (size_t side = 0; side < look.sides.size(); ++side) {
+                const Crossing& c = look.sides[side];
+                EXPECT_EQ(c.width, 2) << name << " side " << side;
+                EXPECT_GE(c.outside, kNonText) << name << " side " << side << ": ring on what lies outside";
+                EXPECT_GE(c.inside, kNonText) << name << " side " << side << ": ring on what lies inside";
+            }
+        }
+    }
+
     QPalette m_saved;
     std::unique_ptr<RunningApp> m_app;
+    std::optional<QColor> m_ring;
 };
 
 TEST_P(FocusAndFieldLook, UnfocusedFieldsShowTheirEdgeAndTheFocusedOneItsAccent)
@@ -127,6 +279,57 @@ TEST_P(FocusAndFieldLook, UnfocusedFieldsShowTheirEdgeAndTheFocusedOneItsAccent)
                                 prefsShot.pixelColor(fieldBox.left() - 3, fieldBox.center().y())),
               kNonText)
         << "Preferences text box";
+}
+
+TEST_P(FocusAndFieldLook, EveryControlOfTheAddFormShowsOneRing)
+{
+    openAddForm();
+    // Filled in, so that both buttons can take the focus, with the advanced settings open.
+    const QStringList typed{QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("JBSWY3DP")};
+    const QStringList fields{QStringLiteral("issuerField"), QStringLiteral("usernameField"),
+                             QStringLiteral("secretField")};
+    for (int i = 0; i < fields.size(); ++i)
+        QTest::keyClicks(RunningApp::find<CustomTextField>(fields.at(i)), typed.at(i));
+    auto* toggle = RunningApp::find(QStringLiteral("advancedSettingsToggle"));
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("algorithmPicker")) &&
+               RunningApp::find(QStringLiteral("algorithmPicker"))->isVisible());
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("addTokenButton"))->isEnabled());
+
+    QList<QWidget*> controls;
+    for (const char* name :
+         {"advancedSettingsToggle", "periodPicker", "digitsPicker", "algorithmPicker", "clearButton", "addTokenButton"})
+        controls.append(RunningApp::find(QString::fromLatin1(name)));
+    ASSERT_FALSE(controls.contains(nullptr));
+    expectOneRing(m_app->mainWindow(), controls, RunningApp::find(QStringLiteral("issuerField")));
+}
+
+TEST_P(FocusAndFieldLook, EveryControlOfPreferencesShowsOneRing)
+{
+    // The keychain picker, its chosen segment in the accent beside the other, and the check boxes below it.
+    QWidget* prefs = openPreferences(prefsSwitcher::icloud);
+    ASSERT_NE(prefs, nullptr);
+    SegmentedPicker* picker = nullptr;
+    WAIT_UNTIL((picker = prefs->findChild<SegmentedPicker*>(QStringLiteral("keychainPicker"))) && picker->isVisible());
+    QList<QWidget*> controls{picker->segment(0), picker->segment(1)};
+    const auto usable = [prefs, &controls] {
+        for (QCheckBox* box : prefs->findChildren<QCheckBox*>())
+            if (box->isVisible() && box->isEnabled())
+                controls.append(box);
+    };
+    usable();
+    QWidget* bar = RunningApp::find(QStringLiteral("prefsButtonGeneral"));
+    expectOneRing(prefs, controls, bar);
+
+    // A link and a check box on another page.
+    m_app->device().preferences().setSelectedMenu(prefsSwitcher::messages);
+    QWidget* link = nullptr;
+    WAIT_UNTIL((link = RunningApp::find(QStringLiteral("testNotificationButton"))) && link->isVisible());
+    controls = {link};
+    usable();
+    ASSERT_GT(controls.size(), 1);
+    expectOneRing(prefs, controls, bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, FocusAndFieldLook, ::testing::ValuesIn(kPalettes),

@@ -102,17 +102,18 @@ TEST(StandardButtonTest, FocusShowsOnEveryStyle)
             auto* other = new StandardButton(u"Cancel"_s, false, &window);
             auto* button = new StandardButton(u"Save"_s, emphasised, &window);
             button->resize(button->sizeHint());
-            button->move(0, other->sizeHint().height() + 4);
+            // Room for the ring, which is drawn outside the button.
+            button->move(8, other->sizeHint().height() + 8);
             window.show();
             QApplication::setActiveWindow(&window);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             other->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }));
-            const QImage unfocused = button->grab().toImage();
+            const QImage unfocused = window.grab().toImage();
             button->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }));
-            const QImage focused = button->grab().toImage();
-            const QPoint ring(1, focused.height() / 2);
+            const QImage focused = window.grab().toImage();
+            const QPoint ring(button->x() - 3, button->geometry().center().y());
             const QColor before = unfocused.pixelColor(ring);
             const QColor after = focused.pixelColor(ring);
             const int distance = std::abs(after.red() - before.red()) + std::abs(after.green() - before.green()) +
