@@ -1,6 +1,7 @@
 #include "framework/ui/FocusRing.h"
 
 #include "framework/ui/Palette.h"
+#include "framework/ui/ReadableIndicators.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -17,11 +18,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The application's style without its own focus looks, so an attached control shows the ring alone.
+// The name of the style under the application's proxies: a proxy has none the factory knows.
+QString styleInForce()
+{
+    const QStyle* style = QApplication::style();
+    while (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style->name();
+}
+
+// The application's style without its own focus looks, so an attached control shows the ring alone. It keeps the
+// indicators' readable edges the application's style adds.
 class WithoutFocusLook : public QProxyStyle
 {
 public:
-    WithoutFocusLook() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    WithoutFocusLook() : QProxyStyle(new ReadableIndicators(QStyleFactory::create(styleInForce()))) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
