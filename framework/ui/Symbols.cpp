@@ -78,6 +78,7 @@ constexpr std::array kSymbols{
     SymbolFile{u"lock.icloud", u"adwaita/channel-secure.svg"},
     SymbolFile{u"lock.rectangle.stack", u"adwaita/system-lock-screen.svg"},
     SymbolFile{u"lock.shield", u"adwaita/security-medium.svg"},
+    SymbolFile{u"message", u"own/message.svg"},
     SymbolFile{u"minus", u"adwaita/list-remove.svg"},
     SymbolFile{u"minus.circle", u"own/minus.circle.svg"},
     SymbolFile{u"minus.circle.fill", u"own/minus.circle.fill.svg"},
