@@ -100,7 +100,7 @@ InfoPage theKeychains()
              12),
         heading(tr("2. The Local Keychain")),
         line({},
-             tr("Tokens in the Local Keychain will _never_ be synchronized, even if you have fully configured the "
+             tr("Tokens in the Local Keychain will never be synchronized, even if you have fully configured the "
                 "Cloud Keychain in your cloud account."),
              12),
         line({},

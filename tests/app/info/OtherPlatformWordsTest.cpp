@@ -1,14 +1,9 @@
 #include "ShownTexts.h"
-#include "app/info/AboutWindow.h"
-#include "app/info/InfoPages.h"
-#include "app/info/LogoWithVersionView.h"
 #include "app/navigation/SidebarMenuItems.h"
 #include "tests/app/navigation/NavigationFixture.h"
 
 #include <QRegularExpression>
-#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -80,40 +75,6 @@ TEST(OtherPlatformWords, Checker)
         EXPECT_EQ(otherPlatformWords(QString::fromUtf8(text), message), expected) << text;
 }
 
-struct Shown
-{
-    QString name;
-    std::function<std::unique_ptr<QWidget>()> build;
-};
-
-// The information pages with and without a contact address, the About window and the logo block.
-std::vector<Shown> screens()
-{
-    std::vector<Shown> all;
-    InfoSettings withContact = InfoSettings::current();
-    withContact.contactMail = QStringLiteral("feedback@example.org");
-    withContact.reviewUrl = QStringLiteral("https://example.org/review");
-    for (const InfoSettings& settings : {InfoSettings::current(), withContact}) {
-        const QString suffix = settings.contactMail.isEmpty() ? QStringLiteral("_plain") : QStringLiteral("_contact");
-        for (const InfoPages::Entry& page : InfoPages::entries(InfoActions{}, settings))
-            all.push_back(
-                {page.name + suffix, [build = page.build] { return std::unique_ptr<QWidget>(build(nullptr)); }});
-    }
-    all.push_back({QStringLiteral("aboutWindow"), [] {
-                       AboutWindow::Dependencies deps;
-                       deps.deviceName = [] { return QStringLiteral("Linux"); };
-                       deps.installationId = [] { return QStringLiteral("0B5E3C1A-6F0D-4B53-9D7C-2E8A41F0C9D2"); };
-                       return std::unique_ptr<QWidget>(AboutWindow::create(std::move(deps)));
-                   }});
-    all.push_back({QStringLiteral("logoWithVersion"), [] { return std::make_unique<LogoWithVersionView>(); }});
-    return all;
-}
-
-void PrintTo(const Shown& shown, std::ostream* os)
-{
-    *os << shown.name.toStdString();
-}
-
 class EveryScreen : public ::testing::TestWithParam<Shown>
 {
 };
@@ -148,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, EveryRegisteredPage, ::testing::ValuesIn(Si
                              return "page" + std::to_string(SidebarMenuItems::rawValue(info.param));
                          });
 
-INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen, ::testing::ValuesIn(screens()),
+INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen, ::testing::ValuesIn(informationScreens()),
                          [](const auto& info) { return info.param.name.toStdString(); });
 
 } // namespace

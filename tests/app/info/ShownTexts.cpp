@@ -1,5 +1,11 @@
 #include "ShownTexts.h"
 
+#include "app/info/AboutWindow.h"
+#include "app/info/InfoActions.h"
+#include "app/info/InfoPages.h"
+#include "app/info/LogoWithVersionView.h"
+#include "framework/info/InfoSettings.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,4 +36,31 @@ QStringList shownTexts(const QWidget* root)
         }
     }
     return texts;
+}
+
+std::vector<Shown> informationScreens()
+{
+    std::vector<Shown> all;
+    InfoSettings withContact = InfoSettings::current();
+    withContact.contactMail = QStringLiteral("feedback@example.org");
+    withContact.reviewUrl = QStringLiteral("https://example.org/review");
+    for (const InfoSettings& settings : {InfoSettings::current(), withContact}) {
+        const QString suffix = settings.contactMail.isEmpty() ? QStringLiteral("_plain") : QStringLiteral("_contact");
+        for (const InfoPages::Entry& page : InfoPages::entries(InfoActions{}, settings))
+            all.push_back(
+                {page.name + suffix, [build = page.build] { return std::unique_ptr<QWidget>(build(nullptr)); }});
+    }
+    all.push_back({QStringLiteral("aboutWindow"), [] {
+                       AboutWindow::Dependencies deps;
+                       deps.deviceName = [] { return QStringLiteral("Linux"); };
+                       deps.installationId = [] { return QStringLiteral("0B5E3C1A-6F0D-4B53-9D7C-2E8A41F0C9D2"); };
+                       return std::unique_ptr<QWidget>(AboutWindow::create(std::move(deps)));
+                   }});
+    all.push_back({QStringLiteral("logoWithVersion"), [] { return std::make_unique<LogoWithVersionView>(); }});
+    return all;
+}
+
+void PrintTo(const Shown& shown, std::ostream* os)
+{
+    *os << shown.name.toStdString();
 }
