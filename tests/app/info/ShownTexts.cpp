@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 QStringList shownTexts(const QWidget* root)
@@ -26,8 +27,12 @@ QStringList shownTexts(const QWidget* root)
         add(w->toolTip());
         add(w->accessibleName());
         add(w->accessibleDescription());
-        if (const auto* label = qobject_cast<const QLabel*>(w))
-            add(label->text());
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            // A rich-text label shows its markup rendered: what reaches the screen is the plain text.
+            const bool rich = label->textFormat() == Qt::RichText ||
+                              (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            add(rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
+        }
         if (const auto* button = qobject_cast<const QAbstractButton*>(w))
             add(button->text());
         if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {

@@ -3,6 +3,7 @@
 #include "framework/info/AccountStatusText.h"
 #include "framework/info/Changelog.h"
 #include "framework/info/VersionTexts.h"
+#include "framework/ui/Symbols.h"
 
 #include <QSet>
 #include <QUrl>
@@ -148,6 +149,27 @@ TEST_P(LinkTargets, EveryPageIsReachableFromTheSidebarPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Contact, LinkTargets, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithContact" : "WithoutContact"; });
+
+class PageSymbols : public LinkTargets
+{
+};
+
+// Every symbol a page asks for is bundled; an unknown name would draw a crossed box in its place. Bullets and
+// numbered rows carry their number, not a symbol, in that field.
+TEST_P(PageSymbols, EverySymbolIsBundled)
+{
+    for (const InfoPage& page : InfoTexts::pages(settings())) {
+        EXPECT_TRUE(Symbols::has(page.symbol)) << page.name.toStdString() << ": " << page.symbol.toStdString();
+        for (const InfoBlock* b : page.blocks()) {
+            if (b->symbol.isEmpty() || b->bullet || b->kind == InfoBlock::Kind::numbered)
+                continue;
+            EXPECT_TRUE(Symbols::has(b->symbol)) << page.name.toStdString() << ": " << b->symbol.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contact, PageSymbols, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithContact" : "WithoutContact"; });
 
 // Both keychains' keys live in the desktop's keyring when one answers; a key file is only the fallback.
