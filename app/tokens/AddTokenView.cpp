@@ -8,6 +8,7 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
+#include "core/token/TokenName.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QHBoxLayout>
@@ -122,7 +123,7 @@ void AddTokenView::save(bool replaceConfirmed)
     const TokenSaver::Outcome outcome = saver.add(*m_services.form, synced, replaceConfirmed);
     switch (outcome.result) {
     case TokenSaver::Result::needsReplaceConfirmation: {
-        const QString name = outcome.token->Issuer + QStringLiteral(" (") + outcome.token->Username + u')';
+        const QString name = TokenName::of(*outcome.token).label();
         QPointer<AddTokenView> page(this);
         m_services.alert->showManual(
             tr("Replace Token?"), tr("A token for %1 is already stored.").arg(name),

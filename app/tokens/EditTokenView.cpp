@@ -9,6 +9,7 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
+#include "core/token/TokenName.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/StandardButton.h"
@@ -113,8 +114,10 @@ void EditTokenView::pull()
 {
     const EmptyTokenModel& form = *m_services.form;
     const TokenModelPtr loaded = form.originalModel();
-    m_title->setText(tr("Edit '%1'").arg(loaded ? loaded->Issuer : QStringLiteral("Error")));
-    m_subtitle->setText(QStringLiteral("(") + (loaded ? loaded->Username : QStringLiteral("Error")) + u')');
+    const TokenName name =
+        loaded ? TokenName::of(*loaded) : TokenName{QStringLiteral("Error"), QStringLiteral("Error")};
+    m_title->setText(tr("Edit '%1'").arg(name.title));
+    m_subtitle->setText(name.detail.isEmpty() ? QString() : QStringLiteral("(") + name.detail + u')');
     m_issuer->pull();
     m_username->pull();
     m_advanced->pull();

@@ -1,6 +1,7 @@
 #include "app/tokens/TileRules.h"
 
 #include "core/common/StringExt.h"
+#include "core/token/TokenName.h"
 #include "framework/ui/Palette.h"
 
 #include <QRegularExpression>
@@ -99,7 +100,7 @@ QString qrFileName(const TokenModel* token)
 
 QString tokenName(const TokenModel* token)
 {
-    return token ? StringExt::trimmed(token->Issuer) : QStringLiteral("Token");
+    return token ? TokenName::of(*token).title : QStringLiteral("Token");
 }
 
 } // namespace TileRules

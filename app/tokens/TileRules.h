@@ -42,7 +42,7 @@ struct TileLook
 // The default name of a token's QR file: the issuer made safe as one file name, then "_Token.png".
 [[nodiscard]] QString qrFileName(const TokenModel* token);
 
-// The issuer as menus and buttons name it.
+// The token as menus and buttons name it: the title of its TokenName.
 [[nodiscard]] QString tokenName(const TokenModel* token);
 
 } // namespace TileRules

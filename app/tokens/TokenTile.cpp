@@ -4,6 +4,7 @@
 #include "app/tokens/TokenViewServices.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "core/token/TokenName.h"
 #include "framework/AssignChanged.h"
 #include "framework/ui/Palette.h"
 #include "platform/dispatch/Clock.h"
@@ -57,8 +58,9 @@ QString TokenTile::codeText() const
 void TokenTile::refresh()
 {
     const TokenModelPtr token = m_services.tokenUI->tokenList().value(m_id);
-    const QString issuer = token ? token->Issuer : QStringLiteral("Error");
-    const QString account = token ? token->Username : QStringLiteral("Error");
+    const TokenName shown = token ? TokenName::of(*token) : TokenName{QStringLiteral("Error"), QStringLiteral("Error")};
+    const QString& issuer = shown.title;
+    const QString& account = shown.detail;
     if (m_issuer->text() != issuer)
         m_issuer->setText(issuer);
     if (m_account->text() != account)
@@ -78,8 +80,7 @@ void TokenTile::refresh()
         applyColours();
         update();
     }
-    const QString name = token ? tr("%1, %2").arg(issuer, account) : issuer;
-    setAccessibleName(name);
+    setAccessibleName(token && !account.isEmpty() ? tr("%1, %2").arg(issuer, account) : issuer);
 }
 
 void TokenTile::setSelected(bool selected)

@@ -8,6 +8,7 @@
 #include "core/storage/StorageLog.h"
 #include "core/token/Base32.h"
 #include "core/token/CoreOTP.h"
+#include "core/token/TokenName.h"
 #include "platform/assembly/SharedInstance.h"
 #include "platform/pasteboard/Pasteboard.h"
 
@@ -26,7 +27,7 @@ const QString forbiddenText = QStringLiteral("forbidden");
 
 QString subject(const TokenModel& token)
 {
-    return token.Issuer + QStringLiteral(" (") + token.Username + u')';
+    return TokenName::of(token).label();
 }
 
 // The repair only ever drops a last character that adds no byte: padding, or one beyond a whole byte. A secret the
@@ -345,7 +346,7 @@ bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace)
         setCopiedTokenIssuer(errorText);
         return false;
     }
-    setCopiedTokenIssuer(token->Issuer);
+    setCopiedTokenIssuer(TokenName::of(*token).title);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/Base32.h"
 #include "core/token/CoreOTP.h"
+#include "core/token/TokenName.h"
 #include "framework/AssignChanged.h"
 #include "framework/FrameworkLog.h"
 #include "messages/CorekinProtobuf.h"
@@ -93,10 +94,7 @@ void ImportExportUIModel::install(ImportExportUIModel* model)
 
 QString ImportExportUIModel::tokenLabel(const QString& issuer, const QString& username)
 {
-    // Without an issuer the row would open on a blank and a bracket.
-    if (issuer.isEmpty())
-        return username;
-    return tr("%1 (%2)").arg(issuer, username);
+    return TokenName::of(issuer, username).label();
 }
 
 QString ImportExportUIModel::tokenLabel(const TokenModel& token)

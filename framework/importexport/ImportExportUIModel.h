@@ -59,7 +59,7 @@ public:
     // The one worker thread that runs the readers of dropped files.
     [[nodiscard]] SerialQueue& readers() { return m_readers; }
 
-    // "Issuer (account)", the label of a review row; the account alone without an issuer.
+    // The label of a review row, named as everywhere else (TokenName).
     [[nodiscard]] static QString tokenLabel(const QString& issuer, const QString& username);
     [[nodiscard]] static QString tokenLabel(const TokenModel& token);
 

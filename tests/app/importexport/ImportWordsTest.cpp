@@ -1,5 +1,5 @@
-// What the running application says about an import: a file too large in one unit system, a row without an issuer
-// by its account alone, and an import into a keychain that cannot be opened with the reason.
+// What the running application says about an import: a file too large in one unit system, rows and tiles of tokens
+// without names, and an import into a keychain that cannot be opened with the reason.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
@@ -60,6 +60,49 @@ TEST(ImportWords, ATooLargeFileAndRowsWithoutAnIssuerReadCleanly)
     WAIT_UNTIL(rows<QCheckBox>(QStringLiteral("importCheck")).empty());
     EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
               "hotp demo: Counter-based (HOTP) tokens are not supported.");
+}
+
+// Names missing or made of blanks, as some exports write them: every row, refused or not, and every tile of the
+// imported tokens opens on a word.
+TEST(ImportWords, TokensWithoutNamesAreNamedByAWord)
+{
+    RunningApp running;
+    waitForStart(running);
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    QWidget* area = nullptr;
+    WAIT_UNTIL((area = RunningApp::find(QStringLiteral("importDropArea"))));
+
+    QFile tokens(running.profile().home() + QStringLiteral("/tokens.json"));
+    ASSERT_TRUE(tokens.open(QIODevice::WriteOnly));
+    tokens.write(R"([{"Username":"","Issuer":"","Secret":"NOT-BASE32"},
+                     {"Username":" lead","Issuer":"   ","Secret":"NOT-BASE32"},
+                     {"Username":"","Issuer":"Delta","Secret":"JBSWY3DPEHPK3PXP"},
+                     {"Username":" bo ","Issuer":" Echo ","Secret":"GEZDGNBVGY3TQOJQ"},
+                     {"Username":"  ","Issuer":"","Secret":"MFRGGZDFMZTWQ2LK"}])");
+    tokens.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(tokens.fileName())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+
+    WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
+    EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
+              "Unnamed token: The secret is not valid Base32.\nlead: The secret is not valid Base32.");
+    EXPECT_EQ(rows<QCheckBox>(QStringLiteral("importCheck")), "Delta\nEcho (bo)\nUnnamed token");
+
+    QAbstractButton* importButton = nullptr;
+    WAIT_UNTIL((importButton = RunningApp::button(QStringLiteral("Import tokens"))));
+    importButton->click();
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
+               RunningApp::find(QStringLiteral("tokenTile")));
+    QStringList tiles;
+    for (QWidget* tile : running.mainWindow()->findChildren<QWidget*>(QStringLiteral("tokenTile")))
+        tiles << tile->findChild<QLabel*>(QStringLiteral("tokenIssuer"))->text() + u'|' +
+                     tile->findChild<QLabel*>(QStringLiteral("tokenAccount"))->text();
+    tiles.sort();
+    EXPECT_EQ(tiles.join(u'\n').toStdString(), "Delta|\nEcho|bo\nUnnamed token|");
 }
 
 TEST(ImportWords, AnImportIntoAKeychainThatCannotBeOpenedSaysWhy)

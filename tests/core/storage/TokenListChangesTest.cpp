@@ -53,6 +53,30 @@ TEST_F(TokenListChanges, AddPlacesTheTokenLastReloadsAndAnnouncesWithTheHash)
     expectMessage(sent[0], QStringLiteral("new"), QStringLiteral("Gamma (ga)"), list.listHash());
 }
 
+// Other devices show the message's text as it comes; the copy overlay shows the copied token's name.
+TEST_F(TokenListChanges, ANewTokenIsAnnouncedAndCopiedUnderItsName)
+{
+    const std::tuple<const char*, const char*, const char*, const char*> rows[] = {
+        // issuer, account, message text, overlay text
+        {"Delta", "", "Delta", "Delta"},
+        {" Echo ", "  eo", "Echo (eo)", "Echo"},
+        {"  ", "solo", "solo", "solo"},
+        {"", "", "Unnamed token", "Unnamed token"},
+    };
+    const QStringList secrets{secretC, u"ONSWG4TFOQ======"_s, u"MZXW6YTBOI======"_s, u"NBSWY3DPO5XXE3DE"_s};
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const auto& [issuer, account, text, overlay] = rows[i];
+        SCOPED_TRACE(text);
+        sent.clear();
+        const TokenModelPtr token = makeToken(QString::fromUtf8(issuer), QString::fromUtf8(account), secrets.at(i), 0);
+        list.saveToken(token);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].text, QString::fromUtf8(text));
+        list.copyToken(token->id, false);
+        EXPECT_EQ(list.copiedTokenIssuer(), QString::fromUtf8(overlay));
+    }
+}
+
 TEST_F(TokenListChanges, TheFirstTokenKeepsItsRowIndex)
 {
     TempDevice fresh;
