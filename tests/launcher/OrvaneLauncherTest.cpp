@@ -1,3 +1,5 @@
+#include "tests/support/WaitCeiling.h"
+
 #include <QFile>
 #include <QLocalServer>
 #include <QProcess>
@@ -35,7 +37,7 @@ protected:
     {
         QProcess launcher;
         launcher.start(QStringLiteral(ORVANE_LAUNCHER_PATH), arguments);
-        EXPECT_TRUE(launcher.waitForFinished(30000));
+        EXPECT_TRUE(launcher.waitForFinished(waitCeilingMs));
         return {launcher.exitCode(), QString::fromLocal8Bit(launcher.readAllStandardError())};
     }
     LauncherRun launch() const
@@ -54,7 +56,7 @@ TEST_F(OrvaneLauncherTest, StartsOrvaneOnlyWhileNoInstanceAnswers)
 {
     const LauncherRun first = launch();
     EXPECT_EQ(first.exitCode, 0) << first.log.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 1; }, waitCeilingMs));
 
     // Orvane now runs and listens.
     QLocalServer server;
@@ -75,7 +77,7 @@ TEST_F(OrvaneLauncherTest, ALeftoverSocketFileDoesNotCountAsRunning)
     leftover.close();
     const LauncherRun run = launch();
     EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts() == 1; }, waitCeilingMs));
 }
 
 struct FailureRow

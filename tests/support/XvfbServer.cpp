@@ -32,11 +32,11 @@ bool XvfbServer::start(const QString& screen)
     m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                            QStringLiteral("-fbdir"), m_frameBuffer.path()});
-    if (!m_server->waitForStarted(5000)) {
+    if (!m_server->waitForStarted(waitCeilingMs)) {
         m_error = m_server->errorString();
         return false;
     }
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(waitCeilingMs);
     while (!m_server->canReadLine() && !deadline.hasExpired() && m_server->state() == QProcess::Running)
         m_server->waitForReadyRead(100);
     bool numbered = false;

@@ -2,6 +2,8 @@
 
 // A private X server for tests that need a real display (tray host, global shortcut, clipboard across processes).
 // Tests skip, with a message, when it cannot start.
+#include "tests/support/WaitCeiling.h"
+
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,7 +29,7 @@ public:
 
     // Runs a short helper (xdotool, xwininfo, xclip) against this display; its standard output, or none on failure.
     [[nodiscard]] std::optional<QString> run(const QString& program, const QStringList& arguments,
-                                             int timeoutMs = 10000) const;
+                                             int timeoutMs = waitCeilingMs) const;
 
     // What the screen shows now, as 0xRRGGBB pixels row by row, read from the server's frame buffer. Tools that read
     // windows back through the protocol (xwd with several colour maps in use) can report black where the screen is

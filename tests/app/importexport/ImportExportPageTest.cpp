@@ -21,6 +21,7 @@
 #include "tests/framework/importexport/ImportFixture.h"
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,7 +155,7 @@ TEST_P(DropOnAnotherPage, OpensTheReviewOnTheImportTab)
     const std::unique_ptr<QWidget> start(PageRegistry::standard().build(GetParam(), context, nullptr));
     start->resize(400, 300);
     dropFiles(start.get(), {file(QStringLiteral("tokens.json"), tokensJSON)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.selectedMenu() == sidebarMenuItems::inExport; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.selectedMenu() == sidebarMenuItems::inExport; }, waitCeilingMs));
     EXPECT_TRUE(menu.redirect());
 
     const auto page = makePage();
@@ -187,7 +188,7 @@ TEST_F(ImportExportPage, ADropOnTheImportAreaShowsTheReviewWithItsNotices)
                                 QStringLiteral("&algorithm=MD5")))
                     ->save(odd));
     dropFiles(area, {file(QStringLiteral("tokens.json"), tokensJSON), odd, file(QStringLiteral("notes.pdf"), "%PDF")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return currentImport(*page)->objectName() == u"importReview"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentImport(*page)->objectName() == u"importReview"; }, waitCeilingMs));
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("localKeychainNotice")));
     const auto refused = [&](int row) {
         auto* label = page->findChild<QLabel*>(QStringLiteral("importRefused_%1").arg(row));
@@ -211,7 +212,8 @@ TEST_F(ImportExportPage, TheRedFlashAfterABadFileFadesAfterHalfASecond)
     const auto page = makePage();
     ImportDropController* drop = page->dropController();
     dropFiles(currentImport(*page), {file(QStringLiteral("archive.zip"), "PK")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drop->dropState() == ImportDropController::DropState::failed; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return drop->dropState() == ImportDropController::DropState::failed; }, waitCeilingMs));
     clock.advance(0.4);
     EXPECT_EQ(drop->dropState(), ImportDropController::DropState::failed);
     clock.advance(0.1);
@@ -233,13 +235,13 @@ TEST_F(ImportExportPage, TheExportAsksForTheLoginWhileLocked)
     auto* authorize = page->findChild<QPushButton*>(QStringLiteral("authorizeExportButton"));
     ASSERT_TRUE(authorize);
     QTest::mouseClick(authorize, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !biometric.isChecking(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !biometric.isChecking(); }, waitCeilingMs));
     EXPECT_EQ(page->exportView(), ExportGate::View::locked);
 
     // Return, which the shell keeps from the page and records, asks again; the right password opens the export.
     prompt.password = "right";
     keyCache.announcePress(Keycode::returnKey);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->exportView() == ExportGate::View::choice; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->exportView() == ExportGate::View::choice; }, waitCeilingMs));
     EXPECT_EQ(prompt.reasons.last(), QStringLiteral("export OTP Tokens"));
     QCoreApplication::processEvents();
     screenshot(page.get(), QStringLiteral("export-choice"));

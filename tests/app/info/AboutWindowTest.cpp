@@ -2,6 +2,7 @@
 
 #include "ShownTexts.h"
 #include "app/info/LogoWithVersionView.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -85,7 +86,7 @@ TEST_F(AboutWindowTest, EscapeClosesTheActiveAboutWindowAndGivesTheKeysBack)
 {
     auto w = makeWindow();
     w->present();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), waitCeilingMs));
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(keysRestored, 1);
@@ -102,7 +103,7 @@ TEST_F(AboutWindowTest, EscapeInAnotherWindowLeavesTheAboutWindowOpen)
     main.setObjectName(QStringLiteral("mainWindow"));
     main.show();
     main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main, waitCeilingMs));
     QTest::keyClick(&main, Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(keysRestored, 0);
@@ -112,7 +113,7 @@ TEST_F(AboutWindowTest, OtherKeysDoNotClose)
 {
     auto w = makeWindow();
     w->present();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), waitCeilingMs));
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Q})
         QTest::keyClick(w.get(), key);
     EXPECT_TRUE(w->isVisible());

@@ -1,5 +1,6 @@
 // The keychain mover on two real keychain files: loading, duplicates, moves each way, refusals, the change message.
 #include "tests/app/migration/MoverFixture.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QFile>
 #include <QSet>
@@ -330,7 +331,7 @@ TEST_F(KeychainMoverTest, BuiltOnAnotherThreadItPublishesItsFirstListsOnTheGuiTh
     std::unique_ptr<KeychainMigrator> built;
     QThread* const startup = QThread::create([&] { built = std::make_unique<KeychainMigrator>(moverParts()); });
     startup->start();
-    ASSERT_TRUE(startup->wait(5000));
+    ASSERT_TRUE(startup->wait(waitCeilingMs));
     delete startup;
     ASSERT_TRUE(built);
     EXPECT_EQ(built->thread(), QThread::currentThread());
@@ -340,7 +341,7 @@ TEST_F(KeychainMoverTest, BuiltOnAnotherThreadItPublishesItsFirstListsOnTheGuiTh
         built.get(), &KeychainMigrator::listsChanged, built.get(), [&] { publishedOn = QThread::currentThread(); },
         Qt::DirectConnection);
     QSignalSpy loaded(built.get(), &KeychainMigrator::tokensLoadedChanged);
-    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(loaded.wait(waitCeilingMs));
     EXPECT_EQ(publishedOn, QThread::currentThread());
     EXPECT_EQ(issuers(built->cloudTokensMigration()), QStringList{u"One"_s});
 }

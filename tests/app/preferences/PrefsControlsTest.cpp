@@ -5,6 +5,7 @@
 #include "framework/preferences/PreferenceKey.h"
 #include "framework/ui/InputField.h"
 #include "framework/ui/RadioButton.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -199,9 +200,9 @@ TEST_F(PrefsControls, PageButtonsSwitchUnlessVetoed)
     EXPECT_EQ(prefs->selectedMenu(), prefsSwitcher::security);
     EXPECT_TRUE(security->isSelected());
     EXPECT_EQ(find<QLabel>(QStringLiteral("prefsTitle"))->text(), QStringLiteral("Security"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return view->currentPage() && view->currentPage()->objectName() == QStringLiteral("prefsSecurityView");
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->currentPage() && view->currentPage()->objectName() == QStringLiteral("prefsSecurityView"); },
+        waitCeilingMs));
 
     // Keyboard reaches the buttons too.
     blocker.setBlockingFunction({});

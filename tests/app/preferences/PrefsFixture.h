@@ -15,6 +15,7 @@
 #include "platform/events/NotificationCenter.h"
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -113,7 +114,7 @@ struct PrefsFixture
         }
         window->show();
         // Laid out, so clicks land where the controls are.
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), waitCeilingMs))
             ADD_FAILURE() << "the preferences window never came up";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return *view;

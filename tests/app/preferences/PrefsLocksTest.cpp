@@ -4,6 +4,7 @@
 #include "app/shell/KeyMonitor.h"
 #include "app/shell/KeyboardEvent.h"
 #include "framework/preferences/PreferenceKey.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +42,7 @@ TEST_P(LockOff, NeedsTheOwnersLogin)
         prompt.script = {QByteArray(*row.password), QByteArray(*row.password), QByteArray(*row.password)};
     LockSwitch::request(*prefs, login, row.lock, false);
     ASSERT_EQ(prompt.reasons, QStringList{LockSwitch::reason(row.lock)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }, waitCeilingMs));
     EXPECT_EQ(LockSwitch::isOn(*prefs, row.lock), !row.offAfterwards);
     EXPECT_EQ(stored(key), !row.offAfterwards);
 }
@@ -69,13 +70,13 @@ TEST_F(PrefsLocks, ExportCheckboxStaysTickedUntilTheLoginSucceeds)
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); // cancelled: empty script
     EXPECT_TRUE(box->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }, waitCeilingMs));
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(prefs->protectExport());
 
     prompt.script = {QByteArray("right")};
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isChecked(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isChecked(); }, waitCeilingMs));
     EXPECT_FALSE(prefs->protectExport());
     EXPECT_EQ(prompt.reasons.size(), 2);
 
@@ -96,7 +97,7 @@ TEST_F(PrefsLocks, LockedWindowShowsTheLockScreenAndNoPage)
     EXPECT_EQ(view->currentPage(), nullptr);
     ASSERT_NE(view->lockScreen(), nullptr);
     EXPECT_TRUE(view->lockScreen()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChildren<PrefsCheckbox*>().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChildren<PrefsCheckbox*>().isEmpty(); }, waitCeilingMs));
 
     // Closed and opened again, still no page.
     window->close();
@@ -109,8 +110,8 @@ TEST_F(PrefsLocks, LockedWindowShowsTheLockScreenAndNoPage)
     prompt.script = {QByteArray("right")};
     QTest::mouseClick(find<QWidget>(QStringLiteral("authenticateButton")), Qt::LeftButton);
     EXPECT_EQ(prompt.reasons.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage() != nullptr; }, waitCeilingMs));
     // A new run starts on the first page.
     EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("prefsGeneralView"));
     EXPECT_FALSE(view->lockScreen() && view->lockScreen()->isVisible());
@@ -157,13 +158,13 @@ TEST_F(PrefsWindow, EscapeClosesTheKeyWindowAndGivesTheMainPageItsKeysBack)
     window->show();
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, waitCeilingMs));
     QTest::keyClick(&other, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(mainKeysRestored, 0);
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), waitCeilingMs));
     QTest::keyClick(window.get(), Qt::Key_A);
     EXPECT_TRUE(window->isVisible());
     // The key filter now holds this window's own list.

@@ -8,6 +8,7 @@
 #include "app/shell/Globals.h"
 #include "framework/preferences/PreferenceKey.h"
 #include "framework/ui/InputField.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
 #include <QKeySequenceEdit>
@@ -33,7 +34,8 @@ TEST_F(PrefsPages, ChangedNameReachesTheCoreLibraryWhenThePageGoes)
     EXPECT_TRUE(coreDeviceNames.isEmpty());
 
     prefs->setSelectedMenu(prefsSwitcher::messages);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<InputField>(QStringLiteral("displayNameField")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<InputField>(QStringLiteral("displayNameField")) != nullptr; },
+                                waitCeilingMs));
     nameEdit()->selectAll();
     QTest::keyClicks(nameEdit(), QStringLiteral("Desk"));
     EXPECT_TRUE(prefs->deviceNameChange());
@@ -144,7 +146,7 @@ TEST_F(PrefsPages, RecorderStoresAGrabbedShortcutAndReportsATakenOne)
 
     recorder->setFocus();
     QTest::keyClick(recorder, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grabs.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grabs.isEmpty(); }, waitCeilingMs));
     const QKeySequence wanted(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
     EXPECT_EQ(grabs, QList<QKeySequence>{wanted});
     EXPECT_EQ(ShortcutRecorder::stored(defaults), wanted);
@@ -153,7 +155,7 @@ TEST_F(PrefsPages, RecorderStoresAGrabbedShortcutAndReportsATakenOne)
     grabResult = GlobalHotkey::Result::taken;
     recorder->clear();
     QTest::keyClick(recorder, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grabs.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grabs.size() == 2; }, waitCeilingMs));
     EXPECT_EQ(ShortcutRecorder::stored(defaults), wanted);
     EXPECT_EQ(recorder->keySequence(), wanted);
     auto* message = find<QLabel>(QStringLiteral("shortcutMessage"));

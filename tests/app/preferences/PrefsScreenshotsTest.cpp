@@ -4,6 +4,7 @@
 #include "app/preferences/PrefsContent.h"
 #include "framework/ui/Palette.h"
 #include "tests/support/ClippedTexts.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QDir>
 #include <QTest>
@@ -28,8 +29,8 @@ TEST_P(PrefsScreenshots, EveryPageFitsTheWindowWhole)
     for (int raw = 0; raw <= 5; ++raw) {
         SCOPED_TRACE(raw);
         prefs->setSelectedMenu(static_cast<prefsSwitcher>(raw));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage() != nullptr; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->sizeHint(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage() != nullptr; }, waitCeilingMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->sizeHint(); }, waitCeilingMs));
         EXPECT_EQ(window->width(), 690);
         heights.insert(window->height());
         auto* content = qobject_cast<PrefsContent*>(view->currentPage());

@@ -41,14 +41,18 @@ TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &drop);
 
-    // Each alert is answered in turn; the next one follows.
+    // Each alert is answered in turn; the next one follows, and none after the second.
     QStringList titles;
     QDialog* alert = nullptr;
-    while (QTest::qWaitFor([&] { return (alert = RunningApp::shownAlert()) != nullptr; }, 3000)) {
+    const auto alertWithin = [&](int ms) {
+        return QTest::qWaitFor([&] { return (alert = RunningApp::shownAlert()) != nullptr; }, ms);
+    };
+    while (titles.size() < 2 && alertWithin(waitCeilingMs)) {
         titles << alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
         alert->reject();
         WAIT_UNTIL(RunningApp::shownAlert() != alert);
     }
+    EXPECT_FALSE(alertWithin(3000)) << "a third alert";
     EXPECT_EQ(titles, QStringList(2, *errorDescription(AppErrors::JSONDecodeError))) << titles.join(u'|').toStdString();
 }
 

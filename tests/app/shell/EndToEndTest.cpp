@@ -129,7 +129,7 @@ TEST_F(WithoutATray, TheDropDownTakesTheMainWindowsPlaceAndOnlyClosingTheWindowQ
     EXPECT_EQ(startAgain({}), 0);
     ASSERT_TRUE(waitFor([this] { return mainWindowShown(); }));
     ASSERT_TRUE(key(QStringLiteral("alt+F4")));
-    EXPECT_TRUE(app.waitForFinished(waitMs)) << appLog().toStdString();
+    EXPECT_TRUE(app.waitForFinished(waitCeilingMs)) << appLog().toStdString();
 }
 
 } // namespace

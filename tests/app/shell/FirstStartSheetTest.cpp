@@ -29,7 +29,7 @@ void startWindowManager(QProcess& windowManager, const XvfbServer& server, const
 {
     windowManager.setProcessEnvironment(env);
     windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+    ASSERT_TRUE(windowManager.waitForStarted(waitCeilingMs)) << "openbox is installed by scripts/setup";
     ASSERT_TRUE(waitFor([&server] {
         const auto out =
             server.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
@@ -48,7 +48,7 @@ TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
     app.setProcessEnvironment(env);
     app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
     app.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
 
     QFile log(profile.filePath(QStringLiteral("orvane.log")));
     const auto logText = [&log] {
@@ -135,7 +135,7 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
     app.start(QStringLiteral(ORVANE_BIN),
               {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device")),
                QStringLiteral("otpauth://totp/Smoke:alice?secret=JBSWY3DPEHPK3PXP&issuer=Smoke")});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
     QFile log(profile.filePath(QStringLiteral("orvane.log")));
     const auto logText = [&log] {
         log.close();
@@ -169,7 +169,7 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
     ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
         << logText().toStdString();
     const QString signIn = visible(QStringLiteral("^Cloud account$")).value(0);
-    EXPECT_TRUE(waitFor([&] { return blackShareOnScreen(server, signIn).value_or(1.0) < 0.2; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return blackShareOnScreen(server, signIn).value_or(1.0) < 0.2; }))
         << "the sign-in sheet is not painted: " << blackShareOnScreen(server, signIn).value_or(-1.0) << " black";
     EXPECT_TRUE(visible(QStringLiteral("^Welcome to Orvane$")).isEmpty()) << "the first-run sheet is still up";
 
@@ -280,7 +280,7 @@ TEST_P(SignInSheetQuit, TheFocusedQuitButtonEndsTheProgram)
     app.setProcessEnvironment(env);
     app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
     app.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
     QString sheet;
     ASSERT_TRUE(waitFor([&] {
         const auto out =
@@ -296,7 +296,7 @@ TEST_P(SignInSheetQuit, TheFocusedQuitButtonEndsTheProgram)
                            {QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("alt+F4"),
                             QStringLiteral("shift+Tab"), QString::fromLatin1(GetParam())}));
 
-    EXPECT_TRUE(app.waitForFinished(waitMs)) << "still running after the quit button";
+    EXPECT_TRUE(app.waitForFinished(waitCeilingMs)) << "still running after the quit button";
     QFile stored(profile.filePath(QStringLiteral("device/defaults.json")));
     EXPECT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains(R"("iCloudEnabled": true)")) << "the keychain was switched on the way out";

@@ -131,7 +131,7 @@ protected:
                         copied = clipboard();
                         return copied && copied != QStringLiteral("nothing yet");
                     },
-                    3000))
+                    waitCeilingMs))
                 continue;
             return isCodeOf(token, copied) && waitFor([this] { return !dropDownShown(); });
         }

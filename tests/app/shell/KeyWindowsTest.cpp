@@ -52,7 +52,7 @@ QJsonObject locked()
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, waitCeilingMs);
 }
 
 // The start-up lands on its first page, whose keys the shell then keeps.

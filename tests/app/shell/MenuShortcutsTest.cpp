@@ -60,7 +60,7 @@ bool quitsOnPress(QWidget* window, QKeyCombination keys)
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    giveUp.start(5000);
+    giveUp.start(waitCeilingMs);
     return QCoreApplication::exec() == 0;
 }
 

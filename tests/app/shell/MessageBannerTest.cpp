@@ -64,13 +64,14 @@ TEST(MessageBanner, AChangeOnAnotherDeviceOfTheAccountShowsOverThePage)
 {
     RunningApp app({onTheCloud(), true});
     // The start-up page has joined the account's messages when it moves on.
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading; },
+                                waitCeilingMs));
     OtherDevice laptop(app.profile());
     laptop.addToken(QStringLiteral("Bank"), QStringLiteral("carol"), QStringLiteral("JBSWY3DPEHPK3PXQ"));
 
     // Pushed, merged for a quiet spell, then announced once this device's list has caught up.
-    ASSERT_TRUE(QTest::qWaitFor([] { return banner() != nullptr; }, 40000)) << "no banner for the laptop's change";
+    ASSERT_TRUE(QTest::qWaitFor([] { return banner() != nullptr; }, 15000 + waitCeilingMs))
+        << "no banner for the laptop's change";
     EXPECT_EQ(banner()->deviceName(), QStringLiteral("Laptop"));
     EXPECT_EQ(banner()->text(), QStringLiteral("Added Bank (carol)"));
     EXPECT_EQ(banner()->symbol(), QStringLiteral("display"));
@@ -148,7 +149,7 @@ TEST(MessageBanner, TheTestNotificationShowsForThreeSecondsEvenWhenNotifications
     EXPECT_TRUE(app.mainWindow()->isVisible());
     EXPECT_EQ(banner()->deviceName(), QStringLiteral("Office PC"));
     EXPECT_EQ(banner()->text(), QStringLiteral("Reordered the list"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return banner() == nullptr; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return banner() == nullptr; }, waitCeilingMs));
     EXPECT_GE(shown.elapsed(), 3000);
     EXPECT_LT(shown.elapsed(), 6000) << "the preview's own three seconds, not a received message's six";
 }

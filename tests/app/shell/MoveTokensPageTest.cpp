@@ -122,7 +122,8 @@ TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
     WAIT_UNTIL((confirm = RunningApp::shownAlert()));
     confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop.queue().message.has_value(); }, 10000)) << "nothing announced";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop.queue().message.has_value(); }, waitCeilingMs))
+        << "nothing announced";
     const CKMessage message = *laptop.queue().message;
     EXPECT_EQ(message.type, messageTypes::drop);
     EXPECT_EQ(message.senderID(), Corekin::shared().appUUID);

@@ -15,6 +15,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/keychain/Keychain.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ public:
         m_root.configure(QStringLiteral("B0000000-0000-4000-8000-00000000000B"), QStringLiteral("Laptop"), true);
         m_list.setChangeMessageSender(m_transport.changeMessageSender());
         m_transport.registerForRemoteNotifications(m_container, QStringLiteral("laptop"));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return m_connection.accountStatus().has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_connection.accountStatus().has_value(); }, waitCeilingMs));
         m_transport.setUp();
         m_list.loadTokens();
     }

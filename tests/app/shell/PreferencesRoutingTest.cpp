@@ -30,7 +30,7 @@ DropDownWindow* shownDropDown(RunningApp& app)
 {
     app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
     DropDownWindow* dropDown = app.delegate().dropDownWindow();
-    EXPECT_TRUE(dropDown && QTest::qWaitFor([dropDown] { return dropDown->isVisible(); }, 5000));
+    EXPECT_TRUE(dropDown && QTest::qWaitFor([dropDown] { return dropDown->isVisible(); }, waitCeilingMs));
     return dropDown;
 }
 

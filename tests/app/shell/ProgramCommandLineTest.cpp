@@ -1,6 +1,8 @@
 // The real program's command line: usage, version and refusals print without a display and start nothing; an
 // unknown option or a profile folder that cannot be had is refused with status 2 and never reaches a running Orvane,
 // while a missing profile folder is made and run on. A start whose error output nobody reads any more keeps running.
+#include "tests/support/WaitCeiling.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -120,7 +122,7 @@ TEST_F(ProgramCommandLine, AMissingProfileFolderIsMadeAndRunOn)
     orvane.setProcessEnvironment(environment(u"offscreen"_s));
     orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     orvane.start(QStringLiteral(ORVANE_BIN), {u"--profile"_s, folder});
-    ASSERT_TRUE(orvane.waitForStarted(10000));
+    ASSERT_TRUE(orvane.waitForStarted(waitCeilingMs));
     // The profile's own socket answers once Orvane takes requests on that profile.
     const auto answers = [&folder] {
         QLocalSocket socket;
@@ -154,7 +156,7 @@ TEST_F(ProgramCommandLine, AStartWhoseErrorOutputIsNoLongerReadKeepsRunning)
     orvane.setChildProcessModifier([errorOutput] { ::dup2(errorOutput, STDERR_FILENO); });
     orvane.start(QStringLiteral(ORVANE_BIN), {});
     ::close(errorOutput);
-    ASSERT_TRUE(orvane.waitForStarted(10000));
+    ASSERT_TRUE(orvane.waitForStarted(waitCeilingMs));
 
     const QString socketPath = runtime.filePath(u"orvane.socket"_s);
     const auto answers = [&socketPath] {
@@ -170,10 +172,10 @@ TEST_F(ProgramCommandLine, AStartWhoseErrorOutputIsNoLongerReadKeepsRunning)
     {
         QLocalSocket socket;
         socket.connectToServer(socketPath);
-        ASSERT_TRUE(socket.waitForConnected(5000));
+        ASSERT_TRUE(socket.waitForConnected(waitCeilingMs));
         socket.write("not a request\n");
         socket.flush();
-        EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(10000));
+        EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(waitCeilingMs));
     }
     EXPECT_TRUE(answers()) << "Orvane ended after logging a warning";
     orvane.terminate();

@@ -3,6 +3,7 @@
 // The real `orvane` binary on a throw-away profile under a private X server with a tray host, driven as a user
 // drives it: real key presses through xdotool, the clipboard read back through xclip. Tests skip, with a message,
 // only when no X server can start.
+#include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QDeadlineTimer>
@@ -16,9 +17,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-constexpr int waitMs = 20000;
-
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = waitMs)
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = waitCeilingMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
@@ -63,7 +62,7 @@ protected:
         // user's desktop.
         windowManager.setProcessEnvironment(env);
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+        ASSERT_TRUE(windowManager.waitForStarted(waitCeilingMs)) << "openbox is installed by scripts/setup";
         ASSERT_TRUE(waitFor([this] {
             const auto out = server.run(QStringLiteral("xprop"),
                                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
@@ -78,7 +77,7 @@ protected:
                       QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
                       QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--transparent"),
                       QStringLiteral("false")});
-        ASSERT_TRUE(trayer.waitForStarted(5000)) << "trayer is installed by scripts/setup";
+        ASSERT_TRUE(trayer.waitForStarted(waitCeilingMs)) << "trayer is installed by scripts/setup";
         ASSERT_TRUE(waitFor([this] {
             return !windows({QStringLiteral("--class"), QStringLiteral("trayer")}).isEmpty();
         })) << "the tray host did not come up";
@@ -106,7 +105,7 @@ protected:
         app.setProcessEnvironment(env);
         app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
         app.start(QStringLiteral(ORVANE_BIN), arguments);
-        ASSERT_TRUE(app.waitForStarted(5000));
+        ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
     }
 
     // Runs `orvane` once more, as a later start does; its exit code.
@@ -115,7 +114,7 @@ protected:
         QProcess second;
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(ORVANE_BIN), arguments);
-        if (!second.waitForFinished(waitMs))
+        if (!second.waitForFinished(waitCeilingMs))
             return -1;
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }

@@ -77,7 +77,7 @@ protected:
         delegate->applicationDidFinishLaunching(true);
         window = delegate->mainWindow();
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, waitCeilingMs));
         window->activateWindow();
         g_field->setFocus();
     }
@@ -169,7 +169,7 @@ TEST_F(ShellWindows, DialogsAndMenusAnswerTheirOwnKeys)
     QAction* second = menu.addAction(QStringLiteral("Second"));
     QSignalSpy chosen(second, &QAction::triggered);
     menu.popup(window->geometry().center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, waitCeilingMs));
     menu.setActiveAction(first);
     QTest::keyClick(&menu, Qt::Key_Down);
     QTest::keyClick(&menu, Qt::Key_Return);
@@ -190,7 +190,7 @@ TEST_F(ShellWindows, TheDropDownOpensAndClosesThroughOnePath)
     EXPECT_TRUE(fixture.timer.isRunning());
     EXPECT_TRUE(fixture.keyboard.blockedKeys().isEmpty()) << "the main window left open keeps its own keys";
 
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown, waitCeilingMs));
     QTest::keyClick(dropDown, Qt::Key_Escape);
     EXPECT_FALSE(dropDown->isVisible());
     EXPECT_FALSE(fixture.timer.isRunning());
@@ -267,9 +267,9 @@ TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
     EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("lockScreen")), nullptr);
 
     // Return reaches the check although the key filter keeps it from the lock screen's button.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, waitCeilingMs));
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->lockScreenShown(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->lockScreenShown(); }, waitCeilingMs));
     EXPECT_EQ(fixture.owner.requests, 1);
     EXPECT_TRUE(newToken->isEnabled());
     EXPECT_TRUE(window->isVisible()) << "logging in never closes the main window";
@@ -290,7 +290,7 @@ TEST_F(ShellWindows, TheAboutCommandKeepsOneWindowThatEscapeCloses)
     EXPECT_EQ(windows, 1);
 
     // The key filter keeps Escape from the window; it still closes it and gives the page its keys back.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown, waitCeilingMs));
     QTest::keyClick(shown, Qt::Key_Escape);
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>{Keycode::upArrow});
@@ -307,7 +307,7 @@ TEST_F(ShellWindows, OpenedUrlsReachTheImportPageAndTheViewerOnlyShowsTheWindow)
 
     const QString url = QStringLiteral("otpauth://totp/ACME:jo?secret=JBSWY3DPEHPK3PXP");
     delegate->handleRequest(LaunchRequest{false, {url}});
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !imported.isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !imported.isEmpty(); }, waitCeilingMs));
     EXPECT_EQ(imported, QStringList{url});
     ASSERT_FALSE(fixture.navigator.pages.isEmpty());
     EXPECT_EQ(fixture.navigator.pages.last(), ShellPage::inExport);

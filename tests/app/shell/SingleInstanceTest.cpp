@@ -1,6 +1,8 @@
 // The single-instance socket: a later start hands over its request; a stale socket does not block the next start.
 #include "app/shell/SingleInstance.h"
 
+#include "tests/support/WaitCeiling.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -91,11 +93,11 @@ TEST_F(SingleInstanceTest, AMalformedMessageIsDroppedWithoutAnAnswer)
     QSignalSpy received(&instance, &SingleInstance::requestReceived);
     QLocalSocket client;
     client.connectToServer(path);
-    ASSERT_TRUE(client.waitForConnected(2000));
+    ASSERT_TRUE(client.waitForConnected(waitCeilingMs));
     client.write("not json\n");
     client.flush();
     QSignalSpy gone(&client, &QLocalSocket::disconnected);
-    EXPECT_TRUE(gone.wait(3000));
+    EXPECT_TRUE(gone.wait(waitCeilingMs));
     EXPECT_EQ(client.readAll(), QByteArray());
     EXPECT_EQ(received.count(), 0);
 }

@@ -203,8 +203,9 @@ TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
     expectReadable("tokens, one selected");
 
     // The code turns to the grace colour for a few seconds of each period: wait for the next such stretch.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return shownIn(QStringLiteral("tokenCode"), Palette::color(u"grace.token", theme)); }, 32000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shownIn(QStringLiteral("tokenCode"), Palette::color(u"grace.token", theme)); },
+                        30000 + waitCeilingMs));
     expectReadable("tokens, codes in grace");
 
     m_app->delegate().showAboutWindow();

@@ -18,7 +18,7 @@ protected:
     {
         rival.setProcessEnvironment(env);
         rival.start(QStringLiteral(HOTKEY_PROBE), {QStringLiteral("Shift+Alt+Ctrl+O")});
-        ASSERT_TRUE(rival.waitForStarted(5000));
+        ASSERT_TRUE(rival.waitForStarted(waitCeilingMs));
         ASSERT_TRUE(waitFor([this] { return rival.canReadLine() || rival.waitForReadyRead(100); }));
         ASSERT_EQ(rival.readLine().trimmed(), QByteArray("registered"));
     }

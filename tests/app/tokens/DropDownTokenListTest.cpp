@@ -49,7 +49,7 @@ protected:
     {
         window->show();
         QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), waitCeilingMs));
     }
 
     TokenModelPtr a, b;
@@ -112,7 +112,7 @@ TEST_F(DropDownTokenListTest, AHiddenDropDownLeavesReturnToTheWindowWithFocus)
     auto main = std::make_unique<QWidget>();
     main->show();
     QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), waitCeilingMs));
     pasteboard.setSecretString(QStringLiteral("kept"));
     list.selectToken(a->id);
     QTest::keyClick(main.get(), Qt::Key_Return);

@@ -39,7 +39,7 @@ protected:
         window.resize(460, 560);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, waitCeilingMs));
     }
 
     void open(const QString& name)

@@ -25,7 +25,7 @@ void showActive(QWidget* page)
 {
     page->show();
     QApplication::setActiveWindow(page);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(page, waitCeilingMs));
 }
 
 class TokenFormsTest : public TokenViewFixture

@@ -46,7 +46,7 @@ protected:
     {
         mainWindow->show();
         QApplication::setActiveWindow(mainWindow.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get(), waitCeilingMs));
     }
 
     // A text field in the main window with the keyboard, as when the user is typing there.
@@ -56,7 +56,7 @@ protected:
         mainWindow->layout()->addWidget(field);
         field->show();
         field->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, waitCeilingMs))
             << "the text field never took the keyboard";
         return field;
     }
@@ -164,7 +164,7 @@ TEST_F(TokenListViewTest, KeysForAnotherWindowAreNotTheDropDownsList)
         makeDropDown()->show();
         dropDownShown = true;
         QApplication::setActiveWindow(dropDown.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown.get(), waitCeilingMs));
         QDialog other;
         other.setModal(std::string_view(row.window) == "modal dialog");
         QWidget* target = mainWindow.get();
@@ -414,7 +414,7 @@ TEST_F(CountdownBarTest, AnimatesOnlyWithTheSettingAndGrowsFromWidthZero)
     bar->setMaximumWidth(0);
     timer.start();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs));
     EXPECT_EQ(bar->barWidth(), CountdownBarRules::minimumWidth);
 
     bar->setMaximumWidth(QWIDGETSIZE_MAX);

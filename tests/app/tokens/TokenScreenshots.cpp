@@ -9,6 +9,7 @@
 #include "app/tokens/TokenListView.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ protected:
         QApplication::setPalette(Palette::qpalette(dark ? Theme::dark : Theme::light));
         widget.show();
         QApplication::setActiveWindow(&widget);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget, waitCeilingMs));
         QCoreApplication::processEvents();
         QDir().mkpath(QStringLiteral("screenshots"));
         widget.grab().save(

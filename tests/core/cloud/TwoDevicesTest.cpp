@@ -13,6 +13,7 @@
 #include "tests/platform/cloud/CloudTestSupport.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -213,7 +214,7 @@ TEST(TwoProcessesTest, DeviceB)
     std::cout << "READY" << std::endl;
     const int expected = qEnvironmentVariableIntValue("ORVANE_TEST_MESSAGES");
     for (int n = 0; n < expected; ++n) {
-        ASSERT_TRUE(waitUntil([&] { return b.queue.message.has_value(); }, 30000)) << "message " << n;
+        ASSERT_TRUE(waitUntil([&] { return b.queue.message.has_value(); })) << "message " << n;
         for (int i = 0; i < 40 && int(banners.size()) == n; ++i) {
             queueClock.advance(0.5);
             drainMainQueue();
@@ -252,13 +253,11 @@ TEST(TwoProcessesTest, DeviceA)
             lines << QString::fromUtf8(deviceB.readLine()).trimmed();
     };
     auto waitForLine = [&](const QString& line) {
-        return waitUntil(
-                   [&] {
-                       deviceB.waitForReadyRead(10);
-                       readLines();
-                       return lines.contains(line) || deviceB.state() == QProcess::NotRunning;
-                   },
-                   30000) &&
+        return waitUntil([&] {
+                   deviceB.waitForReadyRead(10);
+                   readLines();
+                   return lines.contains(line) || deviceB.state() == QProcess::NotRunning;
+               }) &&
                lines.contains(line);
     };
     ASSERT_TRUE(waitForLine(QStringLiteral("READY"))) << lines.join(u'\n').toStdString();
@@ -282,7 +281,7 @@ TEST(TwoProcessesTest, DeviceA)
         EXPECT_TRUE(waitForLine(QStringLiteral("BANNER ") + expected.at(int(i)) + QStringLiteral(" MATCHED")))
             << lines.join(u'\n').toStdString();
     }
-    ASSERT_TRUE(deviceB.waitForFinished(30000));
+    ASSERT_TRUE(deviceB.waitForFinished(waitCeilingMs));
     EXPECT_EQ(deviceB.exitCode(), 0) << lines.join(u'\n').toStdString();
 }
 

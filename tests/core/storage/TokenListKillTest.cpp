@@ -8,6 +8,7 @@
 #include "platform/dispatch/Clock.h"
 #include "tests/support/FakePasteboard.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -182,7 +183,7 @@ TEST(TokenListKill, EveryTokenSurvivesAKillAtAnyMoment)
             }
         };
         while (announced < killAfter && !failed) {
-            if (!child.canReadLine() && !child.waitForReadyRead(10000))
+            if (!child.canReadLine() && !child.waitForReadyRead(waitCeilingMs))
                 break;
             while (child.canReadLine())
                 take(child.readLine());

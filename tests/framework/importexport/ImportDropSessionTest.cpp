@@ -9,6 +9,7 @@
 #include "framework/importexport/QRImage.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "tests/messages/MigrationPayloads.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,7 +54,7 @@ protected:
     {
         ImportDropSession::start(*model, readers, paths,
                                  {[this] { ++failures; }, [this](bool review) { finishes.append(review); }});
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !finishes.isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !finishes.isEmpty(); }, waitCeilingMs));
         // Anything else queued for the main thread by now (a second finish, late failures) arrives too.
         readers.sync([] {});
         QCoreApplication::processEvents();

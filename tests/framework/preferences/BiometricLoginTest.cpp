@@ -6,6 +6,7 @@
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -111,7 +112,7 @@ TEST_F(BiometricLoginTest, ASuccessfulCheckLogsInThenAnnouncesIt)
     login.authenticate(QStringLiteral("access the application"), [&] { completed = true; });
     EXPECT_EQ(prompt.reasons, QStringList{QStringLiteral("access the application")});
     EXPECT_TRUE(login.isChecking());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
     EXPECT_EQ(loggedIn.count(), 1);
     EXPECT_TRUE(completed);
     EXPECT_FALSE(login.isChecking());
@@ -130,7 +131,7 @@ TEST_F(BiometricLoginTest, LoggedInAlreadyNeitherAsksNorPosts)
 {
     prompt.script = {QByteArray("right")};
     login.authenticate(QStringLiteral("access the application"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
     clock.advance(1);
     bool completed = false;
     login.authenticate(QStringLiteral("export OTP Tokens"), [&] { completed = true; });
@@ -162,7 +163,7 @@ TEST_P(BiometricLoginFailures, NeverLogIn)
     prompt.script.assign(row.answers.begin(), row.answers.end());
     bool completed = false;
     login.authenticate(QStringLiteral("access the application"), [&] { completed = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failures > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, waitCeilingMs));
     clock.advance(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(failures, 1);
@@ -185,7 +186,7 @@ TEST_F(BiometricLoginTest, AWrongPasswordAsksAgainWithTheReason)
 {
     prompt.script = {QByteArray("wrong"), QByteArray("right")};
     login.authenticate(QStringLiteral("export OTP Tokens"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
     ASSERT_EQ(prompt.reasons.size(), 2);
     EXPECT_EQ(prompt.reasons.at(1), QStringLiteral("export OTP Tokens"));
     EXPECT_TRUE(prompt.problems.at(0).isEmpty());
@@ -200,14 +201,14 @@ TEST_F(BiometricLoginTest, RequestsDuringACheckJoinIt)
     prompt.script = {QByteArray("right")};
     int completions = 0;
     login.authenticate(QStringLiteral("access the application"), [&] { ++completions; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return authenticator.threads().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return authenticator.threads().size() == 1; }, waitCeilingMs));
     // The GUI thread is free while the check waits; a second request changes nothing.
     login.authenticate(QStringLiteral("access the application"), [&] { ++completions; });
     QCoreApplication::processEvents();
     EXPECT_EQ(prompt.reasons.size(), 1);
     EXPECT_TRUE(login.isChecking());
     authenticator.hold(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(authenticator.threads().size(), 1u);
 }
@@ -216,7 +217,7 @@ TEST_F(BiometricLoginTest, LogoutLocksUntilTheNextCheck)
 {
     prompt.script = {QByteArray("right"), QByteArray("right")};
     login.authenticate(QStringLiteral("access the application"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
     QSignalSpy loggedIn(&login, &BiometricLogin::isLoggedInChanged);
     login.logout();
     login.logout();
@@ -224,7 +225,7 @@ TEST_F(BiometricLoginTest, LogoutLocksUntilTheNextCheck)
     EXPECT_FALSE(login.isLoggedIn());
     login.authenticate(QStringLiteral("export OTP Tokens"));
     EXPECT_EQ(prompt.reasons.size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
 }
 
 // The whole road with the real PAM library and a private service.
@@ -241,7 +242,7 @@ TEST(BiometricLoginWithPam, APermittingServiceLogsIn)
     FakeClock clock;
     BiometricLogin login(authenticator, prompt, NotificationCenter::instance(), clock);
     login.authenticate(QStringLiteral("access the application"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
 }
 
 struct StackRow
@@ -279,7 +280,7 @@ TEST_P(BiometricLoginStacks, SayWhyOnlyWhenTheCheckCannotRun)
                      [&](const QString& problem) { events << problem; });
 
     login.authenticate(QStringLiteral("access the application"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty() && !login.isChecking(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty() && !login.isChecking(); }, waitCeilingMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(prompt.reasons.size(), row.questions);
     ASSERT_EQ(events.size(), row.problem ? 2 : 1) << events.join(u'|').toStdString();

@@ -9,6 +9,7 @@
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,13 +94,13 @@ TEST_F(LockScreenTest, TheButtonAsksForThePasswordAndUnlocks)
               QStringLiteral("Orvane is trying to access the application."));
     EXPECT_FALSE(button->isEnabled()); // one check at a time
     type(QStringLiteral("wrong"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return dialog() && dialog()->findChild<QLabel*>(QStringLiteral("problemLabel"))->isVisibleTo(dialog());
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialog() && dialog()->findChild<QLabel*>(QStringLiteral("problemLabel"))->isVisibleTo(dialog()); },
+        waitCeilingMs));
     EXPECT_FALSE(login.isLoggedIn());
     type(QStringLiteral("right"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }, waitCeilingMs));
     EXPECT_TRUE(button->isEnabled());
 }
 
@@ -109,7 +110,7 @@ TEST_F(LockScreenTest, EscapeInThePromptCancelsAndStaysLocked)
     QTest::keyClick(&screen, Qt::Key_Return);
     ASSERT_NE(dialog(), nullptr);
     QTest::keyClick(dialog(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }, waitCeilingMs));
     EXPECT_FALSE(login.isLoggedIn());
     EXPECT_EQ(authenticator.checks.load(), 0);
 }
@@ -123,7 +124,7 @@ TEST_F(LockScreenTest, ShowsItsMessageWholeInBothThemes)
         shot.setPalette(Palette::qpalette(theme));
         shot.resize(shot.sizeHint());
         shot.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shot));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shot, waitCeilingMs));
         EXPECT_EQ(shot.size(), LockScreen::defaultSize);
         const QStringList clipped = clippedTexts(&shot);
         EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();

@@ -6,6 +6,7 @@
 #include "framework/ui/NoInteractionButton.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/RadioButton.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -186,7 +187,7 @@ TEST(InfoBlocksTest, InfoButtonHoverTurnsAccentAndClickRuns)
     layout->addWidget(button);
     window.resize(300, 80);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs));
     const QPoint probe(button->width() - 12, button->height() / 2);
     EXPECT_EQ(button->grab().toImage().pixel(probe), Palette::color(u"token.background", Theme::light).rgb());
 
@@ -235,7 +236,7 @@ TEST(NoInteractionButtonTest, LooksTheSameWhilePressedAndRunsOnClick)
     int clicks = 0;
     QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs));
     const QImage released = button->grab().toImage();
     button->setDown(true);
     EXPECT_EQ(button->grab().toImage(), released);
@@ -278,7 +279,7 @@ TEST_P(KitButtonKeyTest, EveryKitButtonClicksOnlyOnTheActivationKeys)
     QSignalSpy linkClicks(link, &QAbstractButton::clicked);
     QSignalSpy plainClicks(plain, &QAbstractButton::clicked);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs));
 
     for (QWidget* w : std::initializer_list<QWidget*>{miniButton, infoButton, link, plain})
         QTest::keyClick(w, row.key);

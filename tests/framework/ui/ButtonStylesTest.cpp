@@ -2,6 +2,7 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/StandardButtonColors.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
 #include <QImage>
@@ -106,12 +107,12 @@ TEST(StandardButtonTest, FocusShowsOnEveryStyle)
             button->move(8, other->sizeHint().height() + 8);
             window.show();
             QApplication::setActiveWindow(&window);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window, waitCeilingMs));
             other->setFocus();
-            ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }));
+            ASSERT_TRUE(QTest::qWaitFor([other] { return other->hasFocus(); }, waitCeilingMs));
             const QImage unfocused = window.grab().toImage();
             button->setFocus();
-            ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }));
+            ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }, waitCeilingMs));
             const QImage focused = window.grab().toImage();
             const QPoint ring(button->x() - 3, button->geometry().center().y());
             const QColor before = unfocused.pixelColor(ring);

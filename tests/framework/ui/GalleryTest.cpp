@@ -13,6 +13,7 @@
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
 #include "tests/support/ClippedTexts.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -79,7 +80,7 @@ void save(QWidget& window, const QString& name)
     const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(window.width())
                                                              : window.sizeHint().height();
     window.resize(window.width(), qMax(height, window.sizeHint().height()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs));
     // Every block must show its texts whole in its window, in either theme.
     const QStringList clipped = clippedTexts(&window);
     EXPECT_TRUE(clipped.isEmpty()) << name.toStdString() << ": " << clipped.join(u'\n').toStdString();

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputFieldRules.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -167,7 +168,7 @@ TEST(CustomTextFieldTest, ClaimsTheFocusOnceWhenFirstShown)
     window.show();
     QApplication::setActiveWindow(&window);
     other->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return claiming->hasFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return claiming->hasFocus(); }, waitCeilingMs));
 
     // A claim made after the first show takes nothing.
     other->setFocus();

@@ -6,6 +6,7 @@
 #include "framework/ui/KitDialog.h"
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -251,7 +252,7 @@ TEST_P(AlertDialogClickTest, ClickedButtonRunsItsAction)
 
     auto* dialog = main.findChild<QDialog*>(u"alertDialog"_s);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, waitCeilingMs));
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     auto* box = dialog->findChild<QCheckBox*>(u"alertSuppression"_s);
     ASSERT_NE(box, nullptr);
@@ -264,7 +265,7 @@ TEST_P(AlertDialogClickTest, ClickedButtonRunsItsAction)
         expected << u"box"_s;
     expected << QString::number(GetParam());
     EXPECT_EQ(ran, expected);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.findChild<QDialog*>(u"alertDialog"_s) == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.findChild<QDialog*>(u"alertDialog"_s) == nullptr; }, waitCeilingMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(FourButtons, AlertDialogClickTest, testing::Values(0, 1, 2, 3));

@@ -3,6 +3,7 @@
 // Helpers for tests of the cloud account: waiting for work handed to the main thread, and a fresh account folder.
 #include "platform/cloud/CKContainer.h"
 #include "platform/cloud/CloudStore.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,7 +13,7 @@
 #include <initializer_list>
 
 // Runs the main thread's event loop until `done` holds or `timeoutMs` passes; true when it held.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = waitCeilingMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {

@@ -4,6 +4,7 @@
 #include "platform/cloud/CloudKeyValueStore.h"
 #include "platform/dispatch/Clock.h"
 #include "tests/platform/cloud/CloudTestSupport.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -52,10 +53,10 @@ TEST(CrossProcessTest, ReaderSeesAnotherProcess)
     writer.setProcessEnvironment(env);
     writer.setProcessChannelMode(QProcess::ForwardedChannels);
     writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrossProcessTest.Writer")});
-    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_TRUE(writer.waitForFinished(waitCeilingMs));
     ASSERT_EQ(writer.exitCode(), 0);
 
-    ASSERT_TRUE(waitUntil([&] { return !pushes.isEmpty() && !changed.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !pushes.isEmpty() && !changed.isEmpty(); }));
     EXPECT_EQ(CKQueryNotification::fromRemoteNotificationDictionary(pushes.first())->recordID()->recordName,
               QStringLiteral("from-writer"));
     EXPECT_EQ(reader.keyValueStore().object(QStringLiteral("iOS")), QVariant(QStringLiteral("1;2")));

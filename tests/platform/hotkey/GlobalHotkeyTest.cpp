@@ -1,6 +1,7 @@
 // Two X clients compete for one combination on a private server; the key is then pressed for real.
 #include "platform/hotkey/GlobalHotkey.h"
 
+#include "tests/support/WaitCeiling.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QDeadlineTimer>
@@ -17,7 +18,7 @@ public:
         m_process.setProcessEnvironment(server.environment());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(HOTKEY_PROBE), {combination});
-        m_process.waitForStarted(5000);
+        m_process.waitForStarted(waitCeilingMs);
     }
     ~Probe()
     {
@@ -25,7 +26,7 @@ public:
         m_process.waitForFinished(3000);
     }
     // The next line the probe prints, or empty when none comes within the deadline.
-    QString nextLine(int timeoutMs = 10000)
+    QString nextLine(int timeoutMs = waitCeilingMs)
     {
         const QDeadlineTimer deadline(timeoutMs);
         while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() == QProcess::Running)

@@ -1,6 +1,7 @@
 #include "KeychainQueries.h"
 #include "platform/keychain/SecItem.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -91,7 +92,7 @@ TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
         ++count;
     };
     while (count < acknowledgedBeforeKill && !failed) {
-        if (!writer.canReadLine() && !writer.waitForReadyRead(30000))
+        if (!writer.canReadLine() && !writer.waitForReadyRead(waitCeilingMs))
             break;
         while (writer.canReadLine())
             take(writer.readLine());

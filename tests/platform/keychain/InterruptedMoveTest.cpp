@@ -3,6 +3,7 @@
 #include "KeychainQueries.h"
 #include "platform/keychain/SecItem.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -104,14 +105,14 @@ TEST_P(KeychainInterruptedMove, IsSettledAtTheNextOpen)
             said += mover.readAll();
             return said.contains("ready\n");
         },
-        10000));
+        waitCeilingMs));
 
     // The original's keychain is locked, so the mover commits its copy and then waits to remove the original.
     sqlite3* lock = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(localDb).constData(), &lock), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     mover.write("go\n");
-    const bool copied = QTest::qWaitFor([&] { return rawCount(cloudDb, "new") == 1; }, 4000);
+    const bool copied = QTest::qWaitFor([&] { return rawCount(cloudDb, "new") == 1; }, waitCeilingMs);
     mover.kill();
     mover.waitForFinished();
     sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);

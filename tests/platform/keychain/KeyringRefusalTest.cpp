@@ -4,6 +4,7 @@
 #include "KeychainQueries.h"
 #include "platform/keychain/KeychainKey.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,7 +29,7 @@ bool callSecrets(const QString& method, const QString& argument)
     QProcess call;
     call.start(gdbus(), {u"call"_s, u"--session"_s, u"--dest"_s, u"org.freedesktop.secrets"_s, u"--object-path"_s,
                          secretsPath, u"--method"_s, u"org.freedesktop.Secret.Service."_s + method, argument});
-    return call.waitForFinished(10000) && call.exitCode() == 0;
+    return call.waitForFinished(waitCeilingMs) && call.exitCode() == 0;
 }
 
 // Counts the prompts the keyring is asked to show, from a monitor on the session bus.
@@ -39,8 +40,8 @@ public:
     {
         m_monitor.start(u"dbus-monitor"_s, {u"--session"_s, u"interface='org.freedesktop.Secret.Prompt'"_s,
                                             u"interface='org.freedesktop.Secret.Service',member='ReadAlias'"_s});
-        m_ready = m_monitor.waitForStarted(5000) &&
-                  QTest::qWaitFor([this] { return read().contains("NameAcquired"); }, 10000);
+        m_ready = m_monitor.waitForStarted(waitCeilingMs) &&
+                  QTest::qWaitFor([this] { return read().contains("NameAcquired"); }, waitCeilingMs);
     }
     ~PromptCounter()
     {
@@ -53,7 +54,7 @@ public:
     int prompts()
     {
         callSecrets(u"ReadAlias"_s, u"default"_s);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return read().contains("member=ReadAlias"); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return read().contains("member=ReadAlias"); }, waitCeilingMs));
         int count = 0;
         for (const QByteArray& line : m_seen.split('\n'))
             count += line.contains("member=Prompt") ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "platform/loginitems/XdgAutostart.h"
 
+#include "tests/support/WaitCeiling.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +66,7 @@ TEST_F(XdgAutostartTest, TheDesktopValidatorAcceptsTheEntry)
     ASSERT_EQ(awkward.setEnabled(true), std::nullopt);
     QProcess process;
     process.start(validator, {awkward.entryPath()});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(waitCeilingMs));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString()
                                      << process.readAllStandardError().toStdString();
     EXPECT_TRUE(awkward.isEnabled());

@@ -1,6 +1,7 @@
 // The skip-taskbar state set on a hidden window survives its mapping, as the desktop's taskbar reads it.
 #include "platform/windows/TaskbarHint.h"
 
+#include "tests/support/WaitCeiling.h"
 #include "tests/support/XvfbServer.h"
 
 #include <QDeadlineTimer>
@@ -27,8 +28,8 @@ TEST(TaskbarHint, AMappedWindowCarriesTheSkipTaskbarState)
     probe.setProcessEnvironment(server.environment());
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe.start(QStringLiteral(TASKBAR_PROBE), {});
-    ASSERT_TRUE(probe.waitForStarted(5000));
-    const QDeadlineTimer deadline(10000);
+    ASSERT_TRUE(probe.waitForStarted(waitCeilingMs));
+    const QDeadlineTimer deadline(waitCeilingMs);
     while (!probe.canReadLine() && !deadline.hasExpired() && probe.state() == QProcess::Running)
         probe.waitForReadyRead(100);
     const QString id = QString::fromUtf8(probe.readLine()).trimmed();
