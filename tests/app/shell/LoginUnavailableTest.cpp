@@ -2,6 +2,7 @@
 // Export" on the locked export each say why, in PAM's words, instead of doing nothing visible.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/PamWords.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <security/pam_appl.h>
 
 namespace {
 
@@ -21,6 +23,7 @@ struct Row
     const char* name;
     Place place;
     const char* stack; // the "orvane" service file; null: the folder has none
+    int pamStatus;     // PAM's words for it end the message; 0: `answer` does
     const char* answer;
 };
 
@@ -69,8 +72,8 @@ TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
     EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(),
               QStringLiteral("Login Check Not Available"));
     const QString message = alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text().simplified();
-    EXPECT_TRUE(message.contains(
-        QStringLiteral("PAM service \"orvane\" in %1: %2").arg(pamDir.path(), QString::fromLatin1(row.answer))))
+    const QString answer = row.pamStatus ? pamWords(row.pamStatus) : QString::fromLatin1(row.answer);
+    EXPECT_TRUE(message.contains(QStringLiteral("PAM service \"orvane\" in %1: %2").arg(pamDir.path(), answer)))
         << message.toStdString();
     EXPECT_EQ(RunningApp::find<QDialog>(QStringLiteral("passwordDialog")), nullptr);
 
@@ -83,10 +86,10 @@ constexpr const char* errorAnswer = "auth required pam_exec.so quiet /bin/false\
 
 INSTANTIATE_TEST_SUITE_P(
     Places, LoginUnavailable,
-    ::testing::Values(Row{"LockScreenErrorAnswer", Place::lockScreen, errorAnswer, "System error"},
-                      Row{"LockScreenNoService", Place::lockScreen, nullptr, "no such service file"},
-                      Row{"ExportGateErrorAnswer", Place::exportGate, errorAnswer, "System error"},
-                      Row{"ExportGateNoService", Place::exportGate, nullptr, "no such service file"}),
+    ::testing::Values(Row{"LockScreenErrorAnswer", Place::lockScreen, errorAnswer, PAM_SYSTEM_ERR, ""},
+                      Row{"LockScreenNoService", Place::lockScreen, nullptr, 0, "no such service file"},
+                      Row{"ExportGateErrorAnswer", Place::exportGate, errorAnswer, PAM_SYSTEM_ERR, ""},
+                      Row{"ExportGateNoService", Place::exportGate, nullptr, 0, "no such service file"}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 } // namespace

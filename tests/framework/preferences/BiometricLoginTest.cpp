@@ -6,6 +6,7 @@
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/PamWords.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <security/pam_appl.h>
 
 namespace {
 
@@ -250,7 +252,10 @@ struct StackRow
     const char* name;
     const char* stack; // the "orvane" service file; null: none
     int questions;
-    const char* problem; // the end of the reported problem; null: the check ran and refused
+    // The end of the reported problem: PAM's words for this status, or else these words; neither: the check ran
+    // and refused.
+    int pamStatus;
+    const char* problem;
 };
 
 class BiometricLoginStacks : public ::testing::TestWithParam<StackRow>
@@ -286,18 +291,19 @@ TEST_P(BiometricLoginStacks, SayWhyOnlyWhenTheCheckCannotRun)
     ASSERT_EQ(events.size(), row.problem ? 2 : 1) << events.join(u'|').toStdString();
     EXPECT_EQ(events.at(0), QStringLiteral("loginFail"));
     if (row.problem) {
-        EXPECT_TRUE(events.at(1).endsWith(QString::fromLatin1(row.problem))) << events.at(1).toStdString();
+        const QString answer = row.pamStatus ? pamWords(row.pamStatus) : QString::fromLatin1(row.problem);
+        EXPECT_TRUE(events.at(1).endsWith(QStringLiteral(": ") + answer)) << events.at(1).toStdString();
     }
     EXPECT_FALSE(login.isLoggedIn());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pam, BiometricLoginStacks,
-    ::testing::Values(StackRow{"ErrorAnswer",
-                               "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n", 1,
-                               ": System error"},
-                      StackRow{"NoService", nullptr, 0, ": no such service file"},
-                      StackRow{"Refusal", "auth required pam_deny.so\naccount required pam_permit.so\n", 3, nullptr}),
+    ::testing::Values(
+        StackRow{"ErrorAnswer", "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n", 1,
+                 PAM_SYSTEM_ERR, ""},
+        StackRow{"NoService", nullptr, 0, 0, "no such service file"},
+        StackRow{"Refusal", "auth required pam_deny.so\naccount required pam_permit.so\n", 3, 0, nullptr}),
     [](const ::testing::TestParamInfo<StackRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "platform/auth/PamAuthenticator.h"
 
+#include "tests/support/PamWords.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <security/pam_appl.h>
+#include <tuple>
 
 namespace {
 
@@ -84,24 +89,67 @@ struct ProblemRow
     const char* name;
     const char* service;
     AuthResult expected;
-    bool starts;         // canAuthenticate()
-    const char* problem; // PAM's words at the end of problem(); empty: no problem
+    bool starts; // canAuthenticate()
+    // The end of problem(): PAM's words for this status, in the process's language; 0: the words below.
+    int pamStatus;
+    const char* problem; // empty: no problem
 };
 
-class PamProblems : public ::testing::TestWithParam<ProblemRow>
+// Linux-PAM speaks `language` for the scope, whatever the machine's locale: under any locale but plain C its messages
+// follow LANGUAGE, and C.UTF-8 is always there. Empty: the process's own language.
+class PamLanguage
+{
+public:
+    explicit PamLanguage(const char* language)
+        : m_locale(std::setlocale(LC_MESSAGES, nullptr)), m_language(qgetenv("LANGUAGE")),
+          m_hadLanguage(qEnvironmentVariableIsSet("LANGUAGE")), m_switched(*language)
+    {
+        if (!m_switched)
+            return;
+        qputenv("LANGUAGE", language);
+        const bool plainC = m_locale == "C" || m_locale == "POSIX";
+        // Setting the locale again also makes gettext drop the messages it has looked up.
+        std::setlocale(LC_MESSAGES, plainC ? "C.UTF-8" : m_locale.constData());
+    }
+    ~PamLanguage()
+    {
+        if (!m_switched)
+            return;
+        if (m_hadLanguage)
+            qputenv("LANGUAGE", m_language);
+        else
+            qunsetenv("LANGUAGE");
+        std::setlocale(LC_MESSAGES, m_locale.constData());
+    }
+    PamLanguage(const PamLanguage&) = delete;
+    PamLanguage& operator=(const PamLanguage&) = delete;
+
+private:
+    QByteArray m_locale;
+    QByteArray m_language;
+    bool m_hadLanguage;
+    bool m_switched;
+};
+
+class PamProblems : public ::testing::TestWithParam<std::tuple<ProblemRow, const char*>>
 {
 protected:
     PamConfig config;
 };
 
-// A check that cannot run says why in PAM's words, naming the service and where it was read; a refusal is no problem.
+// A check that cannot run says why in PAM's words, in the user's language, naming the service and where it was read;
+// a refusal is no problem.
 TEST_P(PamProblems, NameTheServiceAndPamsAnswer)
 {
-    const ProblemRow& row = GetParam();
+    const auto& [row, language] = GetParam();
+    const PamLanguage speaking(language);
+    if (*language && pamWords(PAM_SYSTEM_ERR) == QStringLiteral("System error"))
+        GTEST_SKIP() << "Linux-PAM has no translation for " << language << " here";
     const QString service = QString::fromLatin1(row.service);
-    const QString problem = *row.problem ? QStringLiteral("PAM service \"%1\" in %2: %3")
-                                               .arg(service, config.path(), QString::fromLatin1(row.problem))
-                                         : QString();
+    const QString answer = row.pamStatus ? pamWords(row.pamStatus) : QString::fromLatin1(row.problem);
+    const QString problem = answer.isEmpty()
+                                ? QString()
+                                : QStringLiteral("PAM service \"%1\" in %2: %3").arg(service, config.path(), answer);
     PamAuthenticator authenticator(service, config.path());
     QByteArray password = kPassword;
     EXPECT_EQ(authenticator.authenticate(password), row.expected);
@@ -113,12 +161,18 @@ TEST_P(PamProblems, NameTheServiceAndPamsAnswer)
 
 INSTANTIATE_TEST_SUITE_P(
     Stacks, PamProblems,
-    ::testing::Values(ProblemRow{"SystemError", "system-error", AuthResult::unavailable, true, "System error"},
-                      ProblemRow{"UnknownModule", "unknown-module", AuthResult::unavailable, true, "Module is unknown"},
-                      ProblemRow{"NoServiceFile", "no-such-service", AuthResult::unavailable, false,
-                                 "no such service file"},
-                      ProblemRow{"RefusalIsNoProblem", "deny", AuthResult::failed, true, ""}),
-    [](const ::testing::TestParamInfo<ProblemRow>& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(ProblemRow{"SystemError", "system-error", AuthResult::unavailable, true,
+                                                    PAM_SYSTEM_ERR, ""},
+                                         ProblemRow{"UnknownModule", "unknown-module", AuthResult::unavailable, true,
+                                                    PAM_MODULE_UNKNOWN, ""},
+                                         ProblemRow{"NoServiceFile", "no-such-service", AuthResult::unavailable, false,
+                                                    0, "no such service file"},
+                                         ProblemRow{"RefusalIsNoProblem", "deny", AuthResult::failed, true, 0, ""}),
+                       ::testing::Values("", "fr")),
+    [](const ::testing::TestParamInfo<PamProblems::ParamType>& info) {
+        const char* language = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) + (*language ? std::string("_") + language : std::string());
+    });
 
 TEST(PamAuthenticator, ChecksTheUserWhoRunsTheProcess)
 {
