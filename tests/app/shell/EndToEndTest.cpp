@@ -32,6 +32,7 @@ TEST_F(EndToEnd, TrayShortcutToggleAndASecondStart)
     EXPECT_GE(placed.right(), icon->center().x());
     EXPECT_TRUE(waitFor([this] { return !mainWindowShown(); }));
 
+    ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane tokens$")); }));
     ASSERT_TRUE(key(QStringLiteral("Escape")));
     EXPECT_TRUE(waitFor([this] { return !dropDownShown(); })) << "Escape closes it";
 
@@ -51,18 +52,18 @@ TEST_F(EndToEnd, TrayShortcutToggleAndASecondStart)
     EXPECT_EQ(startAgain({QStringLiteral("otpauth://totp/ACME:jo@example.com?secret=JBSWY3DPEHPK3PXP")}), 0);
     EXPECT_TRUE(waitFor([this] { return appLog().contains(QStringLiteral("opened token URL")); }))
         << appLog().toStdString();
+    // The link's review takes the page; keys for the form pressed before it would open a form the review replaces.
+    ASSERT_TRUE(waitFor([this] { return appLog().contains(QStringLiteral("up for review")); }))
+        << appLog().toStdString();
     EXPECT_TRUE(waitFor([this] { return mainWindowShown(); }));
     EXPECT_FALSE(appLog().contains(QStringLiteral("JBSWY3DPEHPK3PXP"))) << "the secret never reaches the log";
+    ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane - ")); }));
     EXPECT_EQ(app.state(), QProcess::Running);
 
     // Ctrl+V pastes into the focused field of the new-token form: pasted twice, then copied back whole.
-    QFile clip(profile.filePath(QStringLiteral("clip.txt")));
-    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
-    clip.write("PASTED");
-    clip.close();
-    ASSERT_TRUE(server.run(QStringLiteral("xclip"),
-                           {QStringLiteral("-selection"), QStringLiteral("clipboard"), clip.fileName()}));
     ASSERT_TRUE(key(QStringLiteral("ctrl+n")));
+    ASSERT_TRUE(waitFor([this] { return textFieldTakesTyping(); })) << "the form's first field has the keyboard";
+    ASSERT_NO_FATAL_FAILURE(setClipboard("PASTED"));
     ASSERT_TRUE(key(QStringLiteral("ctrl+v")));
     ASSERT_TRUE(key(QStringLiteral("ctrl+v")));
     ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
@@ -92,6 +93,7 @@ TEST_F(EndToEnd, TheDropDownOpensUnderTheIconEveryTime)
                     placed.right() >= icon->center().x() && screen.contains(placed))
             << opening << ": at " << placed.x() << ',' << placed.y() << ' ' << placed.width() << 'x' << placed.height()
             << ", icon at " << icon->x() << ',' << icon->y();
+        ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane tokens$")); })) << opening;
     };
     for (int cycle = 0; cycle < 3; ++cycle) {
         ASSERT_TRUE(key(QStringLiteral("shift+alt+ctrl+o")));
@@ -120,6 +122,7 @@ TEST_F(WithoutATray, TheDropDownTakesTheMainWindowsPlaceAndOnlyClosingTheWindowQ
     EXPECT_TRUE(waitFor([this] { return dropDownShown(); })) << appLog().toStdString();
     EXPECT_TRUE(waitFor([this] { return !mainWindowShown(); }));
     EXPECT_EQ(app.state(), QProcess::Running) << "Orvane lives on behind the drop-down";
+    ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane tokens$")); }));
     ASSERT_TRUE(key(QStringLiteral("Escape")));
     EXPECT_TRUE(waitFor([this] { return !dropDownShown(); }));
     EXPECT_EQ(startAgain({QStringLiteral("--toggle")}), 0);
@@ -128,6 +131,7 @@ TEST_F(WithoutATray, TheDropDownTakesTheMainWindowsPlaceAndOnlyClosingTheWindowQ
     // A later start brings the main window back; closing it is the way out when no tray shows Orvane.
     EXPECT_EQ(startAgain({}), 0);
     ASSERT_TRUE(waitFor([this] { return mainWindowShown(); }));
+    ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane - ")); }));
     ASSERT_TRUE(key(QStringLiteral("alt+F4")));
     EXPECT_TRUE(app.waitForFinished(waitCeilingMs)) << appLog().toStdString();
 }

@@ -47,19 +47,6 @@ protected:
         return digits == oathCode(token.secret, now) || digits == oathCode(token.secret, now - 5);
     }
 
-    // Typed text lands in a focused text field: typed and copied back whole. Elsewhere the letters go to the token
-    // list's type-to-select, and Ctrl+C copies a code, if anything.
-    bool textFieldTakesTyping()
-    {
-        key(QStringLiteral("ctrl+a"));
-        type(QStringLiteral("probe"));
-        key(QStringLiteral("ctrl+a"));
-        key(QStringLiteral("ctrl+c"));
-        const bool typed = clipboard() == QStringLiteral("probe");
-        key(QStringLiteral("BackSpace"));
-        return typed;
-    }
-
     void openAddForm()
     {
         ASSERT_TRUE(key(QStringLiteral("ctrl+n")));

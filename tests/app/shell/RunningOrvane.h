@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -134,6 +135,14 @@ protected:
         return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane - ")})
                     .isEmpty();
     }
+    // Whether the window whose title matches has the keyboard. A key pressed before the window manager hands it over
+    // goes to the window that had it, so a test, as a user does, waits for this before typing.
+    bool hasKeyboard(const QString& titlePattern) const
+    {
+        const auto title =
+            server.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+        return title && QRegularExpression(titlePattern).match(title->trimmed()).hasMatch();
+    }
     QRect geometry(const QString& window) const
     {
         const auto out = server.run(QStringLiteral("xdotool"),
@@ -177,6 +186,18 @@ protected:
             .run(QStringLiteral("xdotool"),
                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text})
             .has_value();
+    }
+    // Typed text lands in a focused text field: typed and copied back whole, then erased. Elsewhere the letters go to
+    // the token list's type-to-select, and Ctrl+C copies a code, if anything.
+    bool textFieldTakesTyping() const
+    {
+        key(QStringLiteral("ctrl+a"));
+        type(QStringLiteral("probe"));
+        key(QStringLiteral("ctrl+a"));
+        key(QStringLiteral("ctrl+c"));
+        const bool typed = clipboard() == QStringLiteral("probe");
+        key(QStringLiteral("BackSpace"));
+        return typed;
     }
     // What the clipboard holds now; none when it holds no text.
     std::optional<QString> clipboard() const
