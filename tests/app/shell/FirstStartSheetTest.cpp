@@ -226,7 +226,7 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
-    ASSERT_TRUE(first.waitForStarted(5000));
+    ASSERT_TRUE(first.waitForStarted(waitCeilingMs));
     EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
     stop(first);
 
@@ -234,7 +234,7 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
     app.setProcessEnvironment(env);
     app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
     app.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
-    ASSERT_TRUE(app.waitForStarted(5000));
+    ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
     EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
     const QString firstRun = visible(QStringLiteral("^Welcome to Orvane$")).value(0);
     if (!firstRun.isEmpty()) {

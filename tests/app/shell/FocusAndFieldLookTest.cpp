@@ -122,7 +122,7 @@ FocusLook focusLook(QWidget* window, QWidget* control, QWidget* elsewhere)
 {
     const auto focusOn = [](QWidget* widget) {
         widget->setFocus(Qt::TabFocusReason);
-        const bool got = QTest::qWaitFor([widget] { return widget->hasFocus(); }, 5000);
+        const bool got = QTest::qWaitFor([widget] { return widget->hasFocus(); }, waitCeilingMs);
         EXPECT_TRUE(got) << widget->objectName().toStdString() << " takes no focus";
         return got;
     };
@@ -194,11 +194,12 @@ protected:
     {
         m_app->delegate().showPreferencesWindow();
         QWidget* prefs = nullptr;
-        if (!QTest::qWaitFor([&] { return (prefs = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return (prefs = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr; },
+                             waitCeilingMs))
             return nullptr;
         prefs->activateWindow();
         m_app->device().preferences().setSelectedMenu(page);
-        EXPECT_TRUE(QTest::qWaitFor([prefs] { return prefs->isActiveWindow(); }));
+        EXPECT_TRUE(QTest::qWaitFor([prefs] { return prefs->isActiveWindow(); }, waitCeilingMs));
         return prefs;
     }
 

@@ -319,12 +319,12 @@ TEST_P(AlertDialogKeyTest, PressesTheFocusedButton)
     AlertDialog dialog(content);
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, waitCeilingMs));
     for (int i = 0; i < GetParam().tabs; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 
     QTest::keyClick(QApplication::focusWidget(), GetParam().key);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, waitCeilingMs));
     EXPECT_EQ(dialog.answer().button, GetParam().answer);
 }
 
@@ -347,7 +347,7 @@ TEST(KitDialogTest, ReturnPressesAFocusedButtonThatIsNoDefault)
     QObject::connect(main, &QPushButton::clicked, [&] { pressed << u"main"_s; });
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, waitCeilingMs));
 
     other->setFocus();
     QTest::keyClick(other, Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "core/common/NativeAlert.h"
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -155,7 +156,7 @@ TEST(NativeAlertHostTest, AlertWaitingForAWindowHiddenBeforeItCameUpStillShows)
     window.windowHandle()->installEventFilter(&noExpose);
     window.hide();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->pendingCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter->pendingCount() == 1; }, waitCeilingMs));
     EXPECT_EQ(presenter->front().parent, nullptr);
 }
 
