@@ -22,6 +22,17 @@ template <class Row> std::string rows(const QString& kind)
     return texts.join(u'\n').toStdString();
 }
 
+// Files dropped on the import area as a desktop drags them in.
+void drop(QWidget* area, const QList<QUrl>& files)
+{
+    QMimeData data;
+    data.setUrls(files);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &dropped);
+}
+
 void waitForStart(RunningApp& running)
 {
     WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
@@ -44,12 +55,7 @@ TEST(ImportWords, ATooLargeFileAndRowsWithoutAnIssuerReadCleanly)
     ASSERT_TRUE(tokens.open(QIODevice::WriteOnly));
     tokens.write(R"([{"Username":"demo","Issuer":"","Secret":"JBSWY3DPEHPK3PXP"}])");
     tokens.close();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(huge.fileName()), QUrl::fromLocalFile(tokens.fileName())});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &drop);
+    drop(area, {QUrl::fromLocalFile(huge.fileName()), QUrl::fromLocalFile(tokens.fileName())});
 
     WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
     EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
@@ -80,12 +86,7 @@ TEST(ImportWords, TokensWithoutNamesAreNamedByAWord)
                      {"Username":" bo ","Issuer":" Echo ","Secret":"GEZDGNBVGY3TQOJQ"},
                      {"Username":"  ","Issuer":"","Secret":"MFRGGZDFMZTWQ2LK"}])");
     tokens.close();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(tokens.fileName())});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &drop);
+    drop(area, {QUrl::fromLocalFile(tokens.fileName())});
 
     WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
     EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),

@@ -25,6 +25,15 @@ QProcessEnvironment firstStartEnvironment(const XvfbServer& server, const QTempo
 }
 
 // A window manager, as on a user's desktop: it places windows and answers the close key.
+// Ends a program of the test, by force if it does not go.
+void stop(QProcess& process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(2000);
+}
+
 void startWindowManager(QProcess& windowManager, const XvfbServer& server, const QProcessEnvironment& env)
 {
     windowManager.setProcessEnvironment(env);
@@ -78,10 +87,7 @@ TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
     EXPECT_TRUE(waitFor(sheetOnTop)) << "stacking: " << stacking().join(QStringLiteral(", ")).toStdString() << "\n"
                                      << logText().toStdString();
 
-    app.terminate();
-    if (!app.waitForFinished(5000))
-        app.kill();
-    app.waitForFinished(2000);
+    stop(app);
 }
 
 // Where a window stands on the screen, from its geometry as the server reports it.
@@ -189,12 +195,8 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
         return active.value_or(QString()).startsWith(QStringLiteral("Orvane - "));
     }));
 
-    for (QProcess* process : {&app, &windowManager}) {
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
-        process->waitForFinished(2000);
-    }
+    stop(app);
+    stop(windowManager);
 }
 
 // A first start ended while the keychain choice was up, then a second one where the user picks the Cloud Keychain
@@ -215,12 +217,6 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
             server.run(QStringLiteral("xdotool"),
                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
         return out.value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
-    };
-    const auto stop = [](QProcess& process) {
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
-        process.waitForFinished(2000);
     };
 
     QProcess first;
@@ -243,7 +239,7 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
         EXPECT_TRUE(server.run(QStringLiteral("xdotool"),
                                {QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")}));
-        EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }, 10000))
+        EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
             << "no sign-in sheet on the Cloud Keychain without an account";
     }
 
@@ -306,10 +302,7 @@ TEST_P(SignInSheetQuit, TheFocusedQuitButtonEndsTheProgram)
         app.kill();
         app.waitForFinished(2000);
     }
-    windowManager.terminate();
-    if (!windowManager.waitForFinished(5000))
-        windowManager.kill();
-    windowManager.waitForFinished(2000);
+    stop(windowManager);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SignInSheetQuit, ::testing::Values("space", "Return"),
