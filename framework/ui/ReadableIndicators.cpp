@@ -17,10 +17,27 @@ QColor ReadableIndicators::edge(const QPalette& palette)
     return Palette::readableOn(between, window, 3.3);
 }
 
+// A plain text box's edge, as the kit's own fields draw theirs; a focused box keeps the style's focus edge.
+void ReadableIndicators::drawFieldEdge(const QStyleOption* option, QPainter* painter)
+{
+    if (!(option->state & State_Enabled) || (option->state & State_HasFocus))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(edge(option->palette), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 void ReadableIndicators::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                        const QWidget* widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_FrameLineEdit) {
+        drawFieldEdge(option, painter);
+        return;
+    }
     const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
     // A disabled control may stay faint; a focused one shows the focus look in its place.
     const bool keyboardFocus = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);

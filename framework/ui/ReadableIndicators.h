@@ -2,7 +2,8 @@
 
 // Check box and radio indicators whose edge reads on the window (3:1), ticked or not. A style draws the edge a shade
 // off the window and fills the box with the field colour: under a dark desktop palette an empty box or an unchosen
-// radio shows as a dark blot, like a chosen one. Set as the application's style over the style in force.
+// radio shows as a dark blot, like a chosen one. Plain text boxes (the shortcut recorder, the password prompt) get the
+// same readable edge, as the kit's own fields do. Set as the application's style over the style in force.
 #include <QProxyStyle>
 
 class ReadableIndicators : public QProxyStyle
@@ -18,4 +19,7 @@ public:
 
     // The edge colour for an indicator on `palette`'s window.
     [[nodiscard]] static QColor edge(const QPalette& palette);
+
+private:
+    static void drawFieldEdge(const QStyleOption* option, QPainter* painter);
 };

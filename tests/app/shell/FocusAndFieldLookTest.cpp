@@ -3,6 +3,7 @@
 // focusable control of the add form and of Preferences shows focus by one ring that stands out from what surrounds
 // it, next to a blue fill as much as on the window.
 #include "app/preferences/SegmentedPicker.h"
+#include "framework/preferences/PasswordDialog.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputField.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -280,6 +282,21 @@ TEST_P(FocusAndFieldLook, UnfocusedFieldsShowTheirEdgeAndTheFocusedOneItsAccent)
                                 prefsShot.pixelColor(fieldBox.left() - 3, fieldBox.center().y())),
               kNonText)
         << "Preferences text box";
+
+    // A plain text box the style draws: the login check's password prompt, unfocused.
+    PasswordDialog prompt(QStringLiteral("owner"), window);
+    prompt.open();
+    auto* password = prompt.findChild<QLineEdit*>(QStringLiteral("passwordField"));
+    ASSERT_NE(password, nullptr);
+    WAIT_UNTIL(prompt.isVisible());
+    password->clearFocus();
+    WAIT_UNTIL(!password->hasFocus());
+    const QImage promptShot = prompt.grab().toImage();
+    const QRect passwordBox = inWindow(password, &prompt);
+    EXPECT_GE(Palette::contrast(promptShot.pixelColor(passwordBox.left(), passwordBox.center().y()),
+                                promptShot.pixelColor(passwordBox.left() - 3, passwordBox.center().y())),
+              kNonText)
+        << "password box";
 }
 
 TEST_P(FocusAndFieldLook, EveryControlOfTheAddFormShowsOneRing)
