@@ -3,6 +3,7 @@
 #include "app/importexport/ImportReviewController.h"
 #include "app/importexport/InExportLook.h"
 #include "framework/importexport/ImportExportUIModel.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QCheckBox>
@@ -91,6 +92,7 @@ void ImportReviewView::rebuild()
         for (const TokenModelPtr& token : tokens) {
             auto* check = new QCheckBox(ImportExportUIModel::tokenLabel(*token), m_content);
             check->setObjectName(QStringLiteral("importCheck_%1").arg(row++));
+            FocusRing::attach(check, 3);
             check->setAccessibleName(check->text());
             check->setChecked(m_model.isSelected(token->id));
             const QUuid id = token->id;

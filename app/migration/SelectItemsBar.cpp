@@ -6,6 +6,7 @@
 #include "app/migration/PopoverPlacement.h"
 #include "app/migration/RoundedPanel.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
@@ -67,6 +68,7 @@ SelectItemsBar::SelectItemsBar(MigrationPageController& controller, keychains se
     row->addStretch(1);
 
     m_help->setObjectName(QStringLiteral("migrationHelp"));
+    FocusRing::attach(m_help, 4);
     m_help->setAccessibleName(MigrationPageTexts::helpTitle(select));
     m_help->setToolTip(MigrationPageTexts::helpTitle(select));
     m_help->setIcon(Symbols::icon(u"questionmark.circle.fill", Palette::color(u"label.secondary", this)));

@@ -5,6 +5,7 @@
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/RoundedPanel.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
@@ -54,6 +55,7 @@ void TokenSelectToggle::rebuild()
             continue;
         auto* box = new QCheckBox(MigrationPageTexts::tokenLabel(token->Issuer, token->Username), this);
         box->setObjectName(QStringLiteral("tokenToggle"));
+        FocusRing::attach(box, 3);
         box->setAccessibleName(box->text());
         box->setProperty("tokenId", token->id);
         const QUuid id = token->id;
@@ -97,6 +99,7 @@ QWidget* TokenSelectToggle::duplicatesBlock()
         row->addStretch(1);
         auto* remove = new QToolButton(block);
         remove->setObjectName(QStringLiteral("deleteDuplicate"));
+        FocusRing::attach(remove, 4);
         remove->setAccessibleName(MigrationPageTexts::deleteMessage(m_chain, token->Issuer, token->Username));
         remove->setToolTip(MigrationPageTexts::deleteTitle(m_chain));
         QColor tint = Palette::color(u"label.secondary", this);

@@ -4,6 +4,7 @@
 #include "app/shell/NotificationSheet.h"
 #include "core/cloud/CKMessage.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
@@ -59,6 +60,7 @@ BannerView::BannerView(const CKMessage& message, NotificationSheet& sheet, Clock
       m_hide(new QCheckBox(tr("Don't display notifications"), m_checkboxRow)), m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("messageBanner"));
+    FocusRing::attach(m_hide, 3);
     setAccessibleName(message.deviceName() + u' ' + message.notificationText);
     setMinimumWidth(200);
     setFixedHeight(0);

@@ -2,6 +2,7 @@
 // kit's palettes and a desktop's dark one: every input box shows its edge on the window without focus, and every
 // focusable control of the add form and of Preferences shows focus by one ring that stands out from what surrounds
 // it, next to a blue fill as much as on the window.
+#include "app/navigation/SidebarMenuItems.h"
 #include "app/preferences/SegmentedPicker.h"
 #include "framework/preferences/PasswordDialog.h"
 #include "framework/preferences/PreferencesUIModel.h"
@@ -166,11 +167,17 @@ FocusLook focusLook(QWidget* window, QWidget* control, QWidget* elsewhere)
     for (const QPoint& p : changed)
         if (!blendOf(after.pixelColor(p), look.colour, backdrop))
             ++look.other;
-    const QPoint middle = area.center();
-    look.sides = {cross(after, {area.left(), middle.y()}, {1, 0}, area.width() / 2, look.colour),
-                  cross(after, {area.right(), middle.y()}, {-1, 0}, area.width() / 2, look.colour),
-                  cross(after, {middle.x(), area.top()}, {0, 1}, area.height() / 2, look.colour),
-                  cross(after, {middle.x(), area.bottom()}, {0, -1}, area.height() / 2, look.colour)};
+    // Crossed at the middle of the ring's own sides: a check box's ring ends with its label, short of the box's
+    // width.
+    QRect ring;
+    for (const QPoint& p : changed)
+        ring |= QRect(p, QSize(1, 1));
+    const QRect around = ring.adjusted(-2, -2, 2, 2) & after.rect();
+    const QPoint middle = around.center();
+    look.sides = {cross(after, {around.left(), middle.y()}, {1, 0}, around.width() / 2, look.colour),
+                  cross(after, {around.right(), middle.y()}, {-1, 0}, around.width() / 2, look.colour),
+                  cross(after, {middle.x(), around.top()}, {0, 1}, around.height() / 2, look.colour),
+                  cross(after, {middle.x(), around.bottom()}, {0, -1}, around.height() / 2, look.colour)};
     return look;
 }
 
@@ -348,6 +355,21 @@ TEST_P(FocusAndFieldLook, EveryControlOfPreferencesShowsOneRing)
     usable();
     ASSERT_GT(controls.size(), 1);
     expectOneRing(prefs, controls, bar);
+}
+
+// A link's review: its check box beside the kit's buttons, and the sidebar's keychain symbol.
+TEST_P(FocusAndFieldLook, TheImportReviewAndTheSidebarShowTheSameRing)
+{
+    m_app->delegate().handleOpenURL(QStringLiteral("otpauth://totp/Bank:alice?secret=JBSWY3DPEHPK3PXP&issuer=Bank"));
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("importCheck_0")) &&
+               RunningApp::find(QStringLiteral("importCheck_0"))->isVisible());
+    QList<QWidget*> controls;
+    for (const char* name : {"importCheck_0", "importCancelButton", "importTokensButton", "cloudOffSymbol"})
+        controls.append(RunningApp::find(QString::fromLatin1(name)));
+    ASSERT_FALSE(controls.contains(nullptr));
+    expectOneRing(m_app->mainWindow(), controls,
+                  RunningApp::find(QStringLiteral("sidebar.") +
+                                   QString::number(SidebarMenuItems::rawValue(sidebarMenuItems::about))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, FocusAndFieldLook, ::testing::ValuesIn(kPalettes),
