@@ -26,7 +26,7 @@ constexpr std::array kEntries{
     // Token tiles.
     Palette::Entry{u"token.background", 0xFFF0F0F3, 0xFF2B2B30},
     Palette::Entry{u"token.dragTarget", 0xFFD3E4FC, 0xFF223D60},
-    Palette::Entry{u"token.selected.default", 0xFF176DF5, 0xFF2F6FDB},
+    Palette::Entry{u"token.selected.default", 0xFF1668EC, 0xFF2F6FDB},
     Palette::Entry{u"token.selected.default.label", 0xFFFFFFFF, 0xFFFFFFFF},
     Palette::Entry{u"token.selected.grayblue", 0xFF62758E, 0xFF56677E},
     Palette::Entry{u"token.selected.grayblue.label", 0xFFFFFFFF, 0xFFFFFFFF},

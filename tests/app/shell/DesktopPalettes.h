@@ -4,6 +4,7 @@
 // the kit's own.
 #include <QColor>
 #include <QPalette>
+#include <ostream>
 
 // Breeze Dark as Qt 6.4's KDE theme reads it from kdeglobals: the Window, View, Button, Selection and Tooltip colours,
 // the shades it derives from the button colour, and no placeholder colour (Qt keeps its half-transparent black).
@@ -36,4 +37,16 @@ inline QPalette breezeDarkAsQtReadsIt()
     p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x37, 0x3b, 0x40));
     p.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(0x1f, 0x21, 0x24));
     return p;
+}
+
+// One palette a looks test runs under, named in the test's name.
+struct PaletteCase
+{
+    const char* name;
+    QPalette (*make)();
+};
+
+inline void PrintTo(const PaletteCase& palette, std::ostream* out)
+{
+    *out << palette.name;
 }

@@ -24,17 +24,6 @@
 
 namespace {
 
-struct PaletteCase
-{
-    const char* name;
-    QPalette (*make)();
-};
-
-void PrintTo(const PaletteCase& palette, std::ostream* out)
-{
-    *out << palette.name;
-}
-
 const PaletteCase kPalettes[] = {
     {"KitLight", [] { return Palette::qpalette(Theme::light); }},
     {"KitDark", [] { return Palette::qpalette(Theme::dark); }},

@@ -9,6 +9,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/Palette.h"
+#include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/StoppedClock.h"
 #include "tests/support/WaitUntil.h"
@@ -27,55 +28,11 @@
 
 namespace {
 
-// Breeze Dark as Qt 6.4's KDE theme reads it from kdeglobals: the Window, View, Button, Selection and Tooltip colours,
-// the shades it derives from the button colour, and no placeholder colour (Qt keeps its half-transparent black).
-QPalette breezeDarkAsQtReadsIt()
-{
-    QPalette p;
-    const QColor text(0xfc, 0xfc, 0xfc);
-    p.setColor(QPalette::Window, QColor(0x20, 0x23, 0x26));
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, QColor(0x14, 0x16, 0x18));
-    p.setColor(QPalette::AlternateBase, QColor(0x1d, 0x1f, 0x22));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x29, 0x2c, 0x30));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
-    p.setColor(QPalette::HighlightedText, text);
-    p.setColor(QPalette::Link, QColor(0x1d, 0x99, 0xf3));
-    p.setColor(QPalette::ToolTipBase, QColor(0x29, 0x2c, 0x30));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Light, QColor(0x15, 0x16, 0x18));
-    p.setColor(QPalette::Midlight, QColor(0x1f, 0x21, 0x24));
-    p.setColor(QPalette::Mid, QColor(0x37, 0x3b, 0x40));
-    p.setColor(QPalette::Dark, QColor(0x52, 0x58, 0x60));
-    p.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
-    const QColor button(0x29, 0x2c, 0x30);
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(QPalette::Disabled, role, button);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, QColor(0x52, 0x58, 0x60));
-    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x37, 0x3b, 0x40));
-    p.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(0x1f, 0x21, 0x24));
-    return p;
-}
-
-struct PaletteCase
-{
-    const char* name;
-    QPalette (*make)();
-};
-
-void PrintTo(const PaletteCase& palette, std::ostream* out)
-{
-    *out << palette.name;
-}
-
 const PaletteCase kPalettes[] = {
     {"KitLight", [] { return Palette::qpalette(Theme::light); }},
     {"KitDark", [] { return Palette::qpalette(Theme::dark); }},
     {"DesktopBreezeDark", breezeDarkAsQtReadsIt},
-    // No desktop theme at all: Qt's own light palette, placeholder as above.
+    // No desktop theme at all: Qt's own light palette, its placeholder colour left as Qt has it.
     {"DesktopPlainQt", [] { return QApplication::style()->standardPalette(); }},
 };
 
@@ -240,13 +197,18 @@ TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
     ASSERT_NE(dropDown, nullptr);
     WAIT_UNTIL(dropDown->isVisible() && redShown(dropDown, u"red.token.selected"));
     const QImage shot = dropDown->grab().toImage();
-    for (QLabel* code : dropDown->findChildren<QLabel*>(QStringLiteral("tokenCode"))) {
-        const QRect area(code->mapTo(dropDown, code->contentsRect().topLeft()), code->contentsRect().size());
-        const QFont font = code->font();
-        const bool large = font.pointSizeF() >= 18 || (font.pointSizeF() >= 14 && font.bold());
-        EXPECT_GE(textContrast(shot, area), large ? 3.0 : 4.5)
-            << "compact \"" << code->text().toStdString() << "\" at " << font.pointSizeF() << " pt"
-            << (font.bold() ? " bold" : "") << (font.pixelSize() > 0 ? " (pixel size)" : "");
+    // With the names beside them: the compact tile's smaller lines on the selection's blue.
+    for (const char* part : {"tokenCode", "tokenIssuer", "tokenAccount"}) {
+        for (QLabel* line : dropDown->findChildren<QLabel*>(QString::fromLatin1(part))) {
+            if (!line->isVisible() || line->text().isEmpty())
+                continue;
+            const QRect area(line->mapTo(dropDown, line->contentsRect().topLeft()), line->contentsRect().size());
+            const QFont font = line->font();
+            const bool large = font.pointSizeF() >= 18 || (font.pointSizeF() >= 14 && font.bold());
+            EXPECT_GE(textContrast(shot, area), large ? 3.0 : 4.5)
+                << "compact \"" << line->text().toStdString() << "\" at " << font.pointSizeF() << " pt"
+                << (font.bold() ? " bold" : "") << (font.pixelSize() > 0 ? " (pixel size)" : "");
+        }
     }
 }
 
