@@ -61,27 +61,63 @@ protected:
 
         // A window manager gives the keyboard to new windows and back to the one below when they close, as on a
         // user's desktop.
-        windowManager.setProcessEnvironment(env);
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        startHelper(windowManager, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(windowManager.waitForStarted(waitCeilingMs)) << "openbox is installed by scripts/setup";
-        ASSERT_TRUE(waitFor([this] {
-            const auto out = server.run(QStringLiteral("xprop"),
-                                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            return out && out->contains(QStringLiteral("window id"));
-        })) << "the window manager did not come up";
+        ASSERT_TRUE(waitWhileRunning(windowManager,
+                                     [this] {
+                                         const auto out = server.run(
+                                             QStringLiteral("xprop"),
+                                             {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                                         return out && out->contains(QStringLiteral("window id"));
+                                     }))
+            << "the window manager did not come up: " << helperReport(windowManager).toStdString();
 
         if (!trayHost())
             return;
-        trayer.setProcessEnvironment(env);
-        trayer.start(QStringLiteral("trayer"),
-                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                      QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                      QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--transparent"),
-                      QStringLiteral("false")});
+        startHelper(trayer, QStringLiteral("trayer"),
+                    {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                     QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                     QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--transparent"),
+                     QStringLiteral("false")});
         ASSERT_TRUE(trayer.waitForStarted(waitCeilingMs)) << "trayer is installed by scripts/setup";
-        ASSERT_TRUE(waitFor([this] {
-            return !windows({QStringLiteral("--class"), QStringLiteral("trayer")}).isEmpty();
-        })) << "the tray host did not come up";
+        ASSERT_TRUE(
+            waitWhileRunning(trayer,
+                             [this] {
+                                 return !windows({QStringLiteral("--class"), QStringLiteral("trayer")}).isEmpty();
+                             }))
+            << "the tray host did not come up: " << helperReport(trayer).toStdString();
+    }
+
+    // A desktop helper (window manager, tray host) whose output goes to a file of the profile: left in a pipe nobody
+    // reads while a test polls, it could fill and stall the helper, and it is what tells why a helper did not come up.
+    void startHelper(QProcess& helper, const QString& program, const QStringList& arguments)
+    {
+        helper.setProcessEnvironment(env);
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.setStandardOutputFile(profile.filePath(program + QStringLiteral(".log")));
+        helper.start(program, arguments);
+    }
+    // Waits for the condition while the helper lives: once it has exited, waiting on would only hide why.
+    bool waitWhileRunning(QProcess& helper, const std::function<bool()>& condition)
+    {
+        bool exited = false;
+        const bool met = waitFor([&] {
+            exited = helper.state() == QProcess::NotRunning || helper.waitForFinished(1);
+            return exited || condition();
+        });
+        return met && !exited;
+    }
+    QString helperReport(QProcess& helper)
+    {
+        const QString state = helper.state() == QProcess::NotRunning
+                                  ? QStringLiteral("exited (%1, code %2)")
+                                        .arg(helper.exitStatus() == QProcess::NormalExit ? QStringLiteral("normally")
+                                                                                         : QStringLiteral("crashed"))
+                                        .arg(helper.exitCode())
+                                  : QStringLiteral("still running");
+        QFile log(profile.filePath(helper.program() + QStringLiteral(".log")));
+        const QString output = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+        return helper.program() + u' ' + state + QStringLiteral("; its output:\n") + output;
     }
 
     // More defaults of the profile, each starting with a comma.
