@@ -167,6 +167,7 @@ void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
     connect(menu->addAction(tr("Quit Orvane")), &QAction::triggered, this, [this] { run(Command::quit); });
     m_tray->setContextMenu(menu);
     m_tray->show();
+    m_unplacedTrayGeometry = m_tray->geometry();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged);
     registerShortcut();
@@ -410,7 +411,10 @@ void AppDelegate::showDropDownWindow()
     for (QScreen* screen : QGuiApplication::screens())
         screens.append({screen->geometry(), screen->availableGeometry()});
     std::optional<QRect> anchor;
-    if (m_tray && m_tray->geometry().isValid() && !m_tray->geometry().isEmpty())
+    // Until the tray host has placed the icon and we have heard of it, the icon reports where it was made (the top
+    // left of the screen); opening under that is worse than opening where a tray without geometry sends us.
+    if (m_tray && m_tray->geometry().isValid() && !m_tray->geometry().isEmpty() &&
+        m_tray->geometry() != m_unplacedTrayGeometry)
         anchor = m_tray->geometry();
     ensureDropDown()->present([anchor, cursor = QCursor::pos(), screens](QSize size) {
         return DropDownPlacement::origin(anchor, cursor, screens, size);

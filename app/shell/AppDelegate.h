@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -114,6 +115,7 @@ private:
     QPointer<AboutWindow> m_aboutWindow;
     std::function<AboutWindow*()> m_aboutFactory;
     QSystemTrayIcon* m_tray = nullptr;
+    QRect m_unplacedTrayGeometry;
     GlobalHotkey* m_hotkey = nullptr;
     MenuCommands* m_commands = nullptr;
     bool m_trayAvailable = false;
