@@ -116,7 +116,12 @@ void iCloudMessageQueue::handleStartupMessage(const CKMessage& m, std::function<
 {
     NotificationCenter::instance().post(startupMessageNotification, QVariant::fromValue(m));
     message = m;
-    std::function<void()> completion = action ? std::move(action) : std::function<void()>([this] { message.reset(); });
+    // Without an action the catch-up only reloads the list. A live message whose merge is running (queued before or
+    // during the catch-up, often the very change found here) must still be announced, so it is not cleared with it.
+    std::function<void()> completion = action ? std::move(action) : std::function<void()>([this] {
+        if (!isMerging())
+            message.reset();
+    });
     if (m.hashCheck && !m.hashCheck->isEmpty())
         pollHashCheck(0, std::move(completion));
     else

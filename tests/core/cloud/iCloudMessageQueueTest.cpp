@@ -197,6 +197,32 @@ TEST_F(MessageQueueFixture, StartupMessageDuringAMergeIsAnnouncedWhenTheMergeFir
     EXPECT_EQ(announced.front().message->id(), startup.id());
 }
 
+// Another device's change can reach this one both live and as the newest message of a start-up catch-up, in
+// either order; the catch-up must not swallow the live announcement.
+TEST_F(MessageQueueFixture, ALiveChangeIsAnnouncedWhicheverSideOfTheStartupCatchUpItArrives)
+{
+    for (const bool liveFirst : {false, true}) {
+        SCOPED_TRACE(liveFirst ? "live message first" : "catch-up first");
+        posts.clear();
+        reloads.clear();
+        matchAfter = liveFirst ? 1 : 2; // the catch-up's first reload sees the list behind when it comes first
+        const CKMessage live = message(messageTypes::new_, QStringLiteral("H"));
+        if (liveFirst) {
+            queue.queueMessage(live);
+            run(2);
+        }
+        queue.handleStartupMessage(live, {});
+        run(1);
+        if (!liveFirst)
+            queue.queueMessage(live);
+        run(60);
+        const auto announced = postsNamed(Notification::tokenMessage);
+        ASSERT_EQ(announced.size(), 1u);
+        EXPECT_EQ(announced.front().message->id(), live.id());
+        EXPECT_FALSE(queue.message);
+    }
+}
+
 TEST_F(MessageQueueFixture, ReplacementWithAnEmptyHashDuringAPollRunsToTheLastAttempt)
 {
     matchAfter = 0;
