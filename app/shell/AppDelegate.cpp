@@ -26,6 +26,7 @@
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 #include "platform/hotkey/GlobalHotkey.h"
+#include "platform/windows/DockedPlace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,6 +62,16 @@ const char* routeName(OpenedUrl::Route route)
         return "unknown URL";
     }
     return "";
+}
+
+// Qt keeps an X tray icon in a window of its own class and offers no way to it.
+QWindow* trayIconWindow()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets)
+        if (widget->inherits("QSystemTrayIconSys"))
+            return widget->windowHandle();
+    return nullptr;
 }
 
 } // namespace
@@ -410,10 +421,12 @@ void AppDelegate::showDropDownWindow()
     QList<DropDownPlacement::Screen> screens;
     for (QScreen* screen : QGuiApplication::screens())
         screens.append({screen->geometry(), screen->availableGeometry()});
-    std::optional<QRect> anchor;
-    // Until the tray host has placed the icon and we have heard of it, the icon reports where it was made (the top
-    // left of the screen); opening under that is worse than opening where a tray without geometry sends us.
-    if (m_tray && m_tray->geometry().isValid() && !m_tray->geometry().isEmpty() &&
+    // An icon docked in an X tray is asked of the server, which knows its place the moment the tray took it and
+    // after the tray moved. Otherwise Qt's word: until the tray host has placed the icon and we have heard of it,
+    // the icon reports where it was made (the top left of the screen); opening under that is worse than opening
+    // where a tray without geometry sends us.
+    std::optional<QRect> anchor = m_tray ? DockedPlace::of(trayIconWindow()) : std::nullopt;
+    if (!anchor && m_tray && m_tray->geometry().isValid() && !m_tray->geometry().isEmpty() &&
         m_tray->geometry() != m_unplacedTrayGeometry)
         anchor = m_tray->geometry();
     ensureDropDown()->present([anchor, cursor = QCursor::pos(), screens](QSize size) {
