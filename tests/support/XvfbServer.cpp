@@ -1,21 +1,33 @@
 #include "XvfbServer.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <optional>
+#include <xcb/xcb.h>
+
+namespace {
+
+// Servers of parallel tests must not start or stop at the same time: one that gives up a display number, or ends,
+// while another takes it can leave the other's display unreachable (seen as a window manager that cannot open it).
+std::unique_ptr<QLockFile> lockServers()
+{
+    auto lock = std::make_unique<QLockFile>(QDir::temp().filePath(QStringLiteral("orvane-tests-xvfb.lock")));
+    if (!lock->tryLock(waitCeilingMs))
+        qWarning("Xvfb starts and stops unserialised: the lock stayed taken");
+    return lock;
+}
+
+} // namespace
 
 XvfbServer::XvfbServer() = default;
 
 XvfbServer::~XvfbServer()
 {
-    if (m_server && m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(5000))
-            m_server->kill();
-        m_server->waitForFinished(2000);
-    }
+    stop();
 }
 
 bool XvfbServer::start(const QString& screen)
@@ -25,8 +37,23 @@ bool XvfbServer::start(const QString& screen)
         m_error = QStringLiteral("Xvfb is not installed");
         return false;
     }
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (!launch(xvfb, screen))
+            return false;
+        if (answers(m_display))
+            return true;
+        qWarning("Xvfb named display %s, which does not answer; starting another", qPrintable(m_display));
+        stop();
+    }
+    m_error = QStringLiteral("no Xvfb display answered");
+    return false;
+}
+
+bool XvfbServer::launch(const QString& xvfb, const QString& screen)
+{
     // The server picks a free display itself and names it once it accepts connections: parallel tests choosing
     // numbers on their own could both take one, and one of them then talks to the other's server.
+    const auto lock = lockServers();
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -49,6 +76,25 @@ bool XvfbServer::start(const QString& screen)
     }
     m_display = QStringLiteral(":%1").arg(number);
     return true;
+}
+
+bool XvfbServer::answers(const QString& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
+}
+
+void XvfbServer::stop()
+{
+    if (!m_server || m_server->state() == QProcess::NotRunning)
+        return;
+    const auto lock = lockServers();
+    m_server->terminate();
+    if (!m_server->waitForFinished(5000))
+        m_server->kill();
+    m_server->waitForFinished(2000);
 }
 
 QProcessEnvironment XvfbServer::environment() const

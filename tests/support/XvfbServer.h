@@ -44,6 +44,10 @@ public:
     [[nodiscard]] std::optional<Screen> screen() const;
 
 private:
+    bool launch(const QString& xvfb, const QString& screen);
+    static bool answers(const QString& display);
+    void stop();
+
     std::unique_ptr<QProcess> m_server;
     QTemporaryDir m_frameBuffer;
     QString m_display;
