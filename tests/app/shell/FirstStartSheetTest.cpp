@@ -24,7 +24,6 @@ QProcessEnvironment firstStartEnvironment(const XvfbServer& server, const QTempo
     return env;
 }
 
-// A window manager, as on a user's desktop: it places windows and answers the close key.
 // Ends a program of the test, by force if it does not go.
 void stop(QProcess& process)
 {
@@ -34,6 +33,7 @@ void stop(QProcess& process)
     process.waitForFinished(2000);
 }
 
+// A window manager, as on a user's desktop: it places windows and answers the close key.
 void startWindowManager(QProcess& windowManager, const XvfbServer& server, const QProcessEnvironment& env)
 {
     windowManager.setProcessEnvironment(env);
