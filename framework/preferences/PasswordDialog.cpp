@@ -1,5 +1,6 @@
 #include "framework/preferences/PasswordDialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,28 @@ PasswordDialog::PasswordDialog(const QString& userName, QWidget* parent)
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &PasswordDialog::submitted);
+    // An empty password is never sent: a double Return or a repeating key would spend a login attempt that a
+    // lockout module counts.
+    connect(m_password, &QLineEdit::textChanged, this, &PasswordDialog::updateOk);
+    updateOk();
     m_password->setFocus();
+    // Left behind when its window goes, it would take keys meant for whatever comes up next.
+    if (parent)
+        parent->window()->installEventFilter(this);
+}
+
+bool PasswordDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* over = qobject_cast<QWidget*>(watched);
+    // A minimised window is still visible; only a window closed or hidden takes its prompt along.
+    if (event->type() == QEvent::Hide && over && !over->isVisible() && isVisible())
+        reject();
+    return KitDialog::eventFilter(watched, event);
+}
+
+void PasswordDialog::updateOk()
+{
+    m_ok->setEnabled(!m_busy && !m_password->text().isEmpty());
 }
 
 void PasswordDialog::setReason(const QString& reason)
@@ -81,8 +103,9 @@ void PasswordDialog::setProblem(const QString& problem)
 
 void PasswordDialog::setBusy(bool busy)
 {
+    m_busy = busy;
     m_password->setEnabled(!busy);
-    m_ok->setEnabled(!busy);
+    updateOk();
     if (!busy)
         m_password->setFocus();
 }

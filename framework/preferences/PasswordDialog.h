@@ -1,7 +1,7 @@
 #pragma once
 
 // Orvane's own password prompt: says who asks and why, takes the password of the user who runs Orvane, and shows
-// why the last answer was refused.
+// why the last answer was refused. It goes with the window it was opened over.
 #include "framework/ui/KitDialog.h"
 
 #include <QByteArray>
@@ -29,13 +29,19 @@ public:
     // The typed password as UTF-8; the field is emptied. The caller wipes the bytes.
     [[nodiscard]] QByteArray takePassword();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // OK pressed with the password typed (take it with takePassword()).
     void submitted();
 
 private:
+    void updateOk();
+
     QLabel* m_reason;
     QLabel* m_problem;
     QLineEdit* m_password;
     QPushButton* m_ok;
+    bool m_busy = false;
 };

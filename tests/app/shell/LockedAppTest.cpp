@@ -1,5 +1,6 @@
 // While the application is locked, in the program as it is assembled: the tray still brings up the main window, on
-// its lock screen, the drop-down shows its lock with the logo, and the Help menu opens no page behind it.
+// its lock screen, the drop-down shows its lock with the logo, the Help menu opens no page behind it, and the password
+// prompt spends no attempt on an empty field and goes with the window it was opened over.
 #include "app/shell/DropDownWindow.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/MenuBarAction.h"
@@ -7,14 +8,56 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A login that refuses every password, through the real PAM library, and counts the checks it was asked for.
+class RefusingLogin
+{
+public:
+    RefusingLogin()
+    {
+        const QString counter = m_dir.filePath(QStringLiteral("count.sh"));
+        write(counter, "#!/bin/sh\necho check >> '" + m_dir.filePath(QStringLiteral("checks")).toUtf8() + "'\n");
+        QFile::setPermissions(counter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        write(m_dir.filePath(QStringLiteral("orvane")),
+              "auth optional pam_exec.so quiet " + counter.toUtf8() +
+                  "\nauth required pam_deny.so\naccount required pam_permit.so\n");
+    }
+
+    [[nodiscard]] QString configDir() const { return m_dir.path(); }
+    [[nodiscard]] int checks() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("checks")));
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
+
+private:
+    static void write(const QString& path, const QByteArray& text)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QDialog* shownPrompt()
+{
+    return RunningApp::find<QDialog>(QStringLiteral("passwordDialog"));
+}
 
 QJsonObject locked(QJsonObject more = {})
 {
@@ -90,6 +133,70 @@ TEST(LockedApp, HelpsFaqWaitsForTheLoginAboutDoesNot)
     EXPECT_TRUE(faq->isEnabled());
     faq->trigger();
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::faq);
+}
+
+TEST(LockedApp, ReturnInAnEmptyPasswordFieldSpendsNoAttempt)
+{
+    RefusingLogin login;
+    RunningApp app({.defaults = locked(), .pamConfigDir = login.configDir()});
+    RunningApp::find<QAbstractButton>(QStringLiteral("authenticateButton"))->click();
+    QPointer<QDialog> prompt;
+    WAIT_UNTIL((prompt = shownPrompt()));
+    QPointer<QLineEdit> field = prompt->findChild<QLineEdit*>(QStringLiteral("passwordField"));
+    auto* ok = prompt->findChild<QAbstractButton*>(QStringLiteral("okButton"));
+    auto* problem = prompt->findChild<QLabel*>(QStringLiteral("problemLabel"));
+    EXPECT_FALSE(ok->isEnabled());
+
+    // A held key: as many presses as attempts are allowed.
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(field, Qt::Key_Return);
+        WAIT_UNTIL(!field || !prompt->isVisible() || field->isEnabled());
+    }
+    ASSERT_TRUE(field && prompt->isVisible()) << "the prompt is still up, every attempt left";
+    EXPECT_FALSE(problem->isVisible());
+    EXPECT_EQ(login.checks(), 0);
+
+    QTest::keyClicks(field, QStringLiteral("wrong"));
+    EXPECT_TRUE(ok->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    WAIT_UNTIL(problem->isVisible() && field->isEnabled());
+    EXPECT_EQ(problem->text(), QStringLiteral("The password is not correct. Try again."));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(ok->isEnabled()) << "the refused password is gone; nothing is left to send";
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_EQ(login.checks(), 1);
+
+    prompt->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+    WAIT_UNTIL(shownPrompt() == nullptr);
+    EXPECT_TRUE(app.mainWindow()->lockScreenShown());
+}
+
+TEST(LockedApp, ThePromptGoesWithTheWindowTheShortcutClosesAndTheDropDownTakesTheKeys)
+{
+    RefusingLogin login;
+    RunningApp app({.defaults = locked(), .trayAvailable = true, .pamConfigDir = login.configDir()});
+    MainWindow* main = app.mainWindow();
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow() && main->lockScreenShown());
+    QTest::keyClick(main, Qt::Key_Return);
+    QDialog* prompt = nullptr;
+    WAIT_UNTIL((prompt = shownPrompt()));
+
+    app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
+    DropDownWindow* dropDown = nullptr;
+    WAIT_UNTIL((dropDown = app.delegate().dropDownWindow()) && dropDown->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    WAIT_UNTIL(shownPrompt() == nullptr);
+    WAIT_UNTIL(dropDown->isActiveWindow());
+
+    // Return now asks again, over the drop-down.
+    QTest::keyClick(dropDown, Qt::Key_Return);
+    WAIT_UNTIL((prompt = shownPrompt()));
+    EXPECT_EQ(prompt->parentWidget() ? prompt->parentWidget()->window() : nullptr, dropDown);
+    prompt->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+    WAIT_UNTIL(shownPrompt() == nullptr);
+    EXPECT_EQ(login.checks(), 0);
 }
 
 } // namespace
