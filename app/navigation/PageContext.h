@@ -6,6 +6,7 @@
 #include <memory>
 
 class AlertPresenter;
+class BackgroundSleep;
 class BiometricLogin;
 class Clock;
 class iCloudConnection;
@@ -34,6 +35,8 @@ struct PageContext
     NavigationHost* host = nullptr;
     TokenUIModel* tokens = nullptr;
     TokenTimer* timer = nullptr;
+    // Whether the codes sleep while the application is in the background.
+    BackgroundSleep* sleep = nullptr;
     NativeAlert* alerts = nullptr;
     // Where the pages' modal alerts appear; real dialogs when null.
     std::shared_ptr<AlertPresenter> alertPresenter;

@@ -21,6 +21,7 @@
 #include "app/shell/ShellNavigator.h"
 #include "app/shell/SidebarNavigator.h"
 #include "app/shell/iCloudConnector.h"
+#include "app/tokens/BackgroundSleep.h"
 #include "app/tokens/DropDownTokenList.h"
 #include "app/tokens/TokenPages.h"
 #include "core/cloud/NetworkMonitor.h"
@@ -58,6 +59,14 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
     connect(&device.login(), &BiometricLogin::checkUnavailable, this,
             [](const QString& problem) { LoginUnavailableAlert::show(NativeAlert::shared(), problem); });
     startUp();
+    m_sleep = std::make_unique<BackgroundSleep>(device.timer(),
+                                                [&device] { return device.preferences().appToBackgroundSleep(); });
+    // The application's state, not one window's: the Preferences window in front keeps the codes awake, and any
+    // of the windows going behind another program puts them to sleep.
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_sleep.get(),
+            [sleep = m_sleep.get()](Qt::ApplicationState state) {
+                sleep->setApplicationActive(state == Qt::ApplicationActive);
+            });
 
     m_context = std::make_unique<AppContext>(AppContext{
         device.clock(), device.defaults(), device.tokens(), device.timer(), m_keys->cache(), m_keys->keyboard(),
@@ -149,7 +158,8 @@ AppDelegate::Views OrvaneApp::views()
         m_keys->keyboard().setBlockedKeys(SidebarNavigator::keycodesFor(keys));
     };
     effects.runCountdown = [this](bool run) { run ? m_device.timer().start() : m_device.timer().stop(); };
-    effects.backgroundSleep = [this] { return m_device.preferences().appToBackgroundSleep(); };
+    // The main window giving way to another of ours is no reason to sleep.
+    effects.backgroundSleep = [this] { return m_sleep->asleep(); };
     effects.showMainWindowProgress = [this] { m_globals->setMainWindowShowProgress(true); };
     menu.setEffects(std::move(effects));
 
@@ -162,6 +172,7 @@ AppDelegate::Views OrvaneApp::views()
         pages.host = m_host.get();
         pages.tokens = &context.tokens;
         pages.timer = &context.timer;
+        pages.sleep = m_sleep.get();
         pages.alerts = &NativeAlert::shared();
         pages.notifications = &NotificationCenter::instance();
         pages.defaults = &context.defaults;
@@ -193,6 +204,7 @@ AppDelegate::Views OrvaneApp::views()
         pages.host = m_host.get();
         pages.tokens = &context.tokens;
         pages.timer = &context.timer;
+        pages.sleep = m_sleep.get();
         pages.alerts = &NativeAlert::shared();
         pages.defaults = &context.defaults;
         pages.clock = &context.clock;

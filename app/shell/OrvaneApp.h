@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+class BackgroundSleep;
 class Device;
 class Globals;
 class NativeAlertHost;
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<Globals> m_globals;
     std::unique_ptr<StoreReview> m_storeReview;
     std::unique_ptr<iCloudConnector> m_connector;
+    std::unique_ptr<BackgroundSleep> m_sleep;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<AppDelegate> m_delegate;
 };

@@ -1,6 +1,7 @@
 #include "app/tokens/TokenListView.h"
 
 #include "app/shell/KeyCache.h"
+#include "app/tokens/BackgroundSleep.h"
 #include "app/tokens/CopyOverlay.h"
 #include "app/tokens/DragMoveRule.h"
 #include "app/tokens/TokenActions.h"
@@ -63,6 +64,14 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
     connect(list, &TokenUIModel::SelectedTokenChanged, this, &TokenListView::followSelection);
     // The code is computed again at every countdown update, so a missed ping never leaves an expired one.
     connect(m_services.timer, &TokenTimer::progressChanged, this, &TokenListView::refreshTiles);
+    if (BackgroundSleep* sleep = m_services.sleep)
+        connect(sleep, &BackgroundSleep::asleepChanged, this, [this](bool asleep) {
+            for (TokenTile* tile : std::as_const(m_tiles))
+                tile->setDimmed(asleep);
+            // Back in front, the codes of the present moment before anyone reads them.
+            if (!asleep)
+                refreshTiles();
+        });
     syncTiles();
 }
 
@@ -113,6 +122,7 @@ void TokenListView::syncTiles()
         if (!tile) {
             tile = new TokenTile(m_services, id, m_content);
             tile->setCompact(m_compact);
+            tile->setDimmed(m_services.sleep && m_services.sleep->asleep());
             connect(tile, &TokenTile::clicked, this, &TokenListView::clicked);
             connect(tile, &TokenTile::doubleClicked, this,
                     [this](const QUuid& tileId) { TokenActions::copy(m_services, tileId); });
@@ -245,12 +255,8 @@ void TokenListView::resizeEvent(QResizeEvent* event)
 
 void TokenListView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange) {
-        const bool dim = m_services.prefs.appToBackgroundSleep() && !window()->isActiveWindow();
-        for (TokenTile* tile : std::as_const(m_tiles))
-            tile->setDimmed(dim);
+    if (event->type() == QEvent::ActivationChange)
         refreshTiles();
-    }
     QWidget::changeEvent(event);
 }
 

@@ -25,6 +25,7 @@ TokenViewServices tokenViewServices(const PageContext& context)
     TokenViewServices services;
     services.tokenUI = context.tokens;
     services.timer = context.timer;
+    services.sleep = context.sleep;
     services.clock = context.clock;
     services.alert = context.alerts;
     services.form = &EmptyTokenModel::shared();

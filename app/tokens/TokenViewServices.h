@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class BackgroundSleep;
 class Clock;
 class EmptyTokenModel;
 class KeyCache;
@@ -30,6 +31,8 @@ struct TokenViewServices
     // The program's key record; the list and the forms act on the presses it announces.
     KeyCache* keyCache = nullptr;
     TokenPreferences prefs;
+    // While the application is in the background with sleep wanted, the codes fade; none: they never do.
+    BackgroundSleep* sleep = nullptr;
 
     // Whether the drop-down window is showing, and closing it.
     std::function<bool()> dropDownShown;

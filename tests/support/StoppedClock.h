@@ -1,7 +1,7 @@
 #pragma once
 
 // A clock whose time stands still at a chosen moment while its timers run in real time, so a program started over
-// it shows that moment's state (a countdown's last seconds, say) for as long as a test looks.
+// it shows that moment's state (a countdown's last seconds, say) for as long as a test looks, until the test moves it.
 #include "platform/dispatch/Clock.h"
 
 class StoppedClock final : public Clock
@@ -10,6 +10,7 @@ public:
     explicit StoppedClock(double at) : m_at(at) {}
 
     double now() const override { return m_at; }
+    void moveTo(double at) { m_at = at; }
     std::unique_ptr<Timer> createTimer(std::function<void()> action) override
     {
         return std::make_unique<Delegated>(Clock::system().createTimer(std::move(action)), m_at);

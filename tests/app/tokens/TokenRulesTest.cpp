@@ -1,4 +1,6 @@
-// The token views' rules, without a display: tile states and texts, the list's decisions, the drag move, the bar.
+// The token views' rules, without a display: tile states and texts, the list's decisions, the drag move, the bar,
+// the sleep in the background.
+#include "app/tokens/BackgroundSleep.h"
 #include "app/tokens/CountdownBarRules.h"
 #include "app/tokens/DragMoveRule.h"
 #include "app/tokens/TileRules.h"
@@ -6,6 +8,7 @@
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -329,5 +332,51 @@ TEST(BarAnimation, RunsOnlyWhenSwitchedOnCountingAndOnScreen)
     EXPECT_FALSE(CountdownBarRules::animates(true, true, false)) << "hidden window";
     EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(cycleStart + 10.25), 19.75, 1e-6);
 }
+
+struct SleepRow
+{
+    const char* name;
+    bool sleepWanted;
+    bool countingBefore;
+    bool asleepBehind; // in the background
+    bool countingBehind;
+    bool countingAfter; // back in front
+};
+
+class BackgroundSleepRule : public ::testing::TestWithParam<SleepRow>
+{
+};
+
+TEST_P(BackgroundSleepRule, StopsOnlyWhatItRestarts)
+{
+    const SleepRow& row = GetParam();
+    FakeClock clock;
+    TokenTimer timer(clock);
+    if (row.countingBefore)
+        timer.start();
+    BackgroundSleep sleep(timer, [&row] { return row.sleepWanted; });
+    std::vector<bool> announced;
+    QObject::connect(&sleep, &BackgroundSleep::asleepChanged,
+                     [&announced](bool asleep) { announced.push_back(asleep); });
+
+    sleep.setApplicationActive(false);
+    sleep.setApplicationActive(false); // a second report of the same state changes nothing
+    EXPECT_EQ(sleep.asleep(), row.asleepBehind);
+    EXPECT_EQ(timer.isRunning(), row.countingBehind);
+
+    sleep.setApplicationActive(true);
+    EXPECT_FALSE(sleep.asleep());
+    EXPECT_EQ(timer.isRunning(), row.countingAfter);
+    const std::vector<bool> expected = row.asleepBehind ? std::vector<bool>{true, false} : std::vector<bool>{};
+    EXPECT_EQ(announced, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundSleepRule,
+    ::testing::Values(SleepRow{"UnwantedKeepsCounting", false, true, false, true, true},
+                      SleepRow{"WantedStopsAndRestarts", true, true, true, false, true},
+                      // The drop-down closed or another page: the countdown was not running for the codes.
+                      SleepRow{"StoppedCountdownStaysStopped", true, false, true, false, false}),
+    [](const ::testing::TestParamInfo<SleepRow>& info) { return std::string(info.param.name); });
 
 } // namespace
