@@ -80,16 +80,29 @@ QString CoreOTP::correctTrailingCharacters(const QString& secret)
     } catch (Base32::Error) {
         return secret;
     }
-    if (secret.isEmpty())
-        return secret;
-    const QList<QStringView> characters = StringExt::characters(secret);
-    const QString shortened = secret.left(secret.size() - characters.last().size());
-    try {
-        if (Base32::lenientDecode(shortened) != whole)
-            return secret;
-    } catch (Base32::Error) {
-        return secret;
+    // One character at a time would leave "MZXW6YTBOI=====" of "MZXW6YTBOI======": repaired again, logged and
+    // written back at every load. So the padding and blanks at the end go at once, and then the last data character
+    // when it adds no byte; a second one always would.
+    const auto sameBytes = [&whole](const QString& shorter) {
+        try {
+            return Base32::lenientDecode(shorter) == whole;
+        } catch (Base32::Error) {
+            return false;
+        }
+    };
+    QString shortened = secret;
+    qsizetype end = secret.size();
+    while (end > 0 && (secret.at(end - 1) == u'=' || secret.at(end - 1).isSpace()))
+        --end;
+    if (end < secret.size() && sameBytes(secret.left(end)))
+        shortened = secret.left(end);
+    if (!shortened.isEmpty()) {
+        const QString shorter = shortened.left(shortened.size() - StringExt::characters(shortened).last().size());
+        if (sameBytes(shorter))
+            shortened = shorter;
     }
+    if (shortened == secret)
+        return secret;
 
     // Only that a repair happened: the secret's bytes never reach a log.
     if (model)

@@ -21,9 +21,9 @@ public:
 
     // The model's code of the present moment; none without a model or when any step fails.
     [[nodiscard]] std::optional<QString> generate();
-    // Drops the last character when it adds no byte to the decoded secret (a 17th character, a trailing blank);
-    // returns the argument unchanged otherwise. With a model, the model takes the repaired secret and hands it to its
-    // repairWriteBack.
+    // Drops the last characters while they add no byte to the decoded secret (a 17th character, trailing blanks,
+    // all of a padding); returns the argument unchanged otherwise. With a model, the model takes the repaired secret
+    // and hands it to its repairWriteBack, once.
     QString correctTrailingCharacters(const QString& secret);
     // Strict decode, else repair and lenient decode. Throws Base32::Error when the lenient decode fails.
     [[nodiscard]] QByteArray decodeSecret(const QString& secret);

@@ -88,6 +88,12 @@ TEST_F(TokenListLoad, ASecretWithASuperfluousLastCharacterIsRepairedInTheKeychai
     ASSERT_EQ(listedIssuers(), QList<QString>{u"Long"_s});
     EXPECT_EQ(list.tokenList().value(token->id)->Secret, secretA);
     EXPECT_EQ(readItem(token->TokenID)->password, secretA);
+
+    // A whole padding is stored repaired by the first load, so no later load repairs it again.
+    const TokenModelPtr padded = store(QStringLiteral("Foo"), QStringLiteral("u"), QStringLiteral("MZXW6YTBOI======"));
+    list.loadTokens();
+    EXPECT_EQ(readItem(padded->TokenID)->password, QStringLiteral("MZXW6YTBOI"));
+    EXPECT_EQ(list.tokenList().value(padded->id)->Secret, QStringLiteral("MZXW6YTBOI"));
 }
 
 TEST_F(TokenListLoad, OneBadSecretIsLeftOutWithASingularAlertAndNoSecretInTheLog)

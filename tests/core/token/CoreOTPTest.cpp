@@ -133,6 +133,20 @@ TEST_F(SecretRepair, SeventeenthCharacterIsDroppedStoredAndWrittenBack)
     EXPECT_EQ(code, codeOf(Base32::decode(QStringLiteral("JBSWY3DPEHPK3PXP")), 59));
 }
 
+// One character at a time, a load would leave "MZXW6YTBOI=====", repaired, logged and written back again at every
+// start.
+TEST_F(SecretRepair, AllOfAPaddingGoesAtOnceAndIsWrittenBackOnce)
+{
+    const auto token = tokenWith(QStringLiteral("MZXW6YTBOI======"));
+    EXPECT_EQ(CoreOTP(token).correctTrailingCharacters(token->Secret), QStringLiteral("MZXW6YTBOI"));
+    EXPECT_EQ(token->Secret, QStringLiteral("MZXW6YTBOI"));
+    EXPECT_EQ(writtenBack, QStringList{QStringLiteral("MZXW6YTBOI")});
+    for (const char* padded : {"JBSWY3DPEHPK3PXPA======", "JBSWY3DPEHPK3PXPA \t"})
+        EXPECT_EQ(CoreOTP::shared().correctTrailingCharacters(QString::fromLatin1(padded)),
+                  QStringLiteral("JBSWY3DPEHPK3PXP"))
+            << padded;
+}
+
 TEST_F(SecretRepair, TrailingBlankIsDropped)
 {
     const auto token = tokenWith(QStringLiteral("JBSWY3DPEHPK3PXP "));
