@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -21,6 +22,14 @@ QString tr(const char* text)
 
 constexpr QFileDevice::Permissions ownerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// Unpacking makes folders and files with the modes stored here; without them the folder would come out open to
+// everyone around the private images.
+bool setUnixMode(zip_t* archive, zip_int64_t index, mode_t mode)
+{
+    return zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                            zip_uint32_t(mode) << 16) == 0;
+}
 
 // Packs `files` (names inside `folder`) into `archivePath`; the reason when it failed.
 std::optional<QString> writeArchive(const QString& archivePath, const QString& folder, const QStringList& files)
@@ -40,7 +49,8 @@ std::optional<QString> writeArchive(const QString& archivePath, const QString& f
         return reason;
     };
     const QByteArray top = QRZipArchive::folderName.toUtf8();
-    if (zip_dir_add(archive, top.constData(), ZIP_FL_ENC_UTF_8) < 0)
+    const zip_int64_t folderIndex = zip_dir_add(archive, top.constData(), ZIP_FL_ENC_UTF_8);
+    if (folderIndex < 0 || !setUnixMode(archive, folderIndex, S_IFDIR | 0700))
         return fail();
     for (const QString& name : files) {
         const QByteArray source = QFile::encodeName(QDir(folder).filePath(name));
@@ -53,7 +63,8 @@ std::optional<QString> writeArchive(const QString& archivePath, const QString& f
             zip_source_free(file);
             return fail();
         }
-        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0 ||
+            !setUnixMode(archive, index, S_IFREG | 0600))
             return fail();
     }
     if (zip_close(archive) < 0)

@@ -1,5 +1,5 @@
 // The QR archive: its listing read back with libzip, entry names unique and in any script, every image a code of
-// its token, private files and folders, and nothing left behind.
+// its token, private files and folders (also as unpacked), and nothing left behind.
 #include "framework/importexport/QRZipArchive.h"
 
 #include "framework/importexport/ExportDocuments.h"
@@ -31,6 +31,7 @@ struct Entry
     QString name;
     QByteArray data;
     bool stored;
+    QString unixMode; // octal, as unzip applies it; empty when the entry stores none
 };
 
 QList<Entry> readArchive(const QString& path)
@@ -45,7 +46,12 @@ QList<Entry> readArchive(const QString& path)
     for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
         zip_stat_t stat;
         zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_UTF_8, &stat);
-        Entry entry{QString::fromUtf8(stat.name), {}, stat.comp_method == ZIP_CM_STORE};
+        Entry entry{QString::fromUtf8(stat.name), {}, stat.comp_method == ZIP_CM_STORE, {}};
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX)
+            entry.unixMode = QString::number(attributes >> 16, 8);
         if (zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0)) {
             entry.data.resize(qsizetype(stat.size));
             zip_fread(file, entry.data.data(), stat.size);
@@ -98,7 +104,8 @@ TEST(QRZipArchive, ListingImagesAndModesRoundTripAndTheFolderGoesWithTheArchive)
         const QList<Entry> entries = readArchive(result.archive->path());
         QStringList listing;
         for (const Entry& entry : entries)
-            listing.append(entry.name + (entry.stored ? QStringLiteral(" stored") : QStringLiteral(" deflated")));
+            listing.append(entry.name + (entry.stored ? QStringLiteral(" stored ") : QStringLiteral(" deflated ")) +
+                           entry.unixMode);
         EXPECT_EQ(listing.join(u'\n') + u'\n', golden(QStringLiteral("qr-zip-listing.txt")));
 
         for (qsizetype i = 1; i < entries.size(); ++i) {
