@@ -4,6 +4,7 @@
 // with the desktop clipboard, the countdown, the network monitor and the cloud account, and the operations the cloud
 // start-up chain and the shared application state drive on them. Nothing else in the application builds these.
 #include "platform/folders/DeviceEnvironment.h"
+#include "platform/folders/SaveFolders.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 
 #include <QString>
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] PreferencesUIModel& preferences() { return *m_preferences; }
     [[nodiscard]] BiometricLogin& login() { return *m_login; }
     [[nodiscard]] const DeviceEnvironment& environment() const { return m_environment; }
+    // Where the save dialogs of the exports open.
+    [[nodiscard]] SaveFolders& saveFolders() { return m_saveFolders; }
 
     // What a keychain switch asks of the windows, which are built after the device.
     struct WindowHooks
@@ -88,6 +91,7 @@ public:
 
 private:
     DeviceEnvironment m_environment;
+    SaveFolders m_saveFolders{m_environment.documentsDir, m_environment.homeDir};
     ClipboardPasteboard m_pasteboard;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<Keychain> m_keychain;

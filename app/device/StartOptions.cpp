@@ -12,6 +12,10 @@ DeviceEnvironment StartOptions::environment() const
     device.keyStore = KeychainKey::Policy::fileOnly;
     // Nor touch the user's login item.
     device.autostartHome = std::nullopt;
+    // Exports are the user's files: their dialogs open in the user's folders, not the profile.
+    const DeviceEnvironment user = DeviceEnvironment::fromEnvironment();
+    device.documentsDir = user.documentsDir;
+    device.homeDir = user.homeDir;
     return device;
 }
 

@@ -29,7 +29,8 @@ void ExportChoiceController::failed(const QString& title, const QString& text)
 
 ExportChoiceController::Outcome ExportChoiceController::saveJSON(const QString& defaultName)
 {
-    const QString path = m_effects.askSavePath(defaultName, tr("JSON files (*.json)"));
+    const QString path =
+        m_effects.askSavePath({tr("Export"), defaultName, tr("JSON files (*.json)"), QStringLiteral("json")});
     if (path.isEmpty()) {
         m_model.wipeJSONExport();
         return Outcome::cancelled;
@@ -78,7 +79,8 @@ ExportChoiceController::Outcome ExportChoiceController::exportZip()
         failed(built.failure->title, built.failure->text);
         return Outcome::failed;
     }
-    const QString path = m_effects.askSavePath(zipFileName, tr("ZIP archives (*.zip)"));
+    const QString path =
+        m_effects.askSavePath({tr("Export"), zipFileName, tr("ZIP archives (*.zip)"), QStringLiteral("zip")});
     if (path.isEmpty())
         return Outcome::cancelled;
     if (const auto reason = ZipDocument{built.archive}.write(path)) {

@@ -2,6 +2,7 @@
 
 // What the export buttons do: build the document, ask where to save it, write it privately and report a failure.
 #include "core/common/AppErrors.h"
+#include "framework/ui/SaveDialog.h"
 
 #include <QString>
 #include <functional>
@@ -18,8 +19,8 @@ public:
 
     struct Effects
     {
-        // The path the user chose for `defaultName`; empty when cancelled.
-        std::function<QString(const QString& defaultName, const QString& filter)> askSavePath;
+        // The path the user chose; empty when cancelled.
+        std::function<QString(const SaveDialog::Request& request)> askSavePath;
         std::function<void(const QString& title, const QString& text)> showFailure;
         std::function<void(AppErrors error)> showAlert;
     };

@@ -19,12 +19,13 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/SaveDialog.h"
 #include "framework/ui/StandardButton.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/folders/SaveFolders.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -311,8 +312,9 @@ void registerImportExportPages(PageRegistry& registry)
                 host->setICloudEnabled(false);
         };
         parts.review.reportClosedKeychain = [tokens] { return tokens->reportClosedKeychain(); };
-        parts.exporter.askSavePath = [parent](const QString& name, const QString& filter) {
-            return QFileDialog::getSaveFileName(parent, QObject::tr("Export"), name, filter);
+        SaveFolders* folders = context.saveFolders;
+        parts.exporter.askSavePath = [parent, folders](const SaveDialog::Request& request) {
+            return SaveDialog::ask(parent, folders ? *folders : SaveFolders::user(), request);
         };
         parts.exporter.showFailure = [alerts](const QString& title, const QString& text) {
             alerts->showManual(title, text, QString(), std::nullopt);

@@ -20,6 +20,7 @@ class NetworkMonitor;
 class NotificationCenter;
 class PageRegistry;
 class PreferencesUIModel;
+class SaveFolders;
 class SheetSelector;
 class SidebarMenu;
 class TokenTimer;
@@ -60,4 +61,6 @@ struct PageContext
     ImportExportUIModel* importExport = nullptr;
     // The keys the shell's key filter keeps from the page (its key list) and records here instead.
     KeyCache* keyCache = nullptr;
+    // Where the export pages' save dialogs open; the user's own folders when null.
+    SaveFolders* saveFolders = nullptr;
 };

@@ -186,6 +186,7 @@ AppDelegate::Views OrvaneApp::views()
         pages.preferences = &context.prefs;
         pages.keyCache = &context.keyCache;
         pages.importExport = &m_device.importExport();
+        pages.saveFolders = &m_device.saveFolders();
         auto sheet = conversionSheetFactory(m_device.legacyConverter(),
                                             [this](bool needed) { m_globals->setNeedsMigration(needed); });
         auto* view = new ContentView(pages, ContentView::defaultRegistry(), std::move(sheet), parent);
@@ -211,6 +212,7 @@ AppDelegate::Views OrvaneApp::views()
         pages.login = &context.login;
         pages.keyCache = &context.keyCache;
         pages.importExport = &m_device.importExport();
+        pages.saveFolders = &m_device.saveFolders();
         DropDownTokenList* list = makeDropDownTokenList(pages, parent);
         if (list) {
             list->setProgressShown(context.globals.toolbarShowProgress());

@@ -14,11 +14,11 @@
 #include "core/token/EmptyTokenModel.h"
 #include "framework/importexport/QRImage.h"
 #include "framework/preferences/BiometricLogin.h"
+#include "framework/ui/SaveDialog.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/folders/SaveFolders.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 
 TokenViewServices tokenViewServices(const PageContext& context)
 {
@@ -54,9 +54,11 @@ TokenViewServices tokenViewServices(const PageContext& context)
         };
     }
     services.makeQRImage = [](const QString& text) { return makeQRImage(text); };
-    services.askSavePath = [](const QString& defaultName) {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QObject::tr("Save QR Code"),
-                                            QDir::home().filePath(defaultName), QObject::tr("PNG image (*.png)"));
+    SaveFolders* folders = context.saveFolders;
+    services.askSavePath = [folders](const QString& defaultName) {
+        return SaveDialog::ask(
+            QApplication::activeWindow(), folders ? *folders : SaveFolders::user(),
+            {QObject::tr("Save QR Code"), defaultName, QObject::tr("PNG image (*.png)"), QStringLiteral("png")});
     };
     services.iCloudEnabled = [] { return bool(Corekin::shared().iCloudEnabled); };
     if (BiometricLogin* login = context.login)

@@ -48,6 +48,8 @@ DeviceEnvironment DeviceEnvironment::fromEnvironment(const QProcessEnvironment& 
     else if (const QString cloud = environment.value(cloudKey); !cloud.isEmpty() && cloud != QLatin1String("none"))
         device.cloudAccountDir = cloud;
     device.keyStore = KeychainKey::policyFrom(environment.value(QStringLiteral("ORVANE_KEYCHAIN_KEYSTORE")));
+    device.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    device.homeDir = environment.value(QStringLiteral("HOME"), QDir::homePath());
 
     device.autostartHome = configHome(environment);
     device.launcherProgram = launcher(environment, programDir);

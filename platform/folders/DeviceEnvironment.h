@@ -20,6 +20,9 @@ struct DeviceEnvironment
     KeychainKey::Policy keyStore = KeychainKey::Policy::automatic;
     QString pamConfigDir;   // where the login check's PAM service file lives; empty: the system's (only tests set it)
     Clock* clock = nullptr; // the time every part of the device keeps; none: the wall clock (only tests set it)
+    // Where save dialogs open until the user has saved somewhere: the user's documents, else their home.
+    QString documentsDir;
+    QString homeDir;
 
     // Starting at login: the configuration folder whose autostart folder holds the login item (none: this device
     // has no login item), the launcher program the item runs, and the variables ("NAME=value") that make the started

@@ -113,7 +113,7 @@ protected:
         parts.model = model.get();
         parts.login = &login;
         parts.cloudEnabled = false;
-        parts.exporter.askSavePath = [](const QString&, const QString&) { return QString(); };
+        parts.exporter.askSavePath = [](const SaveDialog::Request&) { return QString(); };
         auto page = std::make_unique<InExportPage>(context, std::move(parts));
         page->resize(640, 560);
         return page;

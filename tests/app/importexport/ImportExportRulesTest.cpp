@@ -114,8 +114,8 @@ class ExportSaves : public ImportFixture
 protected:
     ExportSaves()
         : controller(*model, list,
-                     {[this](const QString& name, const QString&) {
-                          asked.append(name);
+                     {[this](const SaveDialog::Request& request) {
+                          asked.append(request.defaultName);
                           return savePath;
                       },
                       [this](const QString& title, const QString&) { failures.append(title); },

@@ -80,6 +80,9 @@ public:
             environment.cloudAccountDir = blocker.fileName() + QStringLiteral("/cloud");
         }
         environment.keyStore = KeychainKey::Policy::fileOnly;
+        // Save dialogs browse the profile, never the user's folders; "Documents" exists once a test makes it.
+        environment.documentsDir = documentsDir();
+        environment.homeDir = m_profile.home();
         environment.pamConfigDir = options.pamConfigDir;
         environment.clock = options.clock;
         m_device = std::make_unique<Device>(environment);
@@ -101,6 +104,7 @@ public:
     RunningApp& operator=(const RunningApp&) = delete;
 
     [[nodiscard]] const TempDevice& profile() const { return m_profile; }
+    [[nodiscard]] QString documentsDir() const { return m_profile.home() + QStringLiteral("/Documents"); }
     [[nodiscard]] Device& device() { return *m_device; }
     [[nodiscard]] OrvaneApp& app() { return *m_app; }
     [[nodiscard]] AppDelegate& delegate() { return m_app->delegate(); }

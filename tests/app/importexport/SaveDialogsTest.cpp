@@ -1,0 +1,116 @@
+// The save dialogs of the running application: Export › JSON, the QR ZIP and a token's QR image open in the
+// user's Documents, then where the user last saved, never in the folder Orvane was started from; a name typed
+// without the format's extension gets it, so every export can be dropped back in.
+#include "app/navigation/SidebarMenu.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the save dialog the next step opens, from inside the dialog's own event loop, as a user would: notes the
+// folder it opened in, types `name` into its name field and presses Return.
+class SaveDialogAnswer
+{
+public:
+    explicit SaveDialogAnswer(QString name) : m_name(std::move(name))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { answer(); });
+        m_poll.start(10);
+    }
+
+    [[nodiscard]] bool answered() const { return !m_openedIn.isEmpty(); }
+    [[nodiscard]] QString openedIn() const { return m_openedIn; }
+
+private:
+    void answer()
+    {
+        auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
+        if (!dialog)
+            return;
+        m_poll.stop();
+        m_openedIn = dialog->directory().absolutePath();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!field) {
+            ADD_FAILURE() << "the dialog has no name field";
+            dialog->reject();
+            return;
+        }
+        field->setText(m_name);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    QString m_name;
+    QString m_openedIn;
+    QTimer m_poll;
+};
+
+QAbstractButton* exportButton(const QString& name)
+{
+    QAbstractButton* button = nullptr;
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return (button = RunningApp::find<QAbstractButton>(name)) != nullptr; }, waitCeilingMs))
+        << name.toStdString();
+    return button;
+}
+
+TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
+{
+    RunningApp running({.defaults = {{QStringLiteral("protectExport"), false}}, .localTokens = 2});
+    WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    const QString documents = running.documentsDir();
+    const QString elsewhere = running.profile().home() + QStringLiteral("/exports");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_NE(QDir::currentPath(), documents);
+
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 1, false);
+    {
+        SaveDialogAnswer answer(QStringLiteral("mine"));
+        exportButton(QStringLiteral("exportJsonButton"))->click();
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(answer.openedIn(), documents);
+    }
+    EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/mine.json")).isFile());
+    {
+        SaveDialogAnswer answer(elsewhere + QStringLiteral("/codes"));
+        exportButton(QStringLiteral("exportZipButton"))->click();
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(answer.openedIn(), documents) << "where the user last saved";
+    }
+    EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/codes.zip")).isFile());
+
+    SidebarMenu::shared().navigate(sidebarMenuItems::tokens);
+    QWidget* tile = nullptr;
+    WAIT_UNTIL((tile = RunningApp::find(QStringLiteral("tokenTile"))));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, tile->rect().center(),
+                              tile->mapToGlobal(tile->rect().center()));
+    QApplication::sendEvent(tile, &request);
+    QMenu* menu = nullptr;
+    WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))));
+    QAction* saveQR = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Save as QRCode Image"))
+            saveQR = action;
+    ASSERT_NE(saveQR, nullptr);
+    {
+        SaveDialogAnswer answer(QStringLiteral("code"));
+        menu->setActiveAction(saveQR);
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(answer.openedIn(), elsewhere) << "where the user last saved";
+    }
+    EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/code.png")).isFile());
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QStringLiteral("mine.json")});
+}
+
+} // namespace
