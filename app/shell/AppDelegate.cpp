@@ -253,10 +253,8 @@ void AppDelegate::importPendingURLs()
     if (isLocked() || m_pendingImports.isEmpty())
         return;
     const QStringList urls = std::exchange(m_pendingImports, {});
-    for (const QString& url : urls) {
-        if (m_importer && m_importer(url))
-            m_context.navigator.navigate(ShellPage::inExport, 0, true);
-    }
+    if (m_importer && m_importer(urls))
+        m_context.navigator.navigate(ShellPage::inExport, 0, true);
 }
 
 void AppDelegate::togglePopupWindow(DropDownController::Sender sender)

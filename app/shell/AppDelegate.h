@@ -39,8 +39,9 @@ public:
         ViewFactory dropDownList;
         ViewFactory preferences;
     };
-    // Hands an opened token or migration URL to the importer; true when it proposed something to import.
-    using ImportHandler = std::function<bool(const QString& url)>;
+    // Hands the token or migration URLs opened together to the importer, for one review; true when it proposed
+    // something to import.
+    using ImportHandler = std::function<bool(const QStringList& urls)>;
 
     // The default shortcut that shows or hides the drop-down.
     static inline const QString shortcutName = QStringLiteral("openMenuBar");

@@ -226,9 +226,9 @@ AppDelegate::Views OrvaneApp::views()
 
 AppDelegate::ImportHandler OrvaneApp::importer()
 {
-    return [this](const QString& url) {
+    return [this](const QStringList& urls) {
         ImportExportUIModel& model = m_device.importExport();
-        const bool proposed = model.importScanned(url);
+        const bool proposed = model.importScanned(urls);
         const int rows = model.totalRows();
         qCInfo(lcApp).noquote() << QStringLiteral("opened link: %1 %2 up for review")
                                        .arg(rows)

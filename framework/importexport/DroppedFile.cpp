@@ -67,7 +67,9 @@ DroppedText DroppedFile::readText(const QString& path)
     const QByteArray bytes = opened.file->read(maxTextBytes + 1);
     if (bytes.size() > maxTextBytes)
         return {std::nullopt, tooLarge(bytes.size())};
-    auto text = bytes.isEmpty() ? std::nullopt : StringExt::utf8Text(bytes);
+    if (bytes.isEmpty())
+        return {std::nullopt, tr("The file is empty.")};
+    auto text = StringExt::utf8Text(bytes);
     if (!text)
         return {std::nullopt, tr("The file could not be read as UTF-8 text.")};
     return {std::move(text), QString()};

@@ -65,7 +65,7 @@ void ImportDropSession::start(ImportExportUIModel& model, SerialQueue& readers, 
                     failed();
                     return;
                 }
-                (void)target.importJSON(*document.text);
+                (void)target.importJSON(*document.text, name);
                 return;
             }
             case ImportFileKind::image: {
@@ -76,9 +76,9 @@ void ImportDropSession::start(ImportExportUIModel& model, SerialQueue& readers, 
                     return;
                 }
                 if (scan.text.trimmed().startsWith(migrationPrefix))
-                    (void)target.importMigration(scan.text);
+                    (void)target.importMigration(scan.text, name);
                 else
-                    (void)target.importURI(scan.text);
+                    (void)target.importURI(scan.text, name);
                 return;
             }
             }

@@ -9,6 +9,7 @@
 #include "core/token/TokenName.h"
 #include "framework/AssignChanged.h"
 #include "framework/FrameworkLog.h"
+#include "framework/importexport/JsonTokenEntry.h"
 #include "messages/CorekinProtobuf.h"
 #include "platform/assembly/SharedInstance.h"
 #include "platform/dispatch/MainQueue.h"
@@ -227,33 +228,49 @@ std::optional<QString> ImportExportUIModel::unsupportedJSONParameter(const QJson
     return std::nullopt;
 }
 
-std::optional<AppErrors> ImportExportUIModel::importJSON(const QString& text)
+std::optional<AppErrors> ImportExportUIModel::failed(const QString& source, const Failure& failure)
 {
-    const auto fail = [this](AppErrors error) {
-        raise(error);
-        return error;
-    };
-    if (!StringExt::isJSON(text))
-        return fail(AppErrors::JSONDecodeError);
+    if (source.isEmpty())
+        raise(failure.alert);
+    else
+        refuse(source, failure.reason);
+    return failure.alert;
+}
+
+std::optional<AppErrors> ImportExportUIModel::importJSON(const QString& text, const QString& source)
+{
+    const Failure notAList{AppErrors::JSONDecodeError,
+                           tr("The file holds JSON, but not a list of tokens: Orvane's JSON is a list [ … ] of token "
+                              "objects { … }.")};
+    if (!StringExt::isJSON(text)) {
+        const bool link = StringExt::trimmed(text).startsWith(u"otpauth");
+        return failed(source, {AppErrors::JSONDecodeError,
+                               link ? tr("The file holds an otpauth link, not Orvane's JSON. Open the link itself to "
+                                         "import its token.")
+                                    : tr("The file is not JSON: Orvane's JSON begins with [ and ends with ].")});
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isArray())
-        return fail(AppErrors::JSONDecodeError);
+    if (parseError.error != QJsonParseError::NoError) {
+        return failed(source, {AppErrors::JSONDecodeError, tr("The file is not valid JSON: %1 at character %2.")
+                                                               .arg(parseError.errorString())
+                                                               .arg(parseError.offset)});
+    }
+    if (!document.isArray())
+        return failed(source, notAList);
     const QJsonArray array = document.array();
     if (array.isEmpty())
-        return fail(AppErrors::importNoTokens);
+        return failed(source, {AppErrors::importNoTokens, tr("The file's list of tokens is empty.")});
+    if (std::none_of(array.begin(), array.end(), [](const QJsonValue& value) { return value.isObject(); }))
+        return failed(source, notAList);
 
-    QList<std::pair<QJsonObject, TokenModelPtr>> read;
-    for (const QJsonValue& value : array) {
-        if (!value.isObject())
-            return fail(AppErrors::JSONDecodeError);
-        TokenModelPtr token = TokenModel::fromDictionary(value.toObject());
+    // An entry that cannot be read is listed with what is wrong with it; the others still come in.
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue value = array.at(i);
+        const TokenModelPtr token = value.isObject() ? TokenModel::fromDictionary(value.toObject()) : nullptr;
         if (!token)
-            return fail(AppErrors::JSONDecodeError); // one unusable object rejects the whole text
-        read.append({value.toObject(), token});
-    }
-    for (const auto& [object, token] : std::as_const(read)) {
-        if (const auto reason = unsupportedJSONParameter(object))
+            refuse(JsonTokenEntry::label(value, i + 1, source), JsonTokenEntry::fault(value));
+        else if (const auto reason = unsupportedJSONParameter(value.toObject()))
             refuse(tokenLabel(*token), *reason);
         else if (!isStrictBase32(CoreOTP::shared().correctTrailingCharacters(token->Secret)))
             refuse(tokenLabel(*token), tr("The secret is not valid Base32."));
@@ -263,66 +280,83 @@ std::optional<AppErrors> ImportExportUIModel::importJSON(const QString& text)
     return std::nullopt;
 }
 
-std::optional<AppErrors> ImportExportUIModel::proposeURL(const QUrl& url)
+std::optional<ImportExportUIModel::Failure> ImportExportUIModel::proposeURL(const QUrl& url)
 {
     const OtpauthReading reading = TokenModel::fromURL(url);
     if (reading.refusal) {
         refuse(tokenLabel(reading.refusal->issuer, reading.refusal->account), reading.refusal->message());
         return std::nullopt;
     }
-    if (!isStrictBase32(reading->Secret))
-        return AppErrors::invalidSecret;
+    if (!isStrictBase32(reading->Secret)) {
+        const QString name = tokenLabel(*reading.token);
+        return Failure{AppErrors::invalidSecret, reading->Secret.isEmpty()
+                                                     ? tr("The link of %1 has no secret.").arg(name)
+                                                     : tr("The secret of %1 is not valid Base32.").arg(name)};
+    }
     propose(reading.token);
     return std::nullopt;
 }
 
-std::optional<AppErrors> ImportExportUIModel::importURI(const QString& pasted)
+std::optional<AppErrors> ImportExportUIModel::importURI(const QString& pasted, const QString& source)
 {
     // A pasted or scanned URI often ends in a blank or a line break.
     const QString text = StringExt::trimmed(pasted);
     const QUrl url = linkURL(text);
-    std::optional<AppErrors> error;
     if (!isSingleTokenURI(text) || !url.isValid())
-        error = AppErrors::QRDecodeError;
-    else
-        error = proposeURL(url);
-    if (error)
-        raise(*error);
-    return error;
+        return failed(source, {AppErrors::QRDecodeError, tr("This is not a valid otpauth://totp/ link.")});
+    if (const auto failure = proposeURL(url))
+        return failed(source, *failure);
+    return std::nullopt;
 }
 
-std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& pasted)
+std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& pasted, const QString& source)
 {
     const QString text = StringExt::trimmed(pasted);
     const QUrl url = linkURL(text);
-    std::optional<AppErrors> error;
-    if (!text.startsWith(migrationPrefix) || !url.isValid()) {
-        error = AppErrors::QRDecodeError;
-    } else {
-        try {
-            const QList<QUrl> urls = CorekinProtobuf::shared().decodeMigrationURL(url);
-            for (const QUrl& entry : urls) {
-                // A bad entry is listed as refused; the rest of the payload still comes in.
-                if (proposeURL(entry) == AppErrors::invalidSecret)
-                    refuse(tokenLabel(*TokenModel::fromURL(entry)), tr("The secret is not valid Base32."));
-            }
-        } catch (OTPProtobuf failure) {
-            error = appErrorsFrom(failure);
+    const Failure invalid{AppErrors::QRDecodeError, tr("This is not a valid otpauth-migration://offline link.")};
+    if (!text.startsWith(migrationPrefix) || !url.isValid())
+        return failed(source, invalid);
+    QList<QUrl> urls;
+    try {
+        urls = CorekinProtobuf::shared().decodeMigrationURL(url);
+    } catch (OTPProtobuf failure) {
+        switch (failure) {
+        case OTPProtobuf::InvalidURL:
+            return failed(source, invalid);
+        case OTPProtobuf::EmptyPayload:
+            return failed(source, {appErrorsFrom(failure), tr("The migration link holds no tokens.")});
+        case OTPProtobuf::DecodingError:
+            return failed(source, {appErrorsFrom(failure), tr("The migration link's data cannot be decoded; it may "
+                                                              "be cut short or damaged.")});
+        case OTPProtobuf::InvalidSecret:
+            return failed(source, {appErrorsFrom(failure), tr("A secret in the migration link is not valid Base32.")});
         }
+        return failed(source, invalid);
     }
-    if (error)
-        raise(*error);
-    return error;
+    for (const QUrl& entry : std::as_const(urls)) {
+        // A bad entry is listed as refused; the rest of the payload still comes in.
+        if (proposeURL(entry))
+            refuse(tokenLabel(*TokenModel::fromURL(entry)), tr("The secret is not valid Base32."));
+    }
+    return std::nullopt;
 }
 
-bool ImportExportUIModel::importScanned(const QString& scanned)
+bool ImportExportUIModel::importScanned(const QString& text)
+{
+    return importScanned(QStringList{text});
+}
+
+bool ImportExportUIModel::importScanned(const QStringList& links)
 {
     clearImport();
-    const QString text = StringExt::trimmed(scanned);
-    if (isSingleTokenURI(text))
-        (void)importURI(text);
-    else if (text.startsWith(migrationPrefix))
-        (void)importMigration(text);
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        const QString text = StringExt::trimmed(links.at(i));
+        const QString source = links.size() == 1 ? tr("The link") : tr("Link %1").arg(i + 1);
+        if (isSingleTokenURI(text))
+            (void)importURI(text, source);
+        else if (text.startsWith(migrationPrefix))
+            (void)importMigration(text, source);
+    }
     {
         const std::lock_guard lock(m_proposalMutex);
         if (m_proposedImportList.isEmpty() && m_proposedRefusals.isEmpty())

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUuid>
 #include <functional>
 #include <mutex>
@@ -73,11 +74,15 @@ public:
     [[nodiscard]] std::optional<QString> writeJSONExport(const QString& path);
     void wipeJSONExport();
 
-    // ---- Readers: each appends proposals (or refused rows) and returns the alert it raised, if any.
-    std::optional<AppErrors> importJSON(const QString& text);
-    std::optional<AppErrors> importURI(const QString& text);
-    std::optional<AppErrors> importMigration(const QString& text);
-    // For an opened URL: clears, reads and builds the lists; true when anything is up for review.
+    // ---- Readers: each appends proposals (or refused rows) and returns its failure, if any. `source` names where
+    // the text came from (a dropped file, one of the links opened together): its failure is then a refused row
+    // saying what was wrong with it, so that a drop or a set of links is answered once; without a source the
+    // failure is an alert. An entry of a JSON list that cannot be read is a refused row either way.
+    std::optional<AppErrors> importJSON(const QString& text, const QString& source = {});
+    std::optional<AppErrors> importURI(const QString& text, const QString& source = {});
+    std::optional<AppErrors> importMigration(const QString& text, const QString& source = {});
+    // For opened URLs: clears, reads every link and builds one review; true when anything is up for review.
+    bool importScanned(const QStringList& links);
     bool importScanned(const QString& text);
     // Drops one file of a drop: records a failure that the review lists (an unreadable file, an image without code).
     void refuseFile(const QString& fileName, const QString& reason);
@@ -114,12 +119,19 @@ Q_SIGNALS:
     void importListsChanged();
 
 private:
+    struct Failure
+    {
+        AppErrors alert;
+        QString reason; // what was wrong with the text, for a refused row
+    };
     void raise(AppErrors error);
+    // Raises the alert, or lists the named source as refused with the reason.
+    std::optional<AppErrors> failed(const QString& source, const Failure& failure);
     void propose(const TokenModelPtr& token);
     void refuse(const QString& label, const QString& reason);
     // The reason a token of these parameters cannot be used; none when it can.
     [[nodiscard]] std::optional<QString> unsupportedJSONParameter(const QJsonObject& object) const;
-    std::optional<AppErrors> proposeURL(const QUrl& url);
+    std::optional<Failure> proposeURL(const QUrl& url);
     void setTotalRows(int rows);
     void setJsonExportDoc(const QString& text);
     [[nodiscard]] TokenUIModel& tokens() const;

@@ -1,5 +1,5 @@
 // What the running application says about an import: a file too large in one unit system, rows and tiles of tokens
-// without names, and an import into a keychain that cannot be opened with the reason.
+// without names, links opened together, and an import into a keychain that cannot be opened with the reason.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
@@ -104,6 +104,25 @@ TEST(ImportWords, TokensWithoutNamesAreNamedByAWord)
                      tile->findChild<QLabel*>(QStringLiteral("tokenAccount"))->text();
     tiles.sort();
     EXPECT_EQ(tiles.join(u'\n').toStdString(), "Delta|\nEcho|bo\nUnnamed token|");
+}
+
+// Links given together (on the command line, or handed to the running Orvane by a second start) come up in one
+// review; a link that cannot be read says what is wrong with it, never that an image was.
+TEST(ImportWords, EveryLinkGivenIsOfferedInOneReview)
+{
+    RunningApp running;
+    waitForStart(running);
+    LaunchRequest request;
+    request.urls = {QStringLiteral("otpauth://totp/Delta:de?secret=JBSWY3DPEHPK3PXP&issuer=Delta"),
+                    QStringLiteral("otpauth-migration://offline?data=%2F%2F%2F%2F"),
+                    QStringLiteral("otpauth://totp/Echo:ec?secret=GEZDGNBVGY3TQOJQ&issuer=Echo")};
+    running.delegate().handleRequest(request);
+
+    WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
+    EXPECT_EQ(rows<QCheckBox>(QStringLiteral("importCheck")), "Delta (de)\nEcho (ec)");
+    EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
+              "Link 2: The migration link's data cannot be decoded; it may be cut short or damaged.");
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
 }
 
 TEST(ImportWords, AnImportIntoAKeychainThatCannotBeOpenedSaysWhy)

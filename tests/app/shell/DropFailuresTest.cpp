@@ -1,14 +1,14 @@
-// Several files dropped at once on the import page of the running application: each file's failure reaches the
-// user, one alert after another.
+// Several files dropped at once on the import page of the running application: every file that gives nothing is
+// named once in the review, with what was wrong with it, and no alert comes one after another.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
-#include "core/common/AppErrors.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QDialog>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
@@ -32,28 +32,45 @@ TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
         file.write(bytes);
         return QUrl::fromLocalFile(file.fileName());
     };
+    QImage blank(64, 64, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    blank.save(running.profile().home() + QStringLiteral("/photo.png"));
     QMimeData data;
-    data.setUrls(
-        {write(QStringLiteral("broken.json"), "{ not json"), write(QStringLiteral("other.json"), "[{\"Issuer\": 5}")});
+    data.setUrls({
+        write(QStringLiteral("broken.json"), "[{\"Issuer\": ]"),
+        write(QStringLiteral("shape.json"), R"({"Issuer":"A","Username":"a","Secret":"JBSWY3DPEHPK3PXP"})"),
+        write(QStringLiteral("latin1.json"), "[{\"Issuer\":\"Caf\xe9\"}]"),
+        write(QStringLiteral("link.txt"), "otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP\n"),
+        QUrl::fromLocalFile(running.profile().home() + QStringLiteral("/photo.png")),
+        write(QStringLiteral("empty.json"), ""),
+        write(QStringLiteral("good.json"), R"([{"Issuer":"NoSecret","Username":"v"},
+                                              {"Issuer":"Minimal","Username":"w","Secret":"ONSWG4TFORRXI2LN"}])"),
+    });
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &drop);
 
-    // Each alert is answered in turn; the next one follows, and none after the second.
-    QStringList titles;
-    QDialog* alert = nullptr;
-    const auto alertWithin = [&](int ms) {
-        return QTest::qWaitFor([&] { return (alert = RunningApp::shownAlert()) != nullptr; }, ms);
-    };
-    while (titles.size() < 2 && alertWithin(waitCeilingMs)) {
-        titles << alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
-        alert->reject();
-        WAIT_UNTIL(RunningApp::shownAlert() != alert);
-    }
-    EXPECT_FALSE(alertWithin(3000)) << "a third alert";
-    EXPECT_EQ(titles, QStringList(2, *errorDescription(AppErrors::JSONDecodeError))) << titles.join(u'|').toStdString();
+    QCheckBox* offered = nullptr;
+    WAIT_UNTIL((offered = RunningApp::find<QCheckBox>(QStringLiteral("importCheck_0"))));
+    EXPECT_EQ(offered->text(), QStringLiteral("Minimal (w)"));
+    QStringList rows;
+    for (int row = 0; auto* label = RunningApp::find<QLabel>(QStringLiteral("importRefused_%1").arg(row)); ++row)
+        rows.append(label->text());
+    rows.sort();
+    EXPECT_EQ(rows.join(u'\n').toStdString(),
+              "NoSecret (v): The entry has no \"Secret\".\n"
+              "broken.json: The file is not valid JSON: object is missing after a comma at character 13.\n"
+              "empty.json: The file is empty.\n"
+              "latin1.json: The file could not be read as UTF-8 text.\n"
+              "link.txt: The file holds an otpauth link, not Orvane's JSON. Open the link itself to import its "
+              "token.\n"
+              "photo.png: The image holds no QR code.\n"
+              "shape.json: The file holds JSON, but not a list of tokens: Orvane's JSON is a list [ … ] of token "
+              "objects { … }.");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr) << "the review says it all";
 }
 
 } // namespace

@@ -69,8 +69,8 @@ class ShellWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        delegate = std::make_unique<AppDelegate>(*fixture.context, viewsWithAField(), [this](const QString& url) {
-            imported << url;
+        delegate = std::make_unique<AppDelegate>(*fixture.context, viewsWithAField(), [this](const QStringList& urls) {
+            imported << urls;
             return true;
         });
         fixture.monitorKeys(*delegate);

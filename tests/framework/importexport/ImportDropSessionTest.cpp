@@ -80,12 +80,18 @@ TEST_F(ImportDrop, GoodFilesSurviveBadOnesAndTheFinishComesOnce)
     EXPECT_EQ(finishes, QList<bool>{true});
     EXPECT_EQ(failures, 3); // the PDF, the huge image and the code without a token
     EXPECT_EQ(model->importTokenList().size(), 2);
-    EXPECT_EQ(model->importRefusedList().size(), 3);
+    // Every file that gave nothing is named once, with its reason; none raises an alert of its own.
+    QStringList refused;
+    for (const RefusedImport& row : model->importRefusedList())
+        refused.append(row.label);
+    refused.sort();
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("broken.json"), QStringLiteral("huge.png"),
+                                    QStringLiteral("manual.pdf"), QStringLiteral("wifi.png")}));
     bool hugeExplained = false;
-    for (const RefusedImport& refused : model->importRefusedList())
-        hugeExplained |= refused.label == u"huge.png" && refused.reason.contains(QStringLiteral("20000"));
+    for (const RefusedImport& row : model->importRefusedList())
+        hugeExplained |= row.label == u"huge.png" && row.reason.contains(QStringLiteral("20000"));
     EXPECT_TRUE(hugeExplained);
-    EXPECT_EQ(shownAlerts(), QList<int>{code(AppErrors::JSONDecodeError)});
+    EXPECT_TRUE(shownAlerts().isEmpty());
 }
 
 TEST_F(ImportDrop, FinishesOnceWhenTheLastFileFails)
@@ -100,9 +106,16 @@ TEST_F(ImportDrop, FinishesOnceWithNothingToReview)
 {
     drop({});
     EXPECT_EQ(finishes, QList<bool>{false});
-    drop({file(QStringLiteral("empty.json"), "[]")});
-    EXPECT_EQ(finishes, (QList<bool>{false, false}));
     EXPECT_EQ(model->totalRows(), 0);
+    // A file without tokens is no silent nothing: the review names it.
+    drop({file(QStringLiteral("empty.json"), "[]"), file(QStringLiteral("blank.json"), "")});
+    EXPECT_EQ(finishes, (QList<bool>{false, true}));
+    QStringList rows;
+    for (const RefusedImport& refused : model->importRefusedList())
+        rows.append(refused.label + QStringLiteral(": ") + refused.reason);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("empty.json: The file's list of tokens is empty."),
+                                 QStringLiteral("blank.json: The file is empty.")}));
+    EXPECT_TRUE(shownAlerts().isEmpty());
 }
 
 // A pipe would stall the one reader thread for good, and every later drop behind it; a huge text would fill

@@ -48,11 +48,12 @@ const ReaderCase readerCases[] = {
     {"JsonEmptyArray", ReaderCase::Reader::json, QStringLiteral("[ ]"), 0, 0, AppErrors::importNoTokens},
     {"JsonNotFramed", ReaderCase::Reader::json, QStringLiteral("Secret=JBSWY3DPEHPK3PXP"), 0, 0,
      AppErrors::JSONDecodeError},
-    {"JsonMissingSecretRejectsAll", ReaderCase::Reader::json,
-     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP"},{"Username":"b","Issuer":"B"}])"), 0,
-     0, AppErrors::JSONDecodeError},
-    {"JsonBadIdRejectsAll", ReaderCase::Reader::json,
-     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP","id":"nope"}])"), 0, 0,
+    {"JsonMissingSecretIsRefusedTheRestOffered", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP"},{"Username":"b","Issuer":"B"}])"), 1,
+     1, std::nullopt},
+    {"JsonBadIdIsRefused", ReaderCase::Reader::json,
+     QStringLiteral(R"([{"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP","id":"nope"}])"), 0, 1, std::nullopt},
+    {"JsonListWithoutObjects", ReaderCase::Reader::json, QStringLiteral("[1, \"two\"]"), 0, 0,
      AppErrors::JSONDecodeError},
     {"UriPlain", ReaderCase::Reader::uri, ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), secret), 1,
      0, std::nullopt},
@@ -142,6 +143,130 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ImportReaders, ::testing::ValuesIn(readerCases)
 
 using ImportReading = ImportFixture;
 
+// A text from a named place (a dropped file, one of several links) that cannot be read is listed under its name
+// with what is wrong with it, instead of an alert that names nothing.
+struct NamedSourceCase
+{
+    const char* name;
+    ReaderCase::Reader reader;
+    QString input;
+    QString row; // "source: reason"
+};
+
+void PrintTo(const NamedSourceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const NamedSourceCase namedSourceCases[] = {
+    {"JsonNotFramed", ReaderCase::Reader::json, QStringLiteral("Secret=JBSWY3DPEHPK3PXP"),
+     QStringLiteral("notes.txt: The file is not JSON: Orvane's JSON begins with [ and ends with ].")},
+    {"TextHoldingALink", ReaderCase::Reader::json, QStringLiteral("otpauth://totp/Acme:al?secret=JBSWY3DPEHPK3PXP\n"),
+     QStringLiteral(
+         "notes.txt: The file holds an otpauth link, not Orvane's JSON. Open the link itself to import its token.")},
+    {"JsonBroken", ReaderCase::Reader::json, QStringLiteral("[{\"Issuer\": ]"),
+     QStringLiteral("notes.txt: The file is not valid JSON: object is missing after a comma at character 13.")},
+    {"JsonSingleObject", ReaderCase::Reader::json,
+     QStringLiteral(R"({"Username":"a","Issuer":"A","Secret":"JBSWY3DPEHPK3PXP"})"),
+     QStringLiteral("notes.txt: The file holds JSON, but not a list of tokens: Orvane's JSON is a list [ … ] of token "
+                    "objects { … }.")},
+    {"JsonEmptyList", ReaderCase::Reader::json, QStringLiteral("[]"),
+     QStringLiteral("notes.txt: The file's list of tokens is empty.")},
+    {"UriCapitalScheme", ReaderCase::Reader::uri, QStringLiteral("OTPAUTH://TOTP/Acme:al?secret=JBSWY3DPEHPK3PXP"),
+     QStringLiteral("Link 2: This is not a valid otpauth://totp/ link.")},
+    {"UriEmptySecret", ReaderCase::Reader::uri,
+     ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), QString()),
+     QStringLiteral("Link 2: The link of Acme (al) has no secret.")},
+    {"UriNonBase32Secret", ReaderCase::Reader::uri,
+     ImportFixture::uri(QStringLiteral("Acme"), QStringLiteral("al"), QStringLiteral("NOT-BASE32")),
+     QStringLiteral("Link 2: The secret of Acme (al) is not valid Base32.")},
+    {"MigrationWrongPrefix", ReaderCase::Reader::migration, QStringLiteral("otpauth-migration://online?data=AA"),
+     QStringLiteral("Link 2: This is not a valid otpauth-migration://offline link.")},
+    {"MigrationGarbagePayload", ReaderCase::Reader::migration,
+     QStringLiteral("otpauth-migration://offline?data=%2F%2F%2F%2F"),
+     QStringLiteral("Link 2: The migration link's data cannot be decoded; it may be cut short or damaged.")},
+};
+
+class NamedSources : public ImportFixture, public ::testing::WithParamInterface<NamedSourceCase>
+{
+};
+
+TEST_P(NamedSources, AreListedWithWhatWasWrongAndRaiseNoAlert)
+{
+    const NamedSourceCase& c = GetParam();
+    switch (c.reader) {
+    case ReaderCase::Reader::json:
+        EXPECT_TRUE(model->importJSON(c.input, QStringLiteral("notes.txt")));
+        break;
+    case ReaderCase::Reader::uri:
+        EXPECT_TRUE(model->importURI(c.input, QStringLiteral("Link 2")));
+        break;
+    case ReaderCase::Reader::migration:
+        EXPECT_TRUE(model->importMigration(c.input, QStringLiteral("Link 2")));
+        break;
+    }
+    model->buildImportLists();
+    QStringList rows;
+    for (const RefusedImport& refused : model->importRefusedList())
+        rows.append(refused.label + QStringLiteral(": ") + refused.reason);
+    EXPECT_EQ(rows.join(u'\n').toStdString(), c.row.toStdString());
+    EXPECT_EQ(model->totalRows(), 1);
+    EXPECT_TRUE(shownAlerts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, NamedSources, ::testing::ValuesIn(namedSourceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Entries a hand-edited file gets wrong: each is named (by its token, else its place) with its fault, the good
+// ones come in.
+TEST_F(ImportReading, EveryUnreadableJsonEntryIsNamedWithItsFaultAndTheRestOffered)
+{
+    ASSERT_FALSE(model->importJSON(QStringLiteral(R"([{"Issuer":"NoSecret","Username":"v"},
+        {"Issuer":"Minimal","Username":"w","Secret":"ONSWG4TFORRXI2LN"},
+        {"Username":"x","Secret":"JBSWY3DPEHPK3PXP"},
+        {"Issuer":5,"Username":6,"Secret":"JBSWY3DPEHPK3PXP"},
+        {"Issuer":"Mill","Username":"y","Secret":"JBSWY3DPEHPK3PXP","id":"nope"},
+        {"Issuer":"Vale","Username":"z","Secret":"JBSWY3DPEHPK3PXP","Period":"30"},
+        7])"),
+                                   QStringLiteral("tokens.json")));
+    model->buildImportLists();
+    QStringList rows;
+    for (const RefusedImport& refused : model->importRefusedList())
+        rows.append(refused.label + QStringLiteral(": ") + refused.reason);
+    EXPECT_EQ(rows.join(u'\n').toStdString(), "NoSecret (v): The entry has no \"Secret\".\n"
+                                              "x: The entry has no \"Issuer\".\n"
+                                              "Entry 4 of tokens.json: The entry's \"Issuer\" is not text.\n"
+                                              "Mill (y): The entry's \"id\" is not a UUID.\n"
+                                              "Vale (z): The entry's \"Period\" is not a whole number.\n"
+                                              "Entry 7 of tokens.json: The entry is not a token: each token is an "
+                                              "object { … } in the list.");
+    ASSERT_EQ(model->importTokenList().size(), 1);
+    EXPECT_EQ(model->importTokenList().first()->Issuer, QStringLiteral("Minimal"));
+    EXPECT_TRUE(shownAlerts().isEmpty());
+}
+
+// Links opened together are read into one review; one that cannot be read is named by its place among them.
+TEST_F(ImportReading, LinksOpenedTogetherAreOfferedInOneReview)
+{
+    ASSERT_TRUE(model->importScanned(QStringList{
+        uri(QStringLiteral("Delta"), QStringLiteral("de"), secret),
+        QStringLiteral("otpauth-migration://offline?data=%2F%2F%2F%2F"),
+        uri(QStringLiteral("Echo"), QStringLiteral("ec"), QStringLiteral("GEZDGNBVGY3TQOJQ")),
+    }));
+    QStringList offered;
+    for (const TokenModelPtr& token : model->importTokenList())
+        offered.append(token->Issuer);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Delta"), QStringLiteral("Echo")}));
+    ASSERT_EQ(model->importRefusedList().size(), 1);
+    EXPECT_EQ(model->importRefusedList().first().label, QStringLiteral("Link 2"));
+    EXPECT_TRUE(shownAlerts().isEmpty());
+
+    ASSERT_TRUE(model->importScanned(QStringLiteral("otpauth-migration://offline?data=%2F%2F%2F%2F")));
+    ASSERT_EQ(model->importRefusedList().size(), 1);
+    EXPECT_EQ(model->importRefusedList().first().label, QStringLiteral("The link"));
+    EXPECT_TRUE(shownAlerts().isEmpty()) << "a link is no QR code image";
+}
+
 TEST_F(ImportReading, JsonKeepsWhatItReadsAndRepairsTheSecret)
 {
     ASSERT_FALSE(model->importJSON(QStringLiteral(
@@ -156,6 +281,11 @@ TEST_F(ImportReading, JsonKeepsWhatItReadsAndRepairsTheSecret)
     EXPECT_EQ(token->Digits, 7);
     EXPECT_EQ(token->Algorithm, QStringLiteral("HMAC-SHA512"));
     EXPECT_EQ(token->warningLine, TokenModel::defaultWarningLine);
+
+    // All of a padding goes at once: the stored secret then needs no repair at any later start.
+    ASSERT_FALSE(model->importJSON(QStringLiteral(R"([{"Username":"f","Issuer":"Foo","Secret":"MZXW6YTBOI======"}])")));
+    ASSERT_EQ(model->proposedImportList().size(), 2);
+    EXPECT_EQ(model->proposedImportList().at(1)->Secret, QStringLiteral("MZXW6YTBOI"));
 }
 
 // Literal blanks, as people type links and some generators write them; "%20" in their place always worked.
