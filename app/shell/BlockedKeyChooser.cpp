@@ -19,3 +19,18 @@ BlockedKeyChooser::Choice BlockedKeyChooser::choose(Variant variant, const KeyWi
         return {{Keycode::escape, Keycode::upArrow, Keycode::downArrow, Keycode::leftArrow, Keycode::rightArrow}, true};
     return {current, false};
 }
+
+BlockedKeyChooser::ButtonKey BlockedKeyChooser::buttonKey(const KeyWindow& window, Keycode key, bool chord)
+{
+    if (!window.buttonFocused || window.modalPanel || window.menuOpen || chord)
+        return ButtonKey::none;
+    switch (key) {
+    case Keycode::returnKey:
+    case Keycode::enter:
+        return ButtonKey::click;
+    case Keycode::space:
+        return ButtonKey::own;
+    default:
+        return ButtonKey::none;
+    }
+}

@@ -17,6 +17,7 @@ struct KeyWindow
     bool modalPanel = false;  // an alert, a prompt or a file dialog
     QString identifier;
     bool menuOpen = false;
+    bool buttonFocused = false; // an enabled button (push, tool, check, link, sidebar row) has the keyboard focus
 };
 
 struct Choice
@@ -26,5 +27,12 @@ struct Choice
 };
 
 Choice choose(Variant variant, const KeyWindow& window, bool dropDownShown, const QList<Keycode>& current);
+
+// Return, Enter and Space press the button that shows the focus; a page acts on them only while none does.
+// `click`: the press is kept from the page and the button is clicked; `own`: the button answers it itself (Space
+// presses it down and clicks on release). Dialogs keep their own convention, where Return on a check box or radio
+// button takes the default button.
+enum class ButtonKey { none, click, own };
+ButtonKey buttonKey(const KeyWindow& window, Keycode key, bool chord);
 
 } // namespace BlockedKeyChooser

@@ -2,6 +2,7 @@
 
 #include "app/shell/KeyboardEvent.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,23 @@ QWidget* windowOf(QObject* receiver)
     return nullptr;
 }
 
+// The widget with the keyboard focus in the window a key event is addressed to.
+QWidget* focusFor(QObject* receiver)
+{
+    QWidget* active = QApplication::activeWindow();
+    QWidget* target = windowOf(receiver);
+    QWidget* keyed = target ? target : active;
+    if (!keyed)
+        return nullptr;
+    return keyed == active ? QApplication::focusWidget() : keyed->focusWidget();
+}
+
+QAbstractButton* focusedButton(QObject* receiver)
+{
+    auto* button = qobject_cast<QAbstractButton*>(focusFor(receiver));
+    return button && button->isEnabled() ? button : nullptr;
+}
+
 } // namespace
 
 KeyMonitor::KeyMonitor(KeyboardEvent& keyboard, State state, QObject* parent)
@@ -48,7 +66,8 @@ BlockedKeyChooser::KeyWindow KeyMonitor::keyWindow(QObject* receiver)
     window.exists = keyed != nullptr;
     if (!keyed)
         return window;
-    QWidget* focus = keyed == active ? QApplication::focusWidget() : keyed->focusWidget();
+    QWidget* focus = focusFor(receiver);
+    window.buttonFocused = focusedButton(receiver) != nullptr;
     window.textFocused = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
                          qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
                          qobject_cast<QKeySequenceEdit*>(focus) ||
@@ -106,7 +125,19 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
 bool KeyMonitor::keyDown(QObject* receiver, KeyPress press)
 {
     const BlockedKeyChooser::KeyWindow window = keyWindow(receiver);
-    // Views must not act on a key that a dialog or a menu answers: it is neither recorded nor taken.
+    // Views must not act on a key that a focused button, a dialog or a menu answers: it is not recorded.
+    switch (BlockedKeyChooser::buttonKey(window, press.key, press.command || press.option || press.control)) {
+    case BlockedKeyChooser::ButtonKey::click:
+        // Clicked on a later turn: its action may open a dialog of its own, which must not run inside this filter
+        // while the press is still being delivered.
+        if (!press.autoRepeat)
+            focusedButton(receiver)->animateClick();
+        return true;
+    case BlockedKeyChooser::ButtonKey::own:
+        return false;
+    case BlockedKeyChooser::ButtonKey::none:
+        break;
+    }
     if (window.modalPanel || window.menuOpen)
         return false;
     press.window = windowOf(receiver);

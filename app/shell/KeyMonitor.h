@@ -4,8 +4,9 @@
 // it to first (the shortcut override, the window object, the widget). Outside dialogs and menus it is recorded in
 // the KeyCache, where the token views act on it, and kept from the focused widget when the chosen blocked-key list
 // says so. The list is that of the window the press is addressed to: the drop-down's own, or the process-wide one the
-// other windows share. Keys of a dialog or an open menu pass untouched and unrecorded. The Menu key counts as a press
-// whether it comes as a key or, as X11 sends it, as a request for a context menu.
+// other windows share. Keys of a dialog or an open menu pass untouched and unrecorded, and so do Return, Enter and
+// Space on a focused button, which press that button (Return and Enter by a click the filter makes). The Menu key
+// counts as a press whether it comes as a key or, as X11 sends it, as a request for a context menu.
 #include "app/shell/BlockedKeyChooser.h"
 #include "app/shell/KeyPress.h"
 

@@ -76,8 +76,14 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
          {&EmptyTokenModel::IssuerChanged, &EmptyTokenModel::UsernameChanged, &EmptyTokenModel::SecretChanged})
         connect(&form, signal, this, &AddTokenView::pull);
     pull();
+    // Return saves only a form that "Add Token" would save; otherwise it does nothing.
     TokenFormParts::answerKeys(
-        this, m_services.keyCache, m_advanced, [this] { addToken(); }, [this] { clear(); });
+        this, m_services.keyCache, m_advanced,
+        [this] {
+            if (TokenFormRules::addEnabled(*m_services.form))
+                addToken();
+        },
+        [this] { clear(); });
 }
 
 AddTokenView::~AddTokenView()

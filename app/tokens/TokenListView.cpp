@@ -242,6 +242,8 @@ void TokenListView::showEvent(QShowEvent* event)
     m_services.tokenUI->repairSelection();
     m_search.rebuild(*m_services.tokenUI);
     refreshTiles();
+    // The keyboard works on the list where it shows: a button that kept the focus would take Return, not the list.
+    setFocus(Qt::OtherFocusReason);
     if (const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken())
         if (TokenTile* tile = m_tiles.value(*selected))
             m_scroll->ensureWidgetVisible(tile, 0, 0);

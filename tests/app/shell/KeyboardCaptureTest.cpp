@@ -254,4 +254,37 @@ INSTANTIATE_TEST_SUITE_P(
             "DropDown", Variant::main, {true, false, false, QStringLiteral("appBarWindow")}, true, current, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ButtonKey, ReturnEnterAndSpaceBelongToAFocusedButtonOutsideDialogs)
+{
+    using BlockedKeyChooser::ButtonKey;
+    Window button{true, false, false, QStringLiteral("mainWindow")};
+    button.buttonFocused = true;
+    Window dialogButton = button;
+    dialogButton.modalPanel = true;
+    Window menuOverButton = button;
+    menuOverButton.menuOpen = true;
+    const Window noButton{true, false, false, QStringLiteral("mainWindow")};
+    const struct
+    {
+        const char* name;
+        Window window;
+        Keycode key;
+        bool chord;
+        ButtonKey expected;
+    } rows[] = {
+        {"Return", button, Keycode::returnKey, false, ButtonKey::click},
+        {"KeypadEnter", button, Keycode::enter, false, ButtonKey::click},
+        {"Space", button, Keycode::space, false, ButtonKey::own},
+        {"Escape", button, Keycode::escape, false, ButtonKey::none},
+        {"Arrow", button, Keycode::downArrow, false, ButtonKey::none},
+        {"CtrlReturn", button, Keycode::returnKey, true, ButtonKey::none},
+        {"NoButton", noButton, Keycode::returnKey, false, ButtonKey::none},
+        // A dialog's own convention: Return on a check box takes its default button.
+        {"Dialog", dialogButton, Keycode::returnKey, false, ButtonKey::none},
+        {"OpenMenu", menuOverButton, Keycode::returnKey, false, ButtonKey::none},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(BlockedKeyChooser::buttonKey(row.window, row.key, row.chord), row.expected) << row.name;
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // The Move Tokens page of the running application shows what the keychains hold now: tokens added before it opens
-// and while it is open are listed, and "all" then Move takes them along.
+// and while it is open are listed, and "all" then Move takes them along. Its buttons answer Return and Space.
 #include "app/migration/KeychainMigrator.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,5 +134,83 @@ TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
     EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
     EXPECT_EQ(message.hashCheck, laptop.list().listHash());
 }
+
+enum class MoveEffect { moveConfirmationAsked, allTicked, noneTicked };
+
+struct MoveKeyCase
+{
+    friend void PrintTo(const MoveKeyCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* focus; // the button that shows the focus
+    Qt::Key key;
+    MoveEffect effect;
+};
+
+constexpr MoveKeyCase kMoveKeys[] = {
+    {"MoveReturn", "moveButton", Qt::Key_Return, MoveEffect::moveConfirmationAsked},
+    {"MoveKeypadEnter", "moveButton", Qt::Key_Enter, MoveEffect::moveConfirmationAsked},
+    {"MoveSpace", "moveButton", Qt::Key_Space, MoveEffect::moveConfirmationAsked},
+    {"AllReturn", "selectAll", Qt::Key_Return, MoveEffect::allTicked},
+    {"AllSpace", "selectAll", Qt::Key_Space, MoveEffect::allTicked},
+    {"NoneReturn", "selectNone", Qt::Key_Return, MoveEffect::noneTicked},
+    {"NoneSpace", "selectNone", Qt::Key_Space, MoveEffect::noneTicked},
+};
+
+class MoveTokensKeys : public ::testing::TestWithParam<MoveKeyCase>
+{
+};
+
+TEST_P(MoveTokensKeys, TheFocusedButtonTakesTheKey)
+{
+    const MoveKeyCase& row = GetParam();
+    RunningApp running({.cloudAccount = true, .localTokens = 2});
+    auto& menu = SidebarMenu::shared();
+    WAIT_UNTIL(menu.selectedMenu() == sidebarMenuItems::tokens);
+    MainWindow* window = running.mainWindow();
+    window->activateWindow();
+    WAIT_UNTIL(window->isActiveWindow());
+    menu.setTabSelect(0);
+    menu.navigate(sidebarMenuItems::migrator);
+    QWidget* localTab = nullptr;
+    WAIT_UNTIL((localTab = RunningApp::find(QStringLiteral("localKeychainTab"))));
+    const QList<QCheckBox*> boxes = localTab->findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    boxes.first()->click(); // one unticked, so that both "all" and "none" change something
+    auto* move = localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
+    ASSERT_EQ(move->text(), QStringLiteral("Move 1 Token to the Cloud Keychain"));
+
+    auto* focus = localTab->findChild<QAbstractButton*>(QString::fromLatin1(row.focus));
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus(Qt::TabFocusReason);
+    WAIT_UNTIL(QApplication::focusWidget() == focus);
+    QTest::keyClick(focus, row.key);
+
+    const auto ticked = [&] {
+        return std::count_if(boxes.begin(), boxes.end(), [](const QCheckBox* box) { return box->isChecked(); });
+    };
+    switch (row.effect) {
+    case MoveEffect::moveConfirmationAsked: {
+        QDialog* confirm = nullptr;
+        WAIT_UNTIL((confirm = RunningApp::shownAlert()));
+        QAbstractButton* cancel = RunningApp::button(QStringLiteral("Cancel"));
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        WAIT_UNTIL(!RunningApp::shownAlert());
+        EXPECT_EQ(running.device().migrator().localTokenCount(), 2) << "moved without the answer";
+        break;
+    }
+    case MoveEffect::allTicked:
+        WAIT_UNTIL(ticked() == 2);
+        EXPECT_EQ(move->text(), QStringLiteral("Move 2 Tokens to the Cloud Keychain"));
+        break;
+    case MoveEffect::noneTicked:
+        WAIT_UNTIL(ticked() == 0);
+        EXPECT_FALSE(move->isEnabled());
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveTokensPage, MoveTokensKeys, ::testing::ValuesIn(kMoveKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
