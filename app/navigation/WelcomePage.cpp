@@ -50,10 +50,10 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
     header->addWidget(new LogoBusy(palette().color(QPalette::Highlight), this), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* title = new QLabel(tr("Welcome to \nOrvane"), this);
-    title->setObjectName(QStringLiteral("welcomeTitle"));
-    title->setFont(Fonts::light(22));
-    titles->addWidget(title);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("welcomeTitle"));
+    m_title->setFont(Fonts::light(22));
+    titles->addWidget(m_title);
     auto* version = new QLabel(context.host ? context.host->versionLine() : QString(), this);
     version->setObjectName(QStringLiteral("versionLine"));
     version->setForegroundRole(QPalette::PlaceholderText);
@@ -68,24 +68,29 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
     m_notice->setAutoFillBackground(true);
     m_notice->setBackgroundRole(QPalette::AlternateBase);
     m_notice->setFrameShape(QFrame::StyledPanel);
+    m_notice->setWordWrap(true); // a closed keychain's notice names its path
     layout->addWidget(m_notice);
     QWidget* sharingRow = hintRow(QStringLiteral("laptopcomputer.and.iphone"), 24, QString(), this);
     m_sharingHint = sharingRow->findChild<QLabel*>();
     m_sharingHint->setObjectName(QStringLiteral("welcomeSharingHint"));
     layout->addWidget(sharingRow);
+    m_welcomeOnly.append(sharingRow);
     QWidget* syncRow = hintRow(QStringLiteral("key.icloud"), 24, QString(), this);
     m_syncHint = syncRow->findChild<QLabel*>();
     m_syncHint->setObjectName(QStringLiteral("welcomeSyncHint"));
     layout->addWidget(syncRow);
+    m_welcomeOnly.append(syncRow);
     QWidget* shortcutRow = hintRow(QStringLiteral("key"), 18, QString(), this);
     m_shortcutHint = shortcutRow->findChild<QLabel*>();
     m_shortcutHint->setObjectName(QStringLiteral("welcomeShortcutHint"));
     m_shortcutHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(shortcutRow);
-    layout->addWidget(hintRow(QStringLiteral("qrcode"), 18,
-                              tr("To get started, add a new token or import a JSON-File or QRCode images containing "
-                                 "your tokens."),
-                              this));
+    QWidget* startRow = hintRow(QStringLiteral("qrcode"), 18,
+                                tr("To get started, add a new token or import a JSON-File or QRCode images containing "
+                                   "your tokens."),
+                                this);
+    layout->addWidget(startRow);
+    m_welcomeOnly << shortcutRow << startRow;
 
     const MiniButton::Colors colours{QStringLiteral("token.background"), 1.0, QStringLiteral("button.std.bottom"), 0.4};
     auto* buttons = new QHBoxLayout;
@@ -97,15 +102,19 @@ WelcomePage::WelcomePage(const PageContext& context, QWidget* parent) : QWidget(
         QStringLiteral("arrow.up.arrow.down"), tr("Import Tokens"), colours,
         [this] { openPage(*m_context.host, *m_context.menu, sidebarMenuItems::inExport); }, this);
     import->setObjectName(QStringLiteral("welcomeImportTokens"));
-    for (MiniButton* button : {add, import})
+    for (MiniButton* button : {add, import}) {
         button->setFixedHeight(50);
+        m_welcomeOnly.append(button);
+    }
     buttons->addWidget(add);
     buttons->addStretch(1);
     buttons->addWidget(import);
     layout->addLayout(buttons);
     layout->addStretch(1);
-    if (context.tokens)
+    if (context.tokens) {
         connect(context.tokens, &TokenUIModel::tokensLoadedChanged, this, &WelcomePage::listLoaded);
+        connect(context.tokens, &TokenUIModel::closedKeychainChanged, this, &WelcomePage::updateTexts);
+    }
     updateTexts();
     if (context.preferences)
         connect(context.preferences, &PreferencesUIModel::iCloudEnabledChanged, this, &WelcomePage::updateTexts);
@@ -143,7 +152,12 @@ void WelcomePage::updateTexts()
 {
     NavigationHost* host = m_context.host;
     const bool iCloudEnabled = host && host->boolPreference(QStringLiteral("iCloudEnabled"));
-    m_notice->setText(notice(iCloudEnabled));
+    const std::optional<ClosedKeychain> closed =
+        m_context.tokens ? m_context.tokens->closedKeychain() : std::optional<ClosedKeychain>();
+    m_title->setText(closed ? tr("Keychain\nunavailable") : tr("Welcome to \nOrvane"));
+    m_notice->setText(closed ? closed->notice() : notice(iCloudEnabled));
+    for (QWidget* part : std::as_const(m_welcomeOnly))
+        part->setVisible(!closed);
     const auto [sharing, sync] = keychainHints(iCloudEnabled);
     m_sharingHint->setText(sharing);
     m_syncHint->setText(sync);

@@ -1,11 +1,13 @@
 #pragma once
 
 // The page for a keychain without tokens: a greeting, which keychain is empty, four hints, and the ways to add
-// the first token. It leaves for the tokens page as soon as a load brings tokens.
+// the first token; for a keychain that does not open, which one and why instead. It leaves for the tokens page as
+// soon as a load brings tokens.
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SidebarMenuItems.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -35,7 +37,10 @@ private:
     void updateTexts();
 
     PageContext m_context;
+    QLabel* m_title = nullptr;
     QLabel* m_notice = nullptr;
+    // What only a keychain that opened can offer: the hints and the ways to add tokens.
+    QList<QWidget*> m_welcomeOnly;
     QLabel* m_sharingHint = nullptr;
     QLabel* m_syncHint = nullptr;
     QLabel* m_shortcutHint = nullptr;

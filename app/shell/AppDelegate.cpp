@@ -276,6 +276,8 @@ MainWindow* AppDelegate::ensureMainWindow()
             [this] { m_context.navigator.navigate(ShellPage::addToken); });
     connect(m_mainWindow, &MainWindow::preferencesRequested, this, &AppDelegate::showPreferencesWindow);
     connect(m_mainWindow, &MainWindow::becameMain, this, [this] {
+        // Access given back to a keychain that did not open shows on the next look, not at the next change.
+        m_context.tokens.reopenClosedKeychain();
         const auto effects = m_activation.windowDidBecomeMain();
         if (effects.restartCloudSetup)
             m_context.connector.setSetupComplete(false);
@@ -427,6 +429,7 @@ void AppDelegate::showDropDownWindow()
     if (!anchor && m_tray && m_tray->geometry().isValid() && !m_tray->geometry().isEmpty() &&
         m_tray->geometry() != m_unplacedTrayGeometry)
         anchor = m_tray->geometry();
+    m_context.tokens.reopenClosedKeychain();
     ensureDropDown()->present([anchor, cursor = QCursor::pos(), screens](QSize size) {
         return DropDownPlacement::origin(anchor, cursor, screens, size);
     });

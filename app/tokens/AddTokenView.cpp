@@ -143,7 +143,8 @@ void AddTokenView::save(bool replaceConfirmed)
         return;
     }
     case TokenSaver::Result::failed:
-        m_services.alert->show(outcome.alert());
+        if (!outcome.told)
+            m_services.alert->show(outcome.alert());
         return;
     case TokenSaver::Result::saved:
         break;

@@ -76,6 +76,7 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
           &EmptyTokenModel::PeriodChanged, &EmptyTokenModel::DigitsChanged, &EmptyTokenModel::AlgorithmChanged})
         connect(&form, signal, this, &EditTokenView::pull);
     loadSelectedToken();
+    connect(m_services.tokenUI, &TokenUIModel::tokenListChanged, this, &EditTokenView::followList);
     // Escape empties the fields; the loaded token (and its secret) stays for "Reset" and the update.
     TokenFormParts::answerKeys(
         this, m_services.keyCache, m_advanced, [this] { updateToken(); }, [this] { m_services.form->reset(); });
@@ -131,10 +132,47 @@ void EditTokenView::updateToken()
         return;
     TokenSaver saver(*m_services.tokenUI);
     const TokenSaver::Outcome outcome = saver.update(*m_services.form);
-    if (outcome.result != TokenSaver::Result::saved) {
-        m_services.alert->show(appErrorsFrom(outcome.error.value_or(OTPError::TokenUpdateFailed)));
+    if (outcome.overtaken) {
+        overtaken();
         return;
     }
+    if (outcome.result != TokenSaver::Result::saved) {
+        if (!outcome.told)
+            m_services.alert->show(appErrorsFrom(outcome.error.value_or(OTPError::TokenUpdateFailed)));
+        return;
+    }
+    m_services.finishForm();
+}
+
+void EditTokenView::overtaken()
+{
+    const TokenModelPtr loaded = m_services.form->originalModel();
+    if (!loaded)
+        return;
+    const TokenModelPtr stored = m_services.tokenUI->tokenList().value(loaded->id);
+    m_services.alert->showManual(
+        tr("Token not updated"),
+        tr("%1 was changed or removed on another device, so this edit was not saved.")
+            .arg(TokenName::of(*loaded).label()),
+        stored ? tr("The form now shows the token as the other device stored it; make your change again if you "
+                    "still want it.")
+               : tr("The token was deleted on the other device."),
+        std::nullopt, std::nullopt);
+    if (!stored) {
+        followList();
+        return;
+    }
+    m_services.form->load(stored);
+    m_tokenHash = m_services.form->contentHash();
+    pull();
+}
+
+void EditTokenView::followList()
+{
+    const TokenModelPtr loaded = m_services.form->originalModel();
+    if (m_leaving || !loaded || m_services.tokenUI->tokenList().contains(loaded->id))
+        return;
+    m_leaving = true;
     m_services.finishForm();
 }
 

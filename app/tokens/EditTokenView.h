@@ -32,9 +32,14 @@ private:
     void loadSelectedToken();
     void pull();
     [[nodiscard]] TokenModelPtr selectedToken() const;
+    // Another device changed or deleted the token first: the user is told, and the page follows the stored token.
+    void overtaken();
+    // The page closes once the list no longer holds the token it edits.
+    void followList();
 
     TokenViewServices m_services;
     QString m_tokenHash;
+    bool m_leaving = false;
     QLabel* m_title;
     QLabel* m_subtitle;
     FormField* m_issuer;

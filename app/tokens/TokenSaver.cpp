@@ -17,6 +17,8 @@ TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, 
         m_list.saveToken(token, sameName != nullptr);
     } catch (OTPError error) {
         const bool noAccount = synchronizable && !m_list.tokenKeychain().hasKeychain(true);
+        if (!noAccount && error == OTPError::TokenCreateFailed && m_list.reportClosedKeychain(synchronizable))
+            return {Result::failed, error, nullptr, false, true};
         return {Result::failed, error, nullptr, noAccount};
     }
     m_list.repairSelection();
@@ -34,8 +36,11 @@ AppErrors TokenSaver::Outcome::alert() const
 TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)
 {
     const TokenModelPtr old = form.originalModel();
-    if (!old || !m_list.tokenList().contains(old->id))
+    if (!old)
         return {Result::failed, OTPError::TokenNotFound, nullptr};
+    // A reload since the page was opened no longer lists it: another device deleted it.
+    if (!m_list.tokenList().contains(old->id))
+        return {Result::failed, OTPError::TokenNotFound, nullptr, false, false, true};
 
     // The secret cannot be edited here: whatever the field holds (nothing after Escape), the loaded one is kept.
     TokenModelPtr edited =
@@ -46,17 +51,29 @@ TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)
     if (edited->TokenID == old->TokenID) {
         // Same keychain item: rewritten in place, so the token is never absent.
         if (!m_list.tokenKeychain().updateInKeychain(*edited))
-            return {Result::failed, OTPError::TokenUpdateFailed, nullptr};
+            return writeFailed(*old, OTPError::TokenUpdateFailed);
     } else {
         // Another item: the old one is rewritten under the new name in one write, so a crash between an add and a
         // delete can leave neither two items nor none.
         if (listedWithTokenID(edited->TokenID, old->id))
             return {Result::failed, OTPError::DuplicateToken, nullptr};
         if (!m_list.tokenKeychain().replaceInKeychain(*old, *edited))
-            return {Result::failed, OTPError::TokenCreateFailed, nullptr};
+            return writeFailed(*old, OTPError::TokenCreateFailed);
     }
     finish(edited);
     return {Result::saved, std::nullopt, edited};
+}
+
+TokenSaver::Outcome TokenSaver::writeFailed(const TokenModel& token, OTPError error)
+{
+    if (m_list.reportClosedKeychain(token.Synchronizable == 1))
+        return {Result::failed, error, nullptr, false, true};
+    // Every retry would fail the same way against an item that is no longer there; the list shows what is.
+    if (!m_list.tokenKeychain().holdsItemOf(token)) {
+        m_list.loadTokens();
+        return {Result::failed, error, nullptr, false, false, true};
+    }
+    return {Result::failed, error, nullptr};
 }
 
 void TokenSaver::finish(const TokenModelPtr& token)

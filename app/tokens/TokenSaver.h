@@ -22,6 +22,10 @@ public:
         TokenModelPtr token; // saved: the stored token; needsReplaceConfirmation: the one it would replace
         // failed: the token was meant for the cloud keychain, and this device has no cloud account.
         bool noCloudAccount = false;
+        // failed: the user was already told why (the keychain does not open).
+        bool told = false;
+        // failed: another device changed or deleted the token since it was listed; the list is read again.
+        bool overtaken = false;
 
         // What the user is told of a failure.
         [[nodiscard]] AppErrors alert() const;
@@ -38,6 +42,8 @@ private:
     [[nodiscard]] TokenModelPtr listedWithTokenID(const QString& tokenID, const QUuid& except) const;
     [[nodiscard]] TokenModelPtr listedWithSecret(const QString& secret) const;
     void finish(const TokenModelPtr& token);
+    // A write of `token`'s keychain that failed with `error`, with its cause where one can be told.
+    [[nodiscard]] Outcome writeFailed(const TokenModel& token, OTPError error);
 
     TokenUIModel& m_list;
 };

@@ -38,6 +38,13 @@ bool TokenKeychain::replaceInKeychain(const TokenModel& old, const TokenModel& t
                                      keychainLabel(token), token.jsonText(false));
 }
 
+bool TokenKeychain::holdsItemOf(const TokenModel& token) const
+{
+    OSStatus status = errSecSuccess;
+    (void)storeFor(token).readItem(token.TokenID, &status);
+    return status != errSecItemNotFound;
+}
+
 bool TokenKeychain::deleteFromKeychain(const TokenModel& token) const
 {
     if (token.TokenID.isEmpty())

@@ -24,6 +24,10 @@ public:
     // What a token this store listed does when its secret was repaired: its item is written again.
     [[nodiscard]] std::function<void(TokenModel&)> repairWriteBack() const;
 
+    // False only when the keychain answers that the token's item is not there (another device may have renamed or
+    // deleted it); a keychain that cannot be read counts as holding it.
+    [[nodiscard]] bool holdsItemOf(const TokenModel& token) const;
+
     [[nodiscard]] static QString keychainLabel(const TokenModel& token);
     // Whether this device has the keychain of synchronizable or of device items; the former needs a cloud account.
     [[nodiscard]] bool hasKeychain(bool synchronizable) const;

@@ -12,7 +12,7 @@
 #include "platform/assembly/SharedInstance.h"
 #include "platform/pasteboard/Pasteboard.h"
 
-#include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -106,48 +106,42 @@ void TokenUIModel::showLoadAlert(const QStringList& failures, int unreadable, bo
     m_alert.showManual(title, text, explain, std::nullopt, std::nullopt);
 }
 
-void TokenUIModel::showKeychainAlert(bool cloud)
+ClosedKeychain TokenUIModel::diagnose(bool cloud, OSStatus status) const
 {
-    // Only the cloud keychain takes part in sync; a local one has no sync to halt.
-    const QString syncHalted = cloud ? QStringLiteral("\n\nCloud synchronisation is halted.") : QString();
-    const QString which =
-        cloud ? QStringLiteral("The cloud account's keychain") : QStringLiteral("This computer's keychain");
-    // A folder that cannot be had is no key or damage to look for.
-    const QString folder = m_store.keychain().folder(cloud).value_or(QString());
-    if (const QFileInfo info(folder); !info.isDir()) {
-        const QString text = which + QStringLiteral(" cannot be opened: its folder ") + folder +
-                             (info.exists() ? QStringLiteral(" is a file, not a folder.")
-                                            : QStringLiteral(" does not exist and cannot be created.")) +
-                             QStringLiteral(" No token can be shown or saved until it opens.");
-        const QString setting = cloud ? QStringLiteral("ORVANE_CLOUD_DIR") : QStringLiteral("ORVANE_HOME");
-        const QString explain = QStringLiteral("Nothing was changed or deleted. Move what stands in the way, or start "
-                                               "Orvane with ") +
-                                setting + QStringLiteral(" naming a folder, then start Orvane again.") + syncHalted;
-        m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
-        return;
-    }
-    const QString text = which + QStringLiteral(" (") + keychainLocation(cloud) +
-                         QStringLiteral(") cannot be opened: its key is missing or belongs to another keychain, or the "
-                                        "database is damaged or gone while its key is still there. No token can be "
-                                        "shown or saved until it opens.");
-    // A database deleted on purpose leaves its key behind, which keeps the keychain closed until the key goes too.
-    const QString explain = QStringLiteral("Nothing was changed or deleted. Put back the keychain's key (the file "
-                                           "keychain.key beside it, or the desktop keyring that holds it) or restore "
-                                           "the folder from a backup, then start Orvane again. If the database is "
-                                           "lost for good, remove its key as well and Orvane starts with an empty "
-                                           "keychain.") +
-                            syncHalted;
-    m_alert.showManual(QStringLiteral("Keychain cannot be opened"), text, explain, std::nullopt, std::nullopt);
+    return ClosedKeychain::of(cloud, m_store.keychain().folder(cloud).value_or(QString()), status);
 }
 
-bool TokenUIModel::reportClosedKeychain()
+void TokenUIModel::showKeychainAlert(const ClosedKeychain& closed)
 {
-    const bool cloud = m_root.iCloudEnabled;
-    if (!isClosed(storeFor(cloud).listing()))
+    const ClosedKeychain::Alert alert = closed.alert();
+    m_alert.showManual(alert.title, alert.text, alert.explain, std::nullopt, std::nullopt);
+}
+
+bool TokenUIModel::reportClosedKeychain(std::optional<bool> cloud)
+{
+    const bool which = cloud.value_or(m_root.iCloudEnabled);
+    const KeychainWrapper::Listing listing = storeFor(which).listing();
+    if (!isClosed(listing))
         return false;
     m_root.appStateError = appStateErrors::fatal;
-    showKeychainAlert(cloud);
+    showKeychainAlert(diagnose(which, listing.status));
     return true;
+}
+
+void TokenUIModel::reopenClosedKeychain()
+{
+    if (!m_closed)
+        return;
+    const QScopedValueRollback newCauseOnly(m_alertNewCauseOnly, true);
+    loadTokens();
+}
+
+void TokenUIModel::setClosedKeychain(const std::optional<ClosedKeychain>& closed)
+{
+    if (m_closed == closed)
+        return;
+    m_closed = closed;
+    Q_EMIT closedKeychainChanged();
 }
 
 QString TokenUIModel::keychainLocation(bool cloud) const
@@ -174,10 +168,15 @@ void TokenUIModel::loadTokens()
     const QList<KeychainItemModel>& items = listing.items;
     if (isClosed(listing)) {
         root.appStateError = appStateErrors::fatal;
-        showKeychainAlert(cloud);
+        const ClosedKeychain closed = diagnose(cloud, listing.status);
+        if (!(m_alertNewCauseOnly && m_closed == closed))
+            showKeychainAlert(closed);
+        // Before the empty list, so that the page it brings up says why instead of welcoming.
+        setClosedKeychain(closed);
         publishEmpty();
         return;
     }
+    setClosedKeychain(std::nullopt);
     if (items.isEmpty() && listing.unreadable == 0) {
         recovered();
         publishEmpty();

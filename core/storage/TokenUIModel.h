@@ -2,6 +2,7 @@
 
 // The one shared, observable token list: loaded whole from the keychain, selected, copied, changed, reordered and
 // hashed, each change announced to the user's other devices. Runs wholly on its caller's thread.
+#include "core/storage/ClosedKeychain.h"
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/ListChangeMessage.h"
 #include "core/storage/TokenKeychain.h"
@@ -56,9 +57,14 @@ public:
     // an alert and a worse appStateError.
     void loadTokens();
 
-    // When the keychain in use cannot be opened, says so as a load does and returns true; for a failed save to
-    // give its cause.
-    bool reportClosedKeychain();
+    // When the keychain in use (or the one `cloud` names) cannot be opened, says so as a load does and returns
+    // true; for a failed save to give its cause.
+    bool reportClosedKeychain(std::optional<bool> cloud = std::nullopt);
+    // The keychain the last load could not open, and why; none after a load that opened it.
+    [[nodiscard]] const std::optional<ClosedKeychain>& closedKeychain() const { return m_closed; }
+    // Loads again after a load that could not open the keychain: access may be back. The user is told again only
+    // when the cause changed.
+    void reopenClosedKeychain();
 
     // Each does nothing while the list is empty.
     void selectToken(const QUuid& id);
@@ -112,6 +118,7 @@ Q_SIGNALS:
     void lastInsertIDChanged();
     void copiedTokenIssuerChanged();
     void tokenInGraceChanged();
+    void closedKeychainChanged();
 
 private:
     void publishTokens(const QList<TokenModelPtr>& tokens);
@@ -123,7 +130,9 @@ private:
     [[nodiscard]] QString hashToAnnounce() const;
     [[nodiscard]] KeychainWrapper storeFor(bool synchronizable) const { return m_store.scoped(synchronizable); }
     void showLoadAlert(const QStringList& failures, int unreadable, bool cloud);
-    void showKeychainAlert(bool cloud);
+    void showKeychainAlert(const ClosedKeychain& closed);
+    [[nodiscard]] ClosedKeychain diagnose(bool cloud, OSStatus status) const;
+    void setClosedKeychain(const std::optional<ClosedKeychain>& closed);
     [[nodiscard]] QString keychainLocation(bool cloud) const;
     void recovered();
 
@@ -142,6 +151,8 @@ private:
     std::optional<QUuid> m_lastInsertID;
     QString m_copiedTokenIssuer = QStringLiteral("ERROR");
     bool m_tokenInGrace = false;
+    std::optional<ClosedKeychain> m_closed;
+    bool m_alertNewCauseOnly = false;
     // The highest RowIndex of the listed tokens and of those added since; none while nothing is listed.
     std::optional<qint64> m_highestRowIndex;
 };

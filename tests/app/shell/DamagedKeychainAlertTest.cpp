@@ -1,11 +1,20 @@
 // A keychain that does not open, on a profile without a cloud account: the alert says what to put back and nothing
 // of a sync this profile does not have, and it stands over the main window rather than behind it.
+#include "app/navigation/WelcomePage.h"
+#include "app/shell/DropDownWindow.h"
+#include "app/tokens/AddTokenView.h"
+#include "app/tokens/FormField.h"
+#include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,5 +50,161 @@ TEST(DamagedKeychain, TheStartUpAlertStandsOverTheMainWindow)
     alert->reject();
     WAIT_UNTIL(!RunningApp::shownAlert());
 }
+
+// A keychain closed by its files rather than its key: the alert, the page where the list would be and a failed add
+// all say which keychain and why, only a database really gone or damaged is met with the advice to give up its key,
+// and once the files are back the next look at a window lists the tokens.
+struct ClosedCase
+{
+    const char* name;
+    void (*close)(const QString& db);
+    void (*reopen)(const QString& db);
+    const char* cause;
+    bool offersRemovingTheKey;
+    bool asOrdinaryUser; // file permissions do not hold against root
+};
+
+QString saved(const QString& db)
+{
+    return db + u".saved"_s;
+}
+
+void damagePage(const QString& db)
+{
+    ASSERT_TRUE(QFile::copy(db, saved(db)));
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 12288 + 512) << "no page to damage";
+    file.seek(12288);
+    file.write(QByteArray(512, '\x5a'));
+}
+
+void restoreCopy(const QString& db)
+{
+    // A new file, as a restore from a backup makes.
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::copy(saved(db), db));
+}
+
+void denyAccess(const QString& db)
+{
+    ASSERT_TRUE(QFile::setPermissions(db, {}));
+}
+
+void allowAccess(const QString& db)
+{
+    ASSERT_TRUE(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+void moveAway(const QString& db)
+{
+    ASSERT_TRUE(QFile::rename(db, saved(db)));
+}
+
+void moveBack(const QString& db)
+{
+    ASSERT_TRUE(QFile::rename(saved(db), db));
+}
+
+QString wordsOf(const QDialog* alert)
+{
+    QString words;
+    for (const QLabel* label : alert->findChildren<QLabel*>())
+        words += label->text() + u'\n';
+    return words;
+}
+
+// The alert on screen, its words checked for the keychain and the cause, then dismissed.
+void expectClosedKeychainAlert(const ClosedCase& row)
+{
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_EQ(alert->findChild<QLabel*>(u"alertTitle"_s)->text(), u"Keychain cannot be opened"_s);
+    const QString words = wordsOf(alert);
+    EXPECT_TRUE(words.contains(u"This computer's keychain"_s)) << words.toStdString();
+    EXPECT_TRUE(words.contains(QLatin1String(row.cause))) << words.toStdString();
+    EXPECT_EQ(words.contains(u"Orvane starts with an empty keychain"_s), row.offersRemovingTheKey)
+        << words.toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+}
+
+// Effective ids only, so that the case can become root again to clean up.
+class OrdinaryUser
+{
+public:
+    explicit OrdinaryUser(bool wanted) : m_switched(wanted && ::geteuid() == 0)
+    {
+        if (m_switched && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
+            ADD_FAILURE() << "cannot run as an ordinary user";
+    }
+    ~OrdinaryUser()
+    {
+        if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            ADD_FAILURE() << "cannot become root again";
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    bool m_switched;
+};
+
+class UnopenedKeychain : public ::testing::TestWithParam<ClosedCase>
+{
+};
+
+TEST_P(UnopenedKeychain, SaysWhichAndWhyUntilTheNextLookAfterItOpens)
+{
+    const ClosedCase row = GetParam();
+    const OrdinaryUser user(row.asOrdinaryUser);
+    RunningApp running({.trayAvailable = true, .localTokens = 2, .damage = [close = row.close](const QString& home) {
+                            close(home + u"/keychain.db"_s);
+                        }});
+    const QString db = running.profile().home() + u"/keychain.db"_s;
+    expectClosedKeychainAlert(row);
+
+    // Where the list would be, in the main window and in the drop-down.
+    const auto saysClosed = [&](const WelcomePage* page) {
+        const auto* notice = page ? page->findChild<QLabel*>(u"welcomeNotice"_s) : nullptr;
+        return notice && notice->text().startsWith(u"The Local Keychain cannot be opened: "_s) &&
+               notice->text().contains(QLatin1String(row.cause));
+    };
+    WelcomePage* page = nullptr;
+    WAIT_UNTIL((page = running.mainWindow()->findChild<WelcomePage*>()) && page->isVisible() && saysClosed(page));
+    EXPECT_EQ(RunningApp::find(u"welcomeAddToken"_s), nullptr) << "no way to add into a keychain that is closed";
+    EXPECT_EQ(RunningApp::find(u"welcomeImportTokens"_s), nullptr);
+
+    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    AddTokenView* add = nullptr;
+    WAIT_UNTIL((add = running.mainWindow()->findChild<AddTokenView*>()) && add->isVisible());
+    QTest::keyClicks(add->issuerField()->edit(), u"Slack"_s);
+    QTest::keyClicks(add->usernameField()->edit(), u"alice"_s);
+    QTest::keyClicks(add->secretField()->edit(), RunningApp::secret(9));
+    add->addToken();
+    expectClosedKeychainAlert(row);
+
+    running.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = running.delegate().dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isVisible() && saysClosed(dropDown->findChild<WelcomePage*>()));
+    dropDown->activateWindow();
+    WAIT_UNTIL(dropDown->isActiveWindow());
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr) << "a look while nothing changed does not alert again";
+
+    row.reopen(db);
+    running.delegate().closePopupWindow();
+    running.delegate().showMainWindow(); // the drop-down took the main window's place
+    WAIT_UNTIL(running.device().tokens().tokenListIds().size() == 2);
+    EXPECT_FALSE(running.device().tokens().closedKeychain().has_value());
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedKeychain, UnopenedKeychain,
+                         ::testing::Values(ClosedCase{"Damaged", damagePage, restoreCopy, "is damaged", true, false},
+                                           ClosedCase{"PermissionDenied", denyAccess, allowAccess, "permission denied",
+                                                      false, true},
+                                           ClosedCase{"Missing", moveAway, moveBack, "missing or empty", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

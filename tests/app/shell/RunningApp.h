@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,6 +38,8 @@ struct RunningAppOptions
     int localTokens = 0;
     // The local keychain's key is gone: it cannot be opened.
     bool keyLost = false;
+    // Done to the profile's folder (its local keychain's) once the tokens are stored, before the start.
+    std::function<void(const QString& home)> damage{};
     // A private PAM configuration folder for the login check; empty: the system's.
     QString pamConfigDir{};
     // An account folder is named but cannot be used: a file stands where it would be made.
@@ -68,6 +71,8 @@ public:
         storeLocalTokens(options.localTokens);
         if (options.keyLost && !QFile::remove(m_profile.home() + QStringLiteral("/keychain.key")))
             ADD_FAILURE() << "no key to lose";
+        if (options.damage)
+            options.damage(m_profile.home());
 
         DeviceEnvironment environment;
         environment.configDir = m_profile.home();

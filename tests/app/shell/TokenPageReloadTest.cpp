@@ -2,15 +2,20 @@
 // updated where they are, with the selection, the page and the list the user works in.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
+#include "app/tokens/EditTokenView.h"
+#include "app/tokens/FormField.h"
 #include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
+#include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,5 +58,49 @@ TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
     EXPECT_EQ(tokens.SelectedToken(), second);
     EXPECT_EQ(list->tile(second)->findChild<QLabel*>(QStringLiteral("tokenIssuer"))->text(), QStringLiteral("Renamed"));
 }
+
+// The laptop of the same account deletes the token this device is editing: a reload (the sync's) closes the page,
+// and an update pressed before it is refused with its reason instead of a save error that every retry repeats.
+class EditOvertaken : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereCloses)
+{
+    const bool syncedFirst = GetParam();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    laptop.addToken(QStringLiteral("Slack"), QStringLiteral("alice"), RunningApp::secret(7));
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's message merged
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    ASSERT_EQ(tokens.tokenListIds().size(), 1);
+    const QUuid slack = tokens.tokenListIds().first();
+    tokens.selectToken(slack);
+    SidebarMenu::shared().navigate(sidebarMenuItems::editToken);
+    EditTokenView* page = nullptr;
+    WAIT_UNTIL((page = running.mainWindow()->findChild<EditTokenView*>()) && page->isVisible());
+    page->issuerField()->edit()->selectAll();
+    QTest::keyClicks(page->issuerField()->edit(), QStringLiteral("Slack Work"));
+
+    laptop.list().deleteToken(laptop.list().tokenListIds().first());
+    if (syncedFirst) {
+        tokens.loadTokens();
+    } else {
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("updateTokenButton")), Qt::LeftButton);
+        QDialog* alert = nullptr;
+        WAIT_UNTIL((alert = RunningApp::shownAlert()));
+        EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not updated"));
+        alert->reject();
+        WAIT_UNTIL(!RunningApp::shownAlert());
+    }
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::editToken);
+    EXPECT_TRUE(tokens.tokenListIds().isEmpty());
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, EditOvertaken, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterTheSync" : "BeforeTheSync"; });
 
 } // namespace

@@ -219,6 +219,66 @@ TEST_F(EditFormTest, RenamingOntoAnotherTokensAccountIsRefused)
     EXPECT_EQ(list.tokenList().value(token->id)->Secret, QStringLiteral("GEZDGNBV"));
 }
 
+// Another profile on the same account folder renamed or deleted the token while this one edited it. The edit is
+// refused with its reason, a retry is not doomed, and a page whose token is gone closes; the 15 s sync may or may
+// not have read the list again before "Update Token" is pressed.
+struct OvertakenCase
+{
+    const char* name;
+    bool deletedElsewhere;
+    bool syncedFirst;
+};
+
+class OvertakenEditTest : public EditFormTest, public ::testing::WithParamInterface<OvertakenCase>
+{
+};
+
+TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
+{
+    const OvertakenCase row = GetParam();
+    TempDevice laptop(device, 0);
+    const TokenKeychain laptopKeychain{KeychainWrapper(laptop.keychain())};
+    auto renamed = makeToken(QStringLiteral("Elsewhere"), QStringLiteral("alice"), token->Secret, 0, 1);
+    renamed->id = token->id;
+    ASSERT_TRUE(row.deletedElsewhere ? laptopKeychain.deleteFromKeychain(*token)
+                                     : laptopKeychain.replaceInKeychain(*token, *renamed));
+    if (row.syncedFirst)
+        list.loadTokens();
+    if (row.deletedElsewhere && row.syncedFirst) {
+        WAIT_UNTIL(pagesShown == QStringList({QStringLiteral("tokens")}));
+        EXPECT_FALSE(alert.isPresented());
+        return;
+    }
+
+    retype(page->issuerField(), QStringLiteral("Mine"));
+    QTest::mouseClick(update, Qt::LeftButton);
+    ASSERT_TRUE(alert.isPresented());
+    EXPECT_EQ(alert.title, QStringLiteral("Token not updated"));
+    EXPECT_TRUE(alert.text.contains(QStringLiteral("changed or removed on another device")))
+        << alert.text.toStdString();
+    alert.setIsPresented(false);
+    if (row.deletedElsewhere) {
+        WAIT_UNTIL(pagesShown == QStringList({QStringLiteral("tokens")}));
+        EXPECT_EQ(list.tokenListIds(), QList<QUuid>({other->id}));
+        return;
+    }
+    EXPECT_EQ(page->issuerField()->edit()->text(), QStringLiteral("Elsewhere"))
+        << "the stored token, not the stale one";
+    EXPECT_TRUE(pagesShown.isEmpty());
+    retype(page->issuerField(), QStringLiteral("Mine"));
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_FALSE(alert.isPresented()) << "the retry is saved";
+    EXPECT_EQ(list.tokenList().value(token->id)->Issuer, QStringLiteral("Mine"));
+    EXPECT_FALSE(readItem(renamed->TokenID).has_value()) << "rewritten, not added beside";
+}
+
+INSTANTIATE_TEST_SUITE_P(EditForm, OvertakenEditTest,
+                         ::testing::Values(OvertakenCase{"RenamedElsewhere", false, false},
+                                           OvertakenCase{"RenamedElsewhereAndSynced", false, true},
+                                           OvertakenCase{"DeletedElsewhere", true, false},
+                                           OvertakenCase{"DeletedElsewhereAndSynced", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- QR files
 
 class QRSaveTest : public EditFormTest

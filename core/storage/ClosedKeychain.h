@@ -1,0 +1,43 @@
+#pragma once
+
+// A keychain that does not open: which one, why, and what the user is told of it, in the alert and where the
+// token list would be. Only a database that is gone or damaged comes with the advice to give up its key.
+#include "platform/keychain/KeychainTrouble.h"
+#include "platform/keychain/SecItem.h"
+
+#include <QString>
+
+struct ClosedKeychain
+{
+    bool cloud = false;
+    QString folder;
+    OSStatus status = errSecNotAvailable; // what the listing answered
+    KeychainDiagnosis diagnosis;
+
+    // Looks at the folder's files to tell the cause.
+    [[nodiscard]] static ClosedKeychain of(bool cloud, const QString& folder, OSStatus status);
+
+    [[nodiscard]] bool operator==(const ClosedKeychain& other) const
+    {
+        return cloud == other.cloud && folder == other.folder && diagnosis.trouble == other.diagnosis.trouble &&
+               diagnosis.path == other.diagnosis.path;
+    }
+
+    struct Alert
+    {
+        QString title;
+        QString text;
+        QString explain;
+    };
+    [[nodiscard]] Alert alert() const;
+    // One sentence for where the tokens would be listed.
+    [[nodiscard]] QString notice() const;
+
+private:
+    [[nodiscard]] QString location() const { return folder + QStringLiteral("/keychain.db"); }
+    // The listing failed on a file that looks sound: a read failed, not the key.
+    [[nodiscard]] bool readFailed() const
+    {
+        return diagnosis.trouble == KeychainTrouble::undetermined && status != errSecNotAvailable;
+    }
+};
