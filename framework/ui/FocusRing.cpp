@@ -1,5 +1,6 @@
 #include "framework/ui/FocusRing.h"
 
+#include "framework/ui/FocusVisibilityWatch.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/ReadableIndicators.h"
 
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTabBar>
 
 using namespace Qt::StringLiterals;
 
@@ -79,9 +81,11 @@ QStyle* withoutFocusLook()
 }
 
 // The part of `control` the ring goes around: a check box or radio button is as wide as its layout makes it, while
-// its look ends with its label.
+// its look ends with its label; a tab bar's keys act on its current tab.
 QRect ringedArea(const QWidget* control)
 {
+    if (const auto* tabs = qobject_cast<const QTabBar*>(control); tabs && tabs->currentIndex() >= 0)
+        return tabs->tabRect(tabs->currentIndex()) & control->rect();
     const auto* box = qobject_cast<const QAbstractButton*>(control);
     const bool check = qobject_cast<const QCheckBox*>(control) != nullptr;
     if (!box || (!check && !qobject_cast<const QRadioButton*>(control)))
@@ -154,6 +158,12 @@ public:
     {
         setObjectName(u"focusRingTracker"_s);
         control->installEventFilter(this);
+        // A control whose focus lives in a part of it (a key recorder's line) hears of focus there.
+        if (QWidget* proxy = control->focusProxy())
+            proxy->installEventFilter(this);
+        connect(&FocusVisibilityWatch::shared(), &FocusVisibilityWatch::shownChanged, this, [this] { place(); });
+        if (auto* tabs = qobject_cast<QTabBar*>(control))
+            connect(tabs, &QTabBar::currentChanged, this, [this] { place(); });
     }
     ~RingTracker() override { delete m_ring; }
 
@@ -175,7 +185,7 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::ParentChange:
-            if (watched == m_control || (m_ring && m_ring->isVisible()))
+            if (watched == m_control || watched == m_control->focusProxy() || (m_ring && m_ring->isVisible()))
                 place();
             break;
         default:
@@ -188,7 +198,7 @@ private:
     void place()
     {
         QWidget* host = hostOf(m_control);
-        if (!host || !m_control->hasFocus() || !m_control->isVisible()) {
+        if (!host || !FocusRing::shows(m_control) || !m_control->isVisible()) {
             if (m_ring)
                 m_ring->hide();
             return;
@@ -246,6 +256,11 @@ void paint(QPainter& painter, const QRectF& control, qreal radius, const QColor&
     painter.restore();
 }
 
+bool shows(const QWidget* control)
+{
+    return control->hasFocus() && FocusVisibilityWatch::shared().shown();
+}
+
 void attach(QWidget* control, qreal radius)
 {
     if (auto* tracker = trackerOf(control)) {
@@ -254,6 +269,8 @@ void attach(QWidget* control, qreal radius)
     }
     new RingTracker(control, radius);
     control->setStyle(withoutFocusLook());
+    if (QWidget* proxy = control->focusProxy())
+        proxy->setStyle(withoutFocusLook());
 }
 
 void detach(QWidget* control)

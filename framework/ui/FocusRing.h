@@ -9,7 +9,8 @@
 //
 // The ring is drawn by a widget of its own ("focusRing") over the control's window, or over the scroll area's
 // viewport the control sits in, so it is not clipped to the control or its layout neighbours. A control that keeps
-// room for the ring inside its own rect draws it with paint() instead and stays unattached.
+// room for the ring inside its own rect draws it with paint() instead and stays unattached. Either way the ring shows
+// only where the keyboard put the focus (FocusVisibility).
 #include <QColor>
 #include <QRectF>
 
@@ -25,6 +26,8 @@ constexpr int kMargin = kWidth + kGap;
 constexpr int kHalo = 1;
 
 [[nodiscard]] QColor color(const QWidget* widget);
+// Whether `control` shows the ring now: it has the focus, and the keyboard rather than the pointer put it there.
+[[nodiscard]] bool shows(const QWidget* control);
 // The ring around `control` (painter coordinates), whose shape has corners of `radius`; a radius of half the
 // control's height or more rounds its ends fully. `window` fills the gap and the hairline.
 void paint(QPainter& painter, const QRectF& control, qreal radius, const QColor& colour, const QColor& window);

@@ -1,6 +1,7 @@
 #include "framework/ui/NoInteractionButton.h"
 
 #include "framework/ui/FocusRing.h"
+#include "framework/ui/FocusVisibilityWatch.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -11,6 +12,10 @@ NoInteractionButton::NoInteractionButton(QWidget* parent) : KitButton(parent)
     setCursor(Qt::PointingHandCursor);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    connect(&FocusVisibilityWatch::shared(), &FocusVisibilityWatch::shownChanged, this, [this] {
+        if (hasFocus())
+            update();
+    });
 }
 
 void NoInteractionButton::setContent(QWidget* content)
@@ -51,7 +56,7 @@ QSize NoInteractionButton::minimumSizeHint() const
 
 void NoInteractionButton::paintEvent(QPaintEvent*)
 {
-    if (!hasFocus() || m_focusMargin < FocusRing::kMargin)
+    if (!FocusRing::shows(this) || m_focusMargin < FocusRing::kMargin)
         return;
     QPainter p(this);
     const int m = FocusRing::kMargin;

@@ -1,0 +1,39 @@
+#include "framework/ui/FocusVisibility.h"
+
+void FocusVisibility::keyPressed(int key, Qt::KeyboardModifiers modifiers)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return; // held for a click as often as for a key
+    default:
+        break;
+    }
+    // A shortcut acts without going to the focused control; the focus it moves, if any, says so itself.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    m_shown = true;
+}
+
+void FocusVisibility::focusMoved(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_shown = true;
+        break;
+    case Qt::MouseFocusReason:
+        m_shown = false;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The application's one FocusVisibility, fed with every press and focus change the application sees; the focus
+// ring follows it.
+#include "framework/ui/FocusVisibility.h"
+
+#include <QObject>
+
+class FocusVisibilityWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Made on first use, for the rest of the application's life.
+    static FocusVisibilityWatch& shared();
+
+    [[nodiscard]] bool shown() const { return m_rule.shown(); }
+
+Q_SIGNALS:
+    void shownChanged(bool shown);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FocusVisibilityWatch(QObject* parent);
+
+    FocusVisibility m_rule;
+};

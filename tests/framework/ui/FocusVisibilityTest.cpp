@@ -1,0 +1,66 @@
+// Where the focus ring shows: wherever the keyboard put the focus or was used since, never where only a click did.
+#include "framework/ui/FocusVisibility.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Step = std::function<void(FocusVisibility&)>;
+
+Step click()
+{
+    return [](FocusVisibility& f) { f.pointerPressed(); };
+}
+Step key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [k, modifiers](FocusVisibility& f) { f.keyPressed(k, modifiers); };
+}
+Step focus(Qt::FocusReason reason)
+{
+    return [reason](FocusVisibility& f) { f.focusMoved(reason); };
+}
+
+struct Row
+{
+    const char* name;
+    std::vector<Step> steps;
+    bool shown;
+};
+
+class FocusVisibilityRule : public testing::TestWithParam<Row>
+{
+};
+
+TEST_P(FocusVisibilityRule, FollowsTheKeyboard)
+{
+    FocusVisibility rule;
+    for (const Step& step : GetParam().steps)
+        step(rule);
+    EXPECT_EQ(rule.shown(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FocusVisibilityRule,
+    testing::Values(Row{"BeforeAnyInput", {}, true},
+                    Row{"AClickedControl", {click(), focus(Qt::MouseFocusReason)}, false},
+                    Row{"FocusByMouseAlone", {focus(Qt::MouseFocusReason)}, false},
+                    // A window opened by a click takes its first focus on activation.
+                    Row{"AWindowOpenedByAClick", {click(), focus(Qt::ActiveWindowFocusReason)}, false},
+                    Row{"AWindowOpenedByAKey", {key(Qt::Key_Return), focus(Qt::ActiveWindowFocusReason)}, true},
+                    Row{"FocusSetByTheProgramAfterAClick", {click(), focus(Qt::OtherFocusReason)}, false},
+                    Row{"TabAfterAClick", {click(), key(Qt::Key_Tab), focus(Qt::TabFocusReason)}, true},
+                    Row{"BacktabAfterAClick", {click(), focus(Qt::BacktabFocusReason)}, true},
+                    Row{"AMnemonicAfterAClick", {click(), focus(Qt::ShortcutFocusReason)}, true},
+                    // Arrows walk a group of buttons without a focus reason of their own.
+                    Row{"AnArrowAfterAClick", {click(), key(Qt::Key_Down), focus(Qt::OtherFocusReason)}, true},
+                    Row{"SpaceOnAClickedControl", {click(), key(Qt::Key_Space)}, true},
+                    Row{"AClickAfterTab", {focus(Qt::TabFocusReason), click(), focus(Qt::MouseFocusReason)}, false},
+                    Row{"AModifierHeldForAClick", {click(), key(Qt::Key_Shift, Qt::ShiftModifier)}, false},
+                    Row{"ACommandShortcut", {click(), key(Qt::Key_C, Qt::ControlModifier)}, false},
+                    Row{"AnAltShortcut", {click(), key(Qt::Key_F4, Qt::AltModifier)}, false},
+                    Row{"ShiftedTyping", {click(), key(Qt::Key_A, Qt::ShiftModifier)}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
