@@ -3,6 +3,7 @@
 #include "app/importexport/ExportChoiceController.h"
 #include "app/importexport/ImportLine.h"
 #include "app/importexport/InExportLook.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/MiniImage.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-// A flat button whose face is an ImportLine, lit while the pointer or the keyboard focus is on it.
+// A flat button whose face is an ImportLine, lit while the pointer is on it; keyboard focus shows as the kit's ring.
 class ExportButton : public QPushButton
 {
 public:
@@ -31,6 +32,7 @@ public:
         m_line->setAttribute(Qt::WA_TransparentForMouseEvents);
         setMinimumHeight(m_line->sizeHint().height());
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        FocusRing::attach(this, ImportLine::cornerRadius);
     }
 
     QSize sizeHint() const override { return m_line->sizeHint(); }
@@ -38,10 +40,10 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::Enter)
             m_line->setHovering(true);
-        else if (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut)
-            m_line->setHovering(underMouse() || hasFocus());
+        else if (event->type() == QEvent::Leave)
+            m_line->setHovering(false);
         return QPushButton::event(event);
     }
     void paintEvent(QPaintEvent*) override {}

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int iconSize = 18;
-constexpr int cornerRadius = 8;
 } // namespace
 
 ImportLine::ImportLine(const QString& symbol, const QString& line1, const QString& line2, QWidget* parent)

@@ -12,6 +12,8 @@ class ImportLine : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int cornerRadius = 8;
+
     ImportLine(const QString& symbol, const QString& line1, const QString& line2, QWidget* parent = nullptr);
 
     void setHovering(bool hovering);

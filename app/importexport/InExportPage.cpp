@@ -19,6 +19,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/SaveDialog.h"
 #include "framework/ui/StandardButton.h"
 #include "platform/defaults/UserDefaults.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -84,6 +86,7 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
                                       this);
     m_importStack->addWidget(new ImportDropArea(m_drop, m_importStack));
     m_tabs->setObjectName(QStringLiteral("inExportTabs"));
+    FocusRing::attach(m_tabs->tabBar(), 3);
     m_tabs->addTab(m_importStack, tr("Import"));
     m_tabs->addTab(m_exportStack, tr("Export"));
     // The pages stand on the window colour that their texts and links are made to read on, not on the pane's own
@@ -247,6 +250,7 @@ QWidget* InExportPage::buildNoTokensView()
     auto* picker = new QComboBox(box);
     picker->setObjectName(QStringLiteral("exampleCountPicker"));
     picker->setAccessibleName(tr("Download Example:"));
+    FocusRing::attach(picker, 3);
     picker->addItem(tr("select amount:"), 0);
     for (int count = 2; count <= 5; ++count)
         picker->addItem(tr("%1 tokens").arg(count), count);

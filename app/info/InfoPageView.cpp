@@ -2,9 +2,11 @@
 
 #include "app/info/InfoBlockViews.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/InfoPageConfig.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -23,10 +25,15 @@ QWidget* column(const std::vector<InfoBlock>& blocks, const InfoActions& actions
     return w;
 }
 
-QPushButton* backToFaq(const InfoActions& actions, QWidget* parent)
+QWidget* backToFaq(const InfoActions& actions, QWidget* parent)
 {
-    auto* b = new QPushButton(QStringLiteral("\u2039  ") + QCoreApplication::translate("InfoPageView", "Back to FAQ"),
-                              parent);
+    // The row runs from edge to edge of the page: room inside it keeps the focus ring on screen.
+    constexpr int room = FocusRing::kMargin + FocusRing::kHalo;
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(room, room, room, 0);
+    auto* b =
+        new QPushButton(QStringLiteral("\u2039  ") + QCoreApplication::translate("InfoPageView", "Back to FAQ"), row);
     b->setObjectName(QStringLiteral("backToFAQ"));
     b->setAccessibleName(QCoreApplication::translate("InfoPageView", "Back to FAQ"));
     b->setFlat(true);
@@ -34,13 +41,16 @@ QPushButton* backToFaq(const InfoActions& actions, QWidget* parent)
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setMinimumHeight(24);
     // The whole row, its empty stretch included, takes the click; the caption lights up under the pointer.
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding-left: 16px; "
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding-left: %1px; "
                                     "color: palette(placeholder-text); } "
-                                    "QPushButton:hover, QPushButton:focus { color: palette(highlight); }"));
+                                    "QPushButton:hover { color: palette(highlight); }")
+                         .arg(16 - room));
+    FocusRing::attach(b, 4);
+    layout->addWidget(b);
     const InfoTarget faq = InfoTarget::page(QStringLiteral("faq"));
     InfoBlockViews::markTarget(b, faq);
     QObject::connect(b, &QPushButton::clicked, b, [faq, actions] { InfoBlockViews::open(faq, actions); });
-    return b;
+    return row;
 }
 
 } // namespace

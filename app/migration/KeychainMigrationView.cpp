@@ -5,7 +5,9 @@
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/MigratorKeychainTab.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/ui/FocusRing.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +28,7 @@ KeychainMigrationView::KeychainMigrationView(KeychainMigrator& migrator, NativeA
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     m_tabs->setObjectName(QStringLiteral("keychainTabs"));
+    FocusRing::attach(m_tabs->tabBar(), 3);
     m_tabs->setDocumentMode(true);
     m_tabs->insertTab(cloudIndex, new MigratorKeychainTab(*m_controller, keychains::cloud, m_tabs), QString());
     m_tabs->insertTab(localIndex, new MigratorKeychainTab(*m_controller, keychains::local, m_tabs), QString());

@@ -1,5 +1,7 @@
 #include "app/navigation/DeveloperPage.h"
 
+#include "framework/ui/FocusRing.h"
+
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -38,6 +40,8 @@ DeveloperPage::DeveloperPage(iCloudKVStore& store, QWidget* parent)
     auto* clear = new QPushButton(tr("remove all from cloud"), this);
     clear->setObjectName(QStringLiteral("developerRemoveAll"));
     clear->setAccessibleName(clear->text());
+    for (QPushButton* button : {add, clear})
+        FocusRing::attach(button, 3);
     layout->addWidget(add, 0, Qt::AlignLeft);
     layout->addWidget(clear, 0, Qt::AlignLeft);
     m_status->setObjectName(QStringLiteral("developerStatus"));

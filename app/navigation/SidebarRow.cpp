@@ -1,10 +1,17 @@
 #include "app/navigation/SidebarRow.h"
 
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+namespace {
+
+constexpr qreal kRadius = 6;
+
+} // namespace
 
 SidebarRow::SidebarRow(sidebarMenuItems page, SidebarMenu& menu, QWidget* parent)
     : QAbstractButton(parent), m_page(page), m_menu(menu)
@@ -14,6 +21,7 @@ SidebarRow::SidebarRow(sidebarMenuItems page, SidebarMenu& menu, QWidget* parent
     setAccessibleName(text());
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::attach(this, kRadius);
     connect(this, &QAbstractButton::clicked, this, &SidebarRow::select);
     connect(&menu, &SidebarMenu::selectedMenuChanged, this, qOverload<>(&QWidget::update));
     connect(&menu, &SidebarMenu::currentPageChanged, this, qOverload<>(&QWidget::update));
@@ -65,7 +73,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     if (fill.alpha() > 0) {
         fill = Palette::readableFill(fill, textColour);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
         painter.fillPath(path, fill);
     }
 
@@ -80,13 +88,4 @@ void SidebarRow::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
-
-    if (hasFocus()) {
-        // Dotted and gray: the style's accent focus frame would make a second row look selected.
-        QPainterPath ring;
-        ring.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
-        painter.setPen(QPen(palette().color(QPalette::PlaceholderText), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(ring);
-    }
 }

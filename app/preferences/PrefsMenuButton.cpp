@@ -3,13 +3,13 @@
 #include "app/preferences/PrefsPages.h"
 #include "app/preferences/prefsBlocker.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -30,6 +30,7 @@ PrefsMenuButton::PrefsMenuButton(PreferencesUIModel& prefs, prefsSwitcher menuIt
     // Reached with Tab; a click should not leave a focus ring behind.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::attach(this, radius);
     setFont(Fonts::system(8.5));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &PrefsMenuButton::choose);
@@ -63,13 +64,6 @@ void PrefsMenuButton::paintEvent(QPaintEvent*)
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.fillPath(
         shape, Palette::color(selected ? u"preferences.button.selected" : u"preferences.button.background", this));
-    if (hasFocus()) {
-        // A dotted gray ring inside the edge: an accent outline would read as a second selected page.
-        QPainterPath ring;
-        ring.addRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), radius - 2, radius - 2);
-        painter.setPen(QPen(Palette::color(u"label.secondary", this), 1, Qt::DotLine));
-        painter.drawPath(ring);
-    }
 
     const QColor foreground = Palette::color(selected ? u"preferences.button.selected.blue" : u"label.secondary", this);
     const QRect area = rect().adjusted(padding, padding - 2, -padding, -padding + 2);

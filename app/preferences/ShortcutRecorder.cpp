@@ -1,6 +1,7 @@
 #include "app/preferences/ShortcutRecorder.h"
 
 #include "app/shell/AppDelegate.h"
+#include "framework/ui/FocusRing.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
 #include "platform/defaults/UserDefaults.h"
@@ -39,6 +40,7 @@ ShortcutRecorder::ShortcutRecorder(UserDefaults& defaults, ShortcutRecorderRule:
     m_editor = new QKeySequenceEdit(stored(defaults), this);
     m_editor->setObjectName(QStringLiteral("shortcutRecorder"));
     m_editor->setAccessibleName(tr("Global Shortcut"));
+    FocusRing::attach(m_editor, 3);
     label->setBuddy(m_editor);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addWidget(m_editor, 1, Qt::AlignVCenter);

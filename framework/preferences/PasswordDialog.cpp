@@ -1,5 +1,7 @@
 #include "framework/preferences/PasswordDialog.h"
 
+#include "framework/ui/FocusRing.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +50,12 @@ PasswordDialog::PasswordDialog(const QString& userName, QWidget* parent)
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setAccessibleName(tr("OK"));
     m_ok->setDefault(true);
+    // Focus shows as the ring alone: a button that became the default on focus would also take the default's look
+    // from OK. Return still presses the focused button (KitDialog).
+    for (QPushButton* button : {cancel, m_ok}) {
+        button->setAutoDefault(false);
+        FocusRing::attach(button, 3);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,8 +1,10 @@
 // Where the keyboard is, and where a field is, in the program as it is assembled, measured on screenshots under the
 // kit's palettes and a desktop's dark one: every input box shows its edge on the window without focus, and every
-// focusable control of the add form and of Preferences shows focus by one ring that stands out from what surrounds
-// it, next to a blue fill as much as on the window.
+// focusable control of the windows shows focus by one ring that stands out from what surrounds it, next to a blue
+// fill, or around one, as much as on the window.
+#include "app/navigation/SidebarMenu.h"
 #include "app/navigation/SidebarMenuItems.h"
+#include "app/preferences/PrefsPages.h"
 #include "app/preferences/SegmentedPicker.h"
 #include "framework/preferences/PasswordDialog.h"
 #include "framework/preferences/PreferencesUIModel.h"
@@ -19,6 +21,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -60,6 +64,11 @@ bool blendOf(const QColor& pixel, const QColor& line, const QColor& backdrop)
 QRect inWindow(QWidget* widget, QWidget* window)
 {
     return {widget->mapTo(window, QPoint(0, 0)), widget->size()};
+}
+
+QWidget* sidebarRow(sidebarMenuItems page)
+{
+    return RunningApp::find(QStringLiteral("sidebar.") + QString::number(SidebarMenuItems::rawValue(page)));
 }
 
 // One side of a ring, read along a line that crosses it from outside inward.
@@ -140,8 +149,6 @@ FocusLook focusLook(QWidget* window, QWidget* control, QWidget* elsewhere)
                 !near(after.pixelColor(x, y), backdrop, 2)) {
                 changed.append({x, y});
                 ++counts[after.pixel(x, y)];
-                if (own.contains(x, y) && !near(before.pixelColor(x, y), backdrop, 2))
-                    ++look.ownLook;
             }
         }
     }
@@ -153,9 +160,14 @@ FocusLook focusLook(QWidget* window, QWidget* control, QWidget* elsewhere)
         if (it.value() > counts.value(most))
             most = it.key();
     look.colour = QColor(most);
-    for (const QPoint& p : changed)
-        if (!blendOf(after.pixelColor(p), look.colour, backdrop))
-            ++look.other;
+    // The ring itself may cross the control's rect where its shape leaves a corner or a neighbouring tab.
+    for (const QPoint& p : changed) {
+        if (blendOf(after.pixelColor(p), look.colour, backdrop))
+            continue;
+        ++look.other;
+        if (own.contains(p) && !near(before.pixelColor(p), backdrop, 2))
+            ++look.ownLook;
+    }
     // Crossed at the middle of the ring's own sides: a check box's ring ends with its label, short of the box's
     // width.
     QRect ring;
@@ -336,6 +348,12 @@ TEST_P(FocusAndFieldLook, EveryControlOfPreferencesShowsOneRing)
     QWidget* bar = RunningApp::find(QStringLiteral("prefsButtonGeneral"));
     expectOneRing(prefs, controls, bar);
 
+    // The page bar, the chosen page's button in its own fill beside one that is not chosen.
+    QWidget* chosen = RunningApp::find(PrefsPages::buttonName(prefsSwitcher::icloud));
+    QWidget* other = RunningApp::find(PrefsPages::buttonName(prefsSwitcher::security));
+    ASSERT_TRUE(chosen && other);
+    expectOneRing(prefs, {chosen, other, bar}, picker->segment(0));
+
     // A link and a check box on another page.
     m_app->device().preferences().setSelectedMenu(prefsSwitcher::messages);
     QWidget* link = nullptr;
@@ -359,6 +377,50 @@ TEST_P(FocusAndFieldLook, TheImportReviewAndTheSidebarShowTheSameRing)
     expectOneRing(m_app->mainWindow(), controls,
                   RunningApp::find(QStringLiteral("sidebar.") +
                                    QString::number(SidebarMenuItems::rawValue(sidebarMenuItems::about))));
+}
+
+// The sidebar's rows, the chosen one on its fill, the import/export page's tabs and format buttons, and an FAQ
+// page's way back.
+TEST_P(FocusAndFieldLook, TheSidebarAndItsPagesShowOneRing)
+{
+    QWidget* window = m_app->mainWindow();
+    m_app->device().preferences().setProtectExport(false);
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    SidebarMenu::shared().setCurrentPage(splitpanePages::navigation);
+    QTabWidget* tabs = nullptr;
+    WAIT_UNTIL((tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"))) != nullptr);
+    QWidget* elsewhere = sidebarRow(sidebarMenuItems::legal);
+    const QList<QWidget*> rows{sidebarRow(sidebarMenuItems::inExport), sidebarRow(sidebarMenuItems::tokens)};
+    ASSERT_FALSE(rows.contains(nullptr) || !elsewhere);
+    expectOneRing(window, rows + QList<QWidget*>{tabs->tabBar()}, elsewhere);
+
+    // The chosen row while the page has the user's attention: its fill is muted.
+    SidebarMenu::shared().setCurrentPage(splitpanePages::content);
+    expectOneRing(window, {rows.first()}, elsewhere);
+
+    tabs->setCurrentIndex(1);
+    QWidget* json = nullptr;
+    WAIT_UNTIL((json = RunningApp::find(QStringLiteral("exportJsonButton"))) != nullptr);
+    QWidget* zip = RunningApp::find(QStringLiteral("exportZipButton"));
+    ASSERT_NE(zip, nullptr);
+    expectOneRing(window, {tabs->tabBar(), json, zip}, elsewhere);
+
+    SidebarMenu::shared().navigate(sidebarMenuItems::glossary);
+    QWidget* back = nullptr;
+    WAIT_UNTIL((back = RunningApp::find(QStringLiteral("backToFAQ"))) != nullptr);
+    expectOneRing(window, {back}, elsewhere);
+}
+
+// The login check's password prompt: its buttons beside the field.
+TEST_P(FocusAndFieldLook, TheLoginPromptShowsOneRing)
+{
+    PasswordDialog prompt(QStringLiteral("owner"), m_app->mainWindow());
+    prompt.open();
+    WAIT_UNTIL(prompt.isVisible());
+    auto* cancel = prompt.findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    auto* ok = prompt.findChild<QPushButton*>(QStringLiteral("okButton"));
+    ASSERT_TRUE(cancel && ok);
+    expectOneRing(&prompt, {cancel, ok}, prompt.findChild<QLineEdit*>(QStringLiteral("passwordField")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, FocusAndFieldLook, ::testing::ValuesIn(kPalettes),
