@@ -5,6 +5,7 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -24,12 +25,25 @@ bool LockScreen::startsCheck(int key)
 
 namespace {
 
+constexpr int logoSide = 260;
+
 // The application's logo behind the message: the picture a locked Orvane shows. The logo is solid where an outline
 // drawing would be light, so it is drawn fainter for the message over it to stay readable.
 class LockImage : public QWidget
 {
 public:
-    explicit LockImage(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("lockImage")); }
+    explicit LockImage(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("lockImage"));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    // Room for the whole logo: a window that takes its content's height (Preferences) would otherwise squeeze it
+    // behind the message and the button.
+    [[nodiscard]] int heightForWidth(int width) const override { return qMin(width, logoSide); }
+    [[nodiscard]] QSize sizeHint() const override { return {logoSide, logoSide}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -37,7 +51,7 @@ protected:
         const QIcon logo = QGuiApplication::windowIcon();
         if (logo.isNull())
             return;
-        const int side = qMin(qMin(width(), height()), 260);
+        const int side = qMin(qMin(width(), height()), logoSide);
         QPainter p(this);
         p.setOpacity(0.15);
         logo.paint(&p, QRect((width() - side) / 2, 0, side, side));
@@ -89,15 +103,19 @@ LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
     m_button->setDefault(true);
     m_button->setEnabled(!m_login.isChecking());
 
-    // The message and the button stand over the image, 160 points down.
-    auto* image = new LockImage(this);
-    auto* column = new QVBoxLayout(image);
+    // The message and the button stand over the image, 160 points down; the two share one cell, which is as tall as
+    // the taller of them.
+    auto* over = new QWidget(this);
+    auto* column = new QVBoxLayout(over);
     column->setContentsMargins(16, 160, 16, 16);
     column->setSpacing(16);
     column->addWidget(message);
     column->addWidget(m_button, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    layout->addWidget(image, 1);
+    auto* stack = new QGridLayout;
+    stack->addWidget(new LockImage(this), 0, 0);
+    stack->addWidget(over, 0, 0);
+    layout->addLayout(stack, 1);
 
     connect(m_button, &QPushButton::clicked, this, &LockScreen::authenticate);
     connect(&m_login, &BiometricLogin::isCheckingChanged, m_button,

@@ -1,7 +1,9 @@
 // While the application is locked, in the program as it is assembled: the tray still brings up the main window, on
-// its lock screen, the drop-down shows its lock with the logo, the Help menu opens no page behind it, and the password
-// prompt spends no attempt on an empty field and goes with the window it was opened over.
+// its lock screen, the drop-down shows its lock with the logo, Preferences locked while open show their lock screen
+// whole, the Help menu opens no page behind it, and the password prompt spends no attempt on an empty field and goes
+// with the window it was opened over.
 #include "app/shell/DropDownWindow.h"
+#include "app/shell/MainWindow.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
@@ -11,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +21,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,20 +86,24 @@ TEST(LockedApp, TheTraysOpenMainWindowBringsTheWindowOnItsLockScreen)
     EXPECT_EQ(RunningApp::find(QStringLiteral("contentView")), nullptr) << "no page shows through the lock";
 }
 
+// main() gives the program its logo; any picture stands in for it here, large enough to be drawn smaller everywhere.
+struct StandInLogo
+{
+    StandInLogo()
+    {
+        QPixmap logo(512, 512);
+        logo.fill(Qt::darkCyan);
+        QApplication::setWindowIcon(QIcon(logo));
+    }
+    ~StandInLogo() { QApplication::setWindowIcon(saved); }
+    StandInLogo(const StandInLogo&) = delete;
+    StandInLogo& operator=(const StandInLogo&) = delete;
+    QIcon saved = QApplication::windowIcon();
+};
+
 TEST(LockedApp, TheDropDownShowsTheLogoBesideItsMessage)
 {
-    // main() gives the program its logo; any picture stands in for it here.
-    struct StandInLogo
-    {
-        StandInLogo()
-        {
-            QPixmap logo(64, 64);
-            logo.fill(Qt::darkCyan);
-            QApplication::setWindowIcon(QIcon(logo));
-        }
-        ~StandInLogo() { QApplication::setWindowIcon(saved); }
-        QIcon saved = QApplication::windowIcon();
-    } standIn;
+    const StandInLogo standIn;
     RunningApp app({locked({{QStringLiteral("launchAsToolbar"), true}}), false, true});
     app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
     DropDownWindow* dropDown = app.delegate().dropDownWindow();
@@ -113,6 +121,47 @@ TEST(LockedApp, TheDropDownShowsTheLogoBesideItsMessage)
     EXPECT_TRUE(logoBox.top() <= textBox.center().y() && textBox.center().y() <= logoBox.bottom())
         << "logo and text share a row";
     EXPECT_TRUE(dropDown->rect().contains(textBox)) << "the message shows whole";
+}
+
+// How wide the lock screen in `window` draws the logo, measured above the message that stands over it. The logo
+// shrinks to the room it is given, so one drawn as wide as the main window draws it is whole.
+int lockLogoWidth(QWidget* window)
+{
+    auto* image = window->findChild<QWidget*>(QStringLiteral("lockImage"));
+    if (!image || !image->isVisible())
+        return 0;
+    const QImage shot = image->grab().toImage();
+    const QColor backdrop = shot.pixelColor(0, 0);
+    int left = shot.width();
+    int right = -1;
+    for (int y = 0; y < std::min(150, shot.height()); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) != backdrop) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left + 1;
+}
+
+TEST(LockedApp, PreferencesLockedWhileOpenShowTheWholeLogo)
+{
+    const StandInLogo standIn;
+    RunningApp app;
+    app.delegate().showPreferencesWindow();
+    app.device().preferences().setSelectedMenu(prefsSwitcher::security);
+    QWidget* prefs = nullptr;
+    WAIT_UNTIL((prefs = RunningApp::find(QStringLiteral("prefsWindow"))) &&
+               RunningApp::find(QStringLiteral("prefsSecurityView")));
+
+    app.device().preferences().setProtectApp(true);
+    int inMainWindow = 0;
+    WAIT_UNTIL((inMainWindow = lockLogoWidth(app.mainWindow())) > 100);
+    // The window takes the lock screen's height after the switch.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lockLogoWidth(prefs) == inMainWindow; }, waitCeilingMs))
+        << "the logo drawn " << lockLogoWidth(prefs) << " wide, in the main window " << inMainWindow;
+    auto* button = prefs->findChild<QWidget*>(QStringLiteral("authenticateButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(prefs->rect().contains(QRect(button->mapTo(prefs, QPoint(0, 0)), button->size())));
 }
 
 TEST(LockedApp, HelpsFaqWaitsForTheLoginAboutDoesNot)
