@@ -129,7 +129,7 @@ PrefsCloudView::PrefsCloudView(PreferencesEnvironment& env, QWidget* parent)
         m_env.prefs.setICloudEnabled(index == 0);
         refresh();
     });
-    keychain->addRow(m_picker);
+    keychain->addPicker(m_picker);
     keychain->addRow(Divider::sunken(nullptr));
     keychain->addRow(keychainExplain(env.openCloudHelp));
     keychain->addRow(Divider::sunken(nullptr));

@@ -47,7 +47,7 @@ PrefsTokenView::PrefsTokenView(PreferencesUIModel& prefs, QWidget* parent) : Pre
     connect(picker, &SegmentedPicker::chosen, this,
             [&prefs](int index) { prefs.setTokenDisplayColumns(groupings[index]); });
     connect(&prefs, &PreferencesUIModel::tokenDisplayColumnsChanged, picker, showGrouping);
-    addGroup(tr("Digit Grouping"))->addRow(picker);
+    addGroup(tr("Digit Grouping"))->addPicker(picker);
 
     auto* swatches = new QWidget;
     auto* column = new QVBoxLayout(swatches);

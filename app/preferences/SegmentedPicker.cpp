@@ -8,21 +8,28 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace {
 
 // The segment that is on is filled by itself: a style's button look lightens and greys whatever fill the palette
-// gives it, and white on that no longer reads.
+// gives it, and white on that no longer reads. A label's leading or trailing blanks belong to the value it shows,
+// not to its place: the characters are centred.
 class Segment : public QPushButton
 {
 public:
     using QPushButton::QPushButton;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
         if (!isChecked()) {
-            QPushButton::paintEvent(event);
+            QStylePainter painter(this);
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            option.text = option.text.trimmed();
+            painter.drawControl(QStyle::CE_PushButton, option);
             return;
         }
         QPainter painter(this);
@@ -35,7 +42,7 @@ protected:
         painter.fillPath(shape, fill);
         painter.setPen(Qt::white);
         painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        painter.drawText(rect(), Qt::AlignCenter, text().trimmed());
     }
 };
 
@@ -61,6 +68,16 @@ SegmentedPicker::SegmentedPicker(const QString& objectName, const QStringList& l
     }
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedPicker::chosen);
+}
+
+int SegmentedPicker::textBaseline() const
+{
+    const QPushButton* first = m_segments.value(0);
+    if (!first)
+        return 0;
+    // A label is centred on the segment's height, which is its hint: segments never grow taller.
+    const QFontMetrics metrics(first->font());
+    return (first->sizeHint().height() - metrics.height()) / 2 + metrics.ascent();
 }
 
 int SegmentedPicker::current() const

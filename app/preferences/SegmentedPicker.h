@@ -20,6 +20,8 @@ public:
     // Shows a value without announcing it.
     void setCurrent(int index);
     [[nodiscard]] QPushButton* segment(int index) const { return m_segments.value(index); }
+    // How far below the picker's top its labels stand on their line.
+    [[nodiscard]] int textBaseline() const;
 
 Q_SIGNALS:
     // The user picked another segment.
