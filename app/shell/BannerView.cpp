@@ -149,7 +149,7 @@ void BannerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Palette::color(u"gray", this);
+    QColor fill = Palette::color(u"banner", this);
     fill.setAlphaF(0.8f);
     QPainterPath path;
     // Lifted above the pane's top edge, so only its lower corners show rounded.

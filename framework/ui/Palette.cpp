@@ -42,6 +42,8 @@ constexpr std::array kEntries{
     Palette::Entry{u"gray.inactiveSelection", 0xFFDADADF, 0xFF3A3A40},
     // The desktop's plain grey, for overlays that keep white text in both themes.
     Palette::Entry{u"gray", 0xFF8E8E93, 0xFF8E8E93},
+    // The change banner, laid at 80% over the page: dark enough that its white text reads even over a white page.
+    Palette::Entry{u"banner", 0xFF505056, 0xFF505056},
     // Preferences window.
     Palette::Entry{u"preferences.bar", 0xFFF4F4F6, 0xFF26262A},
     Palette::Entry{u"preferences.bar.line", 0xFFD2D2D8, 0xFF3B3B41},

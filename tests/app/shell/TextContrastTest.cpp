@@ -4,8 +4,12 @@
 #include "app/navigation/SidebarRow.h"
 #include "app/preferences/PrefsMenuButton.h"
 #include "app/preferences/SegmentedPicker.h"
+#include "app/shell/AppContext.h"
+#include "app/shell/BannerView.h"
 #include "app/shell/DropDownWindow.h"
+#include "app/shell/NotificationSheet.h"
 #include "app/tokens/TokenTile.h"
+#include "core/cloud/CKMessage.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/Palette.h"
@@ -241,6 +245,25 @@ TEST_P(TextContrast, TheChosenPreferencesPageAndSegmentsRead)
     }
     // The keychain on the cloud page, the digit grouping on the token page.
     EXPECT_GE(segments, 2);
+}
+
+TEST_P(TextContrast, TheChangeBannerReads)
+{
+    CKMessage change(QStringLiteral("B0000000-0000-4000-8000-00000000000B"), QStringLiteral("Desk-Test"),
+                     messageTypes::drop, QString(), 1, std::nullopt, Clock::system());
+    change.updateNotificationText();
+    m_app->app().context().notificationSheet.show(change, 60.0);
+    BannerView* banner = nullptr;
+    WAIT_UNTIL((banner = RunningApp::find<BannerView>(QStringLiteral("messageBanner"))) &&
+               banner->height() == BannerController::minFrameHeight);
+    const QImage shot = m_app->mainWindow()->grab().toImage();
+    for (const char* part : {"bannerDeviceName", "bannerText"}) {
+        auto* line = banner->findChild<QLabel*>(QString::fromLatin1(part));
+        ASSERT_NE(line, nullptr);
+        const QRect area(line->mapTo(m_app->mainWindow(), line->contentsRect().topLeft()), line->contentsRect().size());
+        EXPECT_GE(textContrast(shot, area), 4.5) << "\"" << line->text().toStdString() << "\"";
+    }
+    m_app->app().context().notificationSheet.setShowingMessage(false);
 }
 
 TEST_P(TextContrast, TheLockedWindowReads)
