@@ -72,14 +72,17 @@ QString ConversionSheetModel::errorText(int importError, const QString& lastErro
 {
     QString text;
     if (importError > 0)
-        text = QCoreApplication::translate("ConversionSheetModel",
-                                           "we have encountered %1 errors. The last error generated was: %2")
+        text = (importError == 1
+                    ? QCoreApplication::translate("ConversionSheetModel",
+                                                  "we have encountered %1 error. The last error generated was: %2")
+                    : QCoreApplication::translate("ConversionSheetModel",
+                                                  "we have encountered %1 errors. The last error generated was: %2"))
                    .arg(importError)
                    .arg(lastError);
     if (remaining > 0) {
         if (!text.isEmpty())
             text += QStringLiteral("\n\n");
-        text += (remaining >= 2 ? QCoreApplication::translate("ConversionSheetModel",
+        text += (remaining != 1 ? QCoreApplication::translate("ConversionSheetModel",
                                                               "%1 tokens could not be converted and stay in the "
                                                               "keychain. Orvane offers them again at the next start.")
                                 : QCoreApplication::translate("ConversionSheetModel",

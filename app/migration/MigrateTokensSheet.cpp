@@ -63,13 +63,18 @@ MigrateTokensSheet::MigrateTokensSheet(ConversionSheetModel::Services services, 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(12);
     auto* headline =
-        wrapped(tr("We have found %1 tokens that needs to be converted to the current version.").arg(found), this);
+        wrapped((found == 1 ? tr("We have found %1 token that needs to be converted to the current version.")
+                            : tr("We have found %1 tokens that needs to be converted to the current version."))
+                    .arg(found),
+                this);
     headline->setObjectName(QStringLiteral("foundCount"));
     headline->setFont(Fonts::system(headline->font().pointSizeF() * 1.2));
     texts->addWidget(headline);
-    texts->addWidget(wrapped(tr("We would have done this silently in the background, but the %1 tokens need a "
-                                "keychain to go to: choose it below.")
-                                 .arg(found),
+    texts->addWidget(wrapped((found == 1 ? tr("We would have done this silently in the background, but the token "
+                                              "needs a keychain to go to: choose it below.")
+                                         : tr("We would have done this silently in the background, but the %1 tokens "
+                                              "need a keychain to go to: choose it below.")
+                                               .arg(found)),
                              this));
     texts->addWidget(Divider::sunken(this));
 

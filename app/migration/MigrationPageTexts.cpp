@@ -6,9 +6,10 @@
 
 namespace {
 
+// Only one of a kind is singular: "0 Tokens", "1 Token", "2 Tokens".
 bool plural(int count)
 {
-    return count >= 2;
+    return count != 1;
 }
 
 } // namespace

@@ -65,6 +65,22 @@ TEST_F(ConversionSheetTest, LeftoversKeepTheOfferAndAreReported)
     EXPECT_EQ(calls, (QStringList{u"done"_s, u"close"_s}));
 }
 
+TEST(ConversionSheetWords, OnlyOneOfAKindIsSingular)
+{
+    struct Row
+    {
+        int errors;
+        int remaining;
+        const char* words;
+    };
+    for (const Row& row : {Row{1, 0, "encountered 1 error."}, Row{2, 0, "encountered 2 errors."},
+                           Row{0, 1, "1 token could not be converted and stays"},
+                           Row{0, 2, "2 tokens could not be converted and stay"}}) {
+        const QString text = ConversionSheetModel::errorText(row.errors, u"lost"_s, row.remaining);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(row.words))) << text.toStdString();
+    }
+}
+
 // The keychain database is sealed and the old items are read without asking for anything: the sheet and its alerts
 // send nobody to open, correct or copy from it, nor promise password questions.
 TEST_F(ConversionSheetTest, TheTextsAskOnlyForWhatCanBeDoneHere)

@@ -36,7 +36,7 @@ class MoveTexts : public ::testing::TestWithParam<CountText>
 {
 };
 
-TEST_P(MoveTexts, TokenIsPluralFromTwoOn)
+TEST_P(MoveTexts, TokenIsSingularForOneOnly)
 {
     const CountText& row = GetParam();
     EXPECT_EQ(MigrationPageTexts::moveButton(row.from, row.count), QString::fromUtf8(row.button));
@@ -47,14 +47,14 @@ TEST_P(MoveTexts, TokenIsPluralFromTwoOn)
 INSTANTIATE_TEST_SUITE_P(
     BothTabs, MoveTexts,
     ::testing::Values(
-        CountText{"Cloud0", keychains::cloud, 0, "Move 0 Token to the Local Keychain", "Move 0 Token to Local?",
-                  "Are you sure you want to move the token to the Local Keychain?"},
+        CountText{"Cloud0", keychains::cloud, 0, "Move 0 Tokens to the Local Keychain", "Move 0 Tokens to Local?",
+                  "Are you sure you want to move the tokens to the Local Keychain?"},
         CountText{"Cloud1", keychains::cloud, 1, "Move 1 Token to the Local Keychain", "Move 1 Token to Local?",
                   "Are you sure you want to move the token to the Local Keychain?"},
         CountText{"Cloud2", keychains::cloud, 2, "Move 2 Tokens to the Local Keychain", "Move 2 Tokens to Local?",
                   "Are you sure you want to move the tokens to the Local Keychain?"},
-        CountText{"Local0", keychains::local, 0, "Move 0 Token to the Cloud Keychain", "Move 0 Token to Cloud?",
-                  "Are you sure you want to move the token to the Cloud Keychain?"},
+        CountText{"Local0", keychains::local, 0, "Move 0 Tokens to the Cloud Keychain", "Move 0 Tokens to Cloud?",
+                  "Are you sure you want to move the tokens to the Cloud Keychain?"},
         CountText{"Local1", keychains::local, 1, "Move 1 Token to the Cloud Keychain", "Move 1 Token to Cloud?",
                   "Are you sure you want to move the token to the Cloud Keychain?"},
         CountText{"Local2", keychains::local, 2, "Move 2 Tokens to the Cloud Keychain", "Move 2 Tokens to Cloud?",
@@ -155,7 +155,7 @@ TEST_F(MigrationPageTest, TheMoveButtonWorksOnlyWithATickedTokenAndAsksFirst)
     StandardButton* move = moveButton(keychains::cloud);
     QTest::mouseClick(inTab<StandardButton>(keychains::cloud, u"selectNone"_s).value(0), Qt::LeftButton);
     EXPECT_FALSE(move->isEnabled());
-    EXPECT_EQ(move->text(), u"Move 0 Token to the Local Keychain"_s);
+    EXPECT_EQ(move->text(), u"Move 0 Tokens to the Local Keychain"_s);
     QTest::mouseClick(move, Qt::LeftButton);
     EXPECT_FALSE(alert.activeError());
 
