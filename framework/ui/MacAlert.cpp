@@ -1,6 +1,5 @@
 #include "framework/ui/MacAlert.h"
 
-#include "core/common/StringExt.h"
 #include "framework/ui/AlertParent.h"
 #include "framework/ui/AlertPresenter.h"
 #include "framework/ui/DialogAlertPresenter.h"
@@ -37,10 +36,9 @@ void MacAlert::showError(AppErrors error, const QList<Button>& newButtons, std::
 {
     // Starts clean: buttons of an earlier alert must never reach this one.
     reset();
-    title = StringExt::wrap(errorDescription(error).value_or(u"Undefined Error"_s), wrapAtChar);
-    message = StringExt::wrap(failureReason(error).value_or(u"The Error raised was undefined"_s), wrapAtChar);
-    const QString suggestion = recoverySuggestion(error).value_or(QString());
-    explain = suggestion.isEmpty() ? QString() : StringExt::wrap(suggestion, wrapAtChar);
+    title = errorDescription(error).value_or(u"Undefined Error"_s);
+    message = failureReason(error).value_or(u"The Error raised was undefined"_s);
+    explain = recoverySuggestion(error).value_or(QString());
     if (!newButtons.isEmpty())
         buttons = newButtons;
     if (suppression) {
@@ -54,9 +52,9 @@ void MacAlert::showCustom(const QString& newTitle, const QString& newMessage, co
                           const QList<Button>& newButtons, std::optional<Button> suppression)
 {
     reset();
-    title = StringExt::wrap(newTitle, wrapAtChar);
-    message = StringExt::wrap(newMessage, wrapAtChar);
-    explain = StringExt::wrap(newExplain, wrapAtChar);
+    title = newTitle;
+    message = newMessage;
+    explain = newExplain;
     if (!newButtons.isEmpty()) {
         buttons = newButtons;
         // A lone button without a label counts as "not cancel" and gets its Cancel too.
@@ -73,8 +71,8 @@ void MacAlert::showCustom(const QString& newTitle, const QString& newMessage, co
 void MacAlert::showConfirm(const QString& newTitle, const QString& newMessage, std::function<void()> action)
 {
     reset();
-    title = StringExt::wrap(newTitle, wrapAtChar);
-    message = StringExt::wrap(newMessage, wrapAtChar);
+    title = newTitle;
+    message = newMessage;
     buttons << Button{u"OK"_s, std::move(action)} << Button{u"Cancel"_s, {}};
     present();
 }
@@ -87,10 +85,10 @@ void MacAlert::showNSError(const PlatformError& error)
         reason = error.underlyingError->localizedFailureReason.value_or(error.underlyingError->localizedDescription);
     if (reason.isEmpty())
         reason = error.localizedFailureReason.value_or(error.localizedDescription);
-    title = StringExt::wrap(u"Error "_s + QString::number(error.code) + u": "_s + reason, wrapAtChar);
-    message = StringExt::wrap(error.localizedDescription, wrapAtChar);
+    title = u"Error "_s + QString::number(error.code) + u": "_s + reason;
+    message = error.localizedDescription;
     if (error.filePath)
-        explain = StringExt::wrap(*error.filePath, wrapAtChar);
+        explain = *error.filePath;
     present();
 }
 

@@ -10,8 +10,8 @@
 //     alerts.showError(AppErrors::DuplicateToken);
 //
 // The alert goes to the active window, else the visible main window, else any visible window, else it stands on
-// its own; it is never dropped. Every show starts from a clean presenter (only wrapAtChar is kept). Tests give an
-// instance a PendingAlertPresenter and answer in code.
+// its own; it is never dropped. Every show starts from a clean presenter. Texts are shown as given: the dialog wraps
+// them at its width. Tests give an instance a PendingAlertPresenter and answer in code.
 #include "core/common/AppErrors.h"
 #include "core/common/PlatformError.h"
 #include "framework/ui/AlertContent.h"
@@ -42,7 +42,6 @@ public:
     ~MacAlert();
     Q_DISABLE_COPY_MOVE(MacAlert)
 
-    int wrapAtChar = 40;
     QString title;
     QString message;
     QString explain;
@@ -51,7 +50,7 @@ public:
     std::optional<Button> suppressionButton;
     QList<Button> buttons;
 
-    // Clears everything but wrapAtChar.
+    // Clears everything.
     void reset();
     void showError(AppErrors error, const QList<Button>& buttons = {}, std::optional<Button> suppression = {});
     // One button that is not "Cancel" gets a "Cancel" beside it.

@@ -1,8 +1,9 @@
 // The offer to move tokens left in the other keychain, in the program as it is assembled: every way out but
-// "Open Migrator" leaves the user where they were.
+// "Open Migrator" leaves the user where they were, and its question wraps at the alert's width.
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/ClippedTexts.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,22 @@ TEST_P(MigrationPrompt, LeavesTheUserWhereTheyWere)
     QCoreApplication::processEvents();
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), page);
     EXPECT_TRUE(app.device().preferences().showTokenMigrator()) << "only the box asks not to be asked again";
+}
+
+// The dialog wraps the question at its own width, as whole words, with no line broken early.
+TEST_F(MigrationPrompt, WrapsItsTextAtTheAlertsWidth)
+{
+    ASSERT_NO_FATAL_FAILURE(switchAwayFromATokenInTheCloud());
+    QWidget* box = prompt();
+    auto* message = box->findChild<QLabel*>(QStringLiteral("alertMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("You have disabled the Cloud Keychain, but we have found Cloud Tokens in "
+                                              "your account. Do you want to Migrate these tokens?"));
+    EXPECT_TRUE(message->wordWrap());
+    const QStringList clipped = clippedTexts(box);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+    RunningApp::button(QStringLiteral("Cancel"))->click();
+    WAIT_UNTIL(prompt() == nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, MigrationPrompt, ::testing::ValuesIn(kWaysOut),

@@ -138,7 +138,6 @@ TEST_F(MacAlertFixture, EveryShowStartsClean)
     alert.buttons = {button(u"Delete everything"_s)};
     alert.setSuppressionButton(u"Stale"_s, [this] { ran << u"stale"_s; });
     alert.explain = u"old explanation"_s;
-    alert.wrapAtChar = 30;
 
     alert.showError(AppErrors::DuplicateToken);
     const AlertContent& shown = presenter->front().content;
@@ -146,7 +145,6 @@ TEST_F(MacAlertFixture, EveryShowStartsClean)
     EXPECT_FALSE(shown.showsSuppression);
     EXPECT_EQ(shown.title, u"Duplicate Token"_s);
     EXPECT_EQ(shown.explain, u"Please check your input."_s);
-    EXPECT_EQ(alert.wrapAtChar, 30);
     presenter->answer(0, true);
     EXPECT_TRUE(ran.isEmpty());
 
