@@ -72,14 +72,16 @@ void iCloudMessageQueue::processMessage()
 {
     if (!message)
         return;
-    if (waitsForHash(*message))
+    if (waitsForHash(*message)) {
+        m_liveWaiting = true;
         pollHashCheck(0, [this] { dispatchMessage(); });
-    else
+    } else
         dispatchMessage();
 }
 
 void iCloudMessageQueue::dispatchMessage()
 {
+    m_liveWaiting = false;
     const std::optional<CKMessage> taken = std::exchange(message, std::nullopt);
     if (taken && taken->type == messageTypes::reconnect)
         return;
@@ -101,6 +103,7 @@ void iCloudMessageQueue::pollHashCheck(int attempt, std::function<void()> comple
     m_hashCheckTimer->stop();
     if (m_root.appStateError != appStateErrors::ok) {
         qCInfo(lcCloud) << "hash check stopped: the token list did not load";
+        m_liveWaiting = false;
         return;
     }
     if (!wanted || *wanted == hash || attempt > 14) {
@@ -115,15 +118,28 @@ void iCloudMessageQueue::pollHashCheck(int attempt, std::function<void()> comple
 void iCloudMessageQueue::handleStartupMessage(const CKMessage& m, std::function<void()> action)
 {
     NotificationCenter::instance().post(startupMessageNotification, QVariant::fromValue(m));
+    // A live message that is merging or waiting for its hash is announced as it came: the catch-up's message may be
+    // older (its query can run before the live record was saved), and taking over the poll would hand its completion
+    // to the catch-up. The live wait reloads the list anyway.
+    if (liveMessageInFlight()) {
+        if (action)
+            QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+        return;
+    }
     message = m;
-    // Without an action the catch-up only reloads the list. A live message whose merge is running (queued before or
-    // during the catch-up, often the very change found here) must still be announced, so it is not cleared with it.
+    // Without an action the catch-up only reloads the list. A live message queued during the catch-up (often the
+    // very change found here) must still be announced, so it is not cleared with it.
     std::function<void()> completion = action ? std::move(action) : std::function<void()>([this] {
-        if (!isMerging())
+        if (!liveMessageInFlight())
             message.reset();
     });
     if (m.hashCheck && !m.hashCheck->isEmpty())
         pollHashCheck(0, std::move(completion));
     else
         completion();
+}
+
+bool iCloudMessageQueue::liveMessageInFlight() const
+{
+    return message && (isMerging() || m_liveWaiting);
 }

@@ -61,6 +61,10 @@ private:
     Clock& m_clock;
     std::unique_ptr<Timer> m_mergeTimer;
     std::unique_ptr<Timer> m_hashCheckTimer;
+    [[nodiscard]] bool liveMessageInFlight() const;
+
     int m_nextAttempt = 0;
     std::function<void()> m_pollCompletion;
+    // A queued message's merge has fired and its hash wait has not yet ended.
+    bool m_liveWaiting = false;
 };

@@ -184,17 +184,20 @@ TEST_F(MessageQueueFixture, StartupActionRunsInsteadOfClearing)
     EXPECT_TRUE(queue.message) << "the action decides what happens to the message";
 }
 
-TEST_F(MessageQueueFixture, StartupMessageDuringAMergeIsAnnouncedWhenTheMergeFires)
+// The catch-up's action still runs, but the message it found does not take the live one's place.
+TEST_F(MessageQueueFixture, StartupMessageDuringAMergeLeavesTheLiveOneToBeAnnounced)
 {
     matchAfter = 0;
-    queue.queueMessage(message(messageTypes::edit, std::nullopt));
+    const CKMessage live = message(messageTypes::edit, std::nullopt);
+    queue.queueMessage(live);
     run(5);
-    const CKMessage startup = message(messageTypes::drop, std::nullopt);
-    queue.handleStartupMessage(startup, [] {}); // no hash: completion at once, message left pending
+    bool ran = false;
+    queue.handleStartupMessage(message(messageTypes::drop, std::nullopt), [&] { ran = true; });
     run(15);
+    EXPECT_TRUE(ran);
     const auto announced = postsNamed(Notification::tokenMessage);
     ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(announced.front().message->id(), startup.id());
+    EXPECT_EQ(announced.front().message->id().toStdString(), live.id().toStdString());
 }
 
 // Another device's change can reach this one both live and as the newest message of a start-up catch-up, in
@@ -218,10 +221,71 @@ TEST_F(MessageQueueFixture, ALiveChangeIsAnnouncedWhicheverSideOfTheStartupCatch
         run(60);
         const auto announced = postsNamed(Notification::tokenMessage);
         ASSERT_EQ(announced.size(), 1u);
-        EXPECT_EQ(announced.front().message->id(), live.id());
+        EXPECT_EQ(announced.front().message->id().toStdString(), live.id().toStdString());
         EXPECT_FALSE(queue.message);
     }
 }
+
+// A catch-up (window activation, network back) landing anywhere around a live change: the live change is announced
+// once, with its own content, no later than it would have been without the catch-up.
+struct CatchUpCase
+{
+    friend void PrintTo(const CatchUpCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    double liveAt;
+    double catchUpAt;
+    bool sameChange; // the catch-up found the live change itself, else an older one whose hash is stale
+    int matchAfter;
+    double announcedAt;
+};
+
+class CatchUpAroundALiveChange : public MessageQueueFixture, public ::testing::WithParamInterface<CatchUpCase>
+{
+};
+
+TEST_P(CatchUpAroundALiveChange, AnnouncesTheLiveChangeOnceOnTime)
+{
+    const CatchUpCase& c = GetParam();
+    matchAfter = c.matchAfter;
+    const CKMessage live = message(messageTypes::new_, QStringLiteral("H"));
+    const CKMessage caughtUp = c.sameChange ? live : message(messageTypes::edit, QStringLiteral("stale"));
+    double now = 0;
+    const auto at = [&](double t) {
+        run(t - now);
+        now = t;
+    };
+    if (c.catchUpAt < c.liveAt) {
+        at(c.catchUpAt);
+        queue.handleStartupMessage(caughtUp, {});
+        at(c.liveAt);
+        queue.queueMessage(live);
+    } else {
+        at(c.liveAt);
+        queue.queueMessage(live);
+        at(c.catchUpAt);
+        queue.handleStartupMessage(caughtUp, {});
+    }
+    run(150);
+
+    const auto announced = postsNamed(Notification::tokenMessage);
+    ASSERT_EQ(announced.size(), 1u);
+    ASSERT_TRUE(announced.front().message);
+    EXPECT_EQ(announced.front().message->id().toStdString(), live.id().toStdString());
+    EXPECT_DOUBLE_EQ(since(announced.front().at), c.announcedAt);
+    EXPECT_FALSE(queue.message) << "nothing stays pending";
+    EXPECT_FALSE(queue.isPolling());
+}
+
+constexpr CatchUpCase kCatchUps[] = {
+    {"CatchUpFirst", 1, 0, true, 2, 16},
+    {"SameChangeDuringTheMerge", 0, 5, true, 1, 15},
+    {"OlderChangeDuringTheMerge", 0, 5, false, 1, 15},
+    {"SameChangeWhileTheHashCheckPolls", 0, 17, true, 5, 35},
+    {"OlderChangeWhileTheHashCheckPolls", 0, 17, false, 3, 25},
+    {"AfterTheAnnouncement", 0, 30, true, 1, 15},
+};
+INSTANTIATE_TEST_SUITE_P(Queue, CatchUpAroundALiveChange, ::testing::ValuesIn(kCatchUps),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageQueueFixture, ReplacementWithAnEmptyHashDuringAPollRunsToTheLastAttempt)
 {
