@@ -72,9 +72,13 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
         device.clock(), device.defaults(), device.tokens(), device.timer(), m_keys->cache(), m_keys->keyboard(),
         *m_globals, *m_notificationSheet, *m_connector, device.preferences(), device.login(), *m_navigator});
     // A switch to the cloud only moves the main window's page: the switch may come from the Preferences window, which
-    // stays open.
-    device.setWindowHooks(
-        {[this] { m_connector->setSetupComplete(false); }, [this] { m_navigator->navigate(ShellPage::loading); }});
+    // stays open. The account is asked afresh: its answer at the start came while the local keychain was in use, so
+    // nothing followed it, and the sign-in sheet waits for an answer with the cloud on.
+    device.setWindowHooks({[this] {
+                               m_connector->setSetupComplete(false);
+                               m_device.refreshAccountStatus();
+                           },
+                           [this] { m_navigator->navigate(ShellPage::loading); }});
     m_delegate = std::make_unique<AppDelegate>(*m_context, views(), importer());
     setUpAboutWindow();
     m_keys->setState(m_delegate->keyState());

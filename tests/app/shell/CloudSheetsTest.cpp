@@ -2,6 +2,9 @@
 // sign-in sheet that goes only through its own actions, and a cloud save on a profile without an account.
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "platform/events/NotificationCenter.h"
+#include "platform/events/NotificationNames.h"
+#include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -92,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Accounts, FirstRunOffer, ::testing::ValuesIn(kFirstRuns
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every way onto the Cloud Keychain without an account ends at the sign-in sheet, not only the very first start.
+enum class Way { firstRunSheet, setter, preferencesPage, menuCommand, conversionPicker };
+
 struct CloudChoiceCase
 {
     friend void PrintTo(const CloudChoiceCase& c, std::ostream* os) { *os << c.name; }
@@ -99,13 +104,17 @@ struct CloudChoiceCase
     // The profile's defaults before the start; absent keys are left out.
     std::optional<bool> iCloudEnabled;
     bool firstRunDone;
+    Way way;
 };
 
 // A first run ended before "Get Started" has already stored the local keychain it offered.
 constexpr CloudChoiceCase kCloudChoices[] = {
-    {"FirstStart", std::nullopt, false},
-    {"FirstStartAfterOneCutShort", false, false},
-    {"SwitchedOnPastTheFirstRun", false, true},
+    {"FirstStart", std::nullopt, false, Way::firstRunSheet},
+    {"FirstStartAfterOneCutShort", false, false, Way::firstRunSheet},
+    {"SwitchedOnPastTheFirstRun", false, true, Way::setter},
+    {"PreferencesCloudPage", false, true, Way::preferencesPage},
+    {"UseCloudKeychainCommand", false, true, Way::menuCommand},
+    {"ConversionSheetPicker", false, true, Way::conversionPicker},
 };
 
 class CloudChoiceWithoutAccount : public ::testing::TestWithParam<CloudChoiceCase>
@@ -115,17 +124,42 @@ class CloudChoiceWithoutAccount : public ::testing::TestWithParam<CloudChoiceCas
 TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
 {
     const CloudChoiceCase& c = GetParam();
-    RunningApp app{withAccount(
+    // The account's answer at the start has been heard, as it has long before a user switches.
+    int announcements = 0;
+    QObject context;
+    NotificationCenter::instance().observe(Notification::CloudAccountChanged, &context,
+                                           [&announcements](const QVariant&) { ++announcements; });
+    RunningApp::Options options = withAccount(
         Account::none,
         {{QStringLiteral("isFirstRun"), c.firstRunDone ? QJsonValue(1) : QJsonValue::Null},
-         {QStringLiteral("iCloudEnabled"), c.iCloudEnabled ? QJsonValue(*c.iCloudEnabled) : QJsonValue::Null}})};
-    WAIT_UNTIL(app.device().accountAnswered());
-    if (c.firstRunDone) {
-        app.device().preferences().setICloudEnabled(true);
-    } else {
+         {QStringLiteral("iCloudEnabled"), c.iCloudEnabled ? QJsonValue(*c.iCloudEnabled) : QJsonValue::Null}});
+    options.legacyTokens = c.way == Way::conversionPicker ? 1 : 0;
+    RunningApp app{options};
+    WAIT_UNTIL(announcements > 0);
+    QCoreApplication::processEvents();
+    switch (c.way) {
+    case Way::firstRunSheet:
         WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
         RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
         RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))->click();
+        break;
+    case Way::setter:
+        app.device().preferences().setICloudEnabled(true);
+        break;
+    case Way::preferencesPage:
+        app.delegate().showPreferencesWindow();
+        app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
+        WAIT_UNTIL(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0")) != nullptr);
+        RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))->click();
+        break;
+    case Way::menuCommand:
+        WAIT_UNTIL(menuBarAction(app.mainWindow(), QStringLiteral("useCloudKeychainAction")) != nullptr);
+        menuBarAction(app.mainWindow(), QStringLiteral("useCloudKeychainAction"))->trigger();
+        break;
+    case Way::conversionPicker:
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("migrateTokensSheet")) != nullptr);
+        RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
+        break;
     }
 
     QWidget* sheet = nullptr;
@@ -133,6 +167,9 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
     EXPECT_TRUE(app.device().preferences().iCloudEnabled());
     RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    if (auto* cancel = RunningApp::find<QAbstractButton>(QStringLiteral("cancelMigration")))
+        cancel->click();
+    app.delegate().closeAboutAndPreferencesWindows();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CloudChoiceWithoutAccount, ::testing::ValuesIn(kCloudChoices),

@@ -13,6 +13,7 @@
 #include "core/storage/TokenKeychain.h"
 #include "core/token/TokenModel.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/keychain/SecItem.h"
 #include "tests/support/TempDevice.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,8 @@ struct RunningAppOptions
     bool trayAvailable = false;
     // Tokens in the local keychain before the start, "Issuer 0" ... with distinct secrets.
     int localTokens = 0;
+    // Items of the previous generation waiting for conversion, "Old <i>".
+    int legacyTokens = 0;
     // The local keychain's key is gone: it cannot be opened.
     bool keyLost = false;
     // Done to the profile's folder (its local keychain's) once the tokens are stored, before the start.
@@ -69,6 +72,7 @@ public:
             file.write(QJsonDocument(defaults).toJson());
         file.close();
         storeLocalTokens(options.localTokens);
+        storeLegacyTokens(options.legacyTokens);
         if (options.keyLost && !QFile::remove(m_profile.home() + QStringLiteral("/keychain.key")))
             ADD_FAILURE() << "no key to lose";
         if (options.damage)
@@ -166,6 +170,21 @@ private:
                                           secret(i), 0);
             if (!store.addToKeychain(*token, i))
                 ADD_FAILURE() << "could not store token " << i;
+        }
+    }
+
+    void storeLegacyTokens(int count)
+    {
+        if (count == 0)
+            return;
+        Keychain keychain(m_profile.home(), std::nullopt, KeychainKey::Policy::fileOnly);
+        for (int i = 0; i < count; ++i) {
+            const QVariantMap item{{kSecClass, kSecClassGenericPassword},
+                                   {kSecAttrService, QStringLiteral("Orvane: Old %1:user").arg(i)},
+                                   {kSecAttrAccount, QStringLiteral("user")},
+                                   {kSecValueData, secret(i).toUtf8()}};
+            if (SecItemAdd(keychain, item) != errSecSuccess)
+                ADD_FAILURE() << "could not store old item " << i;
         }
     }
 
