@@ -27,6 +27,8 @@ struct ModalAlertRequest
     QList<Button> buttons;
     QString suppressionLabel;
     std::function<void()> suppressionAction;
+    // The alert closes as Cancel would when this object goes; null: it stays until answered.
+    QObject* withdrawnWith = nullptr;
 };
 
 class NavigationHost

@@ -5,6 +5,7 @@
 #include "app/navigation/RouterHandlers.h"
 #include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
+#include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/WindowCentring.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
@@ -42,6 +43,9 @@ PageRouter::PageRouter(const PageContext& context, const PageRegistry& registry,
                    [this](const QVariant&) { m_handlers->checkCloudAccount(); });
     center.observe(Notification::keychainSwitch, this,
                    [this](const QVariant& object) { m_handlers->promptMigration(object); });
+    if (context.preferences)
+        connect(context.preferences, &PreferencesUIModel::iCloudEnabledChanged, m_handlers,
+                &RouterHandlers::keychainChosen);
 
     // Clicks anywhere in the pane give it the user's attention, without taking them from the controls inside.
     qApp->installEventFilter(this);

@@ -65,8 +65,11 @@ void RouterHandlers::promptMigration(const QVariant& object)
     if (!m_host.boolPreference(QStringLiteral("showTokenMigrator")))
         return;
     const bool toCloud = object.toBool();
+    delete m_offer;
+    m_offer = new QObject(this);
+    m_offerToCloud = toCloud;
     QPointer<RouterHandlers> self(this);
-    m_host.showModalAlert(migrationPrompt(
+    ModalAlertRequest request = migrationPrompt(
         toCloud,
         [self, toCloud] {
             if (self)
@@ -75,7 +78,18 @@ void RouterHandlers::promptMigration(const QVariant& object)
         [self] {
             if (self)
                 self->suppressMigrationPrompt();
-        }));
+        });
+    request.withdrawnWith = m_offer;
+    m_host.showModalAlert(request);
+}
+
+void RouterHandlers::keychainChosen(bool iCloud)
+{
+    if (m_offer && m_offerToCloud != iCloud)
+        delete m_offer;
+    // The sign-in sheet asks for an account the local keychain does not need.
+    if (!iCloud)
+        setAlertNoCloudAccount(false);
 }
 
 ModalAlertRequest RouterHandlers::migrationPrompt(bool toCloud, std::function<void()> openMigrator,

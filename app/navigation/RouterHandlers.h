@@ -5,6 +5,7 @@
 #include "app/navigation/NavigationHost.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <optional>
 
@@ -30,6 +31,9 @@ public:
     void startSheetsClosed();
     // "keychainSwitch": offers to move the tokens left in the other keychain.
     void promptMigration(const QVariant& object);
+    // The keychain in use changed: an offer made for the other one is withdrawn, and on the local keychain the
+    // sign-in sheet too.
+    void keychainChosen(bool iCloud);
     void openMigrator(bool toCloud);
     void suppressMigrationPrompt();
 
@@ -50,4 +54,7 @@ private:
     // None until the first answer.
     std::optional<bool> m_accountUsable;
     bool m_checkHeld = false;
+    // Lives as long as the standing offer to move tokens; its direction is the switch it followed.
+    QPointer<QObject> m_offer;
+    bool m_offerToCloud = false;
 };

@@ -136,7 +136,7 @@ void ShellNavigationHost::showModalAlert(const ModalAlertRequest& request)
     std::optional<MacAlert::Button> suppression;
     if (!request.suppressionLabel.isEmpty())
         suppression = MacAlert::Button{request.suppressionLabel, request.suppressionAction};
-    alert.showCustom(request.title, request.message, request.explanation, buttons, suppression);
+    alert.showCustom(request.title, request.message, request.explanation, buttons, suppression, request.withdrawnWith);
 }
 
 QString ShellNavigationHost::versionLine() const

@@ -2,6 +2,8 @@
 
 // What an alert shows, as both alert presenters hand it to an AlertPresenter, and how the user answered it.
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 struct AlertContent
@@ -22,6 +24,8 @@ struct AlertContent
     QList<Button> buttons; // in the order given: the first is the default button
     bool showsSuppression = false;
     QString suppressionLabel;
+    // An alert that is only true while this object lives: its end closes the alert as Escape would. Null: none.
+    QPointer<QObject> withdrawnWith;
 };
 
 struct AlertAnswer

@@ -9,5 +9,7 @@ void DialogAlertPresenter::present(const AlertContent& content, QWidget* parent,
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [dialog, done = std::move(done)](int) { done(dialog->answer()); });
+    if (content.withdrawnWith)
+        QObject::connect(content.withdrawnWith, &QObject::destroyed, dialog, &QDialog::reject);
     dialog->open();
 }

@@ -30,6 +30,7 @@ void MacAlert::reset()
     showsSuppressionButton = false;
     suppressionButton.reset();
     buttons.clear();
+    withdrawnWith.clear();
 }
 
 void MacAlert::showError(AppErrors error, const QList<Button>& newButtons, std::optional<Button> suppression)
@@ -49,9 +50,10 @@ void MacAlert::showError(AppErrors error, const QList<Button>& newButtons, std::
 }
 
 void MacAlert::showCustom(const QString& newTitle, const QString& newMessage, const QString& newExplain,
-                          const QList<Button>& newButtons, std::optional<Button> suppression)
+                          const QList<Button>& newButtons, std::optional<Button> suppression, QObject* newWithdrawnWith)
 {
     reset();
+    withdrawnWith = newWithdrawnWith;
     title = newTitle;
     message = newMessage;
     explain = newExplain;
@@ -114,6 +116,7 @@ AlertContent MacAlert::content() const
     if (c.buttons.isEmpty())
         c.buttons << AlertContent::Button{u"OK"_s, AlertContent::Role::normal};
     c.showsSuppression = showsSuppressionButton;
+    c.withdrawnWith = withdrawnWith;
     if (suppressionButton)
         c.suppressionLabel = suppressionButton->label.value_or(QString());
     return c;

@@ -49,13 +49,16 @@ public:
     bool showsSuppressionButton = false;
     std::optional<Button> suppressionButton;
     QList<Button> buttons;
+    // See AlertContent::withdrawnWith.
+    QPointer<QObject> withdrawnWith;
 
     // Clears everything.
     void reset();
     void showError(AppErrors error, const QList<Button>& buttons = {}, std::optional<Button> suppression = {});
     // One button that is not "Cancel" gets a "Cancel" beside it.
     void showCustom(const QString& title, const QString& message, const QString& explain,
-                    const QList<Button>& buttons = {}, std::optional<Button> suppression = {});
+                    const QList<Button>& buttons = {}, std::optional<Button> suppression = {},
+                    QObject* withdrawnWith = nullptr);
     // "OK" runs `action`, "Cancel" nothing.
     void showConfirm(const QString& title, const QString& message, std::function<void()> action = {});
     void showNSError(const PlatformError& error);

@@ -2,12 +2,14 @@
 // "Open Migrator" leaves the user where they were, and its question wraps at the alert's width.
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,5 +119,66 @@ TEST_F(MigrationPrompt, OpenMigratorOpensTheMovePageOnTheCloudTab)
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::migrator);
     EXPECT_EQ(tab, 1) << "the move page opens on the tab of the keychain left behind";
 }
+
+// The offer to move local tokens follows a switch to the cloud; undone, by whichever way, the offer goes with it
+// and nothing of it is left on screen or acted on.
+enum class Undo { signInSheetReturn, preferencesLocal, menuCommand };
+
+struct UndoCase
+{
+    friend void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    Undo undo;
+};
+
+constexpr UndoCase kUndos[] = {{"ReturnOnTheSignInSheet", Undo::signInSheetReturn},
+                               {"PreferencesLocal", Undo::preferencesLocal},
+                               {"UseLocalKeychainCommand", Undo::menuCommand}};
+
+class MigrationOfferUndone : public ::testing::TestWithParam<UndoCase>
+{
+};
+
+TEST_P(MigrationOfferUndone, GoesWithItsSwitch)
+{
+    RunningAppOptions options;
+    options.localTokens = 1;
+    RunningApp app{options};
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    app.delegate().showPreferencesWindow();
+    app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
+    WAIT_UNTIL(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0")) != nullptr);
+    RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))->click();
+    WAIT_UNTIL(prompt() != nullptr);
+    QWidget* sheet = nullptr;
+    WAIT_UNTIL((sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"))) != nullptr);
+
+    switch (GetParam().undo) {
+    case Undo::signInSheetReturn: {
+        auto* local = RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"));
+        ASSERT_NE(local, nullptr);
+        sheet->activateWindow();
+        local->setFocus();
+        QTest::keyClick(local, Qt::Key_Return);
+        break;
+    }
+    case Undo::preferencesLocal:
+        app.device().preferences().setICloudEnabled(false);
+        break;
+    case Undo::menuCommand:
+        menuBarAction(app.mainWindow(), QStringLiteral("useLocalKeychainAction"))->trigger();
+        break;
+    }
+    WAIT_UNTIL(!app.device().preferences().iCloudEnabled());
+    WAIT_UNTIL(prompt() == nullptr);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::migrator);
+    EXPECT_TRUE(app.device().preferences().showTokenMigrator());
+    app.delegate().closeAboutAndPreferencesWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MigrationOfferUndone, ::testing::ValuesIn(kUndos),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
