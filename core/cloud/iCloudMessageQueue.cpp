@@ -75,8 +75,9 @@ void iCloudMessageQueue::processMessage()
     if (waitsForHash(*message)) {
         m_liveWaiting = true;
         pollHashCheck(0, [this] { dispatchMessage(); });
-    } else
+    } else {
         dispatchMessage();
+    }
 }
 
 void iCloudMessageQueue::dispatchMessage()
