@@ -105,6 +105,10 @@ void PageRouter::showSelected()
     if (m_page && page == m_shownPage)
         return;
 
+    // A page that goes while it has the keyboard (a form saved or cancelled) hands it to the control the next page
+    // names; hiding it would pass the keyboard along the window's chain, into the sidebar.
+    const QWidget* focus = window()->focusWidget();
+    const bool pageHadKeyboard = m_page && focus && m_page->isAncestorOf(focus);
     // The old page may be the caller (a button on it navigated), so it goes at the next turn.
     if (m_page) {
         m_layout->removeWidget(m_page);
@@ -117,6 +121,8 @@ void PageRouter::showSelected()
     m_building = false;
     m_layout->addWidget(m_page, 1);
     m_page->show();
+    if (pageHadKeyboard && m_page->focusProxy())
+        m_page->setFocus(Qt::OtherFocusReason);
     if (m_banner)
         m_banner->raise();
     Q_EMIT pageShown(page);

@@ -64,6 +64,7 @@ void TokenPage::listChanged()
 void TokenPage::rebuild()
 {
     if (m_content) {
+        setFocusProxy(nullptr);
         m_layout->removeWidget(m_content);
         m_content->hide();
         m_content->deleteLater();
@@ -81,6 +82,8 @@ void TokenPage::rebuild()
                 layout->addWidget(bar);
         }
         QWidget* list = m_registry.buildPart(QStringLiteral("tokenList"), m_context, content);
+        // The list is what a user coming back from a form works in.
+        setFocusProxy(list);
         if (!list)
             list = new EmptyPage(sidebarMenuItems::tokens, content);
         layout->addSpacing(6);
