@@ -1,24 +1,27 @@
 #include "XvfbServer.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtEndian>
 #include <optional>
 #include <xcb/xcb.h>
 
 namespace {
 
-// Servers of parallel tests must not start or stop at the same time: one that gives up a display number, or ends,
-// while another takes it can leave the other's display unreachable (seen as a window manager that cannot open it).
-std::unique_ptr<QLockFile> lockServers()
+// Fresh desktops a test may go through before it gives up: one that fails to come up is the machine's bad moment,
+// not what the test is about.
+constexpr int attempts = 3;
+
+void end(QProcess& process)
 {
-    auto lock = std::make_unique<QLockFile>(QDir::temp().filePath(QStringLiteral("orvane-tests-xvfb.lock")));
-    if (!lock->tryLock(waitCeilingMs))
-        qWarning("Xvfb starts and stops unserialised: the lock stayed taken");
-    return lock;
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(2000);
 }
 
 } // namespace
@@ -30,38 +33,89 @@ XvfbServer::~XvfbServer()
     stop();
 }
 
-bool XvfbServer::start(const QString& screen)
+bool XvfbServer::installed()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
+
+bool XvfbServer::start(const Desktop& desktop)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
         m_error = QStringLiteral("Xvfb is not installed");
         return false;
     }
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (!launch(xvfb, screen))
-            return false;
-        if (answers(m_display))
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const Attempt outcome = bringUp(xvfb, desktop);
+        if (outcome == Attempt::up)
             return true;
-        qWarning("Xvfb named display %s, which does not answer; starting another", qPrintable(m_display));
         stop();
+        if (outcome == Attempt::hopeless)
+            return false;
+        qWarning("The test's desktop on %s did not come up (%s); starting a fresh one", qPrintable(m_display),
+                 qPrintable(m_error));
     }
-    m_error = QStringLiteral("no Xvfb display answered");
+    m_error = QStringLiteral("no desktop came up in %1 attempts; the last: %2").arg(attempts).arg(m_error);
     return false;
 }
 
-bool XvfbServer::launch(const QString& xvfb, const QString& screen)
+XvfbServer::Attempt XvfbServer::bringUp(const QString& xvfb, const Desktop& desktop)
+{
+    if (const Attempt launched = launch(xvfb, desktop.screen); launched != Attempt::up)
+        return launched;
+    if (!answers()) {
+        m_error = QStringLiteral("Xvfb named display %1, which does not answer").arg(m_display);
+        return Attempt::retry;
+    }
+    if (desktop.windowManager) {
+        m_windowManager = std::make_unique<QProcess>();
+        const Attempt managed =
+            startHelper(*m_windowManager, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, [this] {
+                const auto out =
+                    run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                return out && out->contains(QStringLiteral("window id"));
+            });
+        if (managed != Attempt::up)
+            return managed;
+    }
+    if (desktop.tray) {
+        m_tray = std::make_unique<QProcess>();
+        const Attempt hosted = startHelper(
+            *m_tray, QStringLiteral("trayer"),
+            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+             QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24"),
+             QStringLiteral("--transparent"), QStringLiteral("false")},
+            [this] {
+                const auto out = run(QStringLiteral("xdotool"),
+                                     {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")});
+                return out && !out->trimmed().isEmpty();
+            });
+        if (hosted != Attempt::up)
+            return hosted;
+    }
+    // What the test starts next is a new client too: the display must take one with the desktop in place.
+    if (!answers()) {
+        m_error = QStringLiteral("display %1 took no new client once its desktop was up").arg(m_display);
+        return Attempt::retry;
+    }
+    return Attempt::up;
+}
+
+XvfbServer::Attempt XvfbServer::launch(const QString& xvfb, const QString& screen)
 {
     // The server picks a free display itself and names it once it accepts connections: parallel tests choosing
-    // numbers on their own could both take one, and one of them then talks to the other's server.
-    const auto lock = lockServers();
+    // numbers on their own could both take one, and one of them then talks to the other's server. Its abstract socket
+    // is what makes a number taken, and clients try it first, so a socket file another server leaves or removes does
+    // not matter. Without -noreset the server resets whenever its last client leaves (our own probe, or a short-lived
+    // xprop) and drops a client still connecting, such as the window manager: "Failed to open the display".
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                           QStringLiteral("-fbdir"), m_frameBuffer.path()});
+    m_server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                           QStringLiteral("-screen"), QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"), QStringLiteral("-fbdir"), m_files.path()});
     if (!m_server->waitForStarted(waitCeilingMs)) {
         m_error = m_server->errorString();
-        return false;
+        return Attempt::hopeless;
     }
     const QDeadlineTimer deadline(waitCeilingMs);
     while (!m_server->canReadLine() && !deadline.hasExpired() && m_server->state() == QProcess::Running)
@@ -70,17 +124,52 @@ bool XvfbServer::launch(const QString& xvfb, const QString& screen)
     const int number = QString::fromLatin1(m_server->readLine()).trimmed().toInt(&numbered);
     if (!numbered) {
         m_error = QStringLiteral("Xvfb named no display");
-        m_server->kill();
-        m_server->waitForFinished(2000);
-        return false;
+        return Attempt::retry;
     }
     m_display = QStringLiteral(":%1").arg(number);
-    return true;
+    return Attempt::up;
 }
 
-bool XvfbServer::answers(const QString& display)
+XvfbServer::Attempt XvfbServer::startHelper(QProcess& helper, const QString& program, const QStringList& arguments,
+                                            const std::function<bool()>& up)
 {
-    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    // Its output goes to a file: left in a pipe nobody reads, it could fill and stall the helper, and it is what tells
+    // why a helper did not come up.
+    helper.setProcessEnvironment(environment());
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.setStandardOutputFile(m_files.filePath(program + QStringLiteral(".log")));
+    helper.start(program, arguments);
+    if (!helper.waitForStarted(waitCeilingMs)) {
+        m_error = program + QStringLiteral(" does not start (scripts/setup installs it): ") + helper.errorString();
+        return Attempt::hopeless;
+    }
+    // Waiting on once it has exited would only hide why.
+    const QDeadlineTimer deadline(waitCeilingMs);
+    while (!deadline.hasExpired() && helper.state() == QProcess::Running && !helper.waitForFinished(1)) {
+        if (up())
+            return Attempt::up;
+        QThread::msleep(50); // polling interval; the condition decides
+    }
+    m_error = program + QStringLiteral(" did not come up: ") + helperReport(helper);
+    return Attempt::retry;
+}
+
+QString XvfbServer::helperReport(const QProcess& helper) const
+{
+    const QString state = helper.state() == QProcess::NotRunning
+                              ? QStringLiteral("exited (%1, code %2)")
+                                    .arg(helper.exitStatus() == QProcess::NormalExit ? QStringLiteral("normally")
+                                                                                     : QStringLiteral("crashed"))
+                                    .arg(helper.exitCode())
+                              : QStringLiteral("still running");
+    QFile log(m_files.filePath(helper.program() + QStringLiteral(".log")));
+    const QString output = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    return state + QStringLiteral("; its output:\n") + output;
+}
+
+bool XvfbServer::answers() const
+{
+    xcb_connection_t* connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
     const bool connected = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return connected;
@@ -88,13 +177,11 @@ bool XvfbServer::answers(const QString& display)
 
 void XvfbServer::stop()
 {
-    if (!m_server || m_server->state() == QProcess::NotRunning)
-        return;
-    const auto lock = lockServers();
-    m_server->terminate();
-    if (!m_server->waitForFinished(5000))
-        m_server->kill();
-    m_server->waitForFinished(2000);
+    for (auto* process : {&m_tray, &m_windowManager, &m_server}) {
+        if (*process)
+            end(**process);
+        process->reset();
+    }
 }
 
 QProcessEnvironment XvfbServer::environment() const
@@ -124,7 +211,7 @@ std::optional<QString> XvfbServer::run(const QString& program, const QStringList
 std::optional<XvfbServer::Screen> XvfbServer::screen() const
 {
     // The frame buffer file is an X window dump: a big-endian header, a colour table, then the rows of pixels.
-    QFile file(m_frameBuffer.filePath(QStringLiteral("Xvfb_screen0")));
+    QFile file(m_files.filePath(QStringLiteral("Xvfb_screen0")));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();

@@ -1,7 +1,7 @@
 #pragma once
 
-// A private X server for tests that need a real display (tray host, global shortcut, clipboard across processes).
-// Tests skip, with a message, when it cannot start.
+// A private X server for tests that need a real display (tray host, global shortcut, clipboard across processes),
+// with the desktop around it a test asks for: a window manager, a tray host.
 #include "tests/support/WaitCeiling.h"
 
 #include <QList>
@@ -9,19 +9,37 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
+
+// What a test's desktop has besides the X server.
+struct XvfbDesktop
+{
+    QString screen = QStringLiteral("1280x800x24");
+    // openbox: it places windows, hands the keyboard to new ones and answers the close key, as on a user's desktop.
+    bool windowManager = false;
+    // trayer along the top edge, right-aligned: a tray for Orvane's icon.
+    bool tray = false;
+};
 
 class XvfbServer
 {
 public:
+    using Desktop = XvfbDesktop;
+
     XvfbServer();
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // Starts Xvfb on a free display and waits until it answers; false (see error()) when it cannot.
-    bool start(const QString& screen = QStringLiteral("1280x800x24"));
+    // Whether this machine can run a server at all; tests skip, with a message, when it cannot.
+    [[nodiscard]] static bool installed();
+
+    // Starts Xvfb on a free display with the desktop asked for, and returns once a new client can open the display
+    // with every part of it up. A desktop that does not come up is replaced by a fresh one, a few times; false (see
+    // error()) when none does.
+    bool start(const Desktop& desktop = {});
     [[nodiscard]] QString display() const { return m_display; }
     [[nodiscard]] QString error() const { return m_error; }
     // The environment of a program that should use this server.
@@ -44,12 +62,19 @@ public:
     [[nodiscard]] std::optional<Screen> screen() const;
 
 private:
-    bool launch(const QString& xvfb, const QString& screen);
-    static bool answers(const QString& display);
+    enum class Attempt { up, retry, hopeless };
+    Attempt bringUp(const QString& xvfb, const Desktop& desktop);
+    Attempt launch(const QString& xvfb, const QString& screen);
+    Attempt startHelper(QProcess& helper, const QString& program, const QStringList& arguments,
+                        const std::function<bool()>& up);
+    QString helperReport(const QProcess& helper) const;
+    [[nodiscard]] bool answers() const;
     void stop();
 
     std::unique_ptr<QProcess> m_server;
-    QTemporaryDir m_frameBuffer;
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_tray;
+    QTemporaryDir m_files;
     QString m_display;
     QString m_error;
 };

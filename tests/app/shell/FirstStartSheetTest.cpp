@@ -33,19 +33,6 @@ void stop(QProcess& process)
     process.waitForFinished(2000);
 }
 
-// A window manager, as on a user's desktop: it places windows and answers the close key.
-void startWindowManager(QProcess& windowManager, const XvfbServer& server, const QProcessEnvironment& env)
-{
-    windowManager.setProcessEnvironment(env);
-    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(windowManager.waitForStarted(waitCeilingMs)) << "openbox is installed by scripts/setup";
-    ASSERT_TRUE(waitFor([&server] {
-        const auto out =
-            server.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        return out && out->contains(QStringLiteral("window id"));
-    })) << "the window manager did not come up";
-}
-
 TEST(FirstStart, TheKeychainChoiceStandsAboveTheMainWindow)
 {
     XvfbServer server;
@@ -127,13 +114,12 @@ std::optional<double> blackShareOnScreen(const XvfbServer& server, const QString
 // default, the Local Keychain, takes it away without leaving a sheet behind that blocks the window.
 TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
 {
+    if (!XvfbServer::installed())
+        GTEST_SKIP() << "no X server: Xvfb is not installed";
     XvfbServer server;
-    if (!server.start())
-        GTEST_SKIP() << "no X server: " << server.error().toStdString();
+    ASSERT_TRUE(server.start({.windowManager = true})) << server.error().toStdString();
     QTemporaryDir profile;
     const QProcessEnvironment env = firstStartEnvironment(server, profile);
-    QProcess windowManager;
-    ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server, env));
 
     QProcess app;
     app.setProcessEnvironment(env);
@@ -196,7 +182,6 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
     }));
 
     stop(app);
-    stop(windowManager);
 }
 
 // A first start ended while the keychain choice was up, then a second one where the user picks the Cloud Keychain
@@ -204,14 +189,13 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
 // short.
 TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
 {
+    if (!XvfbServer::installed())
+        GTEST_SKIP() << "no X server: Xvfb is not installed";
     XvfbServer server;
-    if (!server.start())
-        GTEST_SKIP() << "no X server: " << server.error().toStdString();
+    ASSERT_TRUE(server.start({.windowManager = true})) << server.error().toStdString();
     QTemporaryDir profile;
     QProcessEnvironment env = firstStartEnvironment(server, profile);
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    QProcess windowManager;
-    ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server, env));
     const auto visible = [&server](const QString& title) {
         const auto out =
             server.run(QStringLiteral("xdotool"),
@@ -244,7 +228,6 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
     }
 
     stop(app);
-    stop(windowManager);
 }
 
 // The way out that quits: Space or Return on "Set up the account folder" ends the program, while Escape and the
@@ -255,15 +238,14 @@ class SignInSheetQuit : public ::testing::TestWithParam<const char*>
 
 TEST_P(SignInSheetQuit, TheFocusedQuitButtonEndsTheProgram)
 {
+    if (!XvfbServer::installed())
+        GTEST_SKIP() << "no X server: Xvfb is not installed";
     XvfbServer server;
-    if (!server.start())
-        GTEST_SKIP() << "no X server: " << server.error().toStdString();
+    ASSERT_TRUE(server.start({.windowManager = true})) << server.error().toStdString();
     QTemporaryDir profile;
     QProcessEnvironment env = firstStartEnvironment(server, profile);
     // The quit is the point here; the desktop's D-Bus library leaves a block LeakSanitizer would fail the exit for.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    QProcess windowManager;
-    ASSERT_NO_FATAL_FAILURE(startWindowManager(windowManager, server, env));
 
     // Past its first run on the Cloud Keychain, without an account.
     QDir().mkpath(profile.filePath(QStringLiteral("device")));
@@ -302,7 +284,6 @@ TEST_P(SignInSheetQuit, TheFocusedQuitButtonEndsTheProgram)
         app.kill();
         app.waitForFinished(2000);
     }
-    stop(windowManager);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SignInSheetQuit, ::testing::Values("space", "Return"),

@@ -2,7 +2,7 @@
 
 // The real `orvane` binary on a throw-away profile under a private X server with a tray host, driven as a user
 // drives it: real key presses through xdotool, the clipboard read back through xclip. Tests skip, with a message,
-// only when no X server can start.
+// only when the machine has no X server.
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
@@ -34,8 +34,11 @@ class RunningOrvane : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!server.start())
-            GTEST_SKIP() << "no X server: " << server.error().toStdString();
+        if (!XvfbServer::installed())
+            GTEST_SKIP() << "no X server: Xvfb is not installed";
+        // A window manager gives the keyboard to new windows and back to the one below when they close, as on a
+        // user's desktop.
+        ASSERT_TRUE(server.start({.windowManager = true, .tray = trayHost()})) << server.error().toStdString();
         env = server.environment();
         for (const char* folder : {"home", "config", "data", "runtime", "device"})
             QDir().mkpath(profile.filePath(QString::fromLatin1(folder)));
@@ -58,66 +61,6 @@ protected:
         ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
         defaults.write(R"({"isFirstRun": 1, "iCloudEnabled": false, "OTPPrefsVersion": 1)" + extraDefaults() + "}");
         defaults.close();
-
-        // A window manager gives the keyboard to new windows and back to the one below when they close, as on a
-        // user's desktop.
-        startHelper(windowManager, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(windowManager.waitForStarted(waitCeilingMs)) << "openbox is installed by scripts/setup";
-        ASSERT_TRUE(waitWhileRunning(windowManager,
-                                     [this] {
-                                         const auto out = server.run(
-                                             QStringLiteral("xprop"),
-                                             {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                                         return out && out->contains(QStringLiteral("window id"));
-                                     }))
-            << "the window manager did not come up: " << helperReport(windowManager).toStdString();
-
-        if (!trayHost())
-            return;
-        startHelper(trayer, QStringLiteral("trayer"),
-                    {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                     QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                     QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--transparent"),
-                     QStringLiteral("false")});
-        ASSERT_TRUE(trayer.waitForStarted(waitCeilingMs)) << "trayer is installed by scripts/setup";
-        ASSERT_TRUE(
-            waitWhileRunning(trayer,
-                             [this] {
-                                 return !windows({QStringLiteral("--class"), QStringLiteral("trayer")}).isEmpty();
-                             }))
-            << "the tray host did not come up: " << helperReport(trayer).toStdString();
-    }
-
-    // A desktop helper (window manager, tray host) whose output goes to a file of the profile: left in a pipe nobody
-    // reads while a test polls, it could fill and stall the helper, and it is what tells why a helper did not come up.
-    void startHelper(QProcess& helper, const QString& program, const QStringList& arguments)
-    {
-        helper.setProcessEnvironment(env);
-        helper.setProcessChannelMode(QProcess::MergedChannels);
-        helper.setStandardOutputFile(profile.filePath(program + QStringLiteral(".log")));
-        helper.start(program, arguments);
-    }
-    // Waits for the condition while the helper lives: once it has exited, waiting on would only hide why.
-    bool waitWhileRunning(QProcess& helper, const std::function<bool()>& condition)
-    {
-        bool exited = false;
-        const bool met = waitFor([&] {
-            exited = helper.state() == QProcess::NotRunning || helper.waitForFinished(1);
-            return exited || condition();
-        });
-        return met && !exited;
-    }
-    QString helperReport(QProcess& helper)
-    {
-        const QString state = helper.state() == QProcess::NotRunning
-                                  ? QStringLiteral("exited (%1, code %2)")
-                                        .arg(helper.exitStatus() == QProcess::NormalExit ? QStringLiteral("normally")
-                                                                                         : QStringLiteral("crashed"))
-                                        .arg(helper.exitCode())
-                                  : QStringLiteral("still running");
-        QFile log(profile.filePath(helper.program() + QStringLiteral(".log")));
-        const QString output = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
-        return helper.program() + u' ' + state + QStringLiteral("; its output:\n") + output;
     }
 
     // More defaults of the profile, each starting with a comma.
@@ -127,14 +70,12 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* process : {&app, &trayer, &windowManager}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-            process->waitForFinished(2000);
-        }
+        if (app.state() == QProcess::NotRunning)
+            return;
+        app.terminate();
+        if (!app.waitForFinished(5000))
+            app.kill();
+        app.waitForFinished(2000);
     }
 
     void startOrvane(const QStringList& arguments = {})
@@ -264,7 +205,5 @@ protected:
     XvfbServer server;
     QTemporaryDir profile;
     QProcessEnvironment env;
-    QProcess windowManager;
-    QProcess trayer;
     QProcess app;
 };
