@@ -5,6 +5,7 @@
 // the application's windows, as a user finds them on screen. The cloud's process-wide objects keep the first account
 // they meet, so a case with a cloud account needs a process of its own (ctest runs each case alone).
 #include "app/device/Device.h"
+#include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MainWindow.h"
@@ -105,9 +106,14 @@ public:
         // Pages already taken off screen go too, before anything navigates again.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_device.reset();
-        // The navigation model lives for the process: the next start in this process finds it as a launch does.
+        // The navigation model and the start-up sheet's choice live for the process: the next start in this process
+        // finds them as a launch does, not a first-run sheet due from a profile it never saw.
         SidebarMenu::shared().setEffects({});
         SidebarMenu::shared().navigate(sidebarMenuItems::loading);
+        SheetSelector::shared().setActiveSheet(std::nullopt);
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                ADD_FAILURE() << "a window outlives the program: " << window->objectName().toStdString();
     }
     RunningApp(const RunningApp&) = delete;
     RunningApp& operator=(const RunningApp&) = delete;
