@@ -124,6 +124,7 @@ void TokenListView::syncTiles()
             tile->setCompact(m_compact);
             tile->setDimmed(m_services.sleep && m_services.sleep->asleep());
             connect(tile, &TokenTile::clicked, this, &TokenListView::clicked);
+            connect(tile, &TokenTile::hovered, this, &TokenListView::hovered);
             connect(tile, &TokenTile::doubleClicked, this,
                     [this](const QUuid& tileId) { TokenActions::copy(m_services, tileId); });
             connect(tile, &TokenTile::menuRequested, this, &TokenListView::showMenu);
@@ -169,6 +170,14 @@ void TokenListView::clicked(const QUuid& id)
     m_mouseClick = false;
     if (TokenListRules::clickCopies(m_services.isDropDownShown(), m_services.prefs.oneClickTokenSelect()))
         copySelected();
+}
+
+void TokenListView::hovered(const QUuid& id)
+{
+    // The tile is under the pointer already: nothing scrolls.
+    m_mouseClick = true;
+    m_services.tokenUI->selectToken(id);
+    m_mouseClick = false;
 }
 
 void TokenListView::copySelected()
@@ -217,7 +226,9 @@ bool TokenListView::handleKey(Keycode key, bool command, bool option, const QStr
         list->selectLastToken();
         return true;
     case ListAction::copy:
-        copySelected();
+        // With no tile shown selected there is nothing the user chose; the model would fall back on the first.
+        if (const std::optional<QUuid> selected = list->SelectedToken(); selected && m_tiles.contains(*selected))
+            copySelected();
         return true;
     case ListAction::confirmDelete:
         TokenActions::confirmDelete(m_services, list->SelectedToken().value_or(nilID));

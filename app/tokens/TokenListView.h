@@ -55,6 +55,7 @@ private:
     void syncTiles();
     void refreshTiles();
     void followSelection();
+    void hovered(const QUuid& id);
     void clicked(const QUuid& id);
     void copySelected();
     void startDrag(const QUuid& id);

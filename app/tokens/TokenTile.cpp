@@ -242,19 +242,10 @@ void TokenTile::contextMenuEvent(QContextMenuEvent* event)
 
 void TokenTile::enterEvent(QEnterEvent* event)
 {
-    // Hover highlights only while the drop-down shows, as a pointer there means "this one".
-    m_hovering = m_services.isDropDownShown();
-    applyColours();
-    update();
+    // A highlight of its own would show two tiles chosen while Return copies one: the pointer moves the selection.
+    if (m_services.isDropDownShown())
+        Q_EMIT hovered(m_id);
     QFrame::enterEvent(event);
-}
-
-void TokenTile::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    applyColours();
-    update();
-    QFrame::leaveEvent(event);
 }
 
 void TokenTile::dragEnterEvent(QDragEnterEvent* event)

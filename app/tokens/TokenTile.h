@@ -34,6 +34,8 @@ public:
 
 Q_SIGNALS:
     void clicked(const QUuid& id);
+    // The pointer came over the tile while the drop-down shows: there it picks the tile, as in a menu.
+    void hovered(const QUuid& id);
     void doubleClicked(const QUuid& id);
     void menuRequested(const QUuid& id, const QPoint& globalPos);
     void dragRequested(const QUuid& id);
@@ -47,14 +49,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    [[nodiscard]] bool active() const { return m_selected || m_hovering; }
+    [[nodiscard]] bool active() const { return m_selected; }
     void applyFonts();
     void applyColours();
 
@@ -66,7 +67,6 @@ private:
     TileRules::CodeColour m_codeColour = TileRules::CodeColour::primary;
     QString m_selectColour = TileRules::selectionColour({});
     bool m_selected = false;
-    bool m_hovering = false;
     bool m_compact = false;
     bool m_dimmed = false;
     bool m_placeholder = false;

@@ -4,6 +4,7 @@
 #include "app/navigation/WelcomePage.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
+#include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
 #include "framework/info/InfoSettings.h"
@@ -13,6 +14,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -197,6 +199,75 @@ TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
     QTest::keyClick(dropDown, Qt::Key_Return);
     EXPECT_EQ(tokens.copiedTokenIssuer(), QStringLiteral("Bravo"));
 }
+
+// Return copies the tile the drop-down shows selected, and nothing when it shows none: a tile the pointer comes over
+// is the one chosen, text that matches nothing leaves the last match chosen, and a selection no tile shows is none.
+enum class Chosen { byPointer, noMatchAfterMatch, staleSelection };
+
+struct ChosenCase
+{
+    friend void PrintTo(const ChosenCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    Chosen how;
+    const char* copied; // the issuer Return copies; empty: nothing
+};
+
+constexpr ChosenCase kChosen[] = {
+    {"PointerOverATile", Chosen::byPointer, "Charlie"},
+    {"TextMatchingNothing", Chosen::noMatchAfterMatch, "Bravo"},
+    {"SelectionNoTileShows", Chosen::staleSelection, ""},
+};
+
+class DropDownChoice : public ::testing::TestWithParam<ChosenCase>
+{
+};
+
+TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
+{
+    RunningApp app({.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true});
+    TokenUIModel& tokens = app.device().tokens();
+    const char* const rows[][3] = {{"Alpha", "alice", "JBSWY3DPEHPK3PXP"},
+                                   {"Bravo", "bob", "GEZDGNBVGY3TQOJQ"},
+                                   {"Charlie", "carol", "MFRGGZDFMZTWQ2LK"}};
+    for (const auto& [issuer, user, secret] : rows)
+        tokens.saveToken(TokenModel::make(QString::fromLatin1(user), QString::fromLatin1(issuer),
+                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                          QString::fromLatin1(secret), 0));
+    WAIT_UNTIL(tokens.tokenListIds().size() == 3);
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isVisible() && dropDown->findChildren<TokenTile*>().size() == 3);
+    const auto tileOf = [&](const QString& issuer) -> TokenTile* {
+        for (TokenTile* tile : dropDown->findChildren<TokenTile*>())
+            if (tokens.tokenList().value(tile->id())->Issuer == issuer)
+                return tile;
+        return nullptr;
+    };
+
+    QTest::keyClicks(dropDown, QStringLiteral("br"));
+    ASSERT_EQ(tokens.SelectedToken(), tileOf(QStringLiteral("Bravo"))->id());
+    switch (GetParam().how) {
+    case Chosen::byPointer: {
+        TokenTile* charlie = tileOf(QStringLiteral("Charlie"));
+        const QPointF inside = charlie->rect().center();
+        QEnterEvent enter(inside, inside, charlie->mapToGlobal(inside));
+        QApplication::sendEvent(charlie, &enter);
+        break;
+    }
+    case Chosen::noMatchAfterMatch:
+        QTest::keyClicks(dropDown, QStringLiteral("zq"));
+        break;
+    case Chosen::staleSelection:
+        tokens.setSelectedToken(QUuid::createUuid());
+        break;
+    }
+    QTest::keyClick(dropDown, Qt::Key_Return);
+    EXPECT_EQ(tokens.copiedTokenIssuer(), QString::fromLatin1(GetParam().copied));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DropDownChoice, ::testing::ValuesIn(kChosen),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DropDownKeys, ::testing::ValuesIn(kDropDownKeys),
                          [](const auto& info) { return std::string(info.param.button); });
