@@ -2,6 +2,7 @@
 
 #include "app/importexport/DropAreaStyle.h"
 #include "app/importexport/ImportDropController.h"
+#include "app/navigation/NavigationHost.h"
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SidebarMenu.h"
 #include "framework/importexport/ImportExportUIModel.h"
@@ -48,6 +49,13 @@ private:
 
 } // namespace
 
+void ImportDropTarget::bringReviewForward(NavigationHost* host)
+{
+    // The drag source keeps the keyboard after a drop; the review waits on the user, and the menu's keys with it.
+    if (host)
+        host->showMainWindow();
+}
+
 ImportDropTarget::ImportDropTarget(QWidget* target, ControllerFactory factory, bool overlay)
     : QObject(target), m_target(target), m_factory(std::move(factory)), m_wantsOverlay(overlay)
 {
@@ -66,11 +74,16 @@ ImportDropTarget* ImportDropTarget::install(QWidget* target, const PageContext& 
     ImportExportUIModel* model = context.importExport;
     SidebarMenu* menu = context.menu;
     Clock* clock = context.clock;
-    const auto factory = [menu, clock, model](QWidget* owner) {
+    NavigationHost* host = context.host;
+    const auto factory = [menu, clock, model, host](QWidget* owner) {
         ImportExportUIModel& target = model ? *model : ImportExportUIModel::shared();
         return new ImportDropController(
             target, target.readers(), clock ? *clock : Clock::system(),
-            [menu] {
+            [menu, host] {
+                // The review lives in the main window, which a drop on the drop-down has closed.
+                if (host && host->dropDownShowing())
+                    host->closeDropDown();
+                bringReviewForward(host);
                 if (menu)
                     menu->navigate(sidebarMenuItems::inExport, 0, true);
             },

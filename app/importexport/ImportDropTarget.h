@@ -7,6 +7,7 @@
 #include <functional>
 
 class ImportDropController;
+class NavigationHost;
 class QWidget;
 struct PageContext;
 
@@ -22,6 +23,9 @@ public:
     static ImportDropTarget* install(QWidget* target, ImportDropController* controller);
 
     [[nodiscard]] ImportDropController* controller();
+
+    // After a drop that opened the review: the main window, with the review, takes the keyboard.
+    static void bringReviewForward(NavigationHost* host);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "app/importexport/ExportLogin.h"
 #include "app/importexport/ImportDropArea.h"
 #include "app/importexport/ImportDropController.h"
+#include "app/importexport/ImportDropTarget.h"
 #include "app/importexport/ImportReviewView.h"
 #include "app/importexport/InExportLook.h"
 #include "app/importexport/InExportVisit.h"
@@ -82,8 +83,9 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
     m_reviewController = std::make_unique<ImportReviewController>(model, m_parts.review);
     m_exportController = std::make_unique<ExportChoiceController>(model, *m_context.tokens, m_parts.exporter);
 
-    m_drop = new ImportDropController(model, model.readers(), m_context.clock ? *m_context.clock : Clock::system(), {},
-                                      this);
+    m_drop = new ImportDropController(
+        model, model.readers(), m_context.clock ? *m_context.clock : Clock::system(),
+        [host = m_context.host] { ImportDropTarget::bringReviewForward(host); }, this);
     m_importStack->addWidget(new ImportDropArea(m_drop, m_importStack));
     m_tabs->setObjectName(QStringLiteral("inExportTabs"));
     FocusRing::attach(m_tabs->tabBar(), 3);

@@ -1,12 +1,17 @@
 // The menu's keys in the program as it is assembled: they work while the Preferences or the About window has the
 // keyboard as they do in the main window, even when no main window was built yet, and a locked entry stays shut there
 // too. Escape and Ctrl+W close the window they are pressed in, locked or not.
+#include "app/shell/DropDownWindow.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +146,64 @@ TEST_P(MenuKeys, WorkInEveryWindowThatHasTheKeyboard)
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuShortcuts, MenuKeys, ::testing::ValuesIn(kMenuKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A token file dropped from another program opens the review; the drag source keeps the keyboard unless the review
+// takes it, and the menu's keys must work on the review as on any page.
+struct DropCase
+{
+    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool onDropDown; // the drop-down's welcome page, the list being empty; else the Import tab's drop area
+};
+
+constexpr DropCase kDrops[] = {{"ImportTab", false}, {"DropDownWelcome", true}};
+
+class MenuKeysAfterADrop : public ::testing::TestWithParam<DropCase>
+{
+};
+
+TEST_P(MenuKeysAfterADrop, WorkOnTheReview)
+{
+    RunningApp::Options options;
+    options.localTokens = GetParam().onDropDown ? 0 : 1;
+    options.trayAvailable = GetParam().onDropDown;
+    RunningApp app(options);
+    QWidget* target = nullptr;
+    if (GetParam().onDropDown) {
+        app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+        WAIT_UNTIL(app.delegate().dropDownWindow() && app.delegate().dropDownWindow()->isVisible() &&
+                   (target = RunningApp::find(QStringLiteral("welcomePage"))) != nullptr);
+    } else {
+        SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+        WAIT_UNTIL((target = RunningApp::find(QStringLiteral("importDropArea"))) != nullptr);
+    }
+    // The program the file is dragged from has the keyboard.
+    QWidget source;
+    source.setObjectName(QStringLiteral("dragSource"));
+    source.show();
+    source.activateWindow();
+    WAIT_UNTIL(source.isActiveWindow());
+
+    QFile file(app.profile().home() + QStringLiteral("/tokens.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"Issuer":"Delta","Username":"d","Secret":"ONSWG4TFORRXI2LN"}])");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file.fileName())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("importReview")) != nullptr);
+    WAIT_UNTIL(app.mainWindow()->isActiveWindow());
+
+    press(app.mainWindow(), Qt::CTRL | Qt::Key_Comma);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsWindow")) != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuShortcuts, MenuKeysAfterADrop, ::testing::ValuesIn(kDrops),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
