@@ -167,11 +167,9 @@ TEST_P(DropDownKeys, TheKeyATooltipNamesDoesWhatTheButtonDoes)
         WAIT_UNTIL(outcome());
 }
 
-TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
+// Alpha, Bravo and Charlie, in that order, each with a secret of its own.
+void storeAlphaBravoCharlie(TokenUIModel& tokens)
 {
-    // On the real clock: without copy protection a copy in a code's last seconds is not refused.
-    RunningApp app({.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true});
-    TokenUIModel& tokens = app.device().tokens();
     const char* const rows[][3] = {{"Alpha", "alice", "JBSWY3DPEHPK3PXP"},
                                    {"Bravo", "bob", "GEZDGNBVGY3TQOJQ"},
                                    {"Charlie", "carol", "MFRGGZDFMZTWQ2LK"}};
@@ -180,6 +178,14 @@ TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
                                           tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
                                           QString::fromLatin1(secret), 0));
     WAIT_UNTIL(tokens.tokenListIds().size() == 3);
+}
+
+TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
+{
+    // On the real clock: without copy protection a copy in a code's last seconds is not refused.
+    RunningApp app({.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true});
+    TokenUIModel& tokens = app.device().tokens();
+    storeAlphaBravoCharlie(tokens);
     MainWindow* main = app.mainWindow();
     ASSERT_NE(main, nullptr);
     main->activateWindow();
@@ -226,14 +232,7 @@ TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
 {
     RunningApp app({.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true});
     TokenUIModel& tokens = app.device().tokens();
-    const char* const rows[][3] = {{"Alpha", "alice", "JBSWY3DPEHPK3PXP"},
-                                   {"Bravo", "bob", "GEZDGNBVGY3TQOJQ"},
-                                   {"Charlie", "carol", "MFRGGZDFMZTWQ2LK"}};
-    for (const auto& [issuer, user, secret] : rows)
-        tokens.saveToken(TokenModel::make(QString::fromLatin1(user), QString::fromLatin1(issuer),
-                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
-                                          QString::fromLatin1(secret), 0));
-    WAIT_UNTIL(tokens.tokenListIds().size() == 3);
+    storeAlphaBravoCharlie(tokens);
     app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
     DropDownWindow* dropDown = app.delegate().dropDownWindow();
     ASSERT_NE(dropDown, nullptr);
