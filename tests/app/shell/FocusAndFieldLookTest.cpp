@@ -420,7 +420,11 @@ TEST_P(FocusAndFieldLook, TheLoginPromptShowsOneRing)
     auto* cancel = prompt.findChild<QPushButton*>(QStringLiteral("cancelButton"));
     auto* ok = prompt.findChild<QPushButton*>(QStringLiteral("okButton"));
     ASSERT_TRUE(cancel && ok);
-    expectOneRing(&prompt, {cancel, ok}, prompt.findChild<QLineEdit*>(QStringLiteral("passwordField")));
+    auto* field = prompt.findChild<QLineEdit*>(QStringLiteral("passwordField"));
+    // OK takes the focus only once there is a password to send.
+    QTest::keyClicks(field, QStringLiteral("x"));
+    ASSERT_TRUE(ok->isEnabled());
+    expectOneRing(&prompt, {cancel, ok}, field);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, FocusAndFieldLook, ::testing::ValuesIn(kPalettes),

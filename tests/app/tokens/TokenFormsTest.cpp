@@ -76,13 +76,15 @@ TEST_F(TokenFormsTest, AddsTheTokenAndShowsTheTokensPage)
     EXPECT_FALSE(form.hasChanges()) << "the form is emptied";
 }
 
-TEST_F(TokenFormsTest, ReturnWithAnInvalidSecretSaysWhy)
+// "Add Token" stays disabled over a secret that is not Base32, and Return saves only what the button would.
+TEST_F(TokenFormsTest, ReturnWithAnInvalidSecretDoesNothing)
 {
     auto page = openAddPage();
     fill(*page, QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("ABCDEF18"));
+    EXPECT_FALSE(page->findChild<QPushButton*>(QStringLiteral("addTokenButton"))->isEnabled());
     QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
-    ASSERT_TRUE(alert.isPresented());
-    EXPECT_TRUE(alert.text.contains(QStringLiteral("2 to 7"))) << alert.text.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(alert.isPresented()) << alert.text.toStdString();
     EXPECT_TRUE(list.tokenListIds().isEmpty());
 }
 
