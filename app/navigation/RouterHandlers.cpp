@@ -46,6 +46,8 @@ void RouterHandlers::checkCloudAccount()
     const bool becameUnusable = !usable && m_accountUsable.value_or(false);
     m_accountUsable = usable;
     setAlertNoCloudAccount(!usable);
+    if (usable)
+        releaseOffer();
     if (becameUnusable)
         m_menu.navigate(sidebarMenuItems::faq);
 }
@@ -64,10 +66,27 @@ void RouterHandlers::promptMigration(const QVariant& object)
     }
     if (!m_host.boolPreference(QStringLiteral("showTokenMigrator")))
         return;
-    const bool toCloud = object.toBool();
     delete m_offer;
     m_offer = new QObject(this);
-    m_offerToCloud = toCloud;
+    m_offerToCloud = object.toBool();
+    // Without a usable account the sign-in sheet, which the switch requires, follows the account's fresh answer. Both
+    // would be window-modal over the main window, and the window manager's focus and Qt's modal order part ways
+    // between them, leaving the keyboard in neither. The offer waits for the account or the sheet's answer.
+    m_offerHeld = m_offerToCloud && (m_alertNoCloudAccount || !m_host.isAccountUsable());
+    if (!m_offerHeld)
+        showOffer();
+}
+
+void RouterHandlers::releaseOffer()
+{
+    // An offer the undone switch withdrew is gone by now.
+    if (std::exchange(m_offerHeld, false) && m_offer)
+        showOffer();
+}
+
+void RouterHandlers::showOffer()
+{
+    const bool toCloud = m_offerToCloud;
     QPointer<RouterHandlers> self(this);
     ModalAlertRequest request = migrationPrompt(
         toCloud,
@@ -122,6 +141,9 @@ void RouterHandlers::suppressMigrationPrompt()
 
 void RouterHandlers::setAlertNoCloudAccount(bool shown)
 {
-    if (assignChanged(m_alertNoCloudAccount, shown))
-        Q_EMIT alertNoCloudAccountChanged(shown);
+    if (!assignChanged(m_alertNoCloudAccount, shown))
+        return;
+    Q_EMIT alertNoCloudAccountChanged(shown);
+    if (!shown)
+        releaseOffer();
 }

@@ -48,6 +48,9 @@ Q_SIGNALS:
     void alertNoCloudAccountChanged(bool shown);
 
 private:
+    void showOffer();
+    void releaseOffer();
+
     SidebarMenu& m_menu;
     NavigationHost& m_host;
     bool m_alertNoCloudAccount = false;
@@ -57,4 +60,6 @@ private:
     // Lives as long as the standing offer to move tokens; its direction is the switch it followed.
     QPointer<QObject> m_offer;
     bool m_offerToCloud = false;
+    // The offer to the cloud waits while the sign-in sheet is, or may become, due.
+    bool m_offerHeld = false;
 };

@@ -240,6 +240,48 @@ TEST_F(Journeys, AlertsAndThePasswordPromptAnswerReturnAndEscape)
     EXPECT_FALSE(appLog().contains(QStringLiteral("not the password"))) << "the password never reaches the log";
 }
 
+// A switch to the cloud without an account, with a local token to offer moving: the sign-in sheet, on top and
+// active, takes the keys. Tab reaches its quit button (Return there ends the program); Return where it starts
+// stays on the local keychain, and the offer that followed the switch goes with it.
+struct SheetKeys
+{
+    friend void PrintTo(const SheetKeys& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* keys;
+    bool quits;
+};
+
+constexpr SheetKeys kSheetKeys[] = {
+    {"ReturnWhereItStarts", "Return", false},
+    {"TabThenReturn", "Tab Return", true},
+};
+
+class SignInSheetOverTheMoveOffer : public Journeys, public ::testing::WithParamInterface<SheetKeys>
+{
+};
+
+TEST_P(SignInSheetOverTheMoveOffer, TakesTheKeys)
+{
+    addToken(alpha);
+    ASSERT_FALSE(HasFailure());
+    const QString sheet = QStringLiteral("^Cloud account$");
+    ASSERT_TRUE(key(QStringLiteral("ctrl+shift+c")));
+    ASSERT_TRUE(waitFor([&] { return windowShown(sheet); })) << appLog().toStdString();
+    EXPECT_TRUE(waitFor([&] { return hasKeyboard(sheet); })) << "the sheet on top has not the keyboard";
+    ASSERT_TRUE(key(QString::fromLatin1(GetParam().keys)));
+    if (GetParam().quits) {
+        EXPECT_TRUE(app.waitForFinished(waitCeilingMs)) << "Tab did not reach the quit button";
+        return;
+    }
+    EXPECT_TRUE(waitFor([&] { return windowShown(QStringLiteral("^Orvane - Local$")) && !windowShown(sheet); }))
+        << "Return did not press the Local Keychain button";
+    EXPECT_TRUE(waitFor([&] { return !windowShown(QStringLiteral("^Migrate")); }));
+    EXPECT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane - Local$")); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SignInSheetOverTheMoveOffer, ::testing::ValuesIn(kSheetKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A token's menu takes Down and Return although the token page keeps those keys from its widgets, and the file
 // dialog it opens answers Escape.
 class UnlockedExport : public Journeys

@@ -149,9 +149,10 @@ TEST_P(MigrationOfferUndone, GoesWithItsSwitch)
     app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
     WAIT_UNTIL(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0")) != nullptr);
     RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))->click();
-    WAIT_UNTIL(prompt() != nullptr);
+    // Without an account the offer waits for the sign-in sheet's answer.
     QWidget* sheet = nullptr;
     WAIT_UNTIL((sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"))) != nullptr);
+    WAIT_UNTIL(app.device().accountAnswered());
 
     switch (GetParam().undo) {
     case Undo::signInSheetReturn: {
