@@ -169,6 +169,48 @@ TEST_P(MigrationPrompt, RunsTheChosenActions)
 INSTANTIATE_TEST_SUITE_P(Choices, MigrationPrompt, ::testing::ValuesIn(promptRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a usable account the offer to move tokens to the cloud would stand beside the sign-in sheet: it waits for
+// the account's answer and then for the sheet's.
+struct HeldOfferRow
+{
+    const char* name;
+    bool switchUndone;
+    bool offered;
+};
+
+const HeldOfferRow heldOfferRows[] = {
+    {"ShownOnceTheAccountIsUsable", false, true},
+    {"WithdrawnWhenTheSheetUndoesTheSwitch", true, false},
+};
+
+class HeldOffer : public RouterHandlersTest, public ::testing::WithParamInterface<HeldOfferRow>
+{
+};
+
+TEST_P(HeldOffer, WaitsForTheSignInSheet)
+{
+    host.prefs.insert(QStringLiteral("iCloudEnabled"), true);
+    host.accountUsable = false;
+    handlers.promptMigration(QVariant(true));
+    EXPECT_TRUE(host.alerts.empty()) << "shown before the account answered";
+    handlers.checkCloudAccount();
+    ASSERT_TRUE(handlers.alertNoCloudAccount());
+    EXPECT_TRUE(host.alerts.empty()) << "shown beside the sign-in sheet";
+
+    if (GetParam().switchUndone) {
+        handlers.keychainChosen(false);
+        handlers.setAlertNoCloudAccount(false);
+    } else {
+        host.accountUsable = true;
+        handlers.checkCloudAccount();
+    }
+    EXPECT_FALSE(handlers.alertNoCloudAccount());
+    EXPECT_EQ(host.alerts.size(), GetParam().offered ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HeldOffer, ::testing::ValuesIn(heldOfferRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RouterHandlersTest, NoPromptWhenSuppressedOrWithoutADirection)
 {
     handlers.promptMigration(QVariant());
