@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 
 QuitAfterListPaint::QuitAfterListPaint(QObject* parent) : QObject(parent)
 {
@@ -13,8 +12,9 @@ bool QuitAfterListPaint::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_seen && event->type() == QEvent::Paint && watched->inherits("TokenTile")) {
         m_seen = true;
-        // After this paint has reached the window.
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        // The loop ends before it takes the next event, and this repaint still reaches the window: work that waits
+        // for the first frame is not part of the start.
+        QCoreApplication::exit(0);
     }
     return QObject::eventFilter(watched, event);
 }

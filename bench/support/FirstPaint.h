@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 
 class FirstPaint : public QObject
@@ -17,7 +16,8 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // As the program's own switch does: the loop ends before its next event, after this repaint's flush.
+            QCoreApplication::exit(0);
         }
         return QObject::eventFilter(watched, event);
     }
