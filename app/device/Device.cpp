@@ -169,7 +169,7 @@ void Device::configure(const QString& appUUID, const QString& deviceName, bool i
 
 void Device::startNetworkMonitor()
 {
-    NetworkMonitor::shared();
+    NetworkMonitor::shared().watch();
 }
 
 bool Device::accountAnswered()

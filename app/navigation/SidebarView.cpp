@@ -127,7 +127,9 @@ void SidebarView::refreshHeader()
 {
     const bool cloudOff = m_context.host && !m_context.host->boolPreference(QStringLiteral("iCloudEnabled"));
     m_cloudOff->setVisible(cloudOff);
-    m_noNetwork->setVisible(m_context.network && !m_context.network->connection);
+    // Only once the system has reported: the first frame comes before the network watch starts.
+    const NetworkMonitor* network = m_context.network;
+    m_noNetwork->setVisible(network && !network->isInit && !network->connection);
 }
 
 void SidebarView::showEvent(QShowEvent* event)

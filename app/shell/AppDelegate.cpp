@@ -153,7 +153,13 @@ void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
     m_activation = MainActivation(!toolbarOnly);
     if (!toolbarOnly)
         showMainWindow();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged);
+}
 
+void AppDelegate::setUpTrayAndShortcut()
+{
+    if (m_tray)
+        return;
     m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
     m_tray->setObjectName(QStringLiteral("trayIcon"));
     m_tray->setToolTip(tr("Orvane"));
@@ -179,8 +185,6 @@ void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
     m_tray->setContextMenu(menu);
     m_tray->show();
     m_unplacedTrayGeometry = m_tray->geometry();
-
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged);
     registerShortcut();
 }
 

@@ -52,9 +52,11 @@ public:
     AppDelegate(AppContext& context, Views views, ImportHandler importer, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Builds what the first screen needs: the main window (unless launching to the tray), the tray icon, the
-    // shortcut. `trayAvailable` false: the main window always shows, so Orvane is never unreachable.
+    // Builds what the first screen needs: the main window, unless launching to the tray. `trayAvailable` false: the
+    // main window always shows, so Orvane is never unreachable.
     void applicationDidFinishLaunching(bool trayAvailable);
+    // The tray icon and the global shortcut; the start-up adds them once the first window has painted.
+    void setUpTrayAndShortcut();
     void handleRequest(const LaunchRequest& request);
     void handleOpenURL(const QString& url);
 

@@ -11,6 +11,7 @@
 #include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/preferences/PreferencesWiring.h"
+#include "app/shell/AfterFirstFrame.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/BannerView.h"
 #include "app/shell/Globals.h"
@@ -44,11 +45,10 @@
 #include "platform/events/NotificationCenter.h"
 
 #include <QApplication>
-#include <QTimer>
 
 OrvaneApp::OrvaneApp(Device& device, QObject* parent)
     : QObject(parent), m_device(device), m_navigator(std::make_unique<SidebarNavigator>(SidebarMenu::shared())),
-      m_keys(std::make_unique<KeyCapture>())
+      m_keys(std::make_unique<KeyCapture>()), m_afterFirstFrame(std::make_unique<AfterFirstFrame>())
 {
     new ReadablePalette(this);
     if (!qobject_cast<ReadableIndicators*>(QApplication::style()))
@@ -117,7 +117,7 @@ void OrvaneApp::startUp()
     // Before any page exists: information pages take their typography when they are built.
     InfoPageConfig::shared().set(Fonts::light(20), 12);
     m_storeReview = std::make_unique<StoreReview>(defaults);
-    m_device.startNetworkMonitor();
+    m_afterFirstFrame->run([this] { m_device.startNetworkMonitor(); });
 
     iCloudConnector::Services cloud;
     cloud.cloudEnabled = [this] { return m_device.preferences().iCloudEnabled(); };
@@ -244,14 +244,15 @@ AppDelegate::ImportHandler OrvaneApp::importer()
 void OrvaneApp::start(bool trayAvailable)
 {
     m_delegate->applicationDidFinishLaunching(trayAvailable);
+    m_afterFirstFrame->run([this] { m_delegate->setUpTrayAndShortcut(); });
     // Without the main window no start-up page brings the cloud up; the main window's first showing runs it again.
     if (m_delegate->mainWindowLaunches() == 0)
         m_connector->startSetup();
-    QTimer::singleShot(0, this, &OrvaneApp::readBothKeychains);
+    m_afterFirstFrame->run([this] { readBothKeychains(); });
 }
 
-// Reading both keychains reports a move between them that was cut short. It runs once the first screen is up, so
-// the window does not wait for it, and while locked only after the login, so no token is named on the lock screen.
+// Reading both keychains reports a move between them that was cut short. It runs once the first screen has painted,
+// so the window does not wait for it, and while locked only after the login, so no token is named on the lock screen.
 void OrvaneApp::readBothKeychains()
 {
     if (m_delegate->isLocked()) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+class AfterFirstFrame;
 class BackgroundSleep;
 class Device;
 class Globals;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<SidebarNavigator> m_navigator;
     std::unique_ptr<ShellNavigationHost> m_host;
     std::unique_ptr<KeyCapture> m_keys;
+    std::unique_ptr<AfterFirstFrame> m_afterFirstFrame;
     std::unique_ptr<NotificationSheet> m_notificationSheet;
     std::unique_ptr<NativeAlertHost> m_alertHost;
     std::unique_ptr<Globals> m_globals;

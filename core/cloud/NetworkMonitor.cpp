@@ -21,17 +21,17 @@ NetworkMonitor& NetworkMonitor::shared()
         auto* m = new NetworkMonitor(nullptr);
         if (auto* app = QCoreApplication::instance())
             m->moveToThread(app->thread());
-        // The system's reachability object answers on the main thread.
-        QMetaObject::invokeMethod(
-            m,
-            [m] {
-                m->m_pathMonitor = std::make_unique<NetworkPathMonitor>();
-                m->m_pathMonitor->start([m](bool satisfied) { m->pathUpdate(satisfied); });
-            },
-            Qt::QueuedConnection);
         return m;
     }();
     return *monitor;
+}
+
+void NetworkMonitor::watch()
+{
+    if (m_pathMonitor)
+        return;
+    m_pathMonitor = std::make_unique<NetworkPathMonitor>();
+    m_pathMonitor->start([this](bool satisfied) { pathUpdate(satisfied); });
 }
 
 void NetworkMonitor::pathUpdate(bool satisfied)

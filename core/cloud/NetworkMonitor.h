@@ -20,7 +20,11 @@ public:
     explicit NetworkMonitor(std::unique_ptr<NetworkPathMonitor> pathMonitor, QObject* parent = nullptr);
     ~NetworkMonitor() override;
 
+    // The process's monitor; it watches the system's reachability once `watch` is called.
     static NetworkMonitor& shared();
+    // Starts watching; on the main thread, where the system's reachability object answers. Loading its backend takes
+    // a while, so the start-up asks once the first window is up; until the first report `isInit` stays true.
+    void watch();
 
     // The path-update handler; from any thread, the state changes and the post happen on the main thread.
     void pathUpdate(bool satisfied);

@@ -275,8 +275,11 @@ TEST_F(NavigationFlow, HeaderSymbolsFollowTheCloudAndTheNetworkAndExplainThemsel
     content.show();
     auto* cloudOff = content.sidebar().findChild<QToolButton*>(QStringLiteral("cloudOffSymbol"));
     auto* noNetwork = content.sidebar().findChild<QToolButton*>(QStringLiteral("noNetworkSymbol"));
-    WAIT_UNTIL(cloudOff->isVisible() && noNetwork->isVisible());
+    WAIT_UNTIL(cloudOff->isVisible());
+    EXPECT_FALSE(noNetwork->isVisible()) << "no alarm before the system has said anything";
 
+    network.pathUpdate(false);
+    WAIT_UNTIL(noNetwork->isVisible());
     network.pathUpdate(true);
     WAIT_UNTIL(!noNetwork->isVisible());
     EXPECT_TRUE(cloudOff->isVisible());

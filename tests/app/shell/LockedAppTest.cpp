@@ -73,7 +73,8 @@ TEST(LockedApp, TheTraysOpenMainWindowBringsTheWindowOnItsLockScreen)
 {
     RunningApp app({locked({{QStringLiteral("launchAsToolbar"), true}}), false, true});
     ASSERT_FALSE(app.mainWindow() && app.mainWindow()->isVisible()) << "a toolbar-only start shows no window";
-    ASSERT_NE(app.delegate().tray(), nullptr);
+    // The tray icon comes at the first turn of the event loop, as nothing else is on screen.
+    WAIT_UNTIL(app.delegate().tray() != nullptr);
     QMenu* menu = app.delegate().tray()->contextMenu();
     ASSERT_NE(menu, nullptr);
     auto* open = menu->findChild<QAction*>(QStringLiteral("trayOpenMainWindowAction"));
