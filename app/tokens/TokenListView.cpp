@@ -16,10 +16,12 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -72,6 +74,7 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
             if (!asleep)
                 refreshTiles();
         });
+    m_content->installEventFilter(this);
     syncTiles();
 }
 
@@ -117,9 +120,20 @@ void TokenListView::syncTiles()
     while (m_column->count() > 0)
         delete m_column->takeAt(0);
     const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    // Until the list has painted, new tiles stop once they fill the screen and the selected one is among them: a long
+    // list comes up as fast as a short one, and the rest follows its first frame.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = shown ? shown->availableGeometry().height() : 0;
+    bool selectedBuilt = !selected || !ids.contains(*selected);
+    int filled = 0;
+    m_restPending = false;
     for (const QUuid& id : ids) {
         TokenTile* tile = m_tiles.value(id);
         if (!tile) {
+            if (!m_listPainted && selectedBuilt && filled > screenHeight) {
+                m_restPending = true;
+                continue;
+            }
             tile = new TokenTile(m_services, id, m_content);
             tile->setCompact(m_compact);
             tile->setDimmed(m_services.sleep && m_services.sleep->asleep());
@@ -138,10 +152,29 @@ void TokenListView::syncTiles()
         tile->setSelected(selected == id);
         m_column->addWidget(tile);
         tile->show();
+        filled += tile->sizeHint().height() + m_column->spacing();
+        if (selected == id)
+            selectedBuilt = true;
     }
     m_column->addStretch(1);
     applyPlaceholder();
     updateGeometry();
+}
+
+void TokenListView::buildRemainingTiles()
+{
+    m_listPainted = true;
+    m_content->removeEventFilter(this);
+    if (m_restPending)
+        syncTiles();
+}
+
+bool TokenListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Queued: the first frame reaches the screen before the remaining tiles are built.
+    if (watched == m_content && event->type() == QEvent::Paint && !m_listPainted)
+        QMetaObject::invokeMethod(this, &TokenListView::buildRemainingTiles, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TokenListView::refreshTiles()
@@ -155,6 +188,8 @@ void TokenListView::refreshTiles()
 void TokenListView::followSelection()
 {
     const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    if (selected && m_restPending && !m_tiles.contains(*selected))
+        buildRemainingTiles();
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
         it.value()->setSelected(selected == it.key());
     if (selected && TokenListRules::scrollsToSelection(m_mouseClick))

@@ -44,6 +44,7 @@ public:
     bool handleKey(Keycode key, bool command, bool option, const QString& text, bool contextMenu);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -53,6 +54,8 @@ protected:
 
 private:
     void syncTiles();
+    // The tiles a first frame left out; at once when the user reaches for one of them.
+    void buildRemainingTiles();
     void refreshTiles();
     void followSelection();
     void hovered(const QUuid& id);
@@ -74,6 +77,8 @@ private:
     QVBoxLayout* m_column;
     CopyOverlay* m_overlay;
     QHash<QUuid, TokenTile*> m_tiles;
+    bool m_listPainted = false;
+    bool m_restPending = false;
     bool m_compact = false;
     bool m_mouseClick = false;
     // Drag reordering: the dragged id, whether it has entered a target, and the order to go back to.
