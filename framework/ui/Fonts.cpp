@@ -10,22 +10,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-struct Families
+// Each face is registered when first asked for: only the light one is on the first screen.
+QString registered(const QString& path)
 {
-    QString light;
-    QString extraLight;
-    QString mono;
-};
-
-const Families& families()
-{
-    static const Families loaded = [] {
-        ensureKitResources();
-        return Families{Fonts::registerFontFile(u":/orvane/fonts/Overpass-Light.ttf"_s),
-                        Fonts::registerFontFile(u":/orvane/fonts/Overpass-ExtraLight.ttf"_s),
-                        Fonts::registerFontFile(u":/orvane/fonts/OverpassMono-Regular.ttf"_s)};
-    }();
-    return loaded;
+    ensureKitResources();
+    return Fonts::registerFontFile(path);
 }
 
 } // namespace
@@ -43,14 +32,19 @@ QString Fonts::registerFontFile(const QString& path)
 
 QString Fonts::loadedFamily(Face face)
 {
-    const Families& f = families();
     switch (face) {
-    case Face::light:
-        return f.light;
-    case Face::extraLight:
-        return f.extraLight;
-    case Face::mono:
-        return f.mono;
+    case Face::light: {
+        static const QString family = registered(u":/orvane/fonts/Overpass-Light.ttf"_s);
+        return family;
+    }
+    case Face::extraLight: {
+        static const QString family = registered(u":/orvane/fonts/Overpass-ExtraLight.ttf"_s);
+        return family;
+    }
+    case Face::mono: {
+        static const QString family = registered(u":/orvane/fonts/OverpassMono-Regular.ttf"_s);
+        return family;
+    }
     }
     return {};
 }
