@@ -121,9 +121,11 @@ void TokenListView::syncTiles()
         delete m_column->takeAt(0);
     const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
     // Until the list has painted, new tiles stop once they fill the screen and the selected one is among them: a long
-    // list comes up as fast as a short one, and the rest follows its first frame.
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int screenHeight = shown ? shown->availableGeometry().height() : 0;
+    // list comes up as fast as a short one, and the rest follows its first frame. Later reloads measure nothing.
+    int screenHeight = 0;
+    if (!m_listPainted)
+        if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen())
+            screenHeight = shown->availableGeometry().height();
     bool selectedBuilt = !selected || !ids.contains(*selected);
     int filled = 0;
     m_restPending = false;
@@ -152,7 +154,8 @@ void TokenListView::syncTiles()
         tile->setSelected(selected == id);
         m_column->addWidget(tile);
         tile->show();
-        filled += tile->sizeHint().height() + m_column->spacing();
+        if (!m_listPainted)
+            filled += tile->sizeHint().height() + m_column->spacing();
         if (selected == id)
             selectedBuilt = true;
     }
