@@ -1,0 +1,25 @@
+#pragma once
+
+// Clicks as a user does: the pointer goes to the control's centre and the press goes to the window, which hands it to
+// whatever lies there. A control covered by another widget, hidden or disabled fails the check with what took the
+// click, instead of being clicked from the inside as QAbstractButton::click() or QTest::mouseClick(widget) would.
+#include <QPoint>
+#include <Qt>
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// What a click at the control's centre would reach; success names nothing.
+[[nodiscard]] ::testing::AssertionResult reachableAtCentre(const QWidget* control);
+
+// Clicks (or double-clicks) the control at its centre, or at `offset` from its top-left corner, through its window.
+[[nodiscard]] ::testing::AssertionResult userClick(QWidget* control, Qt::MouseButton button = Qt::LeftButton,
+                                                   Qt::KeyboardModifiers modifiers = {});
+[[nodiscard]] ::testing::AssertionResult userClickAt(QWidget* control, QPoint offset,
+                                                     Qt::MouseButton button = Qt::LeftButton,
+                                                     Qt::KeyboardModifiers modifiers = {});
+[[nodiscard]] ::testing::AssertionResult userDoubleClick(QWidget* control);
+
+// Every visible, enabled control a user can click under `root` (buttons, links, segments, check and radio boxes,
+// combo boxes, sliders, fields); what a sweep checks with reachableAtCentre.
+QList<QWidget*> clickableControls(QWidget* root);
