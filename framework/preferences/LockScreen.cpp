@@ -5,7 +5,6 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
 
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -25,25 +24,25 @@ bool LockScreen::startsCheck(int key)
 
 namespace {
 
-constexpr int logoSide = 260;
+// The message stands this far below the top of the image; the image fills the room above it.
+constexpr int messageOffset = 160;
+constexpr int rowSpacing = 16;
+constexpr int logoSide = messageOffset - rowSpacing;
 
-// The application's logo behind the message: the picture a locked Orvane shows. The logo is solid where an outline
-// drawing would be light, so it is drawn fainter for the message over it to stay readable.
+// The application's logo above the message: the picture a locked Orvane shows. It has a row of its own, so nothing
+// lies over the message or the button and a click on them reaches them. The logo is solid where an outline drawing
+// would be light, so it is drawn faint.
 class LockImage : public QWidget
 {
 public:
     explicit LockImage(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("lockImage"));
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
-    // Room for the whole logo: a window that takes its content's height (Preferences) would otherwise squeeze it
-    // behind the message and the button.
-    [[nodiscard]] int heightForWidth(int width) const override { return qMin(width, logoSide); }
     [[nodiscard]] QSize sizeHint() const override { return {logoSide, logoSide}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {logoSide, logoSide}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -103,19 +102,14 @@ LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
     m_button->setDefault(true);
     m_button->setEnabled(!m_login.isChecking());
 
-    // The message and the button stand over the image, 160 points down; the two share one cell, which is as tall as
-    // the taller of them.
-    auto* over = new QWidget(this);
-    auto* column = new QVBoxLayout(over);
-    column->setContentsMargins(16, 160, 16, 16);
-    column->setSpacing(16);
-    column->addWidget(message);
-    column->addWidget(m_button, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    auto* stack = new QGridLayout;
-    stack->addWidget(new LockImage(this), 0, 0);
-    stack->addWidget(over, 0, 0);
-    layout->addLayout(stack, 1);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 0, 16, 16);
+    body->setSpacing(rowSpacing);
+    body->addWidget(new LockImage(this));
+    body->addWidget(message);
+    body->addWidget(m_button, 0, Qt::AlignHCenter);
+    body->addStretch(1);
+    layout->addLayout(body, 1);
 
     connect(m_button, &QPushButton::clicked, this, &LockScreen::authenticate);
     connect(&m_login, &BiometricLogin::isCheckingChanged, m_button,

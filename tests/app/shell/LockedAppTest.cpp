@@ -7,6 +7,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -124,8 +125,8 @@ TEST(LockedApp, TheDropDownShowsTheLogoBesideItsMessage)
     EXPECT_TRUE(dropDown->rect().contains(textBox)) << "the message shows whole";
 }
 
-// How wide the lock screen in `window` draws the logo, measured above the message that stands over it. The logo
-// shrinks to the room it is given, so one drawn as wide as the main window draws it is whole.
+// How wide the lock screen in `window` draws the logo. The logo shrinks to the room it is given, so one drawn as wide
+// as the main window draws it is whole.
 int lockLogoWidth(QWidget* window)
 {
     auto* image = window->findChild<QWidget*>(QStringLiteral("lockImage"));
@@ -189,7 +190,8 @@ TEST(LockedApp, ReturnInAnEmptyPasswordFieldSpendsNoAttempt)
 {
     RefusingLogin login;
     RunningApp app({.defaults = locked(), .pamConfigDir = login.configDir()});
-    RunningApp::find<QAbstractButton>(QStringLiteral("authenticateButton"))->click();
+    WAIT_UNTIL(app.mainWindow()->isVisible());
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("authenticateButton"))));
     QPointer<QDialog> prompt;
     WAIT_UNTIL((prompt = shownPrompt()));
     QPointer<QLineEdit> field = prompt->findChild<QLineEdit*>(QStringLiteral("passwordField"));
@@ -217,7 +219,7 @@ TEST(LockedApp, ReturnInAnEmptyPasswordFieldSpendsNoAttempt)
     EXPECT_TRUE(field->isEnabled());
     EXPECT_EQ(login.checks(), 1);
 
-    prompt->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+    ASSERT_TRUE(userClick(prompt->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))));
     WAIT_UNTIL(shownPrompt() == nullptr);
     EXPECT_TRUE(app.mainWindow()->lockScreenShown());
 }
@@ -244,7 +246,7 @@ TEST(LockedApp, ThePromptGoesWithTheWindowTheShortcutClosesAndTheDropDownTakesTh
     QTest::keyClick(dropDown, Qt::Key_Return);
     WAIT_UNTIL((prompt = shownPrompt()));
     EXPECT_EQ(prompt->parentWidget() ? prompt->parentWidget()->window() : nullptr, dropDown);
-    prompt->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+    ASSERT_TRUE(userClick(prompt->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))));
     WAIT_UNTIL(shownPrompt() == nullptr);
     EXPECT_EQ(login.checks(), 0);
 }

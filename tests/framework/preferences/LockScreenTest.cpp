@@ -9,6 +9,7 @@
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -85,10 +86,11 @@ TEST_F(LockScreenTest, TheButtonAsksForThePasswordAndUnlocks)
 {
     EXPECT_EQ(screen.sizeHint(), QSize(450, 550));
     screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen, waitCeilingMs));
     auto* button = screen.findChild<QPushButton*>(QStringLiteral("authenticateButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->accessibleName().isEmpty());
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(userClick(button));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("reasonLabel"))->text(),
               QStringLiteral("Orvane is trying to access the application."));
