@@ -1,6 +1,7 @@
 #include "tests/support/UserClick.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -23,6 +24,11 @@ QString describe(const QWidget* widget)
         text += QStringLiteral(" \"%1\"").arg(widget->objectName());
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
         text += QStringLiteral(" [%1]").arg(button->text());
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty())
+        text += QStringLiteral(" [%1]").arg(label->text().left(40));
+    // A widget without a name is found by the nearest named one around it.
+    if (widget->objectName().isEmpty() && widget->parentWidget())
+        text += QStringLiteral(" in ") + describe(widget->parentWidget());
     return text;
 }
 
@@ -37,6 +43,8 @@ QString describe(const QWidget* widget)
         return ::testing::AssertionFailure() << name.toStdString() << " is disabled";
     if (!control->rect().contains(local))
         return ::testing::AssertionFailure() << name.toStdString() << " does not hold the point";
+    if (!control->window()->rect().contains(control->mapTo(control->window(), local)))
+        return ::testing::AssertionFailure() << name.toStdString() << " lies outside its window at the point";
     const QPoint global = control->mapToGlobal(local);
     const QWidget* hit = QApplication::widgetAt(global);
     if (hit != control && !control->isAncestorOf(hit)) {
@@ -65,10 +73,31 @@ QString describe(const QWidget* widget)
     return ::testing::AssertionSuccess();
 }
 
+// Whether the point of `widget` lies out of view in a scroll area: a user scrolls before clicking there.
+bool scrolledAway(const QWidget* widget, QPoint local)
+{
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+        if (area && w == area->viewport())
+            return !w->rect().contains(widget->mapTo(w, local));
+    }
+    return false;
+}
+
 } // namespace
 
 ::testing::AssertionResult reachableAtCentre(const QWidget* control)
 {
+    // A tab bar's centres are its tabs'.
+    if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            if (auto reach = reachableAt(control, tabs->tabRect(i).center()); !reach)
+                return reach << " (tab \"" << tabs->tabText(i).toStdString() << "\")";
+        }
+        return ::testing::AssertionSuccess();
+    }
     return reachableAt(control, control ? control->rect().center() : QPoint());
 }
 
@@ -94,7 +123,8 @@ QList<QWidget*> clickableControls(QWidget* root)
     if (!root)
         return controls;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !widget->isEnabled() || widget->rect().isEmpty())
+        if (!widget->isVisible() || !widget->isEnabled() || widget->rect().isEmpty() ||
+            scrolledAway(widget, widget->rect().center()))
             continue;
         const bool clickable =
             qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
@@ -102,6 +132,10 @@ QList<QWidget*> clickableControls(QWidget* root)
             qobject_cast<QTabBar*>(widget) ||
             (qobject_cast<QLineEdit*>(widget) && !widget->parentWidget()->inherits("QAbstractSpinBox") &&
              !widget->parentWidget()->inherits("QComboBox")) ||
+            // Clickable views of the application's own: they show the pointing hand, or take clicks as a tile or a
+            // banner does.
+            (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor) ||
+            widget->inherits("TokenTile") || widget->inherits("BannerView") ||
             (qobject_cast<QLabel*>(widget) &&
              (static_cast<QLabel*>(widget)->textInteractionFlags() & Qt::LinksAccessibleByMouse) &&
              static_cast<QLabel*>(widget)->text().contains(QStringLiteral("<a ")));

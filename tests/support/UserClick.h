@@ -9,7 +9,7 @@
 
 class QWidget;
 
-// What a click at the control's centre would reach; success names nothing.
+// What a click at the control's centre would reach; success names nothing. A tab bar is checked at each tab's centre.
 [[nodiscard]] ::testing::AssertionResult reachableAtCentre(const QWidget* control);
 
 // Clicks (or double-clicks) the control at its centre, or at `offset` from its top-left corner, through its window.
@@ -20,6 +20,8 @@ class QWidget;
                                                      Qt::KeyboardModifiers modifiers = {});
 [[nodiscard]] ::testing::AssertionResult userDoubleClick(QWidget* control);
 
-// Every visible, enabled control a user can click under `root` (buttons, links, segments, check and radio boxes,
-// combo boxes, sliders, fields); what a sweep checks with reachableAtCentre.
+// Every visible, enabled control a user can click under `root` (buttons, links, segments, tab bars, check and radio
+// boxes, combo boxes, sliders, fields, and the views that take clicks: tiles, banners, anything showing the pointing
+// hand); what a sweep checks with reachableAtCentre. One whose centre is scrolled out of view is left out: a user
+// scrolls to it first.
 QList<QWidget*> clickableControls(QWidget* root);
