@@ -8,6 +8,11 @@
 
 namespace {
 
+bool hasHash(const CKMessage& m)
+{
+    return m.hashCheck && !m.hashCheck->isEmpty();
+}
+
 // The kinds that change the list, so their hash is worth waiting for.
 bool waitsForHash(const CKMessage& m)
 {
@@ -17,10 +22,16 @@ bool waitsForHash(const CKMessage& m)
     case messageTypes::delete_:
     case messageTypes::edit:
     case messageTypes::reconnect:
-        return m.hashCheck && !m.hashCheck->isEmpty();
+        return hasHash(m);
     default:
         return false;
     }
+}
+
+// Another change made after `than`; the same change found twice is not newer.
+bool isNewer(const CKMessage& m, const CKMessage& than)
+{
+    return m.id() != than.id() && m.creationDate() > than.creationDate();
 }
 
 } // namespace
@@ -28,12 +39,8 @@ bool waitsForHash(const CKMessage& m)
 iCloudMessageQueue::iCloudMessageQueue(TokenListSource list, const Corekin& root, Clock& clock, QObject* parent)
     : QObject(parent), m_list(std::move(list)), m_root(root), m_clock(clock)
 {
-    // Both timers are one-shot; a stopped timer is a cleared one.
-    m_mergeTimer = m_clock.createTimer([this] {
-        processMessage();
-        m_mergeTimer->stop();
-    });
-    m_hashCheckTimer = m_clock.createTimer([this] { pollHashCheck(m_nextAttempt, m_pollCompletion); });
+    m_mergeTimer = m_clock.createTimer([this] { processMessage(); });
+    m_hashCheckTimer = m_clock.createTimer([this] { attempt(); });
 }
 
 iCloudMessageQueue::~iCloudMessageQueue() = default;
@@ -50,97 +57,228 @@ void iCloudMessageQueue::install(iCloudMessageQueue* queue)
 
 bool iCloudMessageQueue::isMerging() const
 {
-    return m_mergeTimer->isActive();
+    return std::holds_alternative<Merging>(m_state);
 }
 
 bool iCloudMessageQueue::isPolling() const
 {
-    return m_hashCheckTimer->isActive();
+    return std::holds_alternative<Polling>(m_state);
 }
 
 void iCloudMessageQueue::queueMessage(const CKMessage& m)
 {
-    message = m;
     if (m.type == messageTypes::reconnect) {
-        processMessage();
+        reconnect(m);
         return;
     }
-    m_mergeTimer->start(m_clock.now() + 15.0, 0);
+    if (alreadyTold(m)) {
+        qCDebug(lcCloud) << "change already announced, or older than one that was:" << m.id();
+        return;
+    }
+    // A catch-up may hold a newer change than this push (its own push missed or still on the way): the banner
+    // tells of that one.
+    const std::optional<CKMessage> held = heldChange();
+    const CKMessage newest = held && isNewer(*held, m) ? *held : m;
+    runLater(abandonCatchUp());
+    enter(Merging{newest});
+    m_mergeTimer->start(m_clock.now() + mergeTimerInterval, 0);
 }
 
 void iCloudMessageQueue::processMessage()
 {
-    if (!message)
+    const std::optional<CKMessage> held = m_held;
+    runLater(abandonCatchUp());
+    if (!held) {
+        enter(Idle{});
         return;
-    if (waitsForHash(*message)) {
-        m_liveWaiting = true;
-        pollHashCheck(0, [this] { dispatchMessage(); });
-    } else {
-        dispatchMessage();
     }
+    if (waitsForHash(*held)) {
+        enter(Polling{*held, 0, true, {}});
+        attempt();
+        return;
+    }
+    enter(Idle{});
+    announce(*held);
 }
 
 void iCloudMessageQueue::dispatchMessage()
 {
-    m_liveWaiting = false;
-    const std::optional<CKMessage> taken = std::exchange(message, std::nullopt);
-    if (taken && taken->type == messageTypes::reconnect)
+    const std::optional<CKMessage> held = m_held;
+    runLater(abandonCatchUp());
+    enter(Idle{});
+    if (!held) {
+        QMetaObject::invokeMethod(
+            this, [] { NotificationCenter::instance().post(tokenMessageNotification); }, Qt::QueuedConnection);
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [taken] {
-            NotificationCenter::instance().post(tokenMessageNotification,
-                                                taken ? QVariant::fromValue(*taken) : QVariant());
-        },
-        Qt::QueuedConnection);
+    }
+    announce(*held);
 }
 
 void iCloudMessageQueue::pollHashCheck(int attempt, std::function<void()> completion)
 {
-    if (m_list.loadTokens)
-        m_list.loadTokens();
-    const QString hash = m_list.listHash ? m_list.listHash() : QString();
-    const std::optional<QString> wanted = message ? message->hashCheck : std::nullopt;
-    m_hashCheckTimer->stop();
-    if (m_root.appStateError != appStateErrors::ok) {
-        qCInfo(lcCloud) << "hash check stopped: the token list did not load";
-        m_liveWaiting = false;
+    const std::optional<CKMessage> held = m_held;
+    runLater(abandonCatchUp());
+    if (!held) {
+        enter(Idle{});
+        runLater(std::move(completion));
         return;
     }
-    if (!wanted || *wanted == hash || attempt > 14) {
-        QMetaObject::invokeMethod(this, std::move(completion), Qt::QueuedConnection);
-        return;
-    }
-    m_nextAttempt = attempt + 1;
-    m_pollCompletion = std::move(completion);
-    m_hashCheckTimer->start(m_clock.now() + 5.0, 0);
+    enter(Polling{*held, attempt, false, std::move(completion)});
+    this->attempt();
 }
 
 void iCloudMessageQueue::handleStartupMessage(const CKMessage& m, std::function<void()> action)
 {
     NotificationCenter::instance().post(startupMessageNotification, QVariant::fromValue(m));
-    // A live message that is merging or waiting for its hash is announced as it came: the catch-up's message may be
-    // older (its query can run before the live record was saved), and taking over the poll would hand its completion
-    // to the catch-up. The live wait reloads the list anyway.
-    if (liveMessageInFlight()) {
-        if (action)
-            QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    // A banner is due: it should tell of the newest change, so a newer catch-up takes the live message's place and
+    // its remaining wait. That wait reloads the list anyway, so the catch-up's action need not wait for it.
+    auto* merging = std::get_if<Merging>(&m_state);
+    auto* polling = std::get_if<Polling>(&m_state);
+    if ((merging && merging->message) || (polling && polling->announce)) {
+        CKMessage& held = merging ? *merging->message : polling->message;
+        if (isNewer(m, held)) {
+            held = m;
+            syncHeld();
+        }
+        runLater(std::move(action));
         return;
     }
-    message = m;
-    // Without an action the catch-up only reloads the list. A live message queued during the catch-up (often the
-    // very change found here) must still be announced, so it is not cleared with it.
-    std::function<void()> completion = action ? std::move(action) : std::function<void()>([this] {
-        if (!liveMessageInFlight())
-            message.reset();
-    });
-    if (m.hashCheck && !m.hashCheck->isEmpty())
-        pollHashCheck(0, std::move(completion));
-    else
-        completion();
+    // Another catch-up is already waiting for a change at least as new (a reconnect's wait gives way).
+    if (polling && polling->message.type != messageTypes::reconnect && !isNewer(m, polling->message)) {
+        runLater(std::move(action));
+        return;
+    }
+    runLater(abandonCatchUp());
+    startCatchUp(m, std::move(action));
 }
 
-bool iCloudMessageQueue::liveMessageInFlight() const
+void iCloudMessageQueue::reconnect(const CKMessage& m)
 {
-    return message && (isMerging() || m_liveWaiting);
+    // It replaces what is held (announced never); the sender only tells what its list now hashes to.
+    runLater(abandonCatchUp());
+    if (waitsForHash(m)) {
+        enter(Polling{m, 0, false, {}});
+        attempt();
+    } else if (auto* merging = std::get_if<Merging>(&m_state)) {
+        merging->message.reset();
+        syncHeld();
+    } else {
+        enter(Idle{});
+    }
+}
+
+void iCloudMessageQueue::startCatchUp(const CKMessage& m, std::function<void()> action)
+{
+    if (hasHash(m)) {
+        enter(Polling{m, 0, false, std::move(action)});
+        attempt();
+        return;
+    }
+    if (action) {
+        enter(Held{m});
+        runLater(std::move(action));
+    } else {
+        enter(Idle{});
+    }
+}
+
+void iCloudMessageQueue::attempt()
+{
+    if (!isPolling())
+        return;
+    if (m_list.loadTokens)
+        m_list.loadTokens();
+    const QString hash = m_list.listHash ? m_list.listHash() : QString();
+    auto* polling = std::get_if<Polling>(&m_state);
+    if (!polling)
+        return;
+    if (m_root.appStateError != appStateErrors::ok) {
+        qCInfo(lcCloud) << "hash check stopped: the token list did not load";
+        enter(Held{polling->message});
+        return;
+    }
+    // A present but empty hash never matches: such a message waits out every attempt.
+    if (!polling->message.hashCheck || *polling->message.hashCheck == hash || polling->attempt >= maxHashCheck) {
+        finishWait();
+        return;
+    }
+    ++polling->attempt;
+    m_hashCheckTimer->start(m_clock.now() + hashPollInterval, 0);
+}
+
+void iCloudMessageQueue::finishWait()
+{
+    Polling done = std::move(std::get<Polling>(m_state));
+    if (done.announce) {
+        enter(Idle{});
+        announce(done.message);
+    } else if (done.action) {
+        enter(Held{done.message});
+        runLater(std::move(done.action));
+    } else {
+        enter(Idle{});
+    }
+}
+
+void iCloudMessageQueue::announce(const CKMessage& m)
+{
+    if (m.type == messageTypes::reconnect)
+        return;
+    if (alreadyTold(m)) {
+        qCDebug(lcCloud) << "not announcing a change already announced, or older than one that was:" << m.id();
+        return;
+    }
+    m_told = m;
+    qCDebug(lcCloud) << "announcing change" << m.id();
+    QMetaObject::invokeMethod(
+        this, [m] { NotificationCenter::instance().post(tokenMessageNotification, QVariant::fromValue(m)); },
+        Qt::QueuedConnection);
+}
+
+bool iCloudMessageQueue::alreadyTold(const CKMessage& m) const
+{
+    return m_told && (m.id() == m_told->id() || m_told->creationDate() > m.creationDate());
+}
+
+std::function<void()> iCloudMessageQueue::abandonCatchUp()
+{
+    auto* polling = std::get_if<Polling>(&m_state);
+    if (!polling || polling->announce)
+        return {};
+    return std::exchange(polling->action, {});
+}
+
+void iCloudMessageQueue::runLater(std::function<void()> action)
+{
+    if (action)
+        QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+}
+
+void iCloudMessageQueue::enter(State next)
+{
+    m_state = std::move(next);
+    // Whoever enters a waiting state arms its timer afresh.
+    m_mergeTimer->stop();
+    m_hashCheckTimer->stop();
+    syncHeld();
+}
+
+void iCloudMessageQueue::syncHeld()
+{
+    m_held = std::visit(
+        [](const auto& s) -> std::optional<CKMessage> {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, Idle>)
+                return std::nullopt;
+            else
+                return s.message;
+        },
+        m_state);
+}
+
+std::optional<CKMessage> iCloudMessageQueue::heldChange() const
+{
+    if (m_held && m_held->type != messageTypes::reconnect)
+        return m_held;
+    return std::nullopt;
 }

@@ -98,3 +98,12 @@ size_t FakeClock::pending() const
 {
     return m_entries.size();
 }
+
+std::optional<double> FakeClock::nextDue() const
+{
+    std::optional<double> earliest;
+    for (const auto& [id, entry] : m_entries)
+        if (!earliest || entry.due < *earliest)
+            earliest = entry.due;
+    return earliest;
+}

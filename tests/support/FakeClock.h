@@ -4,6 +4,7 @@
 #include "platform/dispatch/Clock.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class FakeClock final : public Clock
@@ -21,6 +22,8 @@ public:
     void advanceTo(double time);
     // How many timers and one-shots are waiting.
     [[nodiscard]] size_t pending() const;
+    // When the earliest waiting timer or one-shot falls due; none when nothing waits.
+    [[nodiscard]] std::optional<double> nextDue() const;
 
 private:
     friend class FakeTimer;

@@ -184,15 +184,17 @@ TEST_F(MessageQueueFixture, StartupActionRunsInsteadOfClearing)
     EXPECT_TRUE(queue.message) << "the action decides what happens to the message";
 }
 
-// The catch-up's action still runs, but the message it found does not take the live one's place.
-TEST_F(MessageQueueFixture, StartupMessageDuringAMergeLeavesTheLiveOneToBeAnnounced)
+// The catch-up's action still runs, but an older message it found does not take the live one's place.
+TEST_F(MessageQueueFixture, OlderStartupMessageDuringAMergeLeavesTheLiveOneToBeAnnounced)
 {
     matchAfter = 0;
+    const CKMessage older = message(messageTypes::drop, std::nullopt);
+    run(1);
     const CKMessage live = message(messageTypes::edit, std::nullopt);
     queue.queueMessage(live);
     run(5);
     bool ran = false;
-    queue.handleStartupMessage(message(messageTypes::drop, std::nullopt), [&] { ran = true; });
+    queue.handleStartupMessage(older, [&] { ran = true; });
     run(15);
     EXPECT_TRUE(ran);
     const auto announced = postsNamed(Notification::tokenMessage);
@@ -293,7 +295,8 @@ TEST_F(MessageQueueFixture, ReplacementWithAnEmptyHashDuringAPollRunsToTheLastAt
     queue.queueMessage(message(messageTypes::new_, QStringLiteral("H")));
     run(20); // merge done, polling
     ASSERT_EQ(reloads.size(), 2u);
-    queue.message = message(messageTypes::new_, QString()); // arrives without its own merge, as from a start-up path
+    // A newer change found by a catch-up takes the live one's place and its remaining wait, without its own merge.
+    queue.handleStartupMessage(message(messageTypes::new_, QString()), {});
     run(120);
     EXPECT_EQ(reloads.size(), 16u);
     EXPECT_EQ(postsNamed(Notification::tokenMessage).size(), 1u);
