@@ -5,6 +5,7 @@
 #include "QueueScheduleRun.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -45,6 +46,8 @@ TEST(MessageQueueSchedules, EveryRandomScheduleKeepsTheRules)
     const uint64_t first = replay.isEmpty() ? 1 : replay.toULongLong();
     const uint64_t last = replay.isEmpty() ? kSchedules : first;
 
+    // Thousands of banners: their debug lines would bury a failure's report.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.core.cloud.debug=false"));
     Coverage coverage;
     int failed = 0;
     std::optional<uint64_t> firstFailed;
@@ -64,6 +67,7 @@ TEST(MessageQueueSchedules, EveryRandomScheduleKeepsTheRules)
             ADD_FAILURE() << result.faults.front() << "\n" << describe(schedule) << "what happened:\n" << result.log;
         }
     }
+    QLoggingCategory::setFilterRules(QString());
     EXPECT_EQ(failed, 0) << failed << " schedule(s) broke a rule; replay the first with ORVANE_QUEUE_SEED="
                          << firstFailed.value_or(0);
     if (replay.isEmpty()) {
