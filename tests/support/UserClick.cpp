@@ -5,9 +5,13 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -84,6 +88,28 @@ bool scrolledAway(const QWidget* widget, QPoint local)
     return false;
 }
 
+// Where a user aims: the middle of the control, or for a check or radio box the middle of its box and label, which
+// take the click where the rest of a wide row does not.
+QPoint aimPoint(const QWidget* control)
+{
+    if (!control)
+        return {};
+    const bool check = qobject_cast<const QCheckBox*>(control);
+    if (const auto* box = qobject_cast<const QAbstractButton*>(control);
+        box && (check || qobject_cast<const QRadioButton*>(control))) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        option.icon = box->icon();
+        option.iconSize = box->iconSize();
+        const QRect area = box->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &option, box);
+        if (!area.isEmpty())
+            return area.intersected(box->rect()).center();
+    }
+    return control->rect().center();
+}
+
 } // namespace
 
 ::testing::AssertionResult reachableAtCentre(const QWidget* control)
@@ -98,12 +124,12 @@ bool scrolledAway(const QWidget* widget, QPoint local)
         }
         return ::testing::AssertionSuccess();
     }
-    return reachableAt(control, control ? control->rect().center() : QPoint());
+    return reachableAt(control, aimPoint(control));
 }
 
 ::testing::AssertionResult userClick(QWidget* control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    return clickThroughWindow(control, control ? control->rect().center() : QPoint(), button, modifiers, false);
+    return clickThroughWindow(control, aimPoint(control), button, modifiers, false);
 }
 
 ::testing::AssertionResult userClickAt(QWidget* control, QPoint offset, Qt::MouseButton button,
@@ -114,7 +140,7 @@ bool scrolledAway(const QWidget* widget, QPoint local)
 
 ::testing::AssertionResult userDoubleClick(QWidget* control)
 {
-    return clickThroughWindow(control, control ? control->rect().center() : QPoint(), Qt::LeftButton, {}, true);
+    return clickThroughWindow(control, aimPoint(control), Qt::LeftButton, {}, true);
 }
 
 QList<QWidget*> clickableControls(QWidget* root)
@@ -124,7 +150,7 @@ QList<QWidget*> clickableControls(QWidget* root)
         return controls;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!widget->isVisible() || !widget->isEnabled() || widget->rect().isEmpty() ||
-            scrolledAway(widget, widget->rect().center()))
+            scrolledAway(widget, aimPoint(widget)))
             continue;
         const bool clickable =
             qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||

@@ -9,7 +9,8 @@
 
 class QWidget;
 
-// What a click at the control's centre would reach; success names nothing. A tab bar is checked at each tab's centre.
+// What a click at the control's centre would reach; success names nothing. The centre of a check or radio box is that
+// of its box and label, where it takes clicks; a tab bar is checked at each tab's centre.
 [[nodiscard]] ::testing::AssertionResult reachableAtCentre(const QWidget* control);
 
 // Clicks (or double-clicks) the control at its centre, or at `offset` from its top-left corner, through its window.

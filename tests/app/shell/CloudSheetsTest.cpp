@@ -6,6 +6,7 @@
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -80,7 +81,7 @@ TEST_P(FirstRunOffer, GetStartedOnTheOfferedKeychainAsksForNothingMore)
     EXPECT_EQ(local->isChecked(), !GetParam().offersCloud);
     EXPECT_EQ(app.device().preferences().iCloudEnabled(), GetParam().offersCloud) << "the offer applies at once";
 
-    RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) == nullptr);
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
     WAIT_UNTIL(app.device().accountAnswered());
@@ -140,8 +141,8 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
     switch (c.way) {
     case Way::firstRunSheet:
         WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
-        RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
-        RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))->click();
+        ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))));
+        ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))));
         break;
     case Way::setter:
         app.device().preferences().setICloudEnabled(true);
@@ -150,7 +151,7 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
         app.delegate().showPreferencesWindow();
         app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
         WAIT_UNTIL(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0")) != nullptr);
-        RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))->click();
+        ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))));
         break;
     case Way::menuCommand:
         WAIT_UNTIL(menuBarAction(app.mainWindow(), QStringLiteral("useCloudKeychainAction")) != nullptr);
@@ -158,17 +159,18 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
         break;
     case Way::conversionPicker:
         WAIT_UNTIL(RunningApp::find(QStringLiteral("migrateTokensSheet")) != nullptr);
-        RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
+        ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))));
         break;
     }
 
     QWidget* sheet = nullptr;
     ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
     EXPECT_TRUE(app.device().preferences().iCloudEnabled());
-    RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
-    if (auto* cancel = RunningApp::find<QAbstractButton>(QStringLiteral("cancelMigration")))
-        cancel->click();
+    if (auto* cancel = RunningApp::find<QAbstractButton>(QStringLiteral("cancelMigration"))) {
+        ASSERT_TRUE(userClick(cancel));
+    }
     app.delegate().closeAboutAndPreferencesWindows();
 }
 
@@ -187,7 +189,7 @@ TEST(CloudSignInSheet, StaysUntilOneOfItsActionsIsChosen)
     EXPECT_TRUE(sheet->isVisible()) << "Escape put the sheet away";
     EXPECT_TRUE(app.device().preferences().iCloudEnabled());
 
-    RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
     EXPECT_FALSE(app.device().preferences().iCloudEnabled());
 }
@@ -275,7 +277,7 @@ TEST(CloudSave, WithoutAnAccountSaysSo)
     QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("issuerField")), QStringLiteral("Example"));
     QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("usernameField")), QStringLiteral("alice"));
     QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("secretField")), QStringLiteral("JBSWY3DPEHPK3PXP"));
-    RunningApp::find<QAbstractButton>(QStringLiteral("addTokenButton"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("addTokenButton"))));
 
     WAIT_UNTIL(RunningApp::shownAlert() != nullptr);
     const QStringList texts = labels(RunningApp::shownAlert());

@@ -6,6 +6,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -49,11 +50,11 @@ void openTheLinkAndGetStarted(RunningApp& app)
     WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) != nullptr);
     app.delegate().handleOpenURL(link);
     WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
-    RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::inExport);
     QAbstractButton* getStarted = RunningApp::button(QStringLiteral("Get Started"));
     ASSERT_NE(getStarted, nullptr);
-    getStarted->click();
+    ASSERT_TRUE(userClick(getStarted));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) != nullptr);
 }
 
@@ -66,7 +67,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openTheLinkAndGetStarted(app));
         QWidget* sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"));
         if (GetParam().way == WayOut::button) {
-            RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+            ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))));
         } else {
             WAIT_UNTIL(sheet->focusWidget() != nullptr);
             QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
@@ -93,7 +94,7 @@ TEST_P(FirstStartLink, ImportTokensImportsIntoTheKeychainPicked)
     ASSERT_NO_FATAL_FAILURE(getStartedAndPutTheSheetAway());
     QAbstractButton* import = RunningApp::button(QStringLiteral("Import tokens"));
     ASSERT_NE(import, nullptr);
-    import->click();
+    ASSERT_TRUE(userClick(import));
 
     WAIT_UNTIL(app.device().tokens().tokenListIds().size() == 1);
     EXPECT_EQ(RunningApp::shownAlert(), nullptr) << labels(RunningApp::shownAlert()).join(u'|').toStdString();
@@ -110,8 +111,8 @@ TEST(FirstStartLinkReview, ComesBackAfterTheStartUpPageOfAKeychainChoice)
     app.delegate().handleOpenURL(link);
     WAIT_UNTIL(RunningApp::button(QStringLiteral("Smoke (alice)")) != nullptr);
 
-    RunningApp::find<QAbstractButton>(QStringLiteral("chooseLocal"))->click();
-    RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("chooseLocal"))));
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"))));
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::loading);
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::inExport);
@@ -124,7 +125,7 @@ TEST(FirstStartLinkReview, StaysWhenTheSignInSheetSwitchesToTheLocalKeychain)
     RunningApp app{firstStart()};
     ASSERT_NO_FATAL_FAILURE(openTheLinkAndGetStarted(app));
 
-    RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
     // The emptied list is acted on at once or, after a recent load, when the list's guard time is over.
     const int guardMs = int(2000 * TokenListWatch::guardSeconds);
@@ -132,7 +133,7 @@ TEST(FirstStartLinkReview, StaysWhenTheSignInSheetSwitchesToTheLocalKeychain)
         QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() != sidebarMenuItems::inExport; }, guardMs));
     QAbstractButton* import = RunningApp::button(QStringLiteral("Import tokens"));
     ASSERT_NE(import, nullptr);
-    import->click();
+    ASSERT_TRUE(userClick(import));
     WAIT_UNTIL(app.device().tokens().tokenListIds().size() == 1);
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::tokens);
 }

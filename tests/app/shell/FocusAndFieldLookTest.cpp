@@ -13,6 +13,7 @@
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
@@ -318,7 +319,7 @@ TEST_P(FocusAndFieldLook, EveryControlOfTheAddFormShowsOneRing)
         QTest::keyClicks(RunningApp::find<CustomTextField>(fields.at(i)), typed.at(i));
     auto* toggle = RunningApp::find(QStringLiteral("advancedSettingsToggle"));
     ASSERT_NE(toggle, nullptr);
-    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(userClick(toggle));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("algorithmPicker")) &&
                RunningApp::find(QStringLiteral("algorithmPicker"))->isVisible());
     WAIT_UNTIL(RunningApp::find(QStringLiteral("addTokenButton"))->isEnabled());

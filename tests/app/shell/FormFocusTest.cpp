@@ -4,6 +4,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QTest>
@@ -38,7 +39,7 @@ TEST_P(FormFocus, ReturnSavesAndLeavesTheKeyboardOnTheListWithTheTokenSelected)
     SidebarMenu::shared().navigate(GetParam().form);
     QWidget* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
-    QTest::mouseClick(issuer, Qt::LeftButton);
+    ASSERT_TRUE(userClick(issuer));
     WAIT_UNTIL(issuer->hasFocus());
     QTest::keyClicks(issuer, QStringLiteral("Saved"));
     QTest::keyClicks(RunningApp::find(QStringLiteral("usernameField")), QStringLiteral("user"));

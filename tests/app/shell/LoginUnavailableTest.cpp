@@ -3,6 +3,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/PamWords.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -58,14 +59,14 @@ TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
     }
     QAbstractButton* button = nullptr;
     WAIT_UNTIL((button = RunningApp::find<QAbstractButton>(buttonName)));
-    button->click();
+    ASSERT_TRUE(userClick(button));
 
     // A stack that loads asks for the password first and answers only then.
     if (row.stack) {
         QDialog* prompt = nullptr;
         WAIT_UNTIL((prompt = RunningApp::find<QDialog>(QStringLiteral("passwordDialog"))));
         prompt->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(QStringLiteral("secret"));
-        prompt->findChild<QAbstractButton*>(QStringLiteral("okButton"))->click();
+        ASSERT_TRUE(userClick(prompt->findChild<QAbstractButton*>(QStringLiteral("okButton"))));
     }
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = RunningApp::shownAlert()));
@@ -77,7 +78,7 @@ TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
         << message.toStdString();
     EXPECT_EQ(RunningApp::find<QDialog>(QStringLiteral("passwordDialog")), nullptr);
 
-    alert->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
+    ASSERT_TRUE(userClick(alert->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
     WAIT_UNTIL(RunningApp::shownAlert() == nullptr);
     EXPECT_NE(RunningApp::find<QAbstractButton>(buttonName), nullptr) << "still locked, the way in still offered";
 }

@@ -18,11 +18,13 @@
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,7 +103,7 @@ TEST(MessageBanner, GrowsWithItsBoxUnderThePointerAndTheBoxHidesLaterMessages)
     auto* box = RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Don't display notifications"));
-    box->click();
+    ASSERT_TRUE(userClick(box));
     EXPECT_TRUE(app.device().preferences().hideNotifications());
     EXPECT_TRUE(UserDefaults(app.profile().home() + QStringLiteral("/defaults.json"))
                     .boolValue(QStringLiteral("hideNotifications")))
@@ -124,8 +126,10 @@ TEST(MessageBanner, AClickOnItClosesIt)
         QVariant::fromValue(messageFrom(QStringLiteral("watchOS"), QStringLiteral("Watch"), QStringLiteral("X (y)"))));
     ASSERT_NE(banner(), nullptr);
     EXPECT_EQ(banner()->symbol(), QStringLiteral("applewatch.watchface"));
-    hover(banner(), true);
-    QTest::mouseClick(banner(), Qt::LeftButton, {}, QPoint(30, 20));
+    // Unfolded, as a user sees it before reaching for it.
+    WAIT_UNTIL(banner()->height() > 0 &&
+               banner()->findChild<QVariantAnimation*>()->state() != QAbstractAnimation::Running);
+    ASSERT_TRUE(userClick(banner()));
     WAIT_UNTIL(banner() == nullptr);
     EXPECT_FALSE(app.delegate().mainWindow()->findChild<BannerView*>()) << "folded away and gone";
 }
@@ -138,11 +142,11 @@ TEST(MessageBanner, TheTestNotificationShowsForThreeSecondsEvenWhenNotifications
     app.delegate().showPreferencesWindow();
     auto* messages = RunningApp::find<QAbstractButton>(QStringLiteral("prefsButtonMessages"));
     ASSERT_NE(messages, nullptr);
-    messages->click();
+    ASSERT_TRUE(userClick(messages));
     auto* test = RunningApp::find<KitButton>(QStringLiteral("testNotificationButton"));
     ASSERT_NE(test, nullptr);
     QElapsedTimer shown;
-    test->click();
+    ASSERT_TRUE(userClick(test));
     shown.start();
 
     ASSERT_NE(banner(), nullptr);

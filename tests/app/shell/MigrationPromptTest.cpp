@@ -5,6 +5,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/ClippedTexts.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -72,7 +73,7 @@ TEST_P(MigrationPrompt, LeavesTheUserWhereTheyWere)
 
     switch (GetParam().way) {
     case WayOut::cancel:
-        cancel->click();
+        ASSERT_TRUE(userClick(cancel));
         break;
     case WayOut::escape:
         QTest::keyClick(box, Qt::Key_Escape);
@@ -99,7 +100,7 @@ TEST_F(MigrationPrompt, WrapsItsTextAtTheAlertsWidth)
     EXPECT_TRUE(message->wordWrap());
     const QStringList clipped = clippedTexts(box);
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
-    RunningApp::button(QStringLiteral("Cancel"))->click();
+    ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Cancel"))));
     WAIT_UNTIL(prompt() == nullptr);
 }
 
@@ -115,7 +116,7 @@ TEST_F(MigrationPrompt, OpenMigratorOpensTheMovePageOnTheCloudTab)
         if (!tab)
             tab = SidebarMenu::shared().tabSelect();
     });
-    RunningApp::button(QStringLiteral("Open Migrator"))->click();
+    ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Open Migrator"))));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::migrator);
     EXPECT_EQ(tab, 1) << "the move page opens on the tab of the keychain left behind";
 }
@@ -148,7 +149,7 @@ TEST_P(MigrationOfferUndone, GoesWithItsSwitch)
     app.delegate().showPreferencesWindow();
     app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
     WAIT_UNTIL(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0")) != nullptr);
-    RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))));
     // Without an account the offer waits for the sign-in sheet's answer.
     QWidget* sheet = nullptr;
     WAIT_UNTIL((sheet = RunningApp::find(QStringLiteral("cloudSignInSheet"))) != nullptr);

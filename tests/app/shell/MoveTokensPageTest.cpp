@@ -10,6 +10,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -51,7 +52,7 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
         if (box->text() == QStringLiteral("Issuer 0 (user0)"))
             first = box;
     ASSERT_TRUE(first);
-    first->click();
+    ASSERT_TRUE(userClick(first));
     ASSERT_FALSE(first->isChecked());
 
     add(2); // while it is open
@@ -59,13 +60,13 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
     EXPECT_EQ(localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"))->text(),
               QStringLiteral("Move 3 Tokens to the Cloud Keychain"));
 
-    localTab->findChild<QAbstractButton*>(QStringLiteral("selectAll"))->click();
+    ASSERT_TRUE(userClick(localTab->findChild<QAbstractButton*>(QStringLiteral("selectAll"))));
     auto* move = localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
     EXPECT_EQ(move->text(), QStringLiteral("Move 4 Tokens to the Cloud Keychain"));
-    move->click();
+    ASSERT_TRUE(userClick(move));
     QDialog* confirm = nullptr;
     WAIT_UNTIL((confirm = RunningApp::shownAlert()));
-    confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
+    ASSERT_TRUE(userClick(confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
     WAIT_UNTIL(tabs->tabText(0) == QStringLiteral("Cloud Keychain (4)"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Local Keychain (0)"));
     KeychainMigrator& migrator = running.device().migrator();
@@ -118,10 +119,10 @@ TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
     WAIT_UNTIL((localTab = RunningApp::find(QStringLiteral("localKeychainTab"))));
     auto* move = localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
     ASSERT_TRUE(move);
-    move->click();
+    ASSERT_TRUE(userClick(move));
     QDialog* confirm = nullptr;
     WAIT_UNTIL((confirm = RunningApp::shownAlert()));
-    confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))->click();
+    ASSERT_TRUE(userClick(confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return laptop.queue().message.has_value(); }, waitCeilingMs))
         << "nothing announced";
@@ -175,7 +176,7 @@ TEST_P(MoveTokensKeys, TheFocusedButtonTakesTheKey)
     WAIT_UNTIL((localTab = RunningApp::find(QStringLiteral("localKeychainTab"))));
     const QList<QCheckBox*> boxes = localTab->findChildren<QCheckBox*>();
     ASSERT_EQ(boxes.size(), 2);
-    boxes.first()->click(); // one unticked, so that both "all" and "none" change something
+    ASSERT_TRUE(userClick(boxes.first())); // one unticked, so that both "all" and "none" change something
     auto* move = localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
     ASSERT_EQ(move->text(), QStringLiteral("Move 1 Token to the Cloud Keychain"));
 
@@ -194,7 +195,7 @@ TEST_P(MoveTokensKeys, TheFocusedButtonTakesTheKey)
         WAIT_UNTIL((confirm = RunningApp::shownAlert()));
         QAbstractButton* cancel = RunningApp::button(QStringLiteral("Cancel"));
         ASSERT_NE(cancel, nullptr);
-        cancel->click();
+        ASSERT_TRUE(userClick(cancel));
         WAIT_UNTIL(!RunningApp::shownAlert());
         EXPECT_EQ(running.device().migrator().localTokenCount(), 2) << "moved without the answer";
         break;

@@ -6,6 +6,7 @@
 #include "app/preferences/PrefsMenuButton.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ void clickToolbar(MainWindow* window, const char* action)
     ASSERT_TRUE(toolbar && act) << action;
     QWidget* target = toolbar->widgetForAction(act);
     ASSERT_NE(target, nullptr) << action;
-    QTest::mouseClick(target, Qt::LeftButton);
+    ASSERT_TRUE(userClick(target));
 }
 
 TEST(PreferencesBar, OnlyTheChosenPagesButtonLooksChosen)
@@ -73,7 +74,7 @@ TEST(PreferencesBar, OnlyTheChosenPagesButtonLooksChosen)
     EXPECT_EQ(focused(window), general);
     EXPECT_EQ(rings(window), 0) << "a window the pointer opened shows no focus ring";
 
-    QTest::mouseClick(button(window, "prefsButtonSecurity"), Qt::LeftButton);
+    ASSERT_TRUE(userClick(button(window, "prefsButtonSecurity")));
     WAIT_UNTIL(app.device().preferences().selectedMenu() == prefsSwitcher::security);
     EXPECT_EQ(focused(window), QStringList{QStringLiteral("prefsButtonSecurity")}) << "the click moved the choice";
     EXPECT_EQ(rings(window), 0) << "nor does a click";
@@ -84,7 +85,7 @@ TEST(PreferencesBar, OnlyTheChosenPagesButtonLooksChosen)
     WAIT_UNTIL(ringAround(button(window, "prefsButtonEnergy")));
     EXPECT_EQ(rings(window), 1);
     EXPECT_EQ(app.device().preferences().selectedMenu(), prefsSwitcher::security);
-    QTest::mouseClick(button(window, "prefsButtonToken"), Qt::LeftButton);
+    ASSERT_TRUE(userClick(button(window, "prefsButtonToken")));
     WAIT_UNTIL(app.device().preferences().selectedMenu() == prefsSwitcher::token);
     EXPECT_EQ(focused(window), QStringList{QStringLiteral("prefsButtonToken")}) << "not left on the one tabbed to";
     WAIT_UNTIL(rings(window) == 0);
@@ -111,7 +112,7 @@ TEST(KeyboardFocusRing, AClickShowsNoneAndTheKeyboardShowsIt)
     for (sidebarMenuItems page : {sidebarMenuItems::about, sidebarMenuItems::inExport, sidebarMenuItems::tokens}) {
         QWidget* control = row(page);
         ASSERT_NE(control, nullptr);
-        QTest::mouseClick(control, Qt::LeftButton);
+        ASSERT_TRUE(userClick(control));
         WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == page);
         EXPECT_EQ(rings(main), 0) << control->objectName().toStdString();
         // The page shown may take the focus; given back by the program, it still shows none.

@@ -7,9 +7,11 @@
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/ClippedTexts.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -107,7 +109,13 @@ TEST(PreferencesLayout, TheCloudWarningTakesLinesOfItsOwnAboveThePicker)
     EXPECT_EQ(RunningApp::find<QLabel>(QStringLiteral("cloudWarning")), nullptr);
     const int before = window->height();
 
-    picker->segment(0)->click();
+    ASSERT_TRUE(userClick(picker->segment(0)));
+    // The unusable folder is reported, and with no account behind the choice the sign-in sheet asks for one.
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    ASSERT_TRUE(userClick(alert->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
+    QWidget* signIn = nullptr;
+    WAIT_UNTIL((signIn = RunningApp::find(QStringLiteral("cloudSignInSheet"))));
     QLabel* warning = nullptr;
     WAIT_UNTIL((warning = RunningApp::find<QLabel>(QStringLiteral("cloudWarning"))) &&
                window->size() == window->sizeHint() && window->height() > before);
@@ -122,8 +130,8 @@ TEST(PreferencesLayout, TheCloudWarningTakesLinesOfItsOwnAboveThePicker)
     EXPECT_LE(warningBox.bottom() + FocusRing::kMargin + FocusRing::kHalo, pickerBox.top())
         << "warning " << warningBox.bottom() << ", picker " << pickerBox.top();
 
-    // Local again: the warning goes, and its room with it.
-    picker->segment(1)->click();
+    // Local again, from the sheet in front: the warning goes, and its room with it.
+    ASSERT_TRUE(userClick(signIn->findChild<QAbstractButton*>(QStringLiteral("useLocalKeychain"))));
     WAIT_UNTIL(!RunningApp::find<QLabel>(QStringLiteral("cloudWarning")) && window->height() == before);
 }
 

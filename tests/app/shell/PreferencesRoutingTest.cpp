@@ -5,6 +5,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -61,7 +62,7 @@ const WayIn kWaysIn[] = {
          ASSERT_NE(dropDown, nullptr);
          auto* button = dropDown->findChild<QAbstractButton*>(QStringLiteral("settingsButton"));
          ASSERT_NE(button, nullptr);
-         button->click();
+         ASSERT_TRUE(userClick(button));
      }},
     {"CtrlCommaInTheDropDown", [](RunningApp& app) { pressIn(shownDropDown(app), Qt::CTRL | Qt::Key_Comma); }},
     {"CtrlCommaInAbout",
@@ -86,7 +87,7 @@ TEST_P(PreferencesWayIn, OpensOnTheFirstPageWhicheverWasChosenLast)
     WAIT_UNTIL((window = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr);
     auto* energy = RunningApp::find<QAbstractButton>(QStringLiteral("prefsButtonEnergy"));
     ASSERT_NE(energy, nullptr);
-    energy->click();
+    ASSERT_TRUE(userClick(energy));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsEnergyView")) != nullptr);
     window->close();
 
@@ -111,9 +112,9 @@ TEST(PreferencesRouting, TheCloudOffAlertsOpenPreferencesShowsTheCloudPage)
 
     auto* cloudOff = RunningApp::find<QToolButton>(QStringLiteral("cloudOffSymbol"));
     ASSERT_NE(cloudOff, nullptr) << "the local keychain shows the cloud-off symbol";
-    cloudOff->click();
+    ASSERT_TRUE(userClick(cloudOff));
     WAIT_UNTIL(RunningApp::button(QStringLiteral("Open Preferences")) != nullptr);
-    RunningApp::button(QStringLiteral("Open Preferences"))->click();
+    ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Open Preferences"))));
 
     WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsWindow")) != nullptr);
     EXPECT_EQ(app.device().preferences().selectedMenu(), prefsSwitcher::icloud);
@@ -130,7 +131,7 @@ TEST(PreferencesRouting, ChoosingTheCloudKeychainThereKeepsThePreferencesOpen)
     ASSERT_NE(cloud, nullptr);
     ASSERT_EQ(cloud->text().trimmed(), QStringLiteral("Cloud"));
     QSignalSpy pages(&SidebarMenu::shared(), &SidebarMenu::selectedMenuChanged);
-    cloud->click();
+    ASSERT_TRUE(userClick(cloud));
 
     EXPECT_TRUE(app.device().preferences().iCloudEnabled());
     ASSERT_GE(pages.count(), 1);

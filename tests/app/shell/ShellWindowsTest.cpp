@@ -10,6 +10,7 @@
 #include "framework/ui/DialogAlertPresenter.h"
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/support/ClippedTexts.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -200,9 +201,17 @@ TEST_F(ShellWindows, TheDropDownOpensAndClosesThroughOnePath)
     // The tray icon and the shortcut also close the other windows.
     delegate->togglePopupWindow(DropDownController::Sender::trayIcon);
     EXPECT_FALSE(window->isVisible());
-    auto* open = dropDown->findChild<QWidget*>(QStringLiteral("openWindowButton"));
-    ASSERT_NE(open, nullptr);
-    QTest::mouseClick(open, Qt::LeftButton);
+    // The content built for this opening, not the one it replaced.
+    QWidget* open = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* button : dropDown->findChildren<QWidget*>(QStringLiteral("openWindowButton")))
+                if (button->isVisible())
+                    open = button;
+            return open != nullptr;
+        },
+        waitCeilingMs));
+    ASSERT_TRUE(userClick(open));
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(dropDown->isVisible());
     EXPECT_FALSE(fixture.timer.isRunning());

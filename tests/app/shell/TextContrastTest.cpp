@@ -16,6 +16,7 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/StoppedClock.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
@@ -224,7 +225,7 @@ TEST_P(TextContrast, TheChosenPreferencesPageAndSegmentsRead)
     window = window->window();
     int segments = 0;
     for (PrefsMenuButton* page : window->findChildren<PrefsMenuButton*>()) {
-        page->click();
+        ASSERT_TRUE(userClick(page));
         WAIT_UNTIL(page->isSelected());
         QCoreApplication::processEvents();
         const QImage shot = window->grab().toImage();
@@ -328,7 +329,7 @@ TEST_P(TextContrast, UntickedBoxesAndUnchosenRadiosShow)
     QWidget* view = nullptr;
     WAIT_UNTIL((view = RunningApp::find(QStringLiteral("preferencesView"))) && view->window()->isActiveWindow());
     for (PrefsMenuButton* page : view->window()->findChildren<PrefsMenuButton*>()) {
-        page->click();
+        ASSERT_TRUE(userClick(page));
         WAIT_UNTIL(page->isSelected());
         QCoreApplication::processEvents();
         // Pages without a check box or radio have nothing to show.

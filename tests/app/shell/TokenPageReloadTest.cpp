@@ -10,6 +10,7 @@
 #include "core/token/TokenModel.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLabel>
@@ -88,7 +89,7 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereCloses)
     if (syncedFirst) {
         tokens.loadTokens();
     } else {
-        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("updateTokenButton")), Qt::LeftButton);
+        ASSERT_TRUE(userClick(page->findChild<QPushButton*>(QStringLiteral("updateTokenButton"))));
         QDialog* alert = nullptr;
         WAIT_UNTIL((alert = RunningApp::shownAlert()));
         EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not updated"));

@@ -11,6 +11,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -36,8 +37,8 @@ TEST(WelcomePage, NamesTheKeychainChosenOnTheFirstRun)
     RunningApp app({{{QStringLiteral("isFirstRun"), QJsonValue()}, {QStringLiteral("iCloudEnabled"), true}}, true});
     WAIT_UNTIL(RunningApp::find<QRadioButton>(QStringLiteral("chooseLocal")) != nullptr);
     WAIT_UNTIL(labelText("welcomeNotice") == QStringLiteral("No tokens found in the Cloud Keychain."));
-    RunningApp::find<QRadioButton>(QStringLiteral("chooseLocal"))->click();
-    RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))->click();
+    ASSERT_TRUE(userClick(RunningApp::find<QRadioButton>(QStringLiteral("chooseLocal"))));
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) == nullptr);
     ASSERT_FALSE(app.device().preferences().iCloudEnabled());
     WAIT_UNTIL(labelText("welcomeNotice") == QStringLiteral("No tokens found in the Local Keychain."));

@@ -2,6 +2,7 @@
 // second time where the user left them, and with no zoom button (nor, for About, a minimise button) in the title bar.
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -50,7 +51,7 @@ TEST(WindowPlacement, TheAboutPagesButtonOpensTheAboutWindowCentredToo)
     RunningApp app;
     SidebarMenu::shared().navigate(sidebarMenuItems::about);
     WAIT_UNTIL(RunningApp::button(QStringLiteral("Open the About Window")) != nullptr);
-    RunningApp::button(QStringLiteral("Open the About Window"))->click();
+    ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Open the About Window"))));
     QWidget* window = nullptr;
     WAIT_UNTIL((window = RunningApp::find(QStringLiteral("aboutWindow"))) != nullptr);
     const QRect screen = window->screen()->availableGeometry();
