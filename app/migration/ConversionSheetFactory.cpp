@@ -3,6 +3,7 @@
 #include "app/migration/MigrateTokensSheet.h"
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/SheetSelector.h"
+#include "framework/preferences/PreferencesUIModel.h"
 
 SidebarView::SheetFactory conversionSheetFactory(Migrator& migrator, std::function<void(bool)> setNeedsMigration)
 {
@@ -17,7 +18,11 @@ SidebarView::SheetFactory conversionSheetFactory(Migrator& migrator, std::functi
                                                 setNeedsMigration,
                                                 [sheets] { sheets->setActiveSheet(std::nullopt); },
                                                 [host](bool iCloud) { host->setICloudEnabled(iCloud); }};
-        return new MigrateTokensSheet(std::move(services), host->boolPreference(QStringLiteral("iCloudEnabled")),
-                                      parent);
+        auto* sheet =
+            new MigrateTokensSheet(std::move(services), host->boolPreference(QStringLiteral("iCloudEnabled")), parent);
+        if (context.preferences)
+            QObject::connect(context.preferences, &PreferencesUIModel::iCloudEnabledChanged, sheet,
+                             &MigrateTokensSheet::keychainSwitched);
+        return sheet;
     };
 }

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] bool chainSelect() const { return m_chainSelect; }
     // The user picked the keychain that receives the tokens; it becomes the keychain in use.
     void choose(bool iCloud);
+    // The keychain in use changed, whoever changed it (a switch this sheet made may have been undone): the tokens
+    // go to the keychain in use, so that is the choice shown.
+    void keychainSwitched(bool iCloud) { m_chainSelect = iCloud; }
     [[nodiscard]] int foundCount() const;
 
     // The sheet came on screen: a fresh count of errors.

@@ -168,6 +168,12 @@ void MigrateTokensSheet::showEvent(QShowEvent* event)
     m_model.appear();
 }
 
+void MigrateTokensSheet::keychainSwitched(bool iCloud)
+{
+    m_model.keychainSwitched(iCloud);
+    showChoice();
+}
+
 void MigrateTokensSheet::showChoice()
 {
     m_cloud->setChecked(m_model.chainSelect());

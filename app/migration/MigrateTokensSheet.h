@@ -18,6 +18,8 @@ public:
 
     // Escape cancels the conversion, as "Cancel Migration" does.
     void reject() override;
+    // The keychain in use changed: the picker follows it.
+    void keychainSwitched(bool iCloud);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -168,6 +168,12 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
     EXPECT_TRUE(app.device().preferences().iCloudEnabled());
     ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+    // The picker the switch came from shows the keychain in force again, not the switch that was undone.
+    for (const QString& local : {QStringLiteral("chooseLocal"), QStringLiteral("keychainPicker1")}) {
+        if (auto* picker = RunningApp::find<QAbstractButton>(local)) {
+            EXPECT_TRUE(picker->isChecked()) << local.toStdString();
+        }
+    }
     if (auto* cancel = RunningApp::find<QAbstractButton>(QStringLiteral("cancelMigration"))) {
         ASSERT_TRUE(userClick(cancel));
     }
@@ -176,6 +182,42 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
 
 INSTANTIATE_TEST_SUITE_P(Paths, CloudChoiceWithoutAccount, ::testing::ValuesIn(kCloudChoices),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A switch to the cloud from the conversion sheet that the sign-in sheet undid: the sheet's picker shows the Local
+// Keychain in force, Cloud can be chosen again, and the tokens go where the sheet says.
+TEST(ConversionSheet, ShowsAndFillsTheKeychainInForceAfterAnUndoneSwitch)
+{
+    int announcements = 0;
+    QObject context;
+    NotificationCenter::instance().observe(Notification::CloudAccountChanged, &context,
+                                           [&announcements](const QVariant&) { ++announcements; });
+    RunningApp::Options options =
+        withAccount(Account::none, {{QStringLiteral("isFirstRun"), 1}, {QStringLiteral("iCloudEnabled"), false}});
+    options.legacyTokens = 1;
+    RunningApp app{options};
+    WAIT_UNTIL(announcements > 0);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("migrateTokensSheet")) != nullptr);
+    auto* cloud = RunningApp::find<QAbstractButton>(QStringLiteral("chooseCloud"));
+    auto* local = RunningApp::find<QAbstractButton>(QStringLiteral("chooseLocal"));
+    ASSERT_TRUE(cloud && local);
+
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(userClick(cloud)) << "round " << round;
+        QWidget* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet)) << "round " << round;
+        ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"))));
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
+        EXPECT_FALSE(app.device().preferences().iCloudEnabled());
+        EXPECT_TRUE(local->isChecked()) << "round " << round;
+        EXPECT_FALSE(cloud->isChecked()) << "round " << round;
+    }
+
+    ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("convertTokens"))));
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("migrateTokensSheet")) == nullptr);
+    TokenUIModel& tokens = app.device().tokens();
+    WAIT_UNTIL(tokens.tokenListIds().size() == 1);
+    EXPECT_EQ(tokens.tokenList().value(tokens.tokenListIds().first())->Synchronizable, 0) << "into the Local Keychain";
+}
 
 // Escape is no way out of the sign-in sheet: put away, it left the Cloud Keychain on with no account behind it.
 TEST(CloudSignInSheet, StaysUntilOneOfItsActionsIsChosen)
