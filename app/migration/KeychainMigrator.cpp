@@ -420,13 +420,15 @@ void KeychainMigrator::report(const MoveResult& result)
 
 bool KeychainMigrator::deleteDuplicate(const TokenModelPtr& token, keychains chain)
 {
+    bool found = false;
     const bool deleted =
-        !token->TokenID.isEmpty() && m_parts.store.scoped(isSynchronizable(chain)).deleteItem(token->TokenID);
+        !token->TokenID.isEmpty() && m_parts.store.scoped(isSynchronizable(chain)).deleteItem(token->TokenID, &found);
     if (!deleted) {
         qCWarning(lcMigration).noquote() << "could not delete the duplicate" << subject(*token);
         m_parts.alert.show(AppErrors::TokenDeleteFailed);
     }
-    refresh(deleted);
+    // A copy another device removed first is gone as asked, but nothing changed here to tell the others of.
+    refresh(found);
     return deleted;
 }
 

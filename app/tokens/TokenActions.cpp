@@ -6,6 +6,7 @@
 #include "core/common/NativeAlert.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
+#include "core/token/TokenName.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QCoreApplication>
@@ -148,25 +149,38 @@ void TokenActions::confirmDelete(const TokenViewServices& services, const QUuid&
     TokenUIModel* list = services.tokenUI;
     NativeAlert* alert = services.alert;
     // The id is taken now: a reload between asking and confirming must not turn this into another token's delete.
-    services.alert->show(
-        AppErrors::deleteToken,
-        NativeAlert::Button::makeDestructive(label,
-                                             [list, alert, id] {
-                                                 try {
-                                                     list->deleteToken(id);
-                                                 } catch (OTPError error) {
-                                                     // After the confirmation has been dismissed, so the failure is not
-                                                     // dismissed with it.
-                                                     QTimer::singleShot(0, alert, [alert, error] {
-                                                         alert->show(appErrorsFrom(error));
-                                                     });
-                                                     return;
-                                                 }
-                                                 if (!list->SelectedToken() || *list->SelectedToken() == id ||
-                                                     !list->tokenList().contains(*list->SelectedToken()))
-                                                     list->selectFirstToken();
-                                             }),
-        NativeAlert::Button::makeCancel(QString()));
+    services.alert->show(AppErrors::deleteToken,
+                         NativeAlert::Button::makeDestructive(
+                             label, [list, alert, id, token] { deleteConfirmed(*list, *alert, id, token); }),
+                         NativeAlert::Button::makeCancel(QString()));
+}
+
+void TokenActions::deleteConfirmed(TokenUIModel& list, NativeAlert& alert, const QUuid& id, const TokenModelPtr& asked)
+{
+    bool deleted = false;
+    try {
+        deleted = list.deleteToken(id);
+    } catch (OTPError error) {
+        // After the confirmation has been dismissed, so the failure is not dismissed with it.
+        QTimer::singleShot(0, &alert, [&alert, error] { alert.show(appErrorsFrom(error)); });
+        return;
+    }
+    // Still listed after the reload: another device changed it first, and the user decides again on what it is now.
+    if (const TokenModelPtr stored = deleted ? nullptr : list.tokenList().value(id)) {
+        list.selectToken(id);
+        const QString was = asked ? TokenName::of(*asked).label() : TokenName::of(*stored).label();
+        const QString now = TokenName::of(*stored).label();
+        QTimer::singleShot(0, &alert, [&alert, was, now] {
+            alert.showManual(tr("Token not deleted"),
+                             tr("%1 was changed or removed on another device, so it was not deleted.").arg(was),
+                             tr("The list now shows it as %1; delete it again if you still want it gone.").arg(now),
+                             std::nullopt, std::nullopt);
+        });
+        return;
+    }
+    // Deleted here, or already deleted everywhere: either way it is gone as asked.
+    if (!list.SelectedToken() || *list.SelectedToken() == id || !list.tokenList().contains(*list.SelectedToken()))
+        list.selectFirstToken();
 }
 
 void TokenActions::openMainWindow()

@@ -4,10 +4,13 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <memory>
 
 class Clock;
+class NativeAlert;
 class QMenu;
 class QWidget;
+class TokenModel;
 class TokenUIModel;
 struct TokenViewServices;
 
@@ -41,6 +44,10 @@ public:
     static void copy(TokenUIModel& list, const Clock& clock, bool protection, const std::optional<QUuid>& id);
 
 private:
+    // The delete the user confirmed of `id`, listed as `asked` when the question was put.
+    static void deleteConfirmed(TokenUIModel& list, NativeAlert& alert, const QUuid& id,
+                                const std::shared_ptr<TokenModel>& asked);
+
     const TokenViewServices& m_services;
     QUuid m_id;
 };

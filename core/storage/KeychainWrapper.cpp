@@ -208,11 +208,15 @@ bool KeychainWrapper::replaceItem(const QString& account, const QString& value, 
                   account);
 }
 
-bool KeychainWrapper::deleteItem(const QString& account)
+bool KeychainWrapper::deleteItem(const QString& account, bool* found)
 {
+    if (found)
+        *found = false;
     if (account.isEmpty())
         return false;
     const OSStatus status = SecItemDelete(*m_keychain, baseQuery(account, KeychainScope::configured));
+    if (found)
+        *found = status == errSecSuccess;
     return status == errSecItemNotFound || logged(status, "delete item", account);
 }
 

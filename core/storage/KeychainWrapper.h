@@ -66,8 +66,8 @@ public:
     // `newAccount` is left alone (false).
     virtual bool replaceItem(const QString& account, const QString& value, const QString& newAccount,
                              bool toSynchronizable, const QString& label, const QString& comment);
-    // True also when the item is already gone.
-    virtual bool deleteItem(const QString& account);
+    // True also when the item is already gone; `found`, when given, tells whether there was one to delete.
+    virtual bool deleteItem(const QString& account, bool* found = nullptr);
     // None also when the item does not open; `status` tells the two apart.
     [[nodiscard]] virtual std::optional<KeychainItemModel> readItem(const QString& account,
                                                                     OSStatus* status = nullptr) const;

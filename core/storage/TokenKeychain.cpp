@@ -45,11 +45,13 @@ bool TokenKeychain::holdsItemOf(const TokenModel& token) const
     return status != errSecItemNotFound;
 }
 
-bool TokenKeychain::deleteFromKeychain(const TokenModel& token) const
+bool TokenKeychain::deleteFromKeychain(const TokenModel& token, bool* found) const
 {
+    if (found)
+        *found = false;
     if (token.TokenID.isEmpty())
         return false;
-    return storeFor(token).deleteItem(token.TokenID);
+    return storeFor(token).deleteItem(token.TokenID, found);
 }
 
 std::function<void(TokenModel&)> TokenKeychain::repairWriteBack() const

@@ -18,8 +18,9 @@ public:
     // Turns the item of `old` into the item of `token` (new name, secret or keychain) without a moment in which
     // neither exists.
     bool replaceInKeychain(const TokenModel& old, const TokenModel& token) const;
-    // True also when there was no item. A token without TokenID deletes nothing: its query would name every item.
-    bool deleteFromKeychain(const TokenModel& token) const;
+    // True also when there was no item; `found`, when given, tells whether there was one. A token without TokenID
+    // deletes nothing: its query would name every item.
+    bool deleteFromKeychain(const TokenModel& token, bool* found = nullptr) const;
 
     // What a token this store listed does when its secret was repaired: its item is written again.
     [[nodiscard]] std::function<void(TokenModel&)> repairWriteBack() const;

@@ -443,13 +443,20 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         announce(ListChangeMessage::added, token, hashToAnnounce());
 }
 
-void TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
+bool TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
 {
     const TokenModelPtr token = m_tokenList.value(id);
     if (!token)
         throw OTPError::TokenNotFound;
-    if (!m_tokenKeychain.deleteFromKeychain(*token))
+    bool found = false;
+    if (!m_tokenKeychain.deleteFromKeychain(*token, &found))
         throw OTPError::TokenDeleteFailed;
+    if (!found) {
+        // Announcing a delete that did not happen would have the other devices report it as done.
+        if (!skipReload)
+            loadTokens();
+        return false;
+    }
     QString hash;
     if (!skipReload) {
         loadTokens();
@@ -457,6 +464,7 @@ void TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
     }
     if (!silent)
         announce(ListChangeMessage::deleted, token, hash);
+    return true;
 }
 
 void TokenUIModel::saveOrder()

@@ -87,8 +87,9 @@ public:
     // latter only with `replaceDuplicate`. Throws OTPError.
     void saveToken(const TokenModelPtr& token, bool replaceDuplicate = false, bool skipReload = false,
                    bool silent = false);
-    // Throws OTPError.
-    void deleteToken(const QUuid& id, bool skipReload = false, bool silent = false);
+    // False when the keychain no longer held the token's item: another device renamed or deleted it first. The list
+    // is then read again and nothing is announced, since nothing changed here. Throws OTPError.
+    bool deleteToken(const QUuid& id, bool skipReload = false, bool silent = false);
     // Writes the order of tokenListIds into the row indices that changed, reloads and announces.
     void saveOrder();
     // Hands the change to the installed sender when the cloud is in use; `type` is a ListChangeMessage type.

@@ -325,6 +325,21 @@ TEST_F(KeychainMoverTest, WithTheCloudOffADeletedDuplicateIsStillAnnounced)
     EXPECT_EQ(announced[0].hashCheck, m.cloudListHash());
 }
 
+// Another device of the account deleted the copy first: it is gone as asked, and nothing is announced for it.
+TEST_F(KeychainMoverTest, ADuplicateAlreadyDeletedElsewhereIsNotAnnounced)
+{
+    const auto cloudTwin = storeIn(true, u"Twin"_s, u"a"_s, secretA, 0);
+    storeIn(false, u"TwinLocal"_s, u"b"_s, secretA, 0);
+    KeychainMigrator& m = mover();
+    ASSERT_EQ(m.cloudDuplicateModels().size(), 1);
+    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*cloudTwin));
+
+    EXPECT_TRUE(m.deleteDuplicate(m.cloudDuplicateModels().first(), keychains::cloud));
+    EXPECT_FALSE(alert.activeError());
+    EXPECT_TRUE(announced.empty());
+    EXPECT_TRUE(m.cloudTokensMigration().isEmpty());
+}
+
 TEST_F(KeychainMoverTest, BuiltOnAnotherThreadItPublishesItsFirstListsOnTheGuiThread)
 {
     storeIn(true, u"One"_s, u"a"_s, secretA, 0);

@@ -6,8 +6,11 @@
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
+#include "core/cloud/CKMessage.h"
+#include "core/cloud/iCloudNotifications.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
+#include "platform/cloud/CKContainer.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,5 +107,105 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereCloses)
 
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, EditOvertaken, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "AfterTheSync" : "BeforeTheSync"; });
+
+// This device asks whether to delete Zoom; meanwhile the laptop of the same account renames or deletes it, and the
+// 15 s sync has not read the list again. A delete that finds nothing to delete is announced to no device; the
+// user hears of a token changed elsewhere and sees it as it is now, while a token gone everywhere goes quietly.
+struct DeleteCase
+{
+    friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*elsewhere)(TokenUIModel& laptop, const QUuid& zoom);
+    bool stays;       // the token is listed afterwards
+    bool toldChanged; // "Token not deleted", naming the token then and now
+    int deleteMessages;
+};
+
+void leaveAlone(TokenUIModel&, const QUuid&) {}
+
+void rename(TokenUIModel& laptop, const QUuid& zoom)
+{
+    const TokenModelPtr listed = laptop.tokenList().value(zoom);
+    const TokenModelPtr renamed =
+        TokenModel::make(listed->Username, QStringLiteral("Zoom X"), tokenPeriods::standard, tokenDigits::standard,
+                         tokenAlgorithms::standard, listed->RowIndex, listed->Secret, 1);
+    renamed->id = listed->id;
+    laptop.saveToken(renamed, true); // as the laptop's edit form saves it
+}
+
+void remove(TokenUIModel& laptop, const QUuid& zoom)
+{
+    laptop.deleteToken(zoom);
+}
+
+class DeleteOvertaken : public ::testing::TestWithParam<DeleteCase>
+{
+};
+
+// The delete messages this device sent to the account.
+int deletesSentBy(const RunningApp& running)
+{
+    iCloudNotifications::shared().waitUntilAllOperationsAreFinished();
+    CKContainer account(*running.profile().cloudAccount(), Clock::system());
+    int deletes = 0;
+    for (const CKRecord& record :
+         account.privateCloudDatabase()
+             .perform(CKQuery{messageRecordType, CKPredicate::truePredicate(), {}}, messageZoneID, 0)
+             .records) {
+        const std::optional<CKMessage> message = CKMessage::fromRecord(record, Clock::system());
+        if (message && message->type == messageTypes::delete_ && message->deviceName() != QStringLiteral("Laptop"))
+            ++deletes;
+    }
+    return deletes;
+}
+
+TEST_P(DeleteOvertaken, IsAnnouncedOnlyWhenItDeleted)
+{
+    const DeleteCase row = GetParam();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    laptop.addToken(QStringLiteral("Zoom"), QStringLiteral("dave@example.com"), RunningApp::secret(3));
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's message merged
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 1);
+    const QUuid zoom = tokens.tokenListIds().first();
+    MainWindow* main = running.mainWindow();
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+
+    QTest::keyClick(main->focusWidget() ? main->focusWidget() : main, Qt::Key_Delete, Qt::ControlModifier);
+    QAbstractButton* confirm = nullptr;
+    WAIT_UNTIL((confirm = RunningApp::button(QStringLiteral("Delete 'Zoom'"))));
+    row.elsewhere(laptop.list(), laptop.list().tokenListIds().first());
+    ASSERT_TRUE(userClick(confirm));
+
+    if (row.toldChanged) {
+        QDialog* alert = nullptr;
+        WAIT_UNTIL((alert = RunningApp::shownAlert()) &&
+                   alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text() ==
+                       QStringLiteral("Token not deleted"));
+        QString words;
+        for (const QLabel* label : alert->findChildren<QLabel*>())
+            words += label->text() + u'\n';
+        EXPECT_TRUE(words.contains(QStringLiteral("Zoom (dave@example.com) was changed or removed on another device")))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("now shows it as Zoom X (dave@example.com)"))) << words.toStdString();
+        alert->reject();
+    }
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    EXPECT_EQ(tokens.tokenList().contains(zoom), row.stays);
+    if (row.stays) {
+        EXPECT_EQ(tokens.tokenList().value(zoom)->Issuer, QStringLiteral("Zoom X")) << "the list shows what is stored";
+        EXPECT_EQ(tokens.SelectedToken(), zoom);
+    }
+    EXPECT_EQ(deletesSentBy(running), row.deleteMessages);
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, DeleteOvertaken,
+                         ::testing::Values(DeleteCase{"NothingElsewhere", leaveAlone, false, false, 1},
+                                           DeleteCase{"RenamedElsewhere", rename, true, true, 0},
+                                           DeleteCase{"DeletedElsewhere", remove, false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -260,13 +260,17 @@ TEST_F(TokenListChanges, DeleteReloadsAndAnnounces)
     expectMessage(sent[0], QStringLiteral("delete"), QStringLiteral("Alpha (al)"), list.listHash());
 }
 
-TEST_F(TokenListChanges, DeleteOfAnItemAlreadyGoneSucceeds)
+// Another device deleted or renamed it first: nothing was deleted here, so no device is told of a delete.
+TEST_F(TokenListChanges, DeleteOfAnItemAlreadyGoneReadsTheListAgainAndAnnouncesNothing)
 {
     ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*beta));
-    list.deleteToken(beta->id, true, false);
-    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s})) << "no reload";
-    ASSERT_EQ(sent.size(), 1u);
-    expectMessage(sent[0], QStringLiteral("delete"), QStringLiteral("Beta (be)"), QString());
+    EXPECT_FALSE(list.deleteToken(beta->id, true, false));
+    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s})) << "no reload asked for";
+    EXPECT_FALSE(list.deleteToken(beta->id));
+    EXPECT_EQ(listedIssuers(), QList<QString>{u"Alpha"_s});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(list.deleteToken(alpha->id));
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(TokenListChanges, DeleteFailures)
