@@ -39,6 +39,12 @@ void TokenListWatch::act()
         return;
     if (!m_tokens.tokenListIds().isEmpty())
         m_tokens.repairSelection();
-    else if (!(m_reviewWaiting && m_reviewWaiting()))
+    else if (!(m_reviewWaiting && m_reviewWaiting()) && !formKeptOpen())
         m_menu.navigate(sidebarMenuItems::welcome);
+}
+
+bool TokenListWatch::formKeptOpen() const
+{
+    const sidebarMenuItems page = m_menu.selectedMenu();
+    return m_tokens.closedKeychain() && (page == sidebarMenuItems::addToken || page == sidebarMenuItems::editToken);
 }

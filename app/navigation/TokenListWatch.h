@@ -34,6 +34,8 @@ public:
 private:
     void act();
     void quiet();
+    // A keychain found closed empties the list, but a form keeps what the user typed for when it opens again.
+    [[nodiscard]] bool formKeptOpen() const;
 
     TokenUIModel& m_tokens;
     SidebarMenu& m_menu;

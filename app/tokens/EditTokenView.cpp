@@ -170,7 +170,9 @@ void EditTokenView::overtaken()
 void EditTokenView::followList()
 {
     const TokenModelPtr loaded = m_services.form->originalModel();
-    if (m_leaving || !loaded || m_services.tokenUI->tokenList().contains(loaded->id))
+    // A keychain found closed lists nothing, but the token is not gone: the edit waits for it to open again.
+    if (m_leaving || !loaded || m_services.tokenUI->tokenList().contains(loaded->id) ||
+        m_services.tokenUI->closedKeychain())
         return;
     m_leaving = true;
     m_services.finishForm();

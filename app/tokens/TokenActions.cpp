@@ -162,7 +162,11 @@ void TokenActions::deleteConfirmed(TokenUIModel& list, NativeAlert& alert, const
         deleted = list.deleteToken(id);
     } catch (OTPError error) {
         // After the confirmation has been dismissed, so the failure is not dismissed with it.
-        QTimer::singleShot(0, &alert, [&alert, error] { alert.show(appErrorsFrom(error)); });
+        const std::optional<bool> cloud = asked ? std::optional(asked->Synchronizable == 1) : std::nullopt;
+        QTimer::singleShot(0, &alert, [&list, &alert, error, cloud] {
+            if (error != OTPError::TokenDeleteFailed || !list.reportClosedKeychain(cloud))
+                alert.show(appErrorsFrom(error));
+        });
         return;
     }
     // Still listed after the reload: another device changed it first, and the user decides again on what it is now.

@@ -124,8 +124,27 @@ bool TokenUIModel::reportClosedKeychain(std::optional<bool> cloud)
     if (!isClosed(listing))
         return false;
     m_root.appStateError = appStateErrors::fatal;
-    showKeychainAlert(diagnose(which, listing.status));
+    const ClosedKeychain closed = diagnose(which, listing.status);
+    showKeychainAlert(closed);
+    // The list is of the keychain in use: found closed, it lists nothing rather than what it held before.
+    if (which == m_root.iCloudEnabled)
+        publishClosed(closed);
     return true;
+}
+
+void TokenUIModel::publishClosed(const ClosedKeychain& closed)
+{
+    m_highestRowIndex.reset();
+    // Before the empty list, so that the page it brings up says why instead of welcoming.
+    setClosedKeychain(closed);
+    publishEmpty();
+}
+
+void TokenUIModel::publishEmpty()
+{
+    setTokenList({});
+    setTokenListIds({});
+    setTokensLoaded(0);
 }
 
 void TokenUIModel::reopenClosedKeychain()
@@ -156,12 +175,6 @@ void TokenUIModel::loadTokens()
     m_highestRowIndex.reset();
     // The list is published once, when read: an empty list in between would swap the welcome page in and rebuild
     // every tile at each save and each cloud poll.
-    const auto publishEmpty = [this] {
-        setTokenList({});
-        setTokenListIds({});
-        setTokensLoaded(0);
-    };
-
     Corekin& root = m_root;
     const bool cloud = root.iCloudEnabled;
     const KeychainWrapper::Listing listing = storeFor(cloud).listing();
@@ -171,9 +184,7 @@ void TokenUIModel::loadTokens()
         const ClosedKeychain closed = diagnose(cloud, listing.status);
         if (!(m_alertNewCauseOnly && m_closed == closed))
             showKeychainAlert(closed);
-        // Before the empty list, so that the page it brings up says why instead of welcoming.
-        setClosedKeychain(closed);
-        publishEmpty();
+        publishClosed(closed);
         return;
     }
     setClosedKeychain(std::nullopt);

@@ -58,7 +58,7 @@ public:
     void loadTokens();
 
     // When the keychain in use (or the one `cloud` names) cannot be opened, says so as a load does and returns
-    // true; for a failed save to give its cause.
+    // true; for a failed save to give its cause. The keychain in use then lists nothing, as after a load.
     bool reportClosedKeychain(std::optional<bool> cloud = std::nullopt);
     // The keychain the last load could not open, and why; none after a load that opened it.
     [[nodiscard]] const std::optional<ClosedKeychain>& closedKeychain() const { return m_closed; }
@@ -134,6 +134,8 @@ private:
     void showKeychainAlert(const ClosedKeychain& closed);
     [[nodiscard]] ClosedKeychain diagnose(bool cloud, OSStatus status) const;
     void setClosedKeychain(const std::optional<ClosedKeychain>& closed);
+    void publishClosed(const ClosedKeychain& closed);
+    void publishEmpty();
     [[nodiscard]] QString keychainLocation(bool cloud) const;
     void recovered();
 

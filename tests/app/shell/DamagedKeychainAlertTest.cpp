@@ -1,17 +1,23 @@
 // A keychain that does not open, on a profile without a cloud account: the alert says what to put back and nothing
 // of a sync this profile does not have, and it stands over the main window rather than behind it.
+#include "app/navigation/SidebarMenu.h"
 #include "app/navigation/WelcomePage.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/tokens/AddTokenView.h"
 #include "app/tokens/FormField.h"
+#include "app/tokens/TokenListView.h"
+#include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
+#include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/TempDevice.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -198,6 +204,76 @@ TEST_P(UnopenedKeychain, SaysWhichAndWhyUntilTheNextLookAfterItOpens)
     WAIT_UNTIL(running.device().tokens().tokenListIds().size() == 2);
     EXPECT_FALSE(running.device().tokens().closedKeychain().has_value());
     EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+}
+
+// Another user's doing takes the account folder's access away while the program runs with three tokens listed. The
+// add that finds the keychain closed keeps the form with what was typed, and from then on no window lists the
+// tokens the keychain can no longer give, until the next look after access is back.
+TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm)
+{
+    const OrdinaryUser user(true);
+    RunningApp running({.defaults = {{u"iCloudEnabled"_s, true}}, .cloudAccount = true, .trayAvailable = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    TokenUIModel& tokens = running.device().tokens();
+    {
+        // Stored by another profile of the account; the sync that would list them is not this test's business.
+        TempDevice laptop(running.profile(), 0);
+        const TokenKeychain laptopKeychain{KeychainWrapper(laptop.keychain())};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(laptopKeychain.addToKeychain(
+                *TokenModel::make(u"dave"_s, u"Issuer %1"_s.arg(i), tokenPeriods::standard, tokenDigits::standard,
+                                  tokenAlgorithms::standard, i, RunningApp::secret(i), 1),
+                0));
+    }
+    tokens.loadTokens(); // as the sync does
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 3);
+
+    const QString account = *running.profile().cloudAccount();
+    ASSERT_TRUE(QFile::setPermissions(account, {}));
+    const auto giveBack =
+        qScopeGuard([&] { QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    AddTokenView* add = nullptr;
+    WAIT_UNTIL((add = running.mainWindow()->findChild<AddTokenView*>()) && add->isVisible());
+    QTest::keyClicks(add->issuerField()->edit(), u"Slack"_s);
+    QTest::keyClicks(add->usernameField()->edit(), u"alice"_s);
+    QTest::keyClicks(add->secretField()->edit(), RunningApp::secret(9));
+    // The page's own add, as the case above uses it: a click at the button's centre does not reach this page
+    // under the test's window system.
+    add->addToken();
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_TRUE(wordsOf(alert).contains(u"No token can be shown or saved until it opens"_s))
+        << wordsOf(alert).toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::addToken);
+    EXPECT_TRUE(add->isVisible()) << "the form stays";
+    EXPECT_EQ(add->issuerField()->edit()->text(), u"Slack"_s);
+    EXPECT_EQ(add->secretField()->edit()->text(), RunningApp::secret(9));
+    EXPECT_TRUE(tokens.tokenListIds().isEmpty()) << "no token the keychain cannot give";
+
+    const auto saysUnavailable = [](const QWidget* window) {
+        const WelcomePage* page = window ? window->findChild<WelcomePage*>() : nullptr;
+        const QLabel* title = page ? page->findChild<QLabel*>(u"welcomeTitle"_s) : nullptr;
+        return page && page->isVisible() && title->text() == u"Keychain\nunavailable"_s &&
+               !window->findChild<TokenListView*>(u"tokenList"_s);
+    };
+    running.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    WAIT_UNTIL(saysUnavailable(running.delegate().dropDownWindow()));
+    running.delegate().closePopupWindow();
+    running.delegate().showMainWindow();
+    SidebarMenu::shared().navigate(sidebarMenuItems::tokens);
+    WAIT_UNTIL(saysUnavailable(running.mainWindow()));
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr) << "a look while nothing changed does not alert again";
+
+    ASSERT_TRUE(QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    running.delegate().togglePopupWindow(DropDownController::Sender::trayIcon); // the next look
+    WAIT_UNTIL(tokens.tokenListIds().size() == 3);
+    EXPECT_FALSE(tokens.closedKeychain().has_value());
+    running.delegate().closePopupWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedKeychain, UnopenedKeychain,
