@@ -135,6 +135,16 @@ void expectClosedKeychainAlert(const ClosedCase& row)
     WAIT_UNTIL(!RunningApp::shownAlert());
 }
 
+// The add page, opened and filled in with a token as a user types it.
+void typeIntoAddPage(RunningApp& running, AddTokenView*& add)
+{
+    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    WAIT_UNTIL((add = running.mainWindow()->findChild<AddTokenView*>()) && add->isVisible());
+    QTest::keyClicks(add->issuerField()->edit(), u"Slack"_s);
+    QTest::keyClicks(add->usernameField()->edit(), u"alice"_s);
+    QTest::keyClicks(add->secretField()->edit(), RunningApp::secret(9));
+}
+
 // Effective ids only, so that the case can become root again to clean up.
 class OrdinaryUser
 {
@@ -181,12 +191,8 @@ TEST_P(UnopenedKeychain, SaysWhichAndWhyUntilTheNextLookAfterItOpens)
     EXPECT_EQ(RunningApp::find(u"welcomeAddToken"_s), nullptr) << "no way to add into a keychain that is closed";
     EXPECT_EQ(RunningApp::find(u"welcomeImportTokens"_s), nullptr);
 
-    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
     AddTokenView* add = nullptr;
-    WAIT_UNTIL((add = running.mainWindow()->findChild<AddTokenView*>()) && add->isVisible());
-    QTest::keyClicks(add->issuerField()->edit(), u"Slack"_s);
-    QTest::keyClicks(add->usernameField()->edit(), u"alice"_s);
-    QTest::keyClicks(add->secretField()->edit(), RunningApp::secret(9));
+    ASSERT_NO_FATAL_FAILURE(typeIntoAddPage(running, add));
     add->addToken();
     expectClosedKeychainAlert(row);
 
@@ -233,15 +239,9 @@ TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm
     const auto giveBack =
         qScopeGuard([&] { QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
 
-    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
     AddTokenView* add = nullptr;
-    WAIT_UNTIL((add = running.mainWindow()->findChild<AddTokenView*>()) && add->isVisible());
-    QTest::keyClicks(add->issuerField()->edit(), u"Slack"_s);
-    QTest::keyClicks(add->usernameField()->edit(), u"alice"_s);
-    QTest::keyClicks(add->secretField()->edit(), RunningApp::secret(9));
-    // The page's own add, as the case above uses it: a click at the button's centre does not reach this page
-    // under the test's window system.
-    add->addToken();
+    ASSERT_NO_FATAL_FAILURE(typeIntoAddPage(running, add));
+    add->addToken(); // as the case above adds
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = RunningApp::shownAlert()));
     EXPECT_TRUE(wordsOf(alert).contains(u"No token can be shown or saved until it opens"_s))
