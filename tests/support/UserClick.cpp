@@ -1,5 +1,7 @@
 #include "tests/support/UserClick.h"
 
+#include "tests/support/WaitCeiling.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -65,9 +67,11 @@ QString describe(const QWidget* widget)
         return reach;
     QWidget* window = control->window();
     QWindow* handle = window->windowHandle();
-    if (!handle)
+    // A window the screen has not shown yet takes no click: a user sees it first.
+    if (!handle || !QTest::qWaitForWindowExposed(handle, waitCeilingMs))
         return ::testing::AssertionFailure() << describe(window).toStdString() << " has no window on screen";
-    const QPoint inWindow = handle->mapFromGlobal(control->mapToGlobal(local));
+    // In the window's own coordinates, which hold while the screen has yet to report where it placed the window.
+    const QPoint inWindow = control->mapTo(window, local);
     // A user's pointer arrives before it presses: the move gives hover and enter their due.
     QTest::mouseMove(handle, inWindow);
     if (twice)

@@ -21,6 +21,7 @@
 #include "tests/framework/importexport/ImportFixture.h"
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -199,11 +200,11 @@ TEST_F(ImportExportPage, ADropOnTheImportAreaShowsTheReviewWithItsNotices)
     auto* importButton = page->findChild<QPushButton*>(QStringLiteral("importTokensButton"));
     ASSERT_TRUE(importButton);
     EXPECT_TRUE(importButton->isEnabled());
-    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("importCheck_0")), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(userClickAt(page->findChild<QWidget*>(QStringLiteral("importCheck_0")), QPoint(8, 8)));
     EXPECT_FALSE(importButton->isEnabled());
     screenshot(page.get(), QStringLiteral("import-review-duplicates"));
 
-    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("importCancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(userClick(page->findChild<QPushButton*>(QStringLiteral("importCancelButton"))));
     EXPECT_EQ(currentImport(*page)->objectName(), QStringLiteral("importDropArea"));
 }
 
@@ -234,7 +235,7 @@ TEST_F(ImportExportPage, TheExportAsksForTheLoginWhileLocked)
     prompt.password = "wrong";
     auto* authorize = page->findChild<QPushButton*>(QStringLiteral("authorizeExportButton"));
     ASSERT_TRUE(authorize);
-    QTest::mouseClick(authorize, Qt::LeftButton);
+    ASSERT_TRUE(userClick(authorize));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !biometric.isChecking(); }, waitCeilingMs));
     EXPECT_EQ(page->exportView(), ExportGate::View::locked);
 

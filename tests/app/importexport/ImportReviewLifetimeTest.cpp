@@ -6,6 +6,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,7 @@ void clickSidebar(sidebarMenuItems page)
     auto* row = RunningApp::find<QAbstractButton>(QStringLiteral("sidebar.") +
                                                   QString::number(SidebarMenuItems::rawValue(page)));
     ASSERT_NE(row, nullptr);
-    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(userClick(row));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == page);
 }
 
@@ -112,11 +113,11 @@ TEST_F(ImportReviewLifetime, APartialImportKeepsTheFailedRowForTryAgain)
         TokenModel::make(QStringLiteral("bo"), QStringLiteral("Forge"), tokenPeriods::standard, tokenDigits::standard,
                          tokenAlgorithms::standard, 5, QStringLiteral("GEZDGNBVGY3TQOJQ"), 0);
     ASSERT_TRUE(running.device().tokens().tokenKeychain().addToKeychain(*forge, 5));
-    RunningApp::button(QStringLiteral("Import tokens"))->click();
+    ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Import tokens"))));
     QAbstractButton* tryAgain = nullptr;
     WAIT_UNTIL((tryAgain = RunningApp::button(QStringLiteral("Try Again"))));
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::tokens) << "the saved token is not shown";
-    tryAgain->click();
+    ASSERT_TRUE(userClick(tryAgain));
     WAIT_UNTIL(reviewRows() == "Forge (bo)");
 }
 

@@ -2,6 +2,7 @@
 // without names, links opened together, and an import into a keychain that cannot be opened with the reason.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
@@ -95,7 +96,7 @@ TEST(ImportWords, TokensWithoutNamesAreNamedByAWord)
 
     QAbstractButton* importButton = nullptr;
     WAIT_UNTIL((importButton = RunningApp::button(QStringLiteral("Import tokens"))));
-    importButton->click();
+    ASSERT_TRUE(userClick(importButton));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
                RunningApp::find(QStringLiteral("tokenTile")));
     QStringList tiles;
@@ -137,7 +138,7 @@ TEST(ImportWords, AnImportIntoAKeychainThatCannotBeOpenedSaysWhy)
     running.delegate().handleOpenURL(QStringLiteral("otpauth://totp/Acme:jo?secret=JBSWY3DPEHPK3PXP&issuer=Acme"));
     QAbstractButton* importButton = nullptr;
     WAIT_UNTIL((importButton = RunningApp::button(QStringLiteral("Import tokens"))));
-    importButton->click();
+    ASSERT_TRUE(userClick(importButton));
     WAIT_UNTIL((alert = RunningApp::shownAlert()));
     EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text().toStdString(),
               "Keychain cannot be opened");

@@ -3,6 +3,7 @@
 // without the format's extension gets it, so every export can be dropped back in.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QContextMenuEvent>
@@ -76,14 +77,14 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
     SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 1, false);
     {
         SaveDialogAnswer answer(QStringLiteral("mine"));
-        exportButton(QStringLiteral("exportJsonButton"))->click();
+        ASSERT_TRUE(userClick(exportButton(QStringLiteral("exportJsonButton"))));
         ASSERT_TRUE(answer.answered());
         EXPECT_EQ(answer.openedIn(), documents);
     }
     EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/mine.json")).isFile());
     {
         SaveDialogAnswer answer(elsewhere + QStringLiteral("/codes"));
-        exportButton(QStringLiteral("exportZipButton"))->click();
+        ASSERT_TRUE(userClick(exportButton(QStringLiteral("exportZipButton"))));
         ASSERT_TRUE(answer.answered());
         EXPECT_EQ(answer.openedIn(), documents) << "where the user last saved";
     }

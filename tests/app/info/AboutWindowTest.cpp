@@ -2,6 +2,7 @@
 
 #include "ShownTexts.h"
 #include "app/info/LogoWithVersionView.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QAbstractButton>
@@ -39,7 +40,7 @@ protected:
     {
         auto* line = w.findChild<QAbstractButton*>(QStringLiteral("installationIdLine"));
         ASSERT_TRUE(line);
-        QTest::mouseClick(line, Qt::LeftButton);
+        ASSERT_TRUE(userClick(line));
     }
 };
 
@@ -125,7 +126,7 @@ TEST_F(AboutWindowTest, ShowsVersionAndBuildAndLeadsToTheLegalPages)
     w->present();
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(), u"Version 1.4.2");
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("aboutBuild"))->text(), u"build 19");
-    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("aboutLegalButton")), Qt::LeftButton);
+    ASSERT_TRUE(userClick(w->findChild<QAbstractButton*>(QStringLiteral("aboutLegalButton"))));
     EXPECT_EQ(opened, QStringList{QStringLiteral("page:legal")});
     EXPECT_FALSE(w->isVisible());
 }
@@ -140,7 +141,7 @@ TEST_F(AboutWindowTest, EveryCreditOpensItsProjectPage)
             continue;
         ++credits;
         opened.clear();
-        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(userClick(b));
         ASSERT_EQ(opened.size(), 1);
         EXPECT_TRUE(opened.front().startsWith(u"https://")) << opened.front().toStdString();
     }

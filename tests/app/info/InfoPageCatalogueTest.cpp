@@ -6,8 +6,11 @@
 #include "app/navigation/PageRegistry.h"
 #include "app/navigation/SidebarMenu.h"
 #include "framework/ui/InfoBlocks.h"
+#include "tests/support/UserClick.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,9 +58,15 @@ TEST(InfoPageCatalogue, LinksNavigateTheSidebarModel)
     };
     for (const auto& [button, page] : rows) {
         std::unique_ptr<QWidget> faq(PageRegistry::standard().build(sidebarMenuItems::faq, context, nullptr));
+        faq->resize(520, 640);
+        faq->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(faq.get(), waitCeilingMs));
         auto* row = faq->findChild<InfoButton*>(QString::fromLatin1(button));
         ASSERT_TRUE(row) << button;
-        QTest::mouseClick(row, Qt::LeftButton);
+        // Scrolled to, as a user does before clicking.
+        if (auto* scroll = faq->findChild<QScrollArea*>())
+            scroll->ensureWidgetVisible(row);
+        ASSERT_TRUE(userClick(row));
         EXPECT_EQ(menu.selectedMenu(), page) << button;
     }
     ASSERT_FALSE(installed.isEmpty());
@@ -65,7 +74,9 @@ TEST(InfoPageCatalogue, LinksNavigateTheSidebarModel)
     EXPECT_EQ(countdown.back(), false);
 
     std::unique_ptr<QWidget> glossary(PageRegistry::standard().build(sidebarMenuItems::glossary, context, nullptr));
-    QTest::mouseClick(glossary->findChild<QAbstractButton*>(QStringLiteral("backToFAQ")), Qt::LeftButton);
+    glossary->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(glossary.get(), waitCeilingMs));
+    ASSERT_TRUE(userClick(glossary->findChild<QAbstractButton*>(QStringLiteral("backToFAQ"))));
     EXPECT_EQ(menu.selectedMenu(), sidebarMenuItems::faq);
 }
 

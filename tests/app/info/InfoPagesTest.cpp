@@ -4,6 +4,7 @@
 #include "app/info/InfoBlockViews.h"
 #include "app/info/InfoPageView.h"
 #include "framework/ui/InfoBlocks.h"
+#include "tests/support/UserClick.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -94,7 +95,10 @@ TEST_P(EveryPage, EachClickableLeadsToItsTarget)
         EXPECT_FALSE(b->objectName().isEmpty());
         EXPECT_FALSE(b->accessibleName().isEmpty());
         recorder.events.clear();
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 2, b->height() / 2));
+        // Scrolled to, as a user does before clicking.
+        if (auto* scroll = page->findChild<QScrollArea*>())
+            scroll->ensureWidgetVisible(b);
+        ASSERT_TRUE(userClickAt(b, QPoint(b->width() - 2, b->height() / 2)));
         ASSERT_EQ(recorder.events.size(), 1);
         EXPECT_EQ(recorder.events.front(), expectedEvent(b));
         if (recorder.events.front().startsWith(u"page:")) {
@@ -133,7 +137,7 @@ TEST(InfoPageFrames, FaqSubPagesLeadBackToTheOverviewFromAnywhereOnTheRow)
         ASSERT_TRUE(back);
         EXPECT_GT(back->width(), 500) << "the row stretches across the page";
         recorder.events.clear();
-        QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(back->width() - 4, back->height() / 2));
+        ASSERT_TRUE(userClickAt(back, QPoint(back->width() - 4, back->height() / 2)));
         EXPECT_EQ(recorder.events, QStringList{QStringLiteral("page:faq")});
     }
     std::unique_ptr<QWidget> overview(

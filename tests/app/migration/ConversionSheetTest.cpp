@@ -5,6 +5,7 @@
 #include "framework/ui/Palette.h"
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/migration/ConverterFixture.h"
+#include "tests/support/UserClick.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -113,7 +114,7 @@ TEST_F(ConversionSheetTest, CancelConvertsNothingAndLeavesTheProfileUnmarked)
     converter.findTokens();
     MigrateTokensSheet sheet(services(), true);
     sheet.show();
-    QTest::mouseClick(sheet.findChild<QAbstractButton*>(u"cancelMigration"_s), Qt::LeftButton);
+    ASSERT_TRUE(userClick(sheet.findChild<QAbstractButton*>(u"cancelMigration"_s)));
     EXPECT_TRUE(legacyExists(u"Orvane: One:ann"_s, u"ann"_s));
     EXPECT_FALSE(defaults.contains(ConversionSheetModel::isMigratedKey));
     EXPECT_EQ(calls, (QStringList{u"done"_s, u"close"_s}));
@@ -128,10 +129,10 @@ TEST_F(ConversionSheetTest, ChoosingLocalSwitchesTheKeychainThatReceivesTheToken
     auto* local = sheet.findChild<QAbstractButton*>(u"chooseLocal"_s);
     auto* cloud = sheet.findChild<QAbstractButton*>(u"chooseCloud"_s);
     EXPECT_TRUE(cloud->isChecked());
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_TRUE(userClick(local));
     EXPECT_TRUE(local->isChecked());
     EXPECT_FALSE(cloud->isChecked());
-    QTest::mouseClick(sheet.findChild<QAbstractButton*>(u"convertTokens"_s), Qt::LeftButton);
+    ASSERT_TRUE(userClick(sheet.findChild<QAbstractButton*>(u"convertTokens"_s)));
     EXPECT_EQ(calls, (QStringList{u"local"_s, u"done"_s, u"close"_s}));
     ASSERT_TRUE(readItem(TokenModel::makeTokenID(u"ann"_s, u"One"_s), false));
     EXPECT_FALSE(readItem(TokenModel::makeTokenID(u"ann"_s, u"One"_s), true));

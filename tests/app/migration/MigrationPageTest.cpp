@@ -10,6 +10,7 @@
 #include "framework/ui/StandardButton.h"
 #include "tests/app/migration/MoverFixture.h"
 #include "tests/support/PressAlertButton.h"
+#include "tests/support/UserClick.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -133,7 +134,7 @@ TEST_F(MigrationPageTest, DuplicatesAreStruckThroughNeverCheckBoxes)
     EXPECT_EQ(page().tabs().tabText(1), u"Local Keychain (3)"_s);
 
     // "all" leaves the duplicates out of the count.
-    QTest::mouseClick(inTab<StandardButton>(keychains::cloud, u"selectAll"_s).value(0), Qt::LeftButton);
+    ASSERT_TRUE(userClick(inTab<StandardButton>(keychains::cloud, u"selectAll"_s).value(0)));
     EXPECT_EQ(moveButton(keychains::cloud)->text(), u"Move 2 Tokens to the Local Keychain"_s);
 }
 
@@ -153,16 +154,16 @@ TEST_F(MigrationPageTest, TheMoveButtonWorksOnlyWithATickedTokenAndAsksFirst)
 {
     page().show();
     StandardButton* move = moveButton(keychains::cloud);
-    QTest::mouseClick(inTab<StandardButton>(keychains::cloud, u"selectNone"_s).value(0), Qt::LeftButton);
+    ASSERT_TRUE(userClick(inTab<StandardButton>(keychains::cloud, u"selectNone"_s).value(0)));
     EXPECT_FALSE(move->isEnabled());
     EXPECT_EQ(move->text(), u"Move 0 Tokens to the Local Keychain"_s);
-    QTest::mouseClick(move, Qt::LeftButton);
+    EXPECT_FALSE(userClick(move)) << "a disabled button takes no click";
     EXPECT_FALSE(alert.activeError());
 
-    inTab<QCheckBox>(keychains::cloud, u"tokenToggle"_s).value(1)->click();
+    ASSERT_TRUE(userClick(inTab<QCheckBox>(keychains::cloud, u"tokenToggle"_s).value(1)));
     EXPECT_TRUE(move->isEnabled());
     EXPECT_EQ(move->text(), u"Move 1 Token to the Local Keychain"_s);
-    QTest::mouseClick(move, Qt::LeftButton);
+    ASSERT_TRUE(userClick(move));
     ASSERT_TRUE(alert.activeError());
     EXPECT_EQ(alert.title, u"Move 1 Token to Local?"_s);
     EXPECT_TRUE(issuersIn(keychains::local).size() == 3) << "nothing moves before the answer";

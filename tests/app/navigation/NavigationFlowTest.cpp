@@ -9,6 +9,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/navigation/NavigationFixture.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ TEST_F(NavigationFlow, FirstStartChoosesTheKeychainThenWelcomes)
     EXPECT_EQ(host.events, QStringList{QStringLiteral("setICloudEnabled:0")}) << "appearing applies the keychain";
     EXPECT_TRUE(sheet->findChild<QRadioButton*>(QStringLiteral("chooseLocal"))->isChecked());
 
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("getStarted")), Qt::LeftButton);
+    ASSERT_TRUE(userClick(sheet->findChild<QPushButton*>(QStringLiteral("getStarted"))));
     EXPECT_EQ(defaults.integer(QStringLiteral("isFirstRun")), 1);
     EXPECT_FALSE(host.firstRun);
     EXPECT_FALSE(sheets.activeSheet().has_value());
@@ -103,7 +104,7 @@ TEST_P(SidebarRows, ClickShowsAFreshPageAndDropsTheOldOne)
                                                       QString::number(SidebarMenuItems::rawValue(GetParam().page)));
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->accessibleName().isEmpty());
-    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(userClick(row));
 
     EXPECT_EQ(menu.selectedMenu(), GetParam().page);
     EXPECT_EQ(menu.currentPage(), splitpanePages::navigation);
@@ -148,13 +149,12 @@ TEST_F(NavigationFlow, ClicksInThePageGiveItAttentionAndStillReachTheButtons)
     WAIT_UNTIL(content.router().shownPage() == P::welcome);
     ASSERT_EQ(menu.currentPage(), splitpanePages::navigation);
 
-    QTest::mouseClick(content.router().currentPageWidget(), Qt::LeftButton);
+    ASSERT_TRUE(userClick(content.router().currentPageWidget()));
     EXPECT_EQ(menu.currentPage(), splitpanePages::content);
 
     menu.setCurrentPage(splitpanePages::navigation);
-    QTest::mouseClick(
-        content.router().currentPageWidget()->findChild<QAbstractButton*>(QStringLiteral("welcomeAddToken")),
-        Qt::LeftButton);
+    ASSERT_TRUE(userClick(
+        content.router().currentPageWidget()->findChild<QAbstractButton*>(QStringLiteral("welcomeAddToken"))));
     EXPECT_EQ(menu.currentPage(), splitpanePages::content);
     EXPECT_EQ(menu.selectedMenu(), P::addToken);
     EXPECT_TRUE(host.events.filter(QStringLiteral("showMainWindow")).isEmpty()) << "inside the main window only";
@@ -188,7 +188,7 @@ TEST_F(NavigationFlow, AnUnusableAccountBringsTheSignInSheetUntilTheLocalKeychai
     EXPECT_NE(menu.selectedMenu(), P::faq) << "no account from the start is no lost account";
     EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("setupInstructions"))->text().contains(host.accountFolder));
 
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("useLocalKeychain")), Qt::LeftButton);
+    ASSERT_TRUE(userClick(sheet->findChild<QPushButton*>(QStringLiteral("useLocalKeychain"))));
     EXPECT_TRUE(host.events.contains(QStringLiteral("setICloudEnabled:0")));
     EXPECT_FALSE(content.router().handlers().alertNoCloudAccount());
     WAIT_UNTIL(!content.window()->findChild<CloudSignInSheet*>());
@@ -226,11 +226,12 @@ TEST_P(FirstStartWithoutAccount, TheFirstRunSheetComesBeforeTheAccountCheck)
     EXPECT_EQ(content.window()->findChild<CloudSignInSheet*>(), nullptr) << "the sign-in sheet buried the first run";
     EXPECT_NE(menu.selectedMenu(), P::faq);
 
-    if (GetParam().choice)
-        QTest::mouseClick(sheet->findChild<QRadioButton*>(QString::fromLatin1(GetParam().choice)), Qt::LeftButton);
+    if (GetParam().choice) {
+        ASSERT_TRUE(userClick(sheet->findChild<QRadioButton*>(QString::fromLatin1(GetParam().choice))));
+    }
     // The account watcher answers the start-up a cloud choice begins.
     NotificationCenter::instance().post(Notification::CloudAccountChanged);
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("getStarted")), Qt::LeftButton);
+    ASSERT_TRUE(userClick(sheet->findChild<QPushButton*>(QStringLiteral("getStarted"))));
     WAIT_UNTIL(!content.sidebar().presentedSheet());
     if (GetParam().signInSheet) {
         WAIT_UNTIL(content.window()->findChild<CloudSignInSheet*>());

@@ -5,6 +5,7 @@
 #include "framework/preferences/PreferenceKey.h"
 #include "framework/ui/InputField.h"
 #include "framework/ui/RadioButton.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ void clickCheckbox(PrefsFixture& f, const char* key)
     auto* box = f.find<QCheckBox>(QString::fromLatin1(key));
     ASSERT_NE(box, nullptr) << key;
     ASSERT_TRUE(box->isEnabled()) << key;
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(userClick(box));
 }
 
 QVariant checkboxShown(PrefsFixture& f, const char* key)
@@ -77,14 +78,14 @@ const ControlRow controlRows[] = {
     CHECKBOX(hideNotifications, messages, true),
     CHECKBOX(showTokenMigrator, icloud, false),
     {"digitGroupingThree", prefsSwitcher::token, "tokenDisplayColumns", 3,
-     [](PrefsFixture& f) { f.find<QPushButton>(QStringLiteral("digitGrouping1"))->click(); },
+     [](PrefsFixture& f) { ASSERT_TRUE(userClick(f.find<QPushButton>(QStringLiteral("digitGrouping1")))); },
      [](PrefsFixture& f) {
          return segmentShown(f, QStringLiteral("digitGrouping"), {2, 3});
      }},
     {"digitGroupingBackToTwo", prefsSwitcher::token, "tokenDisplayColumns", 2,
      [](PrefsFixture& f) {
          f.prefs->setTokenDisplayColumns(3);
-         f.find<QPushButton>(QStringLiteral("digitGrouping0"))->click();
+         ASSERT_TRUE(userClick(f.find<QPushButton>(QStringLiteral("digitGrouping0"))));
      },
      [](PrefsFixture& f) {
          return segmentShown(f, QStringLiteral("digitGrouping"), {2, 3});
@@ -92,7 +93,7 @@ const ControlRow controlRows[] = {
     {"activeTokenColour", prefsSwitcher::token, "tokenSelectColor", QStringLiteral("token.selected.grayblue"),
      [](PrefsFixture& f) {
          auto* swatch = f.find<QWidget>(QStringLiteral("token.selected.grayblue"));
-         QTest::mouseClick(swatch, Qt::LeftButton);
+         ASSERT_TRUE(userClick(swatch));
      },
      [](PrefsFixture& f) -> QVariant {
          for (const char* colour : {"token.selected.default", "token.selected.grayblue"})
@@ -108,7 +109,7 @@ const ControlRow controlRows[] = {
      },
      [](PrefsFixture& f) -> QVariant { return f.find<InputField>(QStringLiteral("displayNameField"))->text(); }},
     {"keychainLocal", prefsSwitcher::icloud, "iCloudEnabled", false,
-     [](PrefsFixture& f) { f.find<QPushButton>(QStringLiteral("keychainPicker1"))->click(); },
+     [](PrefsFixture& f) { ASSERT_TRUE(userClick(f.find<QPushButton>(QStringLiteral("keychainPicker1")))); },
      [](PrefsFixture& f) {
          return segmentShown(f, QStringLiteral("keychainPicker"), {true, false});
      }},
@@ -186,7 +187,7 @@ TEST_F(PrefsControls, PageButtonsSwitchUnlessVetoed)
         ++asked;
         return false;
     });
-    QTest::mouseClick(security, Qt::LeftButton);
+    ASSERT_TRUE(userClick(security));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(prefs->selectedMenu(), prefsSwitcher::general);
     EXPECT_FALSE(security->isSelected());
@@ -195,7 +196,7 @@ TEST_F(PrefsControls, PageButtonsSwitchUnlessVetoed)
         ++asked;
         return true;
     });
-    QTest::mouseClick(security, Qt::LeftButton);
+    ASSERT_TRUE(userClick(security));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(prefs->selectedMenu(), prefsSwitcher::security);
     EXPECT_TRUE(security->isSelected());

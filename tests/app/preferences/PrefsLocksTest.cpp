@@ -4,6 +4,7 @@
 #include "app/shell/KeyMonitor.h"
 #include "app/shell/KeyboardEvent.h"
 #include "framework/preferences/PreferenceKey.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -68,20 +69,20 @@ TEST_F(PrefsLocks, ExportCheckboxStaysTickedUntilTheLoginSucceeds)
     auto* box = find<QCheckBox>(PreferenceKey::protectExport);
     ASSERT_TRUE(box && box->isChecked());
 
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); // cancelled: empty script
+    ASSERT_TRUE(userClick(box)); // cancelled: empty script
     EXPECT_TRUE(box->isChecked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }, waitCeilingMs));
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(prefs->protectExport());
 
     prompt.script = {QByteArray("right")};
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(userClick(box));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isChecked(); }, waitCeilingMs));
     EXPECT_FALSE(prefs->protectExport());
     EXPECT_EQ(prompt.reasons.size(), 2);
 
     // Back on needs nobody.
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(userClick(box));
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(prompt.reasons.size(), 2);
 }
@@ -92,7 +93,7 @@ TEST_F(PrefsLocks, LockedWindowShowsTheLockScreenAndNoPage)
     auto* box = find<QCheckBox>(PreferenceKey::protectApp);
     ASSERT_NE(box, nullptr);
     // Locking with nobody logged in locks this window at once.
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(userClick(box));
     EXPECT_TRUE(view->isLocked());
     EXPECT_EQ(view->currentPage(), nullptr);
     ASSERT_NE(view->lockScreen(), nullptr);
@@ -108,7 +109,7 @@ TEST_F(PrefsLocks, LockedWindowShowsTheLockScreenAndNoPage)
 
     // The owner's login brings the page back.
     prompt.script = {QByteArray("right")};
-    QTest::mouseClick(find<QWidget>(QStringLiteral("authenticateButton")), Qt::LeftButton);
+    ASSERT_TRUE(userClick(find<QWidget>(QStringLiteral("authenticateButton"))));
     EXPECT_EQ(prompt.reasons.size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return login.isLoggedIn(); }, waitCeilingMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->currentPage() != nullptr; }, waitCeilingMs));

@@ -8,6 +8,7 @@
 #include "app/shell/Globals.h"
 #include "framework/preferences/PreferenceKey.h"
 #include "framework/ui/InputField.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
@@ -59,7 +60,7 @@ TEST_F(PrefsPages, TestNotificationShowsAReorderBannerForThreeSecondsEvenWhenHid
     prefs->setHideNotifications(true);
     prefs->setDisplayName(QStringLiteral("Desk"));
     openAt(prefsSwitcher::messages);
-    QTest::mouseClick(find<QWidget>(QStringLiteral("testNotificationButton")), Qt::LeftButton);
+    ASSERT_TRUE(userClick(find<QWidget>(QStringLiteral("testNotificationButton"))));
     EXPECT_EQ(mainWindowShown, 1);
     ASSERT_TRUE(sheet.message().has_value());
     const CKMessage& message = *sheet.message();
@@ -83,7 +84,7 @@ TEST_F(PrefsPages, UnusableCloudAccountWarnsAndGreysTheMigrationChoiceUntilLocal
     EXPECT_TRUE(find<QLabel>(QStringLiteral("cloudState"))->text().contains(QStringLiteral("No Account")));
     EXPECT_TRUE(find<QLabel>(QStringLiteral("cloudFolder"))->text().contains(dir.path()));
 
-    find<QPushButton>(QStringLiteral("keychainPicker1"))->click();
+    ASSERT_TRUE(userClick(find<QPushButton>(QStringLiteral("keychainPicker1"))));
     EXPECT_FALSE(prefs->iCloudEnabled());
     EXPECT_FALSE(warning->isVisible());
     EXPECT_TRUE(migrator->isEnabled());

@@ -6,6 +6,7 @@
 #include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ TEST_F(DropDownTokenListTest, ClickAndReturnCopyThenCloseTheDropDown)
 {
     build();
     showAndFocus();
-    QTest::mouseClick(tokens->list()->tile(b->id), Qt::LeftButton);
+    ASSERT_TRUE(userClick(tokens->list()->tile(b->id)));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Bravo"));
     EXPECT_EQ(pasteboard.string().size(), 6);
     EXPECT_EQ(dropDownCloses, 0) << "the result shows before the drop-down goes";

@@ -9,6 +9,7 @@
 #include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -97,7 +98,7 @@ TEST_F(FormKeyboard, TheTilesMenuOpensTheEditFormReadyForTyping)
             edit = action;
     ASSERT_NE(edit, nullptr);
     const QPointer<QMenu> shown(menu);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(edit).center()));
     WAIT_UNTIL(!shown || !shown->isVisible());
     // A window manager gives the keyboard back to the window under a closed menu; the offscreen platform does not.
     app.mainWindow()->activateWindow();

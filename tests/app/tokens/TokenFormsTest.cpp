@@ -5,6 +5,7 @@
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenActions.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ TEST_F(TokenFormsTest, AddsTheTokenAndShowsTheTokensPage)
     auto* digits = page->findChild<QComboBox*>(QStringLiteral("digitsPicker"));
     digits->setCurrentIndex(2);
     Q_EMIT digits->activated(2);
-    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(userClick(add));
     ASSERT_EQ(list.tokenListIds().size(), 1);
     const TokenModelPtr stored = list.tokenList().value(list.tokenListIds().first());
     EXPECT_EQ(stored->Issuer, QStringLiteral("Exa"));
@@ -203,7 +204,7 @@ TEST_F(EditFormTest, AChangedPeriodIsUpdatedInPlace)
     period->setCurrentIndex(1);
     Q_EMIT period->activated(1);
     EXPECT_TRUE(update->isEnabled());
-    QTest::mouseClick(update, Qt::LeftButton);
+    ASSERT_TRUE(userClick(update));
     list.loadTokens();
     EXPECT_EQ(list.tokenList().value(token->id)->Period, 60);
     EXPECT_EQ(list.tokenListIds().size(), 2);
@@ -253,7 +254,7 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
     }
 
     retype(page->issuerField(), QStringLiteral("Mine"));
-    QTest::mouseClick(update, Qt::LeftButton);
+    ASSERT_TRUE(userClick(update));
     ASSERT_TRUE(alert.isPresented());
     EXPECT_EQ(alert.title, QStringLiteral("Token not updated"));
     EXPECT_TRUE(alert.text.contains(QStringLiteral("changed or removed on another device")))
@@ -268,7 +269,7 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
         << "the stored token, not the stale one";
     EXPECT_TRUE(pagesShown.isEmpty());
     retype(page->issuerField(), QStringLiteral("Mine"));
-    QTest::mouseClick(update, Qt::LeftButton);
+    ASSERT_TRUE(userClick(update));
     EXPECT_FALSE(alert.isPresented()) << "the retry is saved";
     EXPECT_EQ(list.tokenList().value(token->id)->Issuer, QStringLiteral("Mine"));
     EXPECT_FALSE(readItem(renamed->TokenID).has_value()) << "rewritten, not added beside";

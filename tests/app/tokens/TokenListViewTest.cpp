@@ -9,6 +9,7 @@
 #include "app/tokens/TokenTile.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -204,11 +205,11 @@ TEST_F(TokenListViewTest, ClickSelectsAndCopiesOnlyWhereItShould)
 {
     showMain();
     pasteboard.setSecretString(QStringLiteral("kept"));
-    QTest::mouseClick(mainList->tile(c->id), Qt::LeftButton);
+    ASSERT_TRUE(userClick(mainList->tile(c->id)));
     EXPECT_EQ(list.SelectedToken(), c->id);
     EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
     prefs.insert(QStringLiteral("oneClickTokenSelect"), true);
-    QTest::mouseClick(mainList->tile(d->id), Qt::LeftButton);
+    ASSERT_TRUE(userClick(mainList->tile(d->id)));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Delta"));
     EXPECT_NE(pasteboard.string(), QStringLiteral("kept"));
 }
@@ -219,11 +220,11 @@ TEST_F(TokenListViewTest, ACopyInTheLastSecondsIsRefusedAndEmptiesTheClipboard)
     pasteboard.setSecretString(QStringLiteral("123456"));
     clock.advanceTo(1'700'000'037.0); // 3 s left in the cycle
     mainList->tile(a->id)->setFocus();
-    QTest::mouseDClick(mainList->tile(a->id), Qt::LeftButton);
+    ASSERT_TRUE(userDoubleClick(mainList->tile(a->id)));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     EXPECT_EQ(pasteboard.string(), QString()) << "an older code stayed ready to paste";
     prefs.insert(QStringLiteral("enableCopyProtection"), false);
-    QTest::mouseDClick(mainList->tile(a->id), Qt::LeftButton);
+    ASSERT_TRUE(userDoubleClick(mainList->tile(a->id)));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
 }
 
@@ -253,7 +254,7 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     EXPECT_EQ(codeColour(), Palette::color(u"red.token", tile));
 
     pasteboard.setSecretString(QStringLiteral("kept"));
-    QTest::mouseDClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(userDoubleClick(tile));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     list.setSelectedToken(sixty->id);
     TokenActions::copy(list, clock, true, std::nullopt);
@@ -261,7 +262,7 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     EXPECT_EQ(pasteboard.string(), QString());
 
     clock.advanceTo(1'700'000'127.0); // again 3 s left of the shared cycle, 33 s of the minute
-    QTest::mouseDClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(userDoubleClick(tile));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Minute"));
     list.setCopiedTokenIssuer(QString());
     TokenActions::copy(list, clock, true, std::nullopt);

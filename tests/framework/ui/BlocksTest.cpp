@@ -6,6 +6,7 @@
 #include "framework/ui/NoInteractionButton.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/RadioButton.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QLabel>
@@ -36,11 +37,11 @@ TEST(RadioBindingTest, ClickChoosesAndEveryOtherButtonEmpties)
     EXPECT_FALSE(local->isChecked());
 
     // Clicking the chosen one changes nothing, and does not clear its dot.
-    QTest::mouseClick(cloud, Qt::LeftButton, {}, QPoint(6, cloud->height() / 2));
+    ASSERT_TRUE(userClick(cloud));
     EXPECT_TRUE(cloud->isChecked());
     EXPECT_TRUE(changes.isEmpty());
 
-    QTest::mouseClick(local, Qt::LeftButton, {}, QPoint(6, local->height() / 2));
+    ASSERT_TRUE(userClick(local));
     EXPECT_EQ(group.value(), Chain::local);
     EXPECT_EQ(changes, QList<Chain>{Chain::local});
     EXPECT_FALSE(cloud->isChecked());
@@ -91,7 +92,7 @@ TEST(MiniButtonTest, ClickInvertsHoverAndRunsTheAction)
     MiniButton button(u"plus"_s, u"Add"_s, {u"token.background"_s, 1, u"button.std.bottom"_s, 0.4}, [&] { ++runs; });
     button.resize(button.sizeHint());
     button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(userClick(&button));
     button.setFocus();
     QTest::keyClick(&button, Qt::Key_Return);
     EXPECT_EQ(runs, 2);
@@ -131,11 +132,13 @@ TEST(LinkButtonTest, OpensOnlyValidAddresses)
         LinkButton::openingUrl(u"See"_s, u"the site"_s, u"https://example.org/a"_s, nullptr, opener));
     std::unique_ptr<LinkButton> bad(
         LinkButton::openingUrl(QString(), u"broken"_s, u"not an address"_s, nullptr, opener));
-    good->title()->click();
-    bad->title()->click();
+    for (LinkButton* link : {good.get(), bad.get()}) {
+        link->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(link, waitCeilingMs));
+        ASSERT_TRUE(userClick(link->title()));
+    }
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.org/a"_s)});
     // Without leading text the row starts with the link itself.
-    bad->show();
     EXPECT_EQ(bad->title()->x(), 0);
 }
 
@@ -199,7 +202,7 @@ TEST(InfoBlocksTest, InfoButtonHoverTurnsAccentAndClickRuns)
     QCoreApplication::sendEvent(button, &leave);
     EXPECT_FALSE(button->isHovering());
 
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(userClick(button));
     EXPECT_EQ(runs, 1);
 }
 
@@ -241,8 +244,8 @@ TEST(NoInteractionButtonTest, LooksTheSameWhilePressedAndRunsOnClick)
     button->setDown(true);
     EXPECT_EQ(button->grab().toImage(), released);
     button->setDown(false);
-    // A click on the content is the button's click.
-    QTest::mouseClick(content, Qt::LeftButton);
+    // A click on the content, which fills the button, is the button's click.
+    ASSERT_TRUE(userClick(button));
     EXPECT_EQ(clicks, 1);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setFocus();

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputFieldRules.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ TEST(InputFieldTest, ErasingBringsTheDefaultBackAndClearResetsIt)
 
     QTest::keyClicks(edit, u"2"_s);
     ASSERT_TRUE(clear->isVisible());
-    QTest::mouseClick(clear, Qt::LeftButton);
+    ASSERT_TRUE(userClick(clear));
     EXPECT_EQ(field.text(), u"Linux"_s);
     // Only real changes were announced: -box typed (4), back to the default, "2", the clear.
     EXPECT_EQ(changes.count(), 7);
@@ -118,23 +119,23 @@ TEST(InputFieldTest, SecretWithLoginRevealsOnlyAfterLogin)
     ASSERT_TRUE(edit && eye);
     EXPECT_TRUE(edit->isSecure());
 
-    QTest::mouseClick(eye, Qt::LeftButton);
+    ASSERT_TRUE(userClick(eye));
     EXPECT_EQ(reasons, QStringList{u"reveal the secret"_s});
     EXPECT_TRUE(field.isSecure());
     EXPECT_TRUE(edit->isSecure());
 
     // A click into the hidden secret asks for the login too.
-    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(userClick(edit));
     EXPECT_EQ(reasons.size(), 2);
 
     loggedIn = true;
-    QTest::mouseClick(eye, Qt::LeftButton);
+    ASSERT_TRUE(userClick(eye));
     EXPECT_EQ(reasons.size(), 2);
     EXPECT_FALSE(field.isSecure());
     EXPECT_FALSE(edit->isSecure());
     EXPECT_EQ(edit->text(), u"JBSWY3DPEHPK3PXP"_s);
 
-    QTest::mouseClick(eye, Qt::LeftButton);
+    ASSERT_TRUE(userClick(eye));
     EXPECT_TRUE(edit->isSecure());
 }
 
@@ -152,7 +153,7 @@ TEST(InputFieldTest, SecretWithoutLoginTogglesOnEachPressWithoutMovingTheFocus)
     auto* edit = field->findChild<CustomTextField*>(u"inputFieldEdit"_s);
     auto* eye = field->findChild<QToolButton*>(u"inputFieldEye"_s);
     for (bool expectedSecure : {false, true, false}) {
-        eye->click();
+        ASSERT_TRUE(userClick(eye));
         EXPECT_EQ(edit->isSecure(), expectedSecure);
         EXPECT_TRUE(other->hasFocus());
     }

@@ -6,6 +6,7 @@
 #include "framework/ui/KitDialog.h"
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -257,7 +258,7 @@ TEST_P(AlertDialogClickTest, ClickedButtonRunsItsAction)
     box->setChecked(GetParam() % 2 == 1);
     auto* pressed = dialog->findChild<StandardButton*>(u"alertButton%1"_s.arg(GetParam()));
     ASSERT_NE(pressed, nullptr);
-    QTest::mouseClick(pressed, Qt::LeftButton);
+    ASSERT_TRUE(userClick(pressed));
     QStringList expected;
     if (GetParam() % 2 == 1)
         expected << u"box"_s;

@@ -3,6 +3,7 @@
 #include "core/common/NativeAlert.h"
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QDialog>
@@ -64,7 +65,7 @@ TEST(NativeAlertHostTest, RealDialogOnTheHostWindowResetsOnDismiss)
     auto* button = dialog->findChild<StandardButton*>(u"alertButton0"_s);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), u"Understood"_s);
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(userClick(button));
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(model.isPresented());
     EXPECT_FALSE(model.manualButtons);
