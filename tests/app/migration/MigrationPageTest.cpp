@@ -11,6 +11,7 @@
 #include "tests/app/migration/MoverFixture.h"
 #include "tests/support/PressAlertButton.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -177,8 +178,19 @@ TEST_F(MigrationPageTest, TheMoveButtonWorksOnlyWithATickedTokenAndAsksFirst)
 TEST_F(MigrationPageTest, DontAskAgainCountsOnlyWithDeleteToken)
 {
     page().show();
+    // The rows on screen: a delete rebuilds the list, whose new rows show at the next turn of the event loop.
     const auto clickDelete = [this](int row) {
-        QTest::mouseClick(inTab<QToolButton>(keychains::cloud, u"deleteDuplicate"_s).value(row), Qt::LeftButton);
+        QList<QToolButton*> shown;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown.clear();
+                for (QToolButton* button : inTab<QToolButton>(keychains::cloud, u"deleteDuplicate"_s))
+                    if (button->isVisible())
+                        shown.append(button);
+                return shown.size() > row;
+            },
+            waitCeilingMs));
+        ASSERT_TRUE(userClick(shown.value(row)));
     };
 
     clickDelete(0);
