@@ -60,6 +60,8 @@ Device::Device() : Device(DeviceEnvironment::fromEnvironment()) {}
 Device::Device(DeviceEnvironment environment) : m_environment(std::move(environment))
 {
     Clock& clock = this->clock();
+    // On the device's time, like the codes it counts down for.
+    m_timer = std::make_unique<TokenTimer>(clock);
     m_defaults = std::make_unique<UserDefaults>(m_environment.configDir + QStringLiteral("/defaults.json"));
     UserDefaults::installStandard(m_defaults.get());
 
@@ -141,7 +143,7 @@ TokenUIModel& Device::tokens()
 
 TokenTimer& Device::timer()
 {
-    return TokenTimer::shared();
+    return *m_timer;
 }
 
 // Built on first use: it reads both keychains whole, which only the Move Tokens page and an import need.

@@ -93,6 +93,7 @@ private:
     DeviceEnvironment m_environment;
     SaveFolders m_saveFolders{m_environment.documentsDir, m_environment.homeDir};
     ClipboardPasteboard m_pasteboard;
+    std::unique_ptr<TokenTimer> m_timer;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<Keychain> m_keychain;
     std::unique_ptr<KeychainWrapper> m_store;

@@ -24,7 +24,7 @@ double barWidth(double secondsLeft, double trackWidth)
 
 double smoothSecondsLeft(double now)
 {
-    return TokenTimer::defaultExpiry - std::fmod(now, TokenTimer::defaultExpiry);
+    return TokenTimer::defaultExpiry - std::fmod(TokenTimer::shownTime(now), TokenTimer::defaultExpiry);
 }
 
 bool animates(bool useProgressAnimation, bool countdownRunning, bool onScreen)

@@ -14,7 +14,8 @@ inline constexpr double framesPerSecond = 16.0;
 // The bar's width in a track `trackWidth` wide; a full cycle fills all but the minimum, never less than it.
 [[nodiscard]] double barWidth(double secondsLeft, double trackWidth);
 
-// Seconds left at `now`, continuously, for the animated bar (the jumping bar uses the countdown's whole seconds).
+// Seconds left at `now`, continuously, for the animated bar (the jumping bar uses the countdown's whole seconds); full
+// at the countdown's update for a new period, as the codes change.
 [[nodiscard]] double smoothSecondsLeft(double now);
 
 // The animation runs only with the setting on, the countdown running and the bar on screen: nothing ticks for a

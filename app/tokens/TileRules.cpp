@@ -11,9 +11,6 @@
 namespace TileRules {
 
 namespace {
-// The countdown publishes each whole second this much before it begins.
-constexpr double lead = 0.01;
-
 long long validPeriod(int period)
 {
     return period > 0 ? period : static_cast<long long>(TokenTimer::defaultExpiry);
@@ -36,8 +33,7 @@ TileLook lookFor(TokenStates state)
 
 int secondsLeft(double now, int period)
 {
-    // During [S - lead, S + 1 - lead) the countdown describes the whole second S.
-    const auto second = static_cast<long long>(std::floor(now + lead));
+    const long long second = TokenTimer::shownSecond(now);
     const long long length = validPeriod(period);
     return static_cast<int>(length - second % length);
 }
@@ -69,7 +65,7 @@ QString codeText(TokenModel* token, int columns, const Clock& clock)
 {
     if (!token)
         return QStringLiteral("Error");
-    return StringExt::trimmed(token->formattedCode(columns, clock));
+    return StringExt::trimmed(token->formattedCode(columns, TokenTimer::shownSecond(clock.now())));
 }
 
 QString selectionColour(const QString& preference)

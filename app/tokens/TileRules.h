@@ -22,8 +22,8 @@ struct TileLook
 
 [[nodiscard]] TileLook lookFor(TokenStates state);
 
-// The countdown state of a code of `period` seconds at `now`, each whole second taken 10 ms early as the shared
-// countdown publishes it: a 60-second code is not in its last seconds when the shared 30-second cycle is.
+// The countdown state of a code of `period` seconds at `now`, for the whole second the shared countdown shows then:
+// a 60-second code is not in its last seconds when the shared 30-second cycle is.
 [[nodiscard]] int secondsLeft(double now, int period);
 [[nodiscard]] TokenStates stateAt(double now, int period);
 // Copies are refused in the last seconds of the code's own period, decided from the clock and not from a stored flag.
@@ -32,7 +32,8 @@ struct TileLook
 // Delay from `now` to 1 ms past the next whole second.
 [[nodiscard]] double refreshDelay(double now);
 
-// The code as shown: grouped by the "tokenDisplayColumns" value and trimmed; "Error" without a token.
+// The code as shown, that of the second the countdown shows: grouped by the "tokenDisplayColumns" value and trimmed;
+// "Error" without a token.
 [[nodiscard]] QString codeText(TokenModel* token, int columns, const Clock& clock);
 
 // The colour name of a selected tile for the "tokenSelectColor" value; a name the palette lacks (a stale or edited

@@ -11,6 +11,8 @@ namespace {
 constexpr double cycle = 30.0;
 // Updates land this long before the whole second they describe, so bars and tiles change just before the codes roll.
 constexpr double lead = 0.01;
+// A timer rounds its delays to whole milliseconds and may land that much early: the update still describes its second.
+constexpr double slack = 0.002;
 
 double roundToMillis(double seconds)
 {
@@ -23,10 +25,14 @@ TokenTimer::TokenTimer(Clock& clock, QObject* parent) : QObject(parent), m_clock
 
 TokenTimer::~TokenTimer() = default;
 
-TokenTimer& TokenTimer::shared()
+double TokenTimer::shownTime(double now)
 {
-    static TokenTimer* const timer = new TokenTimer;
-    return *timer;
+    return now + lead + slack;
+}
+
+qint64 TokenTimer::shownSecond(double now)
+{
+    return static_cast<qint64>(std::floor(shownTime(now)));
 }
 
 void TokenTimer::start()

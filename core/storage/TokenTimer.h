@@ -23,7 +23,10 @@ public:
     explicit TokenTimer(Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~TokenTimer() override;
 
-    static TokenTimer& shared();
+    // The moment the countdown shows at `now`: each update lands just before the whole second it describes. Codes on
+    // screen and on the clipboard are those of its second, so they change with the bar.
+    [[nodiscard]] static double shownTime(double now);
+    [[nodiscard]] static qint64 shownSecond(double now);
 
     void start();
     void stop();

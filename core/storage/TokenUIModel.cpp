@@ -6,6 +6,7 @@
 #include "core/common/StringExt.h"
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/StorageLog.h"
+#include "core/storage/TokenTimer.h"
 #include "core/token/Base32.h"
 #include "core/token/CoreOTP.h"
 #include "core/token/TokenName.h"
@@ -344,8 +345,9 @@ bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace)
         setCopiedTokenIssuer(errorText);
         return false;
     }
-    // A failure leaves the clipboard empty and says so; a placeholder pasted as a code would look like success.
-    const std::optional<QString> code = token->currentCode(m_clock);
+    // What the tile shows: the code of the second the countdown shows. A failure leaves the clipboard empty and says
+    // so; a placeholder pasted as a code would look like success.
+    const std::optional<QString> code = token->codeAt(TokenTimer::shownSecond(m_clock.now()));
     if (!code || code->isEmpty()) {
         qCWarning(lcStorage).noquote() << "copy: no code for" << subject(*token);
         setCopiedTokenIssuer(errorText);

@@ -40,7 +40,7 @@ const char* reasonOf(OTPGenerator::Error error)
 
 } // namespace
 
-std::optional<QString> CoreOTP::generate()
+std::optional<QString> CoreOTP::generate(qint64 time)
 {
     if (!model)
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<QString> CoreOTP::generate()
         else if (model->Algorithm == QLatin1String("HMAC-SHA512"))
             algorithm = OTPGenerator::Algorithm::sha512;
         const OTPGenerator generator(secret, algorithm, model->Period, model->Digits);
-        return generator.generate(-1, *m_clock);
+        return generator.generate(time, *m_clock);
     } catch (Base32::Error) {
         reportNoCode(*model, "its secret is not Base32");
     } catch (OTPGenerator::Error error) {

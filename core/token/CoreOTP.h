@@ -19,8 +19,9 @@ public:
     // Holds no model; used only for correctTrailingCharacters, which then changes no token.
     static CoreOTP& shared();
 
-    // The model's code of the present moment; none without a model or when any step fails.
-    [[nodiscard]] std::optional<QString> generate();
+    // The model's code of the whole second `time` (seconds since 1970), or of the present moment when it is negative;
+    // none without a model or when any step fails.
+    [[nodiscard]] std::optional<QString> generate(qint64 time = -1);
     // Drops the last characters while they add no byte to the decoded secret (a 17th character, trailing blanks,
     // all of a padding); returns the argument unchanged otherwise. With a model, the model takes the repaired secret
     // and hands it to its repairWriteBack, once.

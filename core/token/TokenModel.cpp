@@ -458,9 +458,20 @@ std::optional<QString> TokenModel::currentCode(const Clock& clock)
     return OTPToken;
 }
 
-QString TokenModel::formattedCode(int displayColumns, const Clock& clock)
+std::optional<QString> TokenModel::codeAt(qint64 time)
 {
-    const auto code = currentCode(clock);
+    if (Secret.isEmpty())
+        return std::nullopt;
+    // Before 1970 there is no time step; the generator would take a negative time for the present moment.
+    CoreOTP generator(shared_from_this());
+    OTPToken = time < 0 ? QString() : generator.generate(time).value_or(QString());
+    return OTPToken;
+}
+
+namespace {
+
+QString grouped(const std::optional<QString>& code, int displayColumns)
+{
     if (!code)
         return QStringLiteral("0");
     const int groupSize = displayColumns == 0 || displayColumns == 2 ? 3 : 2;
@@ -474,6 +485,18 @@ QString TokenModel::formattedCode(int displayColumns, const Clock& clock)
         }
     }
     return out;
+}
+
+} // namespace
+
+QString TokenModel::formattedCode(int displayColumns, const Clock& clock)
+{
+    return grouped(currentCode(clock), displayColumns);
+}
+
+QString TokenModel::formattedCode(int displayColumns, qint64 time)
+{
+    return grouped(codeAt(time), displayColumns);
 }
 
 std::optional<QUrl> TokenModel::otpauthURL() const

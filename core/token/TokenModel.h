@@ -126,8 +126,11 @@ public:
 
     // The code of the present moment (none without a secret, "" when it cannot be made); stored in OTPToken.
     std::optional<QString> currentCode(const Clock& clock = Clock::system());
+    // The same for the whole second `time` (seconds since 1970).
+    std::optional<QString> codeAt(qint64 time);
     // The code in groups of 3 (columns 0 or 2) or 2, each complete group followed by a space; "0" without a secret.
     QString formattedCode(int displayColumns, const Clock& clock = Clock::system());
+    QString formattedCode(int displayColumns, qint64 time);
 
     [[nodiscard]] std::optional<QUrl> otpauthURL() const;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <liboath/oath.h>
 
-QString oathCode(const QString& base32, time_t moment)
+QString oathCode(const QString& base32, time_t moment, unsigned period)
 {
     static const bool ready = oath_init() == OATH_OK;
     if (!ready)
@@ -15,8 +15,7 @@ QString oathCode(const QString& base32, time_t moment)
     if (oath_base32_decode(text.constData(), size_t(text.size()), &raw, &rawLength) != OATH_OK)
         return QString();
     char code[10] = {};
-    const int rc = oath_totp_generate(raw, rawLength, moment, OATH_TOTP_DEFAULT_TIME_STEP_SIZE,
-                                      OATH_TOTP_DEFAULT_START_TIME, 6, code);
+    const int rc = oath_totp_generate(raw, rawLength, moment, period, OATH_TOTP_DEFAULT_START_TIME, 6, code);
     free(raw);
     return rc == OATH_OK ? QString::fromLatin1(code) : QString();
 }

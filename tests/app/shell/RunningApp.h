@@ -38,6 +38,8 @@ struct RunningAppOptions
     bool trayAvailable = false;
     // Tokens in the local keychain before the start, "Issuer 0" ... with distinct secrets.
     int localTokens = 0;
+    // Their code period.
+    tokenPeriods localTokenPeriod = tokenPeriods::standard;
     // Items of the previous generation waiting for conversion, "Old <i>".
     int legacyTokens = 0;
     // The local keychain's key is gone: it cannot be opened.
@@ -72,7 +74,7 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(QJsonDocument(defaults).toJson());
         file.close();
-        storeLocalTokens(options.localTokens);
+        storeLocalTokens(options.localTokens, options.localTokenPeriod);
         storeLegacyTokens(options.legacyTokens);
         if (options.keyLost && !QFile::remove(m_profile.home() + QStringLiteral("/keychain.key")))
             ADD_FAILURE() << "no key to lose";
@@ -164,16 +166,15 @@ public:
     }
 
 private:
-    void storeLocalTokens(int count)
+    void storeLocalTokens(int count, tokenPeriods period)
     {
         if (count == 0)
             return;
         Keychain keychain(m_profile.home(), std::nullopt, KeychainKey::Policy::fileOnly);
         const TokenKeychain store{KeychainWrapper(keychain)};
         for (int i = 0; i < count; ++i) {
-            auto token = TokenModel::make(QStringLiteral("user%1").arg(i), QStringLiteral("Issuer %1").arg(i),
-                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, i,
-                                          secret(i), 0);
+            auto token = TokenModel::make(QStringLiteral("user%1").arg(i), QStringLiteral("Issuer %1").arg(i), period,
+                                          tokenDigits::standard, tokenAlgorithms::standard, i, secret(i), 0);
             if (!store.addToKeychain(*token, i))
                 ADD_FAILURE() << "could not store token " << i;
         }

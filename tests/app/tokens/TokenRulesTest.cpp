@@ -330,7 +330,9 @@ TEST(BarAnimation, RunsOnlyWhenSwitchedOnCountingAndOnScreen)
     EXPECT_FALSE(CountdownBarRules::animates(false, true, true)) << "setting off";
     EXPECT_FALSE(CountdownBarRules::animates(true, false, true)) << "countdown stopped";
     EXPECT_FALSE(CountdownBarRules::animates(true, true, false)) << "hidden window";
-    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(cycleStart + 10.25), 19.75, 1e-6);
+    // Ahead by the countdown's lead, so the smooth bar is full when the codes change.
+    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(cycleStart + 10.25), 19.75, 0.02);
+    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(cycleStart - 0.01), 30.0, 0.005);
 }
 
 struct SleepRow
