@@ -4,6 +4,8 @@
 #include "framework/ui/Divider.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/InfoPageConfig.h"
+#include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -40,11 +42,19 @@ QWidget* backToFaq(const InfoActions& actions, QWidget* parent)
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setMinimumHeight(24);
-    // The whole row, its empty stretch included, takes the click; the caption lights up under the pointer.
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding-left: %1px; "
-                                    "color: palette(placeholder-text); } "
-                                    "QPushButton:hover { color: palette(highlight); }")
-                         .arg(16 - room));
+    // The whole row, its empty stretch included, takes the click; the caption lights up under the pointer. A style
+    // sheet keeps the colours it was given, so it is given them again from each new palette of the row (a widget
+    // with a style sheet takes no palette from its parent).
+    PaletteFollower::follow(row, [b, row] {
+        const auto css = [](const QColor& c) {
+            return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+        };
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding-left: %1px; "
+                                        "color: %2; } QPushButton:hover { color: %3; }")
+                             .arg(16 - room)
+                             .arg(css(Palette::readableSecondary(row->palette(), QPalette::Active)),
+                                  css(row->palette().color(QPalette::Highlight))));
+    });
     FocusRing::attach(b, 4);
     layout->addWidget(b);
     const InfoTarget faq = InfoTarget::page(QStringLiteral("faq"));

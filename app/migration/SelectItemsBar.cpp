@@ -9,6 +9,7 @@
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
 
@@ -27,7 +28,8 @@ StandardButton* selectButton(const QString& text, const QString& symbol, const Q
     auto* button = new StandardButton(text, false, parent);
     button->setObjectName(name);
     button->setAccessibleName(text);
-    button->setIcon(Symbols::icon(symbol, Palette::color(u"label.primary", parent)));
+    PaletteFollower::follow(
+        button, [button, symbol] { button->setIcon(Symbols::icon(symbol, Palette::color(u"label.primary", button))); });
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
@@ -71,7 +73,9 @@ SelectItemsBar::SelectItemsBar(MigrationPageController& controller, keychains se
     FocusRing::attach(m_help, 4);
     m_help->setAccessibleName(MigrationPageTexts::helpTitle(select));
     m_help->setToolTip(MigrationPageTexts::helpTitle(select));
-    m_help->setIcon(Symbols::icon(u"questionmark.circle.fill", Palette::color(u"label.secondary", this)));
+    PaletteFollower::follow(m_help, [this] {
+        m_help->setIcon(Symbols::icon(u"questionmark.circle.fill", Palette::color(u"label.secondary", m_help)));
+    });
     m_help->setIconSize(QSize(22, 22));
     m_help->setAutoRaise(true);
     row->addWidget(m_help);

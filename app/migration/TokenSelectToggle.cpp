@@ -7,6 +7,7 @@
 #include "framework/ui/Divider.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "framework/ui/Symbols.h"
 
 #include <QCheckBox>
@@ -102,8 +103,9 @@ QWidget* TokenSelectToggle::duplicatesBlock()
         FocusRing::attach(remove, 4);
         remove->setAccessibleName(MigrationPageTexts::deleteMessage(m_chain, token->Issuer, token->Username));
         remove->setToolTip(MigrationPageTexts::deleteTitle(m_chain));
-        QColor tint = Palette::color(u"label.secondary", this);
-        remove->setIcon(Symbols::icon(u"minus.circle.fill", tint));
+        PaletteFollower::follow(remove, [remove] {
+            remove->setIcon(Symbols::icon(u"minus.circle.fill", Palette::color(u"label.secondary", remove)));
+        });
         remove->setIconSize(QSize(18, 18));
         remove->setAutoRaise(true);
         remove->setCursor(Qt::PointingHandCursor);

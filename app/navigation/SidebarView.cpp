@@ -11,6 +11,7 @@
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "framework/ui/Symbols.h"
 #include "framework/ui/WindowCentring.h"
 #include "platform/defaults/UserDefaults.h"
@@ -55,15 +56,18 @@ SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet
     m_cloudOff->setObjectName(QStringLiteral("cloudOffSymbol"));
     m_cloudOff->setAccessibleName(tr("Cloud Keychain is off"));
     m_cloudOff->setToolTip(m_cloudOff->accessibleName());
-    m_cloudOff->setIcon(Symbols::icon(u"icloud.slash", palette().color(QPalette::PlaceholderText)));
     m_cloudOff->setAutoRaise(true);
     FocusRing::attach(m_cloudOff, 4);
     m_noNetwork->setObjectName(QStringLiteral("noNetworkSymbol"));
     m_noNetwork->setAccessibleName(tr("No network connection"));
     m_noNetwork->setToolTip(m_noNetwork->accessibleName());
-    m_noNetwork->setIcon(Symbols::icon(u"bolt.horizontal.circle", palette().color(QPalette::PlaceholderText)));
     m_noNetwork->setAutoRaise(true);
     FocusRing::attach(m_noNetwork, 4);
+    PaletteFollower::follow(this, [this] {
+        const QColor tint = palette().color(QPalette::PlaceholderText);
+        m_cloudOff->setIcon(Symbols::icon(u"icloud.slash", tint));
+        m_noNetwork->setIcon(Symbols::icon(u"bolt.horizontal.circle", tint));
+    });
     header->addWidget(m_cloudOff);
     header->addWidget(m_noNetwork);
     column->addLayout(header);

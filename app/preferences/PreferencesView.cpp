@@ -17,6 +17,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/EdgeBorder.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -85,9 +86,7 @@ QWidget* PreferencesView::buildBar()
     bold.setBold(true);
     m_title->setFont(bold);
     m_title->setAlignment(Qt::AlignHCenter);
-    QPalette gray = m_title->palette();
-    gray.setColor(QPalette::WindowText, Palette::color(u"label.secondary", this));
-    m_title->setPalette(gray);
+    PaletteFollower::textColour(m_title, QStringLiteral("label.secondary"));
     layout->addWidget(m_title);
     layout->addStretch(1);
     auto* buttons = new QHBoxLayout;

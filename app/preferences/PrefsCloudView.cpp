@@ -13,6 +13,7 @@
 #include "framework/ui/KeySigns.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -119,9 +120,7 @@ PrefsCloudView::PrefsCloudView(PreferencesEnvironment& env, QWidget* parent)
 
     PrefsGroup* keychain = addGroup(tr("Current Keychain"));
     m_warning->setObjectName(QStringLiteral("cloudWarning"));
-    QPalette red = m_warning->palette();
-    red.setColor(QPalette::WindowText, Palette::color(u"red.token"));
-    m_warning->setPalette(red);
+    PaletteFollower::textColour(m_warning, QStringLiteral("red.token"));
     keychain->addRow(m_warning);
     m_picker->setAccessibleName(tr("Current Keychain"));
     m_picker->setFixedWidth(240);

@@ -8,6 +8,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "platform/windows/TaskbarHint.h"
 
 #include <QCheckBox>
@@ -25,9 +26,7 @@ PrefsGeneralView::PrefsGeneralView(PreferencesEnvironment& env, QWidget* parent)
     loginError->setObjectName(QStringLiteral("loginItemError"));
     loginError->setWordWrap(true);
     loginError->setFont(Fonts::system(9));
-    QPalette errorPalette = loginError->palette();
-    errorPalette.setColor(QPalette::WindowText, Palette::color(u"red.token"));
-    loginError->setPalette(errorPalette);
+    PaletteFollower::textColour(loginError, QStringLiteral("red.token"));
     atStartup->setSubview(loginError);
     auto showLoginError = [loginError, &prefs] {
         loginError->setText(prefs.loginItemError());

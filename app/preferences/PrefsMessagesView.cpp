@@ -12,6 +12,7 @@
 #include "framework/ui/InputField.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,9 +47,7 @@ PrefsMessagesView::PrefsMessagesView(PreferencesEnvironment& env, QWidget* paren
     test->title()->setObjectName(QStringLiteral("testNotificationButton"));
     test->title()->setAccessibleName(tr("Test Notification"));
     auto* regardless = new QLabel(tr("(regardless of 'hide notification')"), testRow);
-    QPalette secondary = regardless->palette();
-    secondary.setColor(QPalette::WindowText, Palette::color(u"label.secondary", this));
-    regardless->setPalette(secondary);
+    PaletteFollower::textColour(regardless, QStringLiteral("label.secondary"));
     row->addWidget(test, 0, Qt::AlignTop);
     row->addWidget(regardless, 0, Qt::AlignTop);
     row->addStretch(1);

@@ -4,6 +4,7 @@
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ ShortcutRecorder::ShortcutRecorder(UserDefaults& defaults, ShortcutRecorderRule:
     layout->addLayout(row);
     layout->addWidget(m_message);
     m_message->hide();
+    PaletteFollower::textColour(m_message, QStringLiteral("red.token"));
     connect(m_editor, &QKeySequenceEdit::editingFinished, this, &ShortcutRecorder::recorded);
 }
 
@@ -59,7 +61,4 @@ void ShortcutRecorder::recorded()
     m_editor->setKeySequence(outcome.shortcut);
     m_message->setVisible(!outcome.problem.isEmpty());
     m_message->setText(outcome.problem);
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(u"red.token", this));
-    m_message->setPalette(palette);
 }

@@ -9,6 +9,8 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/LockScreen.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "framework/ui/Symbols.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -98,7 +100,7 @@ void MainWindow::buildToolbar()
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    auto* sidebar = m_toolbar->addAction(Symbols::themeIcon(u"sidebar-show-symbolic", u"sidebar.left"), tr("Sidebar"));
+    auto* sidebar = m_toolbar->addAction(tr("Sidebar"));
     sidebar->setObjectName(QStringLiteral("toggleSidebarAction"));
     sidebar->setToolTip(tr("Show or hide the sidebar"));
     connect(sidebar, &QAction::triggered, this, [this] { m_context.navigator.toggleSidebar(); });
@@ -109,8 +111,6 @@ void MainWindow::buildToolbar()
     auto* lockRow = new QHBoxLayout(lock);
     lockRow->setContentsMargins(6, 0, 6, 0);
     auto* lockIcon = new QLabel(lock);
-    lockIcon->setPixmap(Symbols::themeIcon(u"changes-prevent-symbolic", u"lock.fill")
-                            .pixmap(m_toolbar->iconSize(), devicePixelRatioF()));
     lockRow->addWidget(lockIcon);
     lockRow->addWidget(new QLabel(tr("Locked"), lock));
     lock->setAccessibleName(tr("Locked"));
@@ -127,13 +127,22 @@ void MainWindow::buildToolbar()
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolbar->addWidget(spacer);
 
-    auto* add = m_toolbar->addAction(Symbols::themeIcon(u"list-add-symbolic", u"plus"), tr("New Token"));
+    auto* add = m_toolbar->addAction(tr("New Token"));
     add->setObjectName(QStringLiteral("toolbarNewTokenAction"));
     connect(add, &QAction::triggered, this, &MainWindow::newTokenRequested);
-    auto* prefs =
-        m_toolbar->addAction(Symbols::themeIcon(u"preferences-system-symbolic", u"gearshape"), tr("Preferences"));
+    auto* prefs = m_toolbar->addAction(tr("Preferences"));
     prefs->setObjectName(QStringLiteral("toolbarPreferencesAction"));
     connect(prefs, &QAction::triggered, this, &MainWindow::preferencesRequested);
+
+    // The kit's symbols rather than the desktop theme's: those keep the colour they were drawn in, and a desktop
+    // turning dark while the program runs would leave them dark on the dark bar.
+    PaletteFollower::follow(m_toolbar, [this, sidebar, lockIcon, add, prefs] {
+        const QColor tint = Palette::color(u"label.primary", m_toolbar);
+        sidebar->setIcon(Symbols::icon(u"sidebar.left", tint));
+        add->setIcon(Symbols::icon(u"plus", tint));
+        prefs->setIcon(Symbols::icon(u"slider.horizontal.3", tint));
+        lockIcon->setPixmap(Symbols::pixmap(u"lock.fill", m_toolbar->iconSize(), tint, devicePixelRatioF()));
+    });
 }
 
 void MainWindow::updateTitle()

@@ -3,6 +3,7 @@
 #include "app/tokens/TokenViewServices.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QLabel>
@@ -35,6 +36,7 @@ CopyOverlay::CopyOverlay(const TokenViewServices& services, QWidget* parent)
     layout->setContentsMargins(12, 62, 12, 14);
     layout->addWidget(m_text);
     hide();
+    PaletteFollower::follow(m_text, [this] { colourText(); });
     connect(services.tokenUI, &TokenUIModel::copiedTokenIssuerChanged, this, &CopyOverlay::follow);
 }
 
@@ -52,9 +54,7 @@ void CopyOverlay::follow()
     }
     m_look = lookFor(copyText);
     m_text->setText(m_look.message);
-    QPalette p = m_text->palette();
-    p.setColor(QPalette::WindowText, tint());
-    m_text->setPalette(p);
+    colourText();
     update();
     if (isVisible())
         return; // only coming on screen starts the time
@@ -68,6 +68,13 @@ void CopyOverlay::follow()
         if (generation == m_generation)
             list->setCopiedTokenIssuer(QString());
     });
+}
+
+void CopyOverlay::colourText()
+{
+    QPalette p = m_text->palette();
+    p.setColor(QPalette::WindowText, tint());
+    m_text->setPalette(p);
 }
 
 QColor CopyOverlay::tint() const

@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void colourText();
     [[nodiscard]] QColor tint() const;
     void follow();
 

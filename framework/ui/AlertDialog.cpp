@@ -2,6 +2,7 @@
 
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/PaletteFollower.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
 
@@ -36,9 +37,11 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     const QString symbol =
         content.style == AlertContent::Style::informational ? u"info.circle"_s : u"exclamationmark.triangle"_s;
     const QString tint = content.style == AlertContent::Style::critical ? u"red.token"_s : u"grace.token"_s;
-    const QColor iconColor = content.style == AlertContent::Style::informational ? Palette::color(u"accent", parent)
-                                                                                 : Palette::color(tint, parent);
-    icon->setPixmap(Symbols::pixmap(symbol, QSize(40, 40), iconColor, devicePixelRatioF()));
+    const QString colour = content.style == AlertContent::Style::informational ? u"accent"_s : tint;
+    PaletteFollower::follow(icon, [icon, symbol, colour] {
+        icon->setPixmap(
+            Symbols::pixmap(symbol, QSize(40, 40), Palette::color(colour, icon), icon->devicePixelRatioF()));
+    });
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     icon->setFixedWidth(48);
 

@@ -3,7 +3,6 @@
 #include "framework/FrameworkLog.h"
 #include "framework/ui/KitResources.h"
 #include "framework/ui/NamedTable.h"
-#include "framework/ui/Palette.h"
 
 #include <QFile>
 #include <QIconEngine>
@@ -214,11 +213,6 @@ QIcon Symbols::icon(QStringView name, const QColor& tint)
     return QIcon(new SymbolIconEngine(path, tint));
 }
 
-QIcon Symbols::icon(QStringView name)
-{
-    return icon(name, Palette::color(u"label.primary"));
-}
-
 QPixmap Symbols::pixmap(QStringView name, QSize size, const QColor& tint, qreal devicePixelRatio)
 {
     const QString path = resourcePath(name);
@@ -227,9 +221,4 @@ QPixmap Symbols::pixmap(QStringView name, QSize size, const QColor& tint, qreal 
     QPixmap result = QPixmap::fromImage(render(path, (QSizeF(size) * devicePixelRatio).toSize(), tint));
     result.setDevicePixelRatio(devicePixelRatio);
     return result;
-}
-
-QIcon Symbols::themeIcon(QStringView themeName, QStringView symbol)
-{
-    return QIcon::fromTheme(themeName.toString(), icon(symbol));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Named symbols as bundled SVG icons, tinted to a colour so they read in both themes and stay sharp at any scale:
+// Named symbols as bundled SVG icons, tinted to a colour so they read in both themes and stay sharp at any scale.
+// A tint is fixed once drawn: one taken from a palette is taken again when the palette changes (PaletteFollower).
 //
 //     button->setIcon(Symbols::icon(u"eye.slash", Palette::color(u"label.primary", button)));
 //     QPixmap p = Symbols::pixmap(u"xmark.circle", QSize(16, 16), Qt::white, devicePixelRatioF());
@@ -23,10 +24,6 @@ public:
 
     // Tinted icon; the disabled mode is drawn at reduced opacity.
     [[nodiscard]] static QIcon icon(QStringView name, const QColor& tint);
-    // Tinted with the primary label colour of the application's theme.
-    [[nodiscard]] static QIcon icon(QStringView name);
-    // The desktop theme's icon of that name, else the symbol (a theme without it would leave the button blank).
-    [[nodiscard]] static QIcon themeIcon(QStringView themeName, QStringView symbol);
     // The symbol fitted into `size` (aspect kept, centred) at the given device pixel ratio.
     [[nodiscard]] static QPixmap pixmap(QStringView name, QSize size, const QColor& tint, qreal devicePixelRatio = 1.0);
 };

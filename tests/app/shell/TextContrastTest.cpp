@@ -15,12 +15,12 @@
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/ShotMeasure.h"
 #include "tests/support/StoppedClock.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -40,27 +40,6 @@ const PaletteCase kPalettes[] = {
     // No desktop theme at all: Qt's own light palette, its placeholder colour left as Qt has it.
     {"DesktopPlainQt", [] { return QApplication::style()->standardPalette(); }},
 };
-
-// The contrast of the text in `area` of `shot` with the colour most of that area shows.
-double textContrast(const QImage& shot, const QRect& area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[shot.pixel(x, y)];
-    QRgb background = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, Palette::contrast(QColor(it.key()), QColor(background)));
-    return best;
-}
 
 class TextContrast : public ::testing::TestWithParam<PaletteCase>
 {
@@ -88,7 +67,7 @@ protected:
         int measured = 0;
         const auto measure = [&](QWidget* widget, const QString& what, const QRect& area) {
             const QRect inWindow(widget->mapTo(window, area.topLeft()), area.size());
-            const double ratio = textContrast(shot, inWindow & shot.rect());
+            const double ratio = drawnContrast(shot, inWindow);
             const QFont font = widget->font();
             const bool large = font.pointSizeF() >= 18 || (font.pointSizeF() >= 14 && font.bold());
             EXPECT_GE(ratio, large ? 3.0 : 4.5)
@@ -210,7 +189,7 @@ TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
             const QRect area(line->mapTo(dropDown, line->contentsRect().topLeft()), line->contentsRect().size());
             const QFont font = line->font();
             const bool large = font.pointSizeF() >= 18 || (font.pointSizeF() >= 14 && font.bold());
-            EXPECT_GE(textContrast(shot, area), large ? 3.0 : 4.5)
+            EXPECT_GE(drawnContrast(shot, area), large ? 3.0 : 4.5)
                 << "compact \"" << line->text().toStdString() << "\" at " << font.pointSizeF() << " pt"
                 << (font.bold() ? " bold" : "") << (font.pixelSize() > 0 ? " (pixel size)" : "");
         }
@@ -231,7 +210,7 @@ TEST_P(TextContrast, TheChosenPreferencesPageAndSegmentsRead)
         const QImage shot = window->grab().toImage();
         const auto contrastOf = [&](QWidget* widget, int inset) {
             const QRect area = widget->rect().adjusted(inset, inset, -inset, -inset);
-            return textContrast(shot, QRect(widget->mapTo(window, area.topLeft()), area.size()));
+            return drawnContrast(shot, QRect(widget->mapTo(window, area.topLeft()), area.size()));
         };
         // The page's label is small text; its symbol, in the same colour, counts no differently.
         EXPECT_GE(contrastOf(page, 1), 4.5) << "chosen page " << page->text().toStdString();
@@ -262,7 +241,7 @@ TEST_P(TextContrast, TheChangeBannerReads)
         auto* line = banner->findChild<QLabel*>(QString::fromLatin1(part));
         ASSERT_NE(line, nullptr);
         const QRect area(line->mapTo(m_app->mainWindow(), line->contentsRect().topLeft()), line->contentsRect().size());
-        EXPECT_GE(textContrast(shot, area), 4.5) << "\"" << line->text().toStdString() << "\"";
+        EXPECT_GE(drawnContrast(shot, area), 4.5) << "\"" << line->text().toStdString() << "\"";
     }
     m_app->app().context().notificationSheet.setShowingMessage(false);
 }
@@ -362,7 +341,7 @@ TEST(TextContrastAfterASwitch, SecondaryTextFollowsTheDesktopIntoDark)
             QWidget* window = app.mainWindow();
             QLabel* more = RunningApp::find<QLabel>(QStringLiteral("sidebarMore"));
             const QImage shot = window->grab().toImage();
-            return textContrast(shot, QRect(more->mapTo(window, QPoint(0, 0)), more->size())) >= 4.5;
+            return drawnContrast(shot, QRect(more->mapTo(window, QPoint(0, 0)), more->size())) >= 4.5;
         };
         WAIT_UNTIL(readable());
     }
