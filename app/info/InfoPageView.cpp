@@ -92,6 +92,8 @@ InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWi
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // A Tab stop, so the keys can scroll a page of text; the ring shows when it has the keyboard.
+        FocusRing::attach(scroll);
         scroll->viewport()->setAutoFillBackground(false);
         body->setAutoFillBackground(false);
         body->layout()->setContentsMargins(0, 0, margin, margin);

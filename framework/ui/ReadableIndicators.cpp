@@ -5,6 +5,35 @@
 #include <QPainter>
 #include <QStyleOption>
 
+namespace {
+
+// A rounded bar a little narrower than the track; under the pointer or dragged it reads stronger still.
+void paintHandle(QPainter& painter, const QRect& slider, const QStyleOptionSlider& bar)
+{
+    const QColor window = bar.palette.color(QPalette::Window);
+    QColor colour = ReadableIndicators::edge(bar.palette);
+    const bool touched = (bar.activeSubControls & QStyle::SC_ScrollBarSlider) &&
+                         (bar.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
+    if (touched)
+        colour = Palette::readableOn(colour, window, 4.5);
+    if (!(bar.state & QStyle::State_Enabled))
+        colour.setAlphaF(0.5f);
+    const bool vertical = bar.orientation == Qt::Vertical;
+    const int across = vertical ? slider.width() : slider.height();
+    const int inset = qMax(1, across / 5);
+    const QRectF shape = QRectF(slider).adjusted(vertical ? inset : 1, vertical ? 1 : inset, vertical ? -inset : -1,
+                                                 vertical ? -1 : -inset);
+    const qreal radius = qMin(shape.width(), shape.height()) / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(shape, radius, radius);
+    painter.restore();
+}
+
+} // namespace
+
 ReadableIndicators::ReadableIndicators(QStyle* base) : QProxyStyle(base) {}
 
 QColor ReadableIndicators::edge(const QPalette& palette)
@@ -56,4 +85,23 @@ void ReadableIndicators::drawPrimitive(PrimitiveElement element, const QStyleOpt
         painter->drawEllipse(QRectF(option->rect).adjusted(1.25, 1.25, -1.25, -1.25));
     }
     painter->restore();
+}
+
+void ReadableIndicators::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                            QPainter* painter, const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // The style keeps its arrows; the track and the handle are drawn here.
+    QStyleOptionSlider arrows = *bar;
+    arrows.subControls &= SC_ScrollBarAddLine | SC_ScrollBarSubLine;
+    QProxyStyle::drawComplexControl(control, &arrows, painter, widget);
+    const QRect track = subControlRect(control, bar, SC_ScrollBarGroove, widget);
+    painter->fillRect(track, bar->palette.color(QPalette::Window));
+    if (bar->maximum == bar->minimum || !(bar->subControls & SC_ScrollBarSlider))
+        return;
+    paintHandle(*painter, subControlRect(control, bar, SC_ScrollBarSlider, widget), *bar);
 }
