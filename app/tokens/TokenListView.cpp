@@ -14,6 +14,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
@@ -139,6 +140,8 @@ void TokenListView::syncTiles()
             tile = new TokenTile(m_services, id, m_content);
             tile->setCompact(m_compact);
             tile->setDimmed(m_services.sleep && m_services.sleep->asleep());
+            // The drop-down's tiles follow the pointer as it moves, as a menu's entries do.
+            tile->setMouseTracking(m_place == TokenPlace::dropDown);
             connect(tile, &TokenTile::clicked, this, &TokenListView::clicked);
             connect(tile, &TokenTile::hovered, this, &TokenListView::hovered);
             connect(tile, &TokenTile::doubleClicked, this,
@@ -210,8 +213,10 @@ void TokenListView::clicked(const QUuid& id)
         copySelected();
 }
 
-void TokenListView::hovered(const QUuid& id)
+void TokenListView::hovered(const QUuid& id, const QPoint& globalPos)
 {
+    if (!m_hover.pointed(globalPos))
+        return;
     // The tile is under the pointer already: nothing scrolls.
     m_mouseClick = true;
     m_services.tokenUI->selectToken(id);
@@ -284,8 +289,10 @@ bool TokenListView::handleKey(Keycode key, bool command, bool option, const QStr
 void TokenListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_place == TokenPlace::dropDown)
+    if (m_place == TokenPlace::dropDown) {
         setCompact(m_services.prefs.toolbarSmallTokens());
+        m_hover.rest(QCursor::pos());
+    }
     // A stale result (or the model's initial "ERROR") must not come up as an overlay.
     m_services.tokenUI->setCopiedTokenIssuer(QString());
     m_services.tokenUI->repairSelection();

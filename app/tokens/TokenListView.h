@@ -5,6 +5,7 @@
 // as a whole: selection, copying by click or Return, the keys, type-to-select, scrolling, drag reordering and the
 // copy overlay.
 #include "app/shell/Keycode.h"
+#include "app/tokens/HoverSelectRule.h"
 #include "app/tokens/TokenSearch.h"
 #include "app/tokens/TokenViewServices.h"
 
@@ -58,7 +59,7 @@ private:
     void buildRemainingTiles();
     void refreshTiles();
     void followSelection();
-    void hovered(const QUuid& id);
+    void hovered(const QUuid& id, const QPoint& globalPos);
     void clicked(const QUuid& id);
     void copySelected();
     void startDrag(const QUuid& id);
@@ -81,6 +82,7 @@ private:
     bool m_restPending = false;
     bool m_compact = false;
     bool m_mouseClick = false;
+    HoverSelectRule m_hover;
     // Drag reordering: the dragged id, whether it has entered a target, and the order to go back to.
     std::optional<QUuid> m_dragging;
     bool m_changedView = false;

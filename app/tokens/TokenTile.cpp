@@ -32,8 +32,11 @@ TokenTile::TokenTile(const TokenViewServices& services, const QUuid& id, QWidget
     m_account->setObjectName(QStringLiteral("tokenAccount"));
     m_code->setObjectName(QStringLiteral("tokenCode"));
     m_code->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* label : {m_issuer, m_account, m_code})
+    // The texts are drawn content: the pointer is over the tile wherever it is on it.
+    for (QLabel* label : {m_issuer, m_account, m_code}) {
         label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     // A long name gives way to the code, which must always show whole (the drop-down is narrow).
     for (QLabel* label : {m_issuer, m_account})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -226,6 +229,8 @@ void TokenTile::mouseMoveEvent(QMouseEvent* event)
         Q_EMIT dragRequested(m_id);
         return;
     }
+    if (event->buttons() == Qt::NoButton && m_services.isDropDownShown())
+        Q_EMIT hovered(m_id, event->globalPosition().toPoint());
     QFrame::mouseMoveEvent(event);
 }
 
@@ -244,7 +249,7 @@ void TokenTile::enterEvent(QEnterEvent* event)
 {
     // A highlight of its own would show two tiles chosen while Return copies one: the pointer moves the selection.
     if (m_services.isDropDownShown())
-        Q_EMIT hovered(m_id);
+        Q_EMIT hovered(m_id, event->globalPosition().toPoint());
     QFrame::enterEvent(event);
 }
 

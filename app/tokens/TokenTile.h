@@ -34,8 +34,9 @@ public:
 
 Q_SIGNALS:
     void clicked(const QUuid& id);
-    // The pointer came over the tile while the drop-down shows: there it picks the tile, as in a menu.
-    void hovered(const QUuid& id);
+    // The pointer is over the tile at `globalPos` while the drop-down shows: there a pointer that moved picks the
+    // tile, as in a menu.
+    void hovered(const QUuid& id, const QPoint& globalPos);
     void doubleClicked(const QUuid& id);
     void menuRequested(const QUuid& id, const QPoint& globalPos);
     void dragRequested(const QUuid& id);

@@ -15,6 +15,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -264,6 +265,61 @@ TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
     }
     QTest::keyClick(dropDown, Qt::Key_Return);
     EXPECT_EQ(tokens.copiedTokenIssuer(), QString::fromLatin1(GetParam().copied));
+}
+
+// The issuer of the tile that lies at a place on screen, if any.
+QString issuerAt(TokenUIModel& tokens, QPoint global)
+{
+    for (QWidget* widget = QApplication::widgetAt(global); widget; widget = widget->parentWidget())
+        if (auto* tile = qobject_cast<TokenTile*>(widget))
+            return tokens.tokenList().value(tile->id())->Issuer;
+    return {};
+}
+
+// The drop-down opening under a pointer left where it opens does not take the keyboard's choice: the Enter that the
+// window system sends for a window mapped under the pointer carries the place the pointer had all along. Moving the
+// pointer onto a tile chooses it.
+TEST(DropDown, OpeningUnderARestingPointerKeepsTheKeyboardsChoice)
+{
+    RunningApp app({.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true});
+    TokenUIModel& tokens = app.device().tokens();
+    storeAlphaBravoCharlie(tokens);
+    // Where the drop-down shows Alpha and Bravo.
+    app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isVisible() && dropDown->findChildren<TokenTile*>().size() == 3);
+    QPoint overAlpha;
+    QPoint overBravo;
+    for (TokenTile* tile : dropDown->findChildren<TokenTile*>()) {
+        const QString issuer = tokens.tokenList().value(tile->id())->Issuer;
+        const QPoint centre = tile->mapToGlobal(tile->rect().center());
+        if (issuer == u"Alpha")
+            overAlpha = centre;
+        else if (issuer == u"Bravo")
+            overBravo = centre;
+    }
+    app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
+    // The user leaves the pointer there and chooses Charlie by typing in the main window.
+    QCursor::setPos(overAlpha);
+    app.delegate().showMainWindow();
+    MainWindow* main = app.mainWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    QTest::keyClicks(main, QStringLiteral("ch"));
+    ASSERT_EQ(tokens.tokenList().value(tokens.SelectedToken().value_or(QUuid()))->Issuer, QStringLiteral("Charlie"));
+
+    app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
+    WAIT_UNTIL(dropDown->isVisible() && issuerAt(tokens, overAlpha) == u"Alpha");
+    const QPointF local = dropDown->mapFromGlobal(overAlpha);
+    QEnterEvent mapped(local, local, overAlpha);
+    QCoreApplication::sendEvent(dropDown->windowHandle(), &mapped);
+    EXPECT_EQ(tokens.tokenList().value(tokens.SelectedToken().value_or(QUuid()))->Issuer, QStringLiteral("Charlie"))
+        << "the tile under the resting pointer took the selection";
+
+    QTest::mouseMove(dropDown, dropDown->mapFromGlobal(overBravo));
+    WAIT_UNTIL(tokens.SelectedToken() && tokens.tokenList().value(*tokens.SelectedToken())->Issuer == u"Bravo");
+    QTest::keyClick(dropDown, Qt::Key_Return);
+    EXPECT_EQ(tokens.copiedTokenIssuer(), QStringLiteral("Bravo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DropDownChoice, ::testing::ValuesIn(kChosen),

@@ -3,11 +3,15 @@
 #include "app/tokens/BackgroundSleep.h"
 #include "app/tokens/CountdownBarRules.h"
 #include "app/tokens/DragMoveRule.h"
+#include "app/tokens/HoverSelectRule.h"
 #include "app/tokens/TileRules.h"
 #include "app/tokens/TokenListRules.h"
 #include "tests/support/FakeClock.h"
 
+#include <QPoint>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -234,6 +238,43 @@ TEST(ListScroll, ClickSelectionsStayPut)
     EXPECT_FALSE(TokenListRules::scrollsToSelection(true));
     EXPECT_TRUE(TokenListRules::scrollsToSelection(false));
 }
+
+// Each report of the pointer over a tile, in order, and whether it chooses that tile.
+struct HoverRow
+{
+    const char* name;
+    std::optional<QPoint> rest; // where the pointer was as the list came on screen
+    std::vector<std::pair<QPoint, bool>> reports;
+};
+
+class HoverSelect : public ::testing::TestWithParam<HoverRow>
+{
+};
+
+TEST_P(HoverSelect, OnlyAPointerThatMovedChoosesATile)
+{
+    HoverSelectRule rule;
+    if (GetParam().rest)
+        rule.rest(*GetParam().rest);
+    for (std::size_t i = 0; i < GetParam().reports.size(); ++i) {
+        const auto& [pointer, chooses] = GetParam().reports.at(i);
+        EXPECT_EQ(rule.pointed(pointer), chooses) << "report " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, HoverSelect,
+    ::testing::Values(
+        HoverRow{"MappedUnderARestingPointer", QPoint(500, 90), {{QPoint(500, 90), false}}},
+        HoverRow{"MovedOntoATile", QPoint(500, 90), {{QPoint(500, 120), true}}},
+        // Keys scroll another tile under the pointer where it stopped.
+        HoverRow{"TilesScrolledUnderAStoppedPointer",
+                 QPoint(500, 90),
+                 {{QPoint(500, 120), true}, {QPoint(500, 120), false}, {QPoint(500, 120), false}}},
+        HoverRow{"MovingOnWithinATile", QPoint(500, 90), {{QPoint(500, 90), false}, {QPoint(501, 90), true}}},
+        HoverRow{"BackToWhereItRestedIsAMove", QPoint(500, 90), {{QPoint(520, 90), true}, {QPoint(500, 90), true}}},
+        HoverRow{"NoRestKnown", std::nullopt, {{QPoint(500, 90), true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Drag
 

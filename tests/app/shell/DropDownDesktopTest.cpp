@@ -1,0 +1,105 @@
+// The drop-down in the real program on a private X server with a tray host, where the window system's own events come
+// in: opened under a pointer the user left resting, it keeps the token chosen by keys.
+#include "core/storage/KeychainWrapper.h"
+#include "core/storage/TokenKeychain.h"
+#include "core/token/TokenModel.h"
+#include "platform/keychain/Keychain.h"
+#include "tests/app/shell/RunningOrvane.h"
+#include "tests/support/OathCode.h"
+
+#include <ctime>
+
+namespace {
+
+struct Token
+{
+    const char* issuer;
+    const char* secret;
+};
+
+constexpr Token alpha{"Alpha", "JBSWY3DPEHPK3PXP"};
+constexpr Token bravo{"Bravo", "GEZDGNBVGY3TQOJQ"};
+constexpr Token charlie{"Charlie", "MFRGGZDFMZTWQ2LK"};
+
+class DropDownOnTheDesktop : public RunningOrvane
+{
+protected:
+    void SetUp() override
+    {
+        RunningOrvane::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Alpha, Bravo and Charlie in the profile's keychain, in that order.
+        Keychain keychain(profile.filePath(QStringLiteral("device")), std::nullopt, KeychainKey::Policy::fileOnly);
+        const TokenKeychain store{KeychainWrapper(keychain)};
+        int row = 0;
+        for (const Token& token : {alpha, bravo, charlie}) {
+            auto model = TokenModel::make(QStringLiteral("user"), QString::fromLatin1(token.issuer),
+                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                          QString::fromLatin1(token.secret), 0);
+            ASSERT_TRUE(store.addToKeychain(*model, row++)) << token.issuer;
+        }
+        startOrvane();
+        ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }))
+            << appLog().toStdString();
+        // The shortcut is taken once the tray is up.
+        ASSERT_TRUE(waitFor([this] { return trayIcon().has_value(); })) << "the tray icon did not dock";
+    }
+    // Copying in the last seconds of a period is refused by default; these copy whenever they like.
+    QByteArray extraDefaults() const override { return R"(, "enableCopyProtection": false)"; }
+
+    // The token whose code Return copies now, by its issuer; empty when the clipboard holds none of theirs.
+    QString returnCopies()
+    {
+        setClipboard("nothing yet");
+        key(QStringLiteral("Return"));
+        std::optional<QString> copied;
+        waitFor([&] {
+            copied = clipboard();
+            return copied && copied != QStringLiteral("nothing yet");
+        });
+        const QString digits = copied.value_or(QString()).remove(u' ');
+        const time_t now = std::time(nullptr);
+        for (const Token& token : {alpha, bravo, charlie})
+            for (const time_t moment : {now, now - 5})
+                if (digits == oathCode(QString::fromLatin1(token.secret), moment))
+                    return QString::fromLatin1(token.issuer);
+        return {};
+    }
+
+    bool openByShortcut()
+    {
+        key(QStringLiteral("shift+alt+ctrl+o"));
+        return waitFor([this] { return dropDownShown() && hasKeyboard(QStringLiteral("^Orvane tokens$")); });
+    }
+    QRect dropDownPlace() const
+    {
+        return geometry(
+            windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane tokens$")})
+                .value(0));
+    }
+};
+
+TEST_F(DropDownOnTheDesktop, OpenedUnderARestingPointerItKeepsTheTokenChosenByKeys)
+{
+    // The user points at the drop-down's last tile, Charlie: the pointer moving there chooses it.
+    ASSERT_TRUE(openByShortcut()) << appLog().toStdString();
+    const QRect place = dropDownPlace();
+    const QPoint overCharlie(place.center().x(), place.bottom() - 20);
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(overCharlie.x()),
+                                                       QString::number(overCharlie.y())}));
+    ASSERT_TRUE(waitFor([this] { return returnCopies() == u"Charlie"; })) << "the pointer is not over Charlie";
+    ASSERT_TRUE(waitFor([this] { return !dropDownShown(); })) << "a copy closes it";
+
+    // The pointer stays there. In the main window the keys choose Alpha, then the shortcut opens the drop-down over
+    // the resting pointer.
+    EXPECT_EQ(startAgain({}), 0);
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }));
+    ASSERT_TRUE(key(QStringLiteral("Home")));
+    ASSERT_EQ(returnCopies(), QStringLiteral("Alpha"));
+    ASSERT_TRUE(openByShortcut());
+    ASSERT_EQ(dropDownPlace(), place) << "opened elsewhere: the pointer is not over Charlie";
+    EXPECT_EQ(returnCopies(), QStringLiteral("Alpha")) << "the tile under the resting pointer took the choice";
+}
+
+} // namespace
