@@ -1,5 +1,6 @@
 #include "app/navigation/SidebarView.h"
 
+#include "app/navigation/CloudOffAlert.h"
 #include "app/navigation/FirstRunSheet.h"
 #include "app/navigation/NavigationHost.h"
 #include "app/navigation/SidebarMenu.h"
@@ -212,18 +213,8 @@ void SidebarView::presentSheet()
 
 void SidebarView::showCloudOffAlert()
 {
-    if (!m_context.host)
-        return;
-    ModalAlertRequest request;
-    request.title = errorDescription(AppErrors::iCloudDisabled).value_or(QString());
-    request.message = failureReason(AppErrors::iCloudDisabled).value_or(QString());
-    request.explanation = recoverySuggestion(AppErrors::iCloudDisabled).value_or(QString());
-    NavigationHost* host = m_context.host;
-    SidebarMenu* menu = m_context.menu;
-    request.buttons = {{tr("Open Preferences"), [host] { host->openCloudPreferences(); }},
-                       {tr("Show FAQ"), [menu] { menu->navigate(sidebarMenuItems::enableiCloud); }},
-                       {tr("Cancel"), {}}};
-    host->showModalAlert(request);
+    if (m_context.host)
+        CloudOffAlert::show(*m_context.host, *m_context.menu);
 }
 
 void SidebarView::showNoNetworkAlert()

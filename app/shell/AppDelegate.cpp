@@ -20,6 +20,7 @@
 #include "app/tokens/TokenActions.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/BiometricLogin.h"
+#include "framework/preferences/PasswordDialog.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/WindowCentring.h"
 #include "platform/defaults/UserDefaults.h"
@@ -78,7 +79,13 @@ QWindow* trayIconWindow()
 
 AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importer, QObject* parent)
     : QObject(parent), m_context(context), m_views(std::move(views)), m_importer(std::move(importer)),
-      m_dropDown({[this] { showDropDownWindow(); }, [this] { hideDropDownWindow(); }, [this] { closeOtherWindows(); }},
+      m_dropDown({[this] { showDropDownWindow(); }, [this] { hideDropDownWindow(); }, [this] { closeOtherWindows(); },
+                  // Until the first run's keychain is chosen, the main window's question is the only way on.
+                  [this] { return m_context.globals.isFirstRun() || windowWithQuestion(); },
+                  [this] {
+                      QWidget* window = windowWithQuestion();
+                      window&& window != m_mainWindow ? bringForward(*window) : showMainWindow();
+                  }},
                  {[this] { m_context.globals.stopNoInteractionTimer(); },
                   [](const QString& name) { NotificationCenter::instance().post(name); }})
 {
@@ -310,6 +317,8 @@ DropDownWindow* AppDelegate::ensureDropDown()
         return m_dropDownWindow;
     m_dropDownWindow = new DropDownWindow(m_context, m_dropDown);
     m_dropDownWindow->setListFactory(m_views.dropDownList);
+    // The menu's keys do here what they do in the main window, and follow the lock as they do there.
+    m_commands->carryShortcuts(*m_dropDownWindow);
     connect(m_dropDownWindow, &DropDownWindow::openMainWindowRequested, this, [this] {
         closeAboutAndPreferencesWindows();
         showMainWindow();
@@ -317,6 +326,10 @@ DropDownWindow* AppDelegate::ensureDropDown()
     });
     connect(m_dropDownWindow, &DropDownWindow::preferencesRequested, this, &AppDelegate::showPreferencesWindow);
     connect(m_dropDownWindow, &DropDownWindow::quitRequested, this, [this] { run(Command::quit); });
+    connect(m_dropDownWindow, &DropDownWindow::cloudOffAlertRequested, this, [this] {
+        if (m_views.cloudOffAlert)
+            m_views.cloudOffAlert();
+    });
     return m_dropDownWindow;
 }
 
@@ -351,16 +364,37 @@ QWidget* AppDelegate::ensureUtilityWindow(QPointer<QWidget>& window, const char*
 
 void AppDelegate::showMainWindow()
 {
+    // The main window coming forward takes the drop-down's place, however it was asked for.
+    m_dropDown.close();
     MainWindow* window = ensureMainWindow();
     if (!window->isVisible())
         m_context.globals.setMainWindowShowProgress(true);
-    window->show();
-    window->raise();
+    bringForward(*window);
+}
+
+void AppDelegate::bringForward(QWidget& window)
+{
+    window.show();
+    window.raise();
     // Without a window manager nothing keeps a sheet above its window, and raising the window would bury it.
-    for (QDialog* sheet : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    for (QDialog* sheet : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         if (sheet->isVisible())
             sheet->raise();
-    window->activateWindow();
+    window.activateWindow();
+}
+
+QWidget* AppDelegate::windowWithQuestion() const
+{
+    for (QWidget* window : std::initializer_list<QWidget*>{m_mainWindow, m_preferencesWindow, m_aboutWindow}) {
+        if (!window || !window->isVisible())
+            continue;
+        // The password prompt goes with its window and is asked again wherever the user turns; sheets and alerts
+        // wait for their answer.
+        for (const QDialog* sheet : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            if (sheet->isVisible() && sheet->isModal() && !qobject_cast<const PasswordDialog*>(sheet))
+                return window;
+    }
+    return nullptr;
 }
 
 void AppDelegate::showPreferencesWindow()

@@ -38,6 +38,8 @@ public:
         ViewFactory lockScreen;
         ViewFactory dropDownList;
         ViewFactory preferences;
+        // The alert of the cloud-off symbol, which the sidebar and the drop-down both show.
+        std::function<void()> cloudOffAlert;
     };
     // Hands the token or migration URLs opened together to the importer, for one review; true when it proposed
     // something to import.
@@ -99,6 +101,10 @@ private:
     void showDropDownWindow();
     void hideDropDownWindow();
     void closeOtherWindows();
+    // Shows and raises the window with its open sheets and alerts above it, and gives it the keyboard.
+    void bringForward(QWidget& window);
+    // The window of ours with a sheet or alert up, which must not be taken from under it; none when there is none.
+    [[nodiscard]] QWidget* windowWithQuestion() const;
     // The main window's page takes its keys back once the Preferences or About window has had the keyboard.
     void restoreMainWindowKeys();
     void applicationStateChanged();

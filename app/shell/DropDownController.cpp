@@ -19,6 +19,11 @@ void DropDownController::open(Sender sender)
 {
     if (m_shown)
         return;
+    if (sender != Sender::application && m_windows.questionWaiting && m_windows.questionWaiting()) {
+        if (m_windows.showQuestion)
+            m_windows.showQuestion();
+        return;
+    }
     if (m_hooks.stopNoInteractionTimer)
         m_hooks.stopNoInteractionTimer();
     if (sender != Sender::application && m_windows.closeOtherWindows)

@@ -14,6 +14,8 @@ class DropDownController : public QObject
 public:
     // Who asked: a click on the tray icon and the global shortcut (or --toggle) also close the other windows; a
     // request from inside the application does not.
+    // While a question waits in the main window, those two bring it forward instead: the question stays with its
+    // window, and the drop-down never shows a keychain the user has not chosen yet.
     enum class Sender { trayIcon, shortcut, application };
 
     // What the controller drives; the application wires real windows, tests a fake.
@@ -22,6 +24,10 @@ public:
         std::function<void()> show; // place, raise and focus the drop-down
         std::function<void()> hide;
         std::function<void()> closeOtherWindows; // main, Preferences and About
+        // The main window holds a question the user must answer first (the first run's keychain, the cloud
+        // account), and the one that brings that window and its question forward.
+        std::function<bool()> questionWaiting;
+        std::function<void()> showQuestion;
     };
     struct Hooks
     {

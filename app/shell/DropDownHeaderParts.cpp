@@ -55,10 +55,11 @@ void MiniBarButton::paintEvent(QPaintEvent*)
     p.drawPixmap(symbol.topLeft(), Symbols::pixmap(m_img, symbol.size(), tint, devicePixelRatioF()));
 }
 
-KeychainBadge::KeychainBadge(bool cloud, QWidget* parent) : QWidget(parent)
+KeychainBadge::KeychainBadge(bool cloud, QWidget* parent) : KitButton(parent)
 {
     setObjectName(QStringLiteral("keychainBadge"));
     setFixedSize(32, 32);
+    FocusRing::attach(this, 16);
     setCloud(cloud);
 }
 
@@ -67,16 +68,36 @@ void KeychainBadge::setCloud(bool cloud)
     m_cloud = cloud;
     setToolTip(tr("You are working in the %1 keychain").arg(cloud ? tr("Cloud") : tr("Local")));
     setAccessibleName(toolTip());
+    setEnabled(!cloud);
+    setFocusPolicy(cloud ? Qt::NoFocus : Qt::StrongFocus);
+    setCursor(cloud ? Qt::ArrowCursor : Qt::PointingHandCursor);
     update();
+}
+
+void KeychainBadge::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    KitButton::enterEvent(event);
+}
+
+void KeychainBadge::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    KitButton::leaveEvent(event);
 }
 
 void KeychainBadge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const bool lit = m_hovering && isEnabled();
     p.setPen(QPen(faintGray(), 1.1));
+    p.setBrush(lit ? Palette::color(u"accent", this) : QColor(Qt::transparent));
     p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    const QColor tint = lit ? QColor(Qt::white) : Palette::color(u"label.primary", this);
     const QRect symbol((width() - 20) / 2, (height() - 20) / 2, 20, 20);
-    p.drawPixmap(symbol.topLeft(), Symbols::pixmap(m_cloud ? u"icloud" : u"icloud.slash", symbol.size(),
-                                                   Palette::color(u"label.primary", this), devicePixelRatioF()));
+    p.drawPixmap(symbol.topLeft(),
+                 Symbols::pixmap(m_cloud ? u"icloud" : u"icloud.slash", symbol.size(), tint, devicePixelRatioF()));
 }

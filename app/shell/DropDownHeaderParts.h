@@ -27,7 +27,9 @@ private:
     bool m_hovering = false;
 };
 
-class KeychainBadge : public QWidget
+// With the Cloud Keychain off it is a button, as the sidebar's cloud-off symbol is, and a click tells why and how to
+// switch it on; with it on there is nothing to act on and it only names the keychain.
+class KeychainBadge : public KitButton
 {
     Q_OBJECT
 
@@ -36,10 +38,14 @@ public:
 
     void setCloud(bool cloud);
     [[nodiscard]] bool isCloud() const { return m_cloud; }
+    [[nodiscard]] QSize sizeHint() const override { return {32, 32}; }
 
 protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_cloud = false;
+    bool m_hovering = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/migration/RoundedPanel.h"
 #include "app/shell/AppContext.h"
+#include "app/shell/CommandTable.h"
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownHeaderParts.h"
 #include "app/shell/Globals.h"
@@ -20,7 +21,6 @@
 #include "framework/ui/VisualEffectBackground.h"
 #include "platform/dispatch/Clock.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -31,19 +31,10 @@
 
 namespace {
 
-QKeySequence openWindowKeys()
+// The keys the buttons' tooltips name are the menu's, which this window carries.
+QKeySequence keysOf(CommandTable::Command command)
 {
-    return QKeySequence(Qt::CTRL | Qt::Key_O);
-}
-
-QKeySequence settingsKeys()
-{
-    return QKeySequence(Qt::CTRL | Qt::Key_Comma);
-}
-
-QKeySequence quitKeys()
-{
-    return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    return CommandTable::entry(command).shortcut;
 }
 
 } // namespace
@@ -74,21 +65,6 @@ DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controll
         else if (m_lockedShown && (key == Keycode::returnKey || key == Keycode::enter))
             m_context.login.authenticate(LockScreen::reason());
     });
-    // The header's buttons answer the keys their tooltips name, while the header is on show.
-    const std::pair<QKeySequence, void (DropDownWindow::*)()> keyed[] = {
-        {openWindowKeys(), &DropDownWindow::openMainWindowRequested},
-        {settingsKeys(), &DropDownWindow::preferencesRequested},
-        {quitKeys(), &DropDownWindow::quitRequested}};
-    for (const auto& [keys, signal] : keyed) {
-        auto* action = new QAction(this);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, signal] {
-            if (!m_lockedShown)
-                Q_EMIT(this->*signal)();
-        });
-        addAction(action);
-    }
     connect(&m_context.tokens, &TokenUIModel::tokenListChanged, this, [this] { m_listChange.trigger(); });
     connect(&m_context.login, &BiometricLogin::isLoggedInChanged, this, &DropDownWindow::updateContent);
     auto& prefs = m_context.prefs;
@@ -184,17 +160,18 @@ QWidget* DropDownWindow::buildHeader()
         void (DropDownWindow::*signal)();
     };
     const Button buttons[] = {
-        {"openWindowButton", QStringLiteral("uiwindow.split.2x1"), tr("Open Window"), tr("Open App"), openWindowKeys(),
-         &DropDownWindow::openMainWindowRequested},
-        {"settingsButton", QStringLiteral("slider.horizontal.3"), tr("Settings"), tr("Preferences"), settingsKeys(),
-         &DropDownWindow::preferencesRequested},
-        {"quitButton", QStringLiteral("xmark.circle"), tr("Quit App."), tr("Quit App"), quitKeys(),
-         &DropDownWindow::quitRequested},
+        {"openWindowButton", QStringLiteral("uiwindow.split.2x1"), tr("Open Window"), tr("Open App"),
+         keysOf(CommandTable::Command::openMainWindow), &DropDownWindow::openMainWindowRequested},
+        {"settingsButton", QStringLiteral("slider.horizontal.3"), tr("Settings"), tr("Preferences"),
+         keysOf(CommandTable::Command::preferences), &DropDownWindow::preferencesRequested},
+        {"quitButton", QStringLiteral("xmark.circle"), tr("Quit App."), tr("Quit App"),
+         keysOf(CommandTable::Command::quit), &DropDownWindow::quitRequested},
     };
     if (m_context.prefs.toolbarSmallIcons()) {
         row->setContentsMargins(8, 8, 8, 6);
         header->setFixedHeight(32 + 8 + 6);
         m_keychainBadge = new KeychainBadge(m_context.prefs.iCloudEnabled(), header);
+        connect(m_keychainBadge, &QAbstractButton::clicked, this, &DropDownWindow::cloudOffAlertRequested);
         row->addStretch(1);
         row->addWidget(m_keychainBadge);
         for (const Button& b : buttons) {

@@ -44,6 +44,8 @@ Q_SIGNALS:
     void openMainWindowRequested();
     void preferencesRequested();
     void quitRequested();
+    // The keychain badge was clicked while the Cloud Keychain is off.
+    void cloudOffAlertRequested();
 
 protected:
     bool event(QEvent* event) override;

@@ -1,9 +1,8 @@
 #pragma once
 
 // The menu commands as actions, one per entry of the command table, made once for the whole run. The main window's
-// menus list them and every other window that answers the menu's keys carries the same objects, so in each window a
-// key has one owner and follows its entry's enabled state. The drop-down carries none: it answers Ctrl+O, Ctrl+,
-// and Ctrl+Q itself.
+// menus list them and every other window, the drop-down included, carries the same objects, so a key does the same
+// in each window, has one owner there and follows its entry's enabled state.
 #include "app/shell/CommandTable.h"
 
 #include <QList>

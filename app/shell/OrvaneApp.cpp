@@ -6,6 +6,7 @@
 #include "app/info/InfoPageCatalogue.h"
 #include "app/migration/ConversionSheetFactory.h"
 #include "app/migration/Migrator.h"
+#include "app/navigation/CloudOffAlert.h"
 #include "app/navigation/ContentView.h"
 #include "app/navigation/PageContext.h"
 #include "app/navigation/SheetSelector.h"
@@ -225,6 +226,7 @@ AppDelegate::Views OrvaneApp::views()
         return list;
     };
     views.preferences = preferencesViewFactory(m_device, [this] { return m_delegate.get(); });
+    views.cloudOffAlert = [this] { CloudOffAlert::show(*m_host, SidebarMenu::shared()); };
     return views;
 }
 

@@ -1,5 +1,6 @@
 // The drop-down in the real program on a private X server with a tray host, where the window system's own events come
-// in: opened under a pointer the user left resting, it keeps the token chosen by keys.
+// in: opened under a pointer the user left resting, it keeps the token chosen by keys, and a second start of the
+// program brings the main window in its place.
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/token/TokenModel.h"
@@ -100,6 +101,14 @@ TEST_F(DropDownOnTheDesktop, OpenedUnderARestingPointerItKeepsTheTokenChosenByKe
     ASSERT_TRUE(openByShortcut());
     ASSERT_EQ(dropDownPlace(), place) << "opened elsewhere: the pointer is not over Charlie";
     EXPECT_EQ(returnCopies(), QStringLiteral("Alpha")) << "the tile under the resting pointer took the choice";
+}
+
+TEST_F(DropDownOnTheDesktop, ASecondStartBringsTheMainWindowInItsPlace)
+{
+    ASSERT_TRUE(openByShortcut()) << appLog().toStdString();
+    EXPECT_EQ(startAgain({}), 0);
+    EXPECT_TRUE(waitFor([this] { return mainWindowShown() && !dropDownShown(); }))
+        << "main window " << mainWindowShown() << ", drop-down " << dropDownShown();
 }
 
 } // namespace

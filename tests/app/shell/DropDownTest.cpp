@@ -71,12 +71,14 @@ struct FakeWindows
 {
     QStringList log;
     int timerStops = 0;
+    bool questionWaiting = false;
 
     DropDownController make()
     {
-        DropDownController::Windows windows{[this] { log << QStringLiteral("show"); },
-                                            [this] { log << QStringLiteral("hide"); },
-                                            [this] { log << QStringLiteral("closeOthers"); }};
+        DropDownController::Windows windows{
+            [this] { log << QStringLiteral("show"); }, [this] { log << QStringLiteral("hide"); },
+            [this] { log << QStringLiteral("closeOthers"); }, [this] { return questionWaiting; },
+            [this] { log << QStringLiteral("showQuestion"); }};
         DropDownController::Hooks hooks{[this] { ++timerStops; }, [this](const QString& name) { log << name; }};
         return DropDownController(std::move(windows), std::move(hooks));
     }
@@ -106,6 +108,24 @@ TEST(DropDownController, OnlyOutsideRequestsCloseTheOtherWindows)
         auto controller = fake.make();
         controller.open(sender);
         EXPECT_EQ(fake.log.contains(QStringLiteral("closeOthers")), sender != DropDownController::Sender::application);
+    }
+}
+
+// A sheet or alert waiting in a window, or the first run's keychain choice, is brought forward by the tray and the
+// shortcut; the application's own openings go on.
+TEST(DropDownController, AWaitingQuestionComesForwardInsteadOfTheDropDown)
+{
+    for (const auto sender : {DropDownController::Sender::trayIcon, DropDownController::Sender::shortcut,
+                              DropDownController::Sender::application}) {
+        FakeWindows fake;
+        fake.questionWaiting = true;
+        auto controller = fake.make();
+        controller.toggle(sender);
+        const bool outside = sender != DropDownController::Sender::application;
+        EXPECT_EQ(controller.isShown(), !outside);
+        EXPECT_EQ(fake.log.contains(QStringLiteral("showQuestion")), outside);
+        EXPECT_EQ(fake.log.contains(QStringLiteral("closeOthers")), false);
+        EXPECT_EQ(fake.timerStops, outside ? 0 : 1);
     }
 }
 

@@ -270,9 +270,9 @@ INSTANTIATE_TEST_SUITE_P(Takers, KeyWindows,
 
 namespace {
 
-// The drop-down keeps Return from its focused header button, whatever the main window's page is and whenever that
-// window comes up or changes page meanwhile: the button would open the main window on top of the copy.
-TEST(DropDownKeys, StayTheDropDownsWhileTheMainWindowComesUpOrChangesPage)
+// The drop-down keeps Return from its focused header button, whatever the main window's page is and when that
+// window changes page meanwhile: the button would open the main window on top of the copy.
+TEST(DropDownKeys, StayTheDropDownsWhateverTheMainWindowsPage)
 {
     struct Case
     {
@@ -285,14 +285,13 @@ TEST(DropDownKeys, StayTheDropDownsWhileTheMainWindowComesUpOrChangesPage)
         return waitFor([&] { return app.mainWindow() && app.mainWindow()->isActiveWindow(); });
     };
     const Case cases[] = {
-        {"the main window comes up on the FAQ",
+        {"the main window was on the FAQ when the drop-down took its place",
          [&](RunningApp& app) {
-             // The FAQ was its page when the drop-down's opening closed it.
-             app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+             // The main window coming up closes the drop-down; it opens again over the FAQ.
              ASSERT_TRUE(mainWindowUp(app) && landed());
+             EXPECT_FALSE(app.delegate().menuBarItemShown());
              SidebarMenu::shared().navigate(sidebarMenuItems::faq);
              app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
-             ASSERT_TRUE(mainWindowUp(app));
          }},
         {"the main window's page changes", [](RunningApp&) { SidebarMenu::shared().navigate(sidebarMenuItems::faq); }},
     };

@@ -1,7 +1,10 @@
-// The menu's keys in the program as it is assembled: they work while the Preferences or the About window has the
-// keyboard as they do in the main window, even when no main window was built yet, and a locked entry stays shut there
-// too. Escape and Ctrl+W close the window they are pressed in, locked or not.
+// The menu's keys in the program as it is assembled: they work while the Preferences or the About window or the
+// drop-down has the keyboard as they do in the main window, even when no main window was built yet, and a locked
+// entry stays shut there too. Escape and Ctrl+W close the window they are pressed in, locked or not.
 #include "app/shell/DropDownWindow.h"
+#include "app/tokens/CountdownBar.h"
+#include "app/tokens/DropDownTokenList.h"
+#include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
@@ -16,7 +19,18 @@
 
 namespace {
 
-enum class Effect { quits, addTokenPage, tokenPage, faqPage, preferencesShown, mainProgressToggled, closes, nothing };
+enum class Effect {
+    quits,
+    addTokenPage,
+    tokenPage,
+    faqPage,
+    preferencesShown,
+    mainProgressToggled,
+    toolbarProgressHidden,
+    copiesCode,
+    closes,
+    nothing
+};
 
 struct MenuKeyCase
 {
@@ -31,6 +45,7 @@ struct MenuKeyCase
 
 constexpr auto ctrl = Qt::ControlModifier;
 constexpr auto shift = Qt::ShiftModifier;
+constexpr auto alt = Qt::AltModifier;
 
 constexpr MenuKeyCase kMenuKeys[] = {
     {"PreferencesQuit", "prefsWindow", ctrl | Qt::Key_Q, Effect::quits},
@@ -49,6 +64,17 @@ constexpr MenuKeyCase kMenuKeys[] = {
     {"PreferencesCloseWindow", "prefsWindow", ctrl | Qt::Key_W, Effect::closes},
     {"AboutCloseWindow", "aboutWindow", ctrl | Qt::Key_W, Effect::closes},
     {"LockedPreferencesCloseWindow", "prefsWindow", ctrl | Qt::Key_W, Effect::closes, false, true},
+    // The drop-down answers the menu's keys as the main window does.
+    {"DropDownCopy", "appBarWindow", ctrl | Qt::Key_C, Effect::copiesCode},
+    {"DropDownToggleToolbarProgress", "appBarWindow", ctrl | alt | shift | Qt::Key_T, Effect::toolbarProgressHidden},
+    {"DropDownFaq", "appBarWindow", ctrl | shift | Qt::Key_H, Effect::faqPage},
+    {"DropDownNewToken", "appBarWindow", ctrl | Qt::Key_N, Effect::addTokenPage},
+    {"DropDownOpenMainWindow", "appBarWindow", ctrl | Qt::Key_O, Effect::tokenPage},
+    {"DropDownPreferences", "appBarWindow", ctrl | Qt::Key_Comma, Effect::preferencesShown},
+    {"DropDownQuit", "appBarWindow", ctrl | Qt::Key_Q, Effect::quits},
+    {"LockedDropDownQuit", "appBarWindow", ctrl | Qt::Key_Q, Effect::quits, false, true},
+    {"LockedDropDownNewToken", "appBarWindow", ctrl | Qt::Key_N, Effect::nothing, false, true},
+    {"LockedDropDownCopy", "appBarWindow", ctrl | Qt::Key_C, Effect::nothing, false, true},
 };
 
 // Presses the keys where the keyboard focus is, as the window system delivers them.
@@ -76,22 +102,27 @@ class MenuKeys : public ::testing::TestWithParam<MenuKeyCase>
 TEST_P(MenuKeys, WorkInEveryWindowThatHasTheKeyboard)
 {
     const MenuKeyCase& row = GetParam();
+    const QString name = QString::fromLatin1(row.window);
+    const bool dropDown = name == u"appBarWindow";
     RunningApp::Options options;
     options.localTokens = 1;
-    options.trayAvailable = row.toolbarOnly;
+    options.trayAvailable = row.toolbarOnly || dropDown;
     if (row.toolbarOnly)
         options.defaults.insert(QStringLiteral("launchAsToolbar"), true);
+    // A copy in a code's last seconds would be refused.
+    options.defaults.insert(QStringLiteral("enableCopyProtection"), false);
     RunningApp app(options);
     ASSERT_EQ(app.mainWindow() != nullptr, !row.toolbarOnly);
     if (!row.toolbarOnly) {
         WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
     }
 
-    const QString name = QString::fromLatin1(row.window);
     if (name == u"prefsWindow")
         app.delegate().showPreferencesWindow();
     else if (name == u"aboutWindow")
         app.delegate().showAboutWindow();
+    else if (dropDown)
+        app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
     QWidget* window = nullptr;
     WAIT_UNTIL((window = RunningApp::find(name)) != nullptr);
     window->activateWindow();
@@ -103,6 +134,8 @@ TEST_P(MenuKeys, WorkInEveryWindowThatHasTheKeyboard)
     }
     const bool progress = prefs.enableProgressbar();
     const sidebarMenuItems page = SidebarMenu::shared().selectedMenu();
+    TokenUIModel& tokens = app.device().tokens();
+    tokens.setCopiedTokenIssuer(QString());
 
     auto mainWindowOn = [&](sidebarMenuItems wanted) {
         return app.mainWindow() && app.mainWindow()->isVisible() && SidebarMenu::shared().selectedMenu() == wanted;
@@ -131,6 +164,18 @@ TEST_P(MenuKeys, WorkInEveryWindowThatHasTheKeyboard)
         press(window, row.keys);
         WAIT_UNTIL(prefs.enableProgressbar() != progress);
         break;
+    case Effect::toolbarProgressHidden: {
+        auto* list = window->findChild<DropDownTokenList*>();
+        ASSERT_TRUE(list && list->bar()->isVisible());
+        press(window, row.keys);
+        WAIT_UNTIL(!list->bar()->isVisible());
+        EXPECT_FALSE(prefs.enableToolProgressbar());
+        break;
+    }
+    case Effect::copiesCode:
+        press(window, row.keys);
+        WAIT_UNTIL(tokens.copiedTokenIssuer() == QStringLiteral("Issuer 0"));
+        break;
     case Effect::closes:
         press(window, row.keys);
         WAIT_UNTIL(!window->isVisible());
@@ -141,7 +186,13 @@ TEST_P(MenuKeys, WorkInEveryWindowThatHasTheKeyboard)
         EXPECT_EQ(SidebarMenu::shared().selectedMenu(), page);
         EXPECT_TRUE(app.mainWindow()->lockScreenShown());
         EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(tokens.copiedTokenIssuer().isEmpty());
         break;
+    }
+    // What brings up another window of ours takes the drop-down's place.
+    if (dropDown && row.effect != Effect::nothing && row.effect != Effect::toolbarProgressHidden &&
+        row.effect != Effect::copiesCode) {
+        WAIT_UNTIL(!app.delegate().menuBarItemShown());
     }
 }
 

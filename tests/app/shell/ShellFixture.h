@@ -90,6 +90,8 @@ struct ShellFixture
 {
     ShellFixture()
     {
+        // Past its first run: no keychain choice is waiting.
+        defaults.set(QStringLiteral("isFirstRun"), 1);
         Globals::Services services;
         services.defaults = &defaults;
         services.tokensLoaded = [] { return qint64(0); };

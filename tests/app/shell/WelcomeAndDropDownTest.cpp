@@ -15,11 +15,11 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -160,13 +160,18 @@ TEST_P(DropDownKeys, TheKeyATooltipNamesDoesWhatTheButtonDoes)
     };
     dropDown->activateWindow();
     WAIT_UNTIL(dropDown->isActiveWindow());
-    // The quit itself is the application's; the keys ask for it as the button does.
-    QSignalSpy quits(dropDown, &DropDownWindow::quitRequested);
+    if (name == u"quitButton") {
+        // Quitting ends the test's program too: the menu's tests press it. Here: the key is the menu's quit.
+        QAction* quit = nullptr;
+        for (QAction* action : dropDown->actions())
+            if (action->objectName() == u"quitAction")
+                quit = action;
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(quit->shortcut(), QKeySequence(GetParam().keys));
+        return;
+    }
     QTest::keyClick(dropDown, GetParam().keys.key(), GetParam().keys.keyboardModifiers());
-    if (name == u"quitButton")
-        EXPECT_EQ(quits.count(), 1);
-    else
-        WAIT_UNTIL(outcome());
+    WAIT_UNTIL(outcome());
 }
 
 // Alpha, Bravo and Charlie, in that order, each with a secret of its own.
