@@ -42,6 +42,8 @@ QString describe(const QWidget* widget)
 {
     if (!control)
         return ::testing::AssertionFailure() << "no control to click";
+    // A user aims at the screen as laid out: a layout still pending would move the control as the pointer arrives.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QString name = describe(control);
     if (!control->isVisible())
         return ::testing::AssertionFailure() << name.toStdString() << " is not on screen";
@@ -152,6 +154,7 @@ QList<QWidget*> clickableControls(QWidget* root)
     QList<QWidget*> controls;
     if (!root)
         return controls;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!widget->isVisible() || !widget->isEnabled() || widget->rect().isEmpty() ||
             scrolledAway(widget, aimPoint(widget)))

@@ -285,7 +285,7 @@ TEST_F(NavigationFlow, HeaderSymbolsFollowTheCloudAndTheNetworkAndExplainThemsel
     WAIT_UNTIL(!noNetwork->isVisible());
     EXPECT_TRUE(cloudOff->isVisible());
 
-    QTest::mouseClick(cloudOff, Qt::LeftButton);
+    ASSERT_TRUE(userClick(cloudOff));
     ASSERT_EQ(host.alerts.size(), 1u);
     const ModalAlertRequest& alert = host.alerts.front();
     ASSERT_EQ(alert.buttons.size(), 3);
