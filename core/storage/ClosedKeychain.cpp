@@ -1,13 +1,103 @@
 #include "core/storage/ClosedKeychain.h"
 
-#include <QCoreApplication>
+#include <array>
 
 namespace {
 
-QString tr(const char* text)
+// Every message is one whole text in each keychain's words, so that a translation can order it freely.
+struct Words
 {
-    return QCoreApplication::translate("ClosedKeychain", text);
-}
+    const char* cloud;
+    const char* local;
+};
+
+// In the order of ClosedKeychain::Cause.
+constexpr std::array<Words, 7> alertTexts{{
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The cloud account's keychain cannot be opened: its folder %1 does not exist "
+                                         "and cannot be created. No token can be shown or saved until it opens."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "This computer's keychain cannot be opened: its folder %1 does not exist and "
+                                         "cannot be created. No token can be shown or saved until it opens.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The cloud account's keychain cannot be opened: its folder %1 is a file, not "
+                                         "a folder. No token can be shown or saved until it opens."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "This computer's keychain cannot be opened: its folder %1 is a file, not a "
+                                         "folder. No token can be shown or saved until it opens.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The cloud account's keychain (%1) cannot be opened: permission denied on "
+                                         "%2. No token can be shown or saved until it opens."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "This computer's keychain (%1) cannot be opened: permission denied on %2. No "
+                                         "token can be shown or saved until it opens.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain",
+                       "The cloud account's keychain (%1) cannot be opened: the database is missing or empty while its "
+                       "key is still there. No token can be shown or saved until it opens."),
+     QT_TRANSLATE_NOOP("ClosedKeychain",
+                       "This computer's keychain (%1) cannot be opened: the database is missing or empty while its key "
+                       "is still there. No token can be shown or saved until it opens.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The cloud account's keychain (%1) cannot be opened: the database is "
+                                         "damaged. No token can be shown or saved until it opens."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "This computer's keychain (%1) cannot be opened: the database is damaged. No "
+                                         "token can be shown or saved until it opens.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The cloud account's keychain (%1) cannot be read: %2. No token can be shown "
+                                         "or saved until it opens."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "This computer's keychain (%1) cannot be read: %2. No token can be shown or "
+                                         "saved until it opens.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain",
+                       "The cloud account's keychain (%1) cannot be opened: its key is missing or belongs to another "
+                       "keychain, or the desktop keyring holding it does not answer. No token can be shown or saved "
+                       "until it opens."),
+     QT_TRANSLATE_NOOP("ClosedKeychain",
+                       "This computer's keychain (%1) cannot be opened: its key is missing or belongs to another "
+                       "keychain, or the desktop keyring holding it does not answer. No token can be shown or saved "
+                       "until it opens.")},
+}};
+
+// Both keychains are mended the same way.
+constexpr const char* moveAside =
+    QT_TRANSLATE_NOOP("ClosedKeychain", "Nothing was changed or deleted. Move what stands in the way, or start Orvane "
+                                        "with %1 naming a folder, then start Orvane again.");
+constexpr std::array<const char*, 7> explainTexts{
+    moveAside,
+    moveAside,
+    // The tokens are all still there: only the access is to be given back, nothing to restore or remove.
+    QT_TRANSLATE_NOOP("ClosedKeychain",
+                      "Nothing was changed or deleted. Give your user read and write access to %1 again; the tokens "
+                      "are listed again when you next bring an Orvane window to the front."),
+    // A database deleted on purpose leaves its key behind, which keeps the keychain closed until the key goes too.
+    QT_TRANSLATE_NOOP("ClosedKeychain",
+                      "Nothing was changed or deleted. Restore the folder from a backup, then start Orvane again. If "
+                      "the database is lost for good, remove its key as well (the file keychain.key beside it, or the "
+                      "desktop keyring's entry) and Orvane starts with an empty keychain."),
+    QT_TRANSLATE_NOOP("ClosedKeychain",
+                      "Nothing was changed or deleted. Restore keychain.db from a backup, then start Orvane again. If "
+                      "no backup is left, the tokens in it are lost: remove keychain.db and its key (the file "
+                      "keychain.key beside it, or the desktop keyring's entry) and Orvane starts with an empty "
+                      "keychain."),
+    QT_TRANSLATE_NOOP("ClosedKeychain", "Nothing was changed or deleted. The tokens are listed again when you next "
+                                        "bring an Orvane window to the front."),
+    QT_TRANSLATE_NOOP("ClosedKeychain",
+                      "Nothing was changed or deleted. Put back the keychain's key (the file keychain.key beside it, "
+                      "or the desktop keyring that holds it) or restore the folder from a backup, then start Orvane "
+                      "again."),
+};
+
+constexpr std::array<Words, 7> noticeTexts{{
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The Cloud Keychain cannot be opened: its folder %1 does not exist."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "The Local Keychain cannot be opened: its folder %1 does not exist.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The Cloud Keychain cannot be opened: a file stands where its folder %1 "
+                                         "would be."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "The Local Keychain cannot be opened: a file stands where its folder %1 "
+                                         "would be.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The Cloud Keychain cannot be opened: permission denied on %1."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "The Local Keychain cannot be opened: permission denied on %1.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The Cloud Keychain cannot be opened: its database %1 is missing or empty."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "The Local Keychain cannot be opened: its database %1 is missing or empty.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The Cloud Keychain cannot be opened: its database %1 is damaged."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "The Local Keychain cannot be opened: its database %1 is damaged.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The Cloud Keychain cannot be opened: its database %1 cannot be read."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "The Local Keychain cannot be opened: its database %1 cannot be read.")},
+    {QT_TRANSLATE_NOOP("ClosedKeychain", "The Cloud Keychain cannot be opened: its key is missing or does not fit its "
+                                         "database."),
+     QT_TRANSLATE_NOOP("ClosedKeychain", "The Local Keychain cannot be opened: its key is missing or does not fit its "
+                                         "database.")},
+}};
 
 } // namespace
 
@@ -16,83 +106,77 @@ ClosedKeychain ClosedKeychain::of(bool cloud, const QString& folder, OSStatus st
     return {cloud, folder, status, diagnoseKeychain(folder)};
 }
 
-ClosedKeychain::Alert ClosedKeychain::alert() const
+ClosedKeychain::Cause ClosedKeychain::cause() const
 {
-    const QString which = cloud ? tr("The cloud account's keychain") : tr("This computer's keychain");
-    const QString closed = tr(" No token can be shown or saved until it opens.");
-    QString explain = tr("Nothing was changed or deleted. ");
-    QString text;
     switch (diagnosis.trouble) {
     case KeychainTrouble::noFolder:
+        return Cause::noFolder;
     case KeychainTrouble::notAFolder:
-        text = which + tr(" cannot be opened: its folder ") + folder +
-               (diagnosis.trouble == KeychainTrouble::notAFolder ? tr(" is a file, not a folder.")
-                                                                 : tr(" does not exist and cannot be created.")) +
-               closed;
-        explain += tr("Move what stands in the way, or start Orvane with ") +
-                   (cloud ? QStringLiteral("ORVANE_CLOUD_DIR") : QStringLiteral("ORVANE_HOME")) +
-                   tr(" naming a folder, then start Orvane again.");
-        break;
+        return Cause::notAFolder;
     case KeychainTrouble::noAccess:
-        text = which + QStringLiteral(" (") + location() + tr(") cannot be opened: permission denied on ") +
-               diagnosis.path + u'.' + closed;
-        // The tokens are all still there: only the access is to be given back, nothing to restore or remove.
-        explain += tr("Give your user read and write access to ") + diagnosis.path +
-                   tr(" again; the tokens are listed again when you next bring an Orvane window to the front.");
-        break;
+        return Cause::noAccess;
     case KeychainTrouble::databaseLost:
-        text = which + QStringLiteral(" (") + location() +
-               tr(") cannot be opened: the database is missing or empty while its key is still there.") + closed;
-        // A database deleted on purpose leaves its key behind, which keeps the keychain closed until the key goes too.
-        explain += tr("Restore the folder from a backup, then start Orvane again. If the database is lost for good, "
-                      "remove its key as well (the file keychain.key beside it, or the desktop keyring's entry) and "
-                      "Orvane starts with an empty keychain.");
-        break;
+        return Cause::databaseLost;
     case KeychainTrouble::databaseDamaged:
-        text = which + QStringLiteral(" (") + location() + tr(") cannot be opened: the database is damaged.") + closed;
-        explain += tr("Restore keychain.db from a backup, then start Orvane again. If no backup is left, the tokens "
-                      "in it are lost: remove keychain.db and its key (the file keychain.key beside it, or the "
-                      "desktop keyring's entry) and Orvane starts with an empty keychain.");
-        break;
+        return Cause::databaseDamaged;
     case KeychainTrouble::undetermined:
-        if (readFailed()) {
-            text = which + QStringLiteral(" (") + location() + tr(") cannot be read: ") +
-                   SecCopyErrorMessageString(status) + u'.' + closed;
-            explain += tr("The tokens are listed again when you next bring an Orvane window to the front.");
-            break;
-        }
-        text = which + QStringLiteral(" (") + location() +
-               tr(") cannot be opened: its key is missing or belongs to another keychain, or the desktop keyring "
-                  "holding it does not answer.") +
-               closed;
-        explain += tr("Put back the keychain's key (the file keychain.key beside it, or the desktop keyring that "
-                      "holds it) or restore the folder from a backup, then start Orvane again.");
+        break;
+    }
+    // The listing failed on a file that looks sound: a read failed, not the key.
+    return status != errSecNotAvailable ? Cause::readFailed : Cause::key;
+}
+
+ClosedKeychain::Alert ClosedKeychain::alert() const
+{
+    const Cause why = cause();
+    const auto index = std::size_t(why);
+    const QString text = tr(cloud ? alertTexts.at(index).cloud : alertTexts.at(index).local);
+    const QString explain = tr(explainTexts.at(index));
+    Alert shown{tr("Keychain cannot be opened"), {}, {}};
+    switch (why) {
+    case Cause::noFolder:
+    case Cause::notAFolder:
+        shown.text = text.arg(folder);
+        shown.explain = explain.arg(cloud ? QStringLiteral("ORVANE_CLOUD_DIR") : QStringLiteral("ORVANE_HOME"));
+        break;
+    case Cause::noAccess:
+        shown.text = text.arg(location(), diagnosis.path);
+        shown.explain = explain.arg(diagnosis.path);
+        break;
+    case Cause::readFailed:
+        shown.text = text.arg(location(), SecCopyErrorMessageString(status));
+        shown.explain = explain;
+        break;
+    case Cause::databaseLost:
+    case Cause::databaseDamaged:
+    case Cause::key:
+        shown.text = text.arg(location());
+        shown.explain = explain;
         break;
     }
     // Only the cloud keychain takes part in sync; a local one has no sync to halt.
     if (cloud)
-        explain += tr("\n\nCloud synchronisation is halted.");
-    return {tr("Keychain cannot be opened"), text, explain};
+        shown.explain = tr("%1\n\nCloud synchronisation is halted.").arg(shown.explain);
+    return shown;
 }
 
 QString ClosedKeychain::notice() const
 {
-    const QString which =
-        cloud ? tr("The Cloud Keychain cannot be opened: ") : tr("The Local Keychain cannot be opened: ");
-    switch (diagnosis.trouble) {
-    case KeychainTrouble::noFolder:
-        return which + tr("its folder %1 does not exist.").arg(folder);
-    case KeychainTrouble::notAFolder:
-        return which + tr("a file stands where its folder %1 would be.").arg(folder);
-    case KeychainTrouble::noAccess:
-        return which + tr("permission denied on %1.").arg(diagnosis.path);
-    case KeychainTrouble::databaseLost:
-        return which + tr("its database %1 is missing or empty.").arg(location());
-    case KeychainTrouble::databaseDamaged:
-        return which + tr("its database %1 is damaged.").arg(location());
-    case KeychainTrouble::undetermined:
+    const Cause why = cause();
+    const Words& words = noticeTexts.at(std::size_t(why));
+    const QString text = tr(cloud ? words.cloud : words.local);
+    switch (why) {
+    case Cause::noFolder:
+    case Cause::notAFolder:
+        return text.arg(folder);
+    case Cause::noAccess:
+        return text.arg(diagnosis.path);
+    case Cause::databaseLost:
+    case Cause::databaseDamaged:
+    case Cause::readFailed:
+        return text.arg(location());
+    case Cause::key:
         break;
     }
-    return readFailed() ? which + tr("its database %1 cannot be read.").arg(location())
-                        : which + tr("its key is missing or does not fit its database.");
+    return text;
 }

@@ -5,10 +5,14 @@
 #include "platform/keychain/KeychainTrouble.h"
 #include "platform/keychain/SecItem.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 struct ClosedKeychain
 {
+    Q_DECLARE_TR_FUNCTIONS(ClosedKeychain)
+
+public:
     bool cloud = false;
     QString folder;
     OSStatus status = errSecNotAvailable; // what the listing answered
@@ -34,10 +38,8 @@ struct ClosedKeychain
     [[nodiscard]] QString notice() const;
 
 private:
+    // The troubles as the user is told of them: a sound-looking file is either unreadable or closed by its key.
+    enum class Cause : quint8 { noFolder, notAFolder, noAccess, databaseLost, databaseDamaged, readFailed, key };
+    [[nodiscard]] Cause cause() const;
     [[nodiscard]] QString location() const { return folder + QStringLiteral("/keychain.db"); }
-    // The listing failed on a file that looks sound: a read failed, not the key.
-    [[nodiscard]] bool readFailed() const
-    {
-        return diagnosis.trouble == KeychainTrouble::undetermined && status != errSecNotAvailable;
-    }
 };
