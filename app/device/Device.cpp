@@ -64,6 +64,7 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
     m_timer = std::make_unique<TokenTimer>(clock);
     m_defaults = std::make_unique<UserDefaults>(m_environment.configDir + QStringLiteral("/defaults.json"));
     UserDefaults::installStandard(m_defaults.get());
+    m_saveFolders = std::make_unique<SaveFolders>(m_environment.documentsDir, m_environment.homeDir, m_defaults.get());
 
     m_keychain =
         std::make_unique<Keychain>(m_environment.dataDir, m_environment.cloudAccountDir, m_environment.keyStore);

@@ -55,7 +55,7 @@ public:
     [[nodiscard]] BiometricLogin& login() { return *m_login; }
     [[nodiscard]] const DeviceEnvironment& environment() const { return m_environment; }
     // Where the save dialogs of the exports open.
-    [[nodiscard]] SaveFolders& saveFolders() { return m_saveFolders; }
+    [[nodiscard]] SaveFolders& saveFolders() { return *m_saveFolders; }
 
     // What a keychain switch asks of the windows, which are built after the device.
     struct WindowHooks
@@ -91,10 +91,10 @@ public:
 
 private:
     DeviceEnvironment m_environment;
-    SaveFolders m_saveFolders{m_environment.documentsDir, m_environment.homeDir};
     ClipboardPasteboard m_pasteboard;
     std::unique_ptr<TokenTimer> m_timer;
     std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<SaveFolders> m_saveFolders;
     std::unique_ptr<Keychain> m_keychain;
     std::unique_ptr<KeychainWrapper> m_store;
     std::unique_ptr<CKContainer> m_container;

@@ -1,9 +1,31 @@
 #include "framework/ui/SaveDialog.h"
 
+#include "framework/ui/AlertDialog.h"
 #include "platform/folders/SaveFolders.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+
+namespace {
+
+bool replaceConfirmed(QWidget* parent, const QString& path)
+{
+    const QFileInfo file(path);
+    AlertContent content;
+    content.title = QObject::tr("“%1” already exists. Do you want to replace it?").arg(file.fileName());
+    content.message = QObject::tr("A file with the same name already exists in %1. Replacing it will overwrite its "
+                                  "contents.")
+                          .arg(QDir::toNativeSeparators(file.absolutePath()));
+    content.buttons = {{QObject::tr("Cancel"), AlertContent::Role::cancel},
+                       {QObject::tr("Replace"), AlertContent::Role::destructive}};
+    AlertDialog question(content, parent);
+    question.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    question.exec();
+    return question.answer().button == 1;
+}
+
+} // namespace
 
 namespace SaveDialog {
 
@@ -13,16 +35,15 @@ QString ask(QWidget* parent, SaveFolders& folders, const Request& request)
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds it to a name without any extension, and asks before replacing a file of the full name.
-    dialog.setDefaultSuffix(request.extension);
+    // No default suffix: Qt adds it after a desktop's own dialog has asked about the name as typed, so a file of the
+    // longer name would be replaced unasked. The extension is added here, and that name is asked about here.
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         const QString chosen = dialog.selectedFiles().constFirst();
         const QString path = SaveFolders::withExtension(chosen, request.extension);
-        // A name with another ending ("tokens.backup") gets the extension too; a file of that name is not
-        // replaced unasked, so the dialog comes back with it.
-        if (path == chosen || !QFileInfo::exists(path)) {
+        // The dialog itself asked before replacing the name it was given.
+        if (path == chosen || !QFileInfo::exists(path) || replaceConfirmed(parent, path)) {
             folders.saved(path);
             return path;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The save dialog of every export: it opens where SaveFolders says, gives a name typed without the format's
-// extension that extension, and remembers the folder of a save.
+// extension that extension, asks before that longer name replaces a file, and remembers the folder of a save.
 #include <QString>
 
 class QWidget;

@@ -1,10 +1,14 @@
 #include "platform/folders/SaveFolders.h"
 
+#include "platform/defaults/UserDefaults.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
+
+const QString lastFolderKey = QStringLiteral("lastSaveFolder");
 
 bool isFolder(const QString& path)
 {
@@ -13,7 +17,8 @@ bool isFolder(const QString& path)
 
 } // namespace
 
-SaveFolders::SaveFolders(QString documents, QString home) : m_documents(std::move(documents)), m_home(std::move(home))
+SaveFolders::SaveFolders(QString documents, QString home, UserDefaults* memory)
+    : m_documents(std::move(documents)), m_home(std::move(home)), m_memory(memory)
 {
 }
 
@@ -25,7 +30,7 @@ SaveFolders& SaveFolders::user()
 
 QString SaveFolders::startFolder() const
 {
-    for (const QString& folder : {m_last, m_documents, m_home}) {
+    for (const QString& folder : {last(), m_documents, m_home}) {
         if (isFolder(folder))
             return folder;
     }
@@ -37,10 +42,19 @@ QString SaveFolders::proposal(const QString& defaultName) const
     return QDir(startFolder()).filePath(defaultName);
 }
 
+QString SaveFolders::last() const
+{
+    return m_memory ? m_memory->string(lastFolderKey) : m_last;
+}
+
 void SaveFolders::saved(const QString& path)
 {
-    if (!path.isEmpty())
-        m_last = QFileInfo(path).absolutePath();
+    if (path.isEmpty())
+        return;
+    m_last = QFileInfo(path).absolutePath();
+    // A failed write is logged by the store, which keeps the value for this run all the same.
+    if (m_memory)
+        m_memory->set(lastFolderKey, m_last);
 }
 
 QString SaveFolders::withExtension(const QString& path, const QString& extension)

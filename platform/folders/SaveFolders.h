@@ -1,15 +1,18 @@
 #pragma once
 
-// Where a save dialog opens and what it saves: the folder the user last saved to in this run, else their Documents
-// folder, else their home, never the folder the program happened to be started from; and a name typed without the
-// format's extension gets it, so that the file can be dropped back in.
+// Where a save dialog opens and what it saves: the folder the user last saved to, also in an earlier run, else their
+// Documents folder, else their home, never the folder the program happened to be started from; and a name typed
+// without the format's extension gets it, so that the file can be dropped back in.
 #include <QString>
+
+class UserDefaults;
 
 class SaveFolders
 {
 public:
-    // Folders that are empty or missing are passed over.
-    SaveFolders(QString documents, QString home);
+    // Folders that are empty or missing are passed over. The folder last saved to is kept in `memory` when given,
+    // else for this run only.
+    SaveFolders(QString documents, QString home, UserDefaults* memory = nullptr);
     // Over the user's own folders, for views built outside the assembled program.
     [[nodiscard]] static SaveFolders& user();
 
@@ -23,7 +26,10 @@ public:
     [[nodiscard]] static QString withExtension(const QString& path, const QString& extension);
 
 private:
+    [[nodiscard]] QString last() const;
+
     QString m_documents;
     QString m_home;
+    UserDefaults* m_memory = nullptr;
     QString m_last;
 };

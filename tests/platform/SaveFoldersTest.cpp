@@ -1,6 +1,8 @@
-// Where save dialogs open: the folder last saved to while it exists, else Documents, else home; and the format's
-// extension on every name.
+// Where save dialogs open: the folder last saved to while it exists, also after a restart, else Documents, else home;
+// and the format's extension on every name.
 #include "platform/folders/SaveFolders.h"
+
+#include "platform/defaults/UserDefaults.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,6 +31,23 @@ TEST(SaveFolders, StartInTheLastFolderSavedToElseDocumentsElseHome)
     EXPECT_EQ(folders.startFolder(), documents) << "the folder last saved to is gone";
 
     EXPECT_EQ(SaveFolders(QString(), QString()).startFolder(), QDir::homePath());
+}
+
+TEST(SaveFolders, TheFolderLastSavedToIsRememberedOverARestart)
+{
+    QTemporaryDir root;
+    const QString home = root.filePath(QStringLiteral("home"));
+    const QString chosen = root.filePath(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const QString store = root.filePath(QStringLiteral("defaults.json"));
+    {
+        UserDefaults defaults(store);
+        SaveFolders folders(QString(), home, &defaults);
+        folders.saved(chosen + QStringLiteral("/mine.json"));
+    }
+    UserDefaults defaults(store);
+    EXPECT_EQ(SaveFolders(QString(), home, &defaults).startFolder(), chosen);
 }
 
 TEST(SaveFolders, TheFormatsExtensionIsAddedWhenMissing)

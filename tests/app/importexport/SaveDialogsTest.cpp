@@ -11,47 +11,70 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
-// Answers the save dialog the next step opens, from inside the dialog's own event loop, as a user would: notes the
-// folder it opened in, types `name` into its name field and presses Return.
-class SaveDialogAnswer
+// What a user does in the dialogs the next step opens, one step after the other, each once its dialog is up; run
+// from inside the dialogs' own event loops. A step answers true once it has acted.
+class UserSteps
 {
 public:
-    explicit SaveDialogAnswer(QString name) : m_name(std::move(name))
+    using Step = std::function<bool()>;
+    explicit UserSteps(std::vector<Step> steps) : m_steps(std::move(steps))
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { answer(); });
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (m_next < m_steps.size() && m_steps[m_next]())
+                ++m_next;
+        });
         m_poll.start(10);
     }
 
-    [[nodiscard]] bool answered() const { return !m_openedIn.isEmpty(); }
-    [[nodiscard]] QString openedIn() const { return m_openedIn; }
+    [[nodiscard]] bool done() const { return m_next == m_steps.size(); }
 
 private:
-    void answer()
-    {
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QTimer m_poll;
+};
+
+// In the save dialog: notes the folder it opened in, types `name` and presses Return.
+UserSteps::Step typeInSaveDialog(QString name, QString* openedIn)
+{
+    return [name = std::move(name), openedIn] {
         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
         if (!dialog)
-            return;
-        m_poll.stop();
-        m_openedIn = dialog->directory().absolutePath();
+            return false;
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!field) {
             ADD_FAILURE() << "the dialog has no name field";
             dialog->reject();
-            return;
+            return true;
         }
-        field->setText(m_name);
+        *openedIn = dialog->directory().absolutePath();
+        field->setText(name);
         QTest::keyClick(field, Qt::Key_Return);
-    }
+        return true;
+    };
+}
 
-    QString m_name;
+// Answers the save dialog the next step opens as a user would: types `name` into its name field and presses Return.
+class SaveDialogAnswer
+{
+public:
+    explicit SaveDialogAnswer(QString name) : m_steps({typeInSaveDialog(std::move(name), &m_openedIn)}) {}
+
+    [[nodiscard]] bool answered() const { return m_steps.done(); }
+    [[nodiscard]] QString openedIn() const { return m_openedIn; }
+
+private:
     QString m_openedIn;
-    QTimer m_poll;
+    UserSteps m_steps;
 };
 
 QAbstractButton* exportButton(const QString& name)
@@ -112,6 +135,25 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
     }
     EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/code.png")).isFile());
     EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QStringLiteral("mine.json")});
+}
+
+// The folder last saved to is the device's: the next start opens there too.
+TEST(SaveDialogs, TheFolderLastSavedToIsKeptForTheNextStart)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    RunningApp running(
+        {.defaults = {{QStringLiteral("protectExport"), false}, {QStringLiteral("lastSaveFolder"), elsewhere.path()}},
+         .localTokens = 1});
+    WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    ASSERT_TRUE(QDir().mkpath(running.documentsDir()));
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 1, false);
+    SaveDialogAnswer answer(QStringLiteral("codes"));
+    ASSERT_TRUE(userClick(exportButton(QStringLiteral("exportJsonButton"))));
+    WAIT_UNTIL(answer.answered());
+    EXPECT_EQ(answer.openedIn(), QDir(elsewhere.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(elsewhere.filePath(QStringLiteral("codes.json"))).isFile());
 }
 
 } // namespace
