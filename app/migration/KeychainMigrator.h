@@ -90,6 +90,8 @@ public:
     // Every token of the keychain but its duplicates.
     void setAllSelected(bool selected, keychains chain);
 
+    // Whether the keychain to move into opens; says why when it does not (no cloud account, a damaged keychain).
+    bool targetOpens(keychains to);
     // Each moves every ticked token it can, reports what the keychain refused, and always refreshes.
     MoveResult moveSelectedToLocal();
     MoveResult moveSelectedToCloud();
@@ -125,8 +127,6 @@ private:
     void report(const MoveResult& result);
     // Tells the user of a token whose copies in the two keychains hold different secrets.
     void reportSplitTokens();
-    // Whether the keychain to move into opens; says why when it does not (no cloud account, a damaged keychain).
-    bool targetOpens(keychains to);
     void setTokensLoaded(bool loaded);
     void ensureLoaded();
 

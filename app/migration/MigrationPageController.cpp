@@ -63,6 +63,9 @@ void MigrationPageController::requestMove(keychains from)
     const int count = selectedCount(from);
     if (count == 0)
         return;
+    // What cannot happen is said before the user is asked to confirm it.
+    if (!m_migrator->targetOpens(otherKeychain(from)))
+        return;
     QPointer<KeychainMigrator> migrator = m_migrator;
     m_alert.showManual(MigrationPageTexts::moveTitle(from, count), MigrationPageTexts::moveText(from, count),
                        MigrationPageTexts::moveExplanation(from),

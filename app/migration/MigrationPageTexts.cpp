@@ -119,7 +119,7 @@ QString MigrationPageTexts::helpTitle(keychains from)
 
 QString MigrationPageTexts::helpSummary(keychains from)
 {
-    return tr("Moving tokens to the %1 Keychain, removes them from the  %2 Keychain.")
+    return tr("Moving tokens to the %1 Keychain, removes them from the %2 Keychain.")
         .arg(keychainWord(otherKeychain(from)), keychainWord(from));
 }
 

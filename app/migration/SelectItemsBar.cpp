@@ -107,7 +107,8 @@ void SelectItemsBar::showPopover()
     const QStringList paragraphs = MigrationPageTexts::helpParagraphs(m_select);
     for (int i = 0; i < paragraphs.size(); ++i)
         layout->addWidget(paragraph(paragraphs.at(i), popover, i == MigrationPageTexts::helpEmphasised(m_select)));
-    popover->adjustSize();
+    // Sized for its own width: a size hint taken at the texts' preferred, wider width left the last line out.
+    popover->resize(popover->width(), layout->totalHeightForWidth(popover->width()));
     const QRect symbol(m_help->mapToGlobal(QPoint(0, 0)), m_help->size());
     QScreen* screen = QGuiApplication::screenAt(symbol.center());
     popover->move(screen ? PopoverPlacement::origin(symbol, popover->size(), screen->availableGeometry())

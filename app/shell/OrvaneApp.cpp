@@ -235,10 +235,15 @@ AppDelegate::ImportHandler OrvaneApp::importer()
     return [this](const QStringList& urls) {
         ImportExportUIModel& model = m_device.importExport();
         const bool proposed = model.importScanned(urls);
-        const int rows = model.totalRows();
-        qCInfo(lcApp).noquote() << QStringLiteral("opened link: %1 %2 up for review")
-                                       .arg(rows)
-                                       .arg(rows == 1 ? QStringLiteral("token") : QStringLiteral("tokens"));
+        // What the review offers to import; rows it only shows (refused, already stored) are counted apart.
+        const auto offered = model.importTokenList().size() + model.importConflictTokenList().size();
+        const auto refused = model.importRefusedList().size();
+        const auto stored = model.importDuplicateTokenList().size();
+        qCInfo(lcApp).noquote() << QStringLiteral("opened link: %1 %2 up for review, %3 refused, %4 already stored")
+                                       .arg(offered)
+                                       .arg(offered == 1 ? QStringLiteral("token") : QStringLiteral("tokens"))
+                                       .arg(refused)
+                                       .arg(stored);
         return proposed;
     };
 }

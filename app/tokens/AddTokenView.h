@@ -1,7 +1,7 @@
 #pragma once
 
 // The add-token page: issuer, username and Base32 secret, the advanced options, and "Add Token". A new token with
-// the name of a stored one replaces it only after the user says so; an invalid secret on Return says why.
+// the name of a stored one replaces it only after the user says so; what is wrong with a typed secret shows under it.
 #include "app/tokens/TokenViewServices.h"
 
 #include <QWidget>
@@ -38,6 +38,7 @@ private:
     FormField* m_issuer;
     FormField* m_username;
     FormField* m_secret;
+    QLabel* m_secretNote;
     QLabel* m_localNotice;
     AdvancedOptionsView* m_advanced;
     StandardButton* m_clear;

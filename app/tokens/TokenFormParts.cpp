@@ -43,7 +43,7 @@ QLayout* actions(AdvancedOptionsView* advanced, StandardButton* leading, Standar
     column->addWidget(advanced);
     column->addLayout(buttons);
     auto* indented = new QHBoxLayout;
-    indented->addSpacing(76); // under the entry boxes, past the labels
+    indented->addSpacing(entryIndent);
     indented->addLayout(column, 1);
     return indented;
 }

@@ -19,6 +19,9 @@ namespace TokenFormParts {
 [[nodiscard]] FormField* issuerField(EmptyTokenModel& form, QWidget* parent);
 [[nodiscard]] FormField* usernameField(EmptyTokenModel& form, QWidget* parent);
 
+// How far what stands under the entry boxes is indented, past the fields' labels.
+constexpr int entryIndent = 76;
+
 // `leading` at the left, `submit` at the right, both under the advanced options and indented under the entry boxes.
 [[nodiscard]] QLayout* actions(AdvancedOptionsView* advanced, StandardButton* leading, StandardButton* submit);
 

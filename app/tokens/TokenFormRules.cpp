@@ -1,6 +1,7 @@
 #include "app/tokens/TokenFormRules.h"
 
 #include "core/common/StringExt.h"
+#include "core/token/Base32.h"
 #include "core/token/EmptyTokenModel.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,25 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("TokenFormRules", text);
+}
+
+std::optional<QString> secretProblem(const QString& secret)
+{
+    if (secret.isEmpty())
+        return tr("The secret is empty.");
+    if (!StringExt::matchesBase32Alphabet(secret)) {
+        // Many sites print the secret with Base32's "=" padding; the form takes it without.
+        qsizetype end = secret.size();
+        while (end > 0 && secret.at(end - 1) == u'=')
+            --end;
+        if (end > 0 && end < secret.size() && StringExt::matchesBase32Alphabet(secret.left(end)))
+            return tr("Leave out the \"=\" at the end: the secret may hold only the letters A to Z and the digits 2 "
+                      "to 7.");
+        return tr("The secret may hold only the letters A to Z and the digits 2 to 7.");
+    }
+    if (!Base32::decodesStrictly(secret))
+        return tr("The secret is not valid Base32: its length does not fit a whole number of bytes.");
+    return std::nullopt;
 }
 } // namespace
 
@@ -52,11 +72,14 @@ std::optional<QString> whyNotValid(const EmptyTokenModel& form)
         return tr("The issuer needs at least 3 characters.");
     if (StringExt::characterCount(StringExt::trimmed(form.Username())) < 3)
         return tr("The username needs at least 3 characters.");
+    return secretProblem(form.Secret());
+}
+
+std::optional<QString> secretNote(const EmptyTokenModel& form)
+{
     if (form.Secret().isEmpty())
-        return tr("The secret is empty.");
-    if (!StringExt::matchesBase32Alphabet(form.Secret()))
-        return tr("The secret may hold only the letters A to Z and the digits 2 to 7.");
-    return tr("The secret is not valid Base32: its length does not fit a whole number of bytes.");
+        return std::nullopt;
+    return secretProblem(form.Secret());
 }
 
 bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash)

@@ -23,6 +23,8 @@ namespace TokenFormRules {
 [[nodiscard]] bool addEnabled(const EmptyTokenModel& form);
 // What keeps the form from being saved, in words for the user; none when it can be saved.
 [[nodiscard]] std::optional<QString> whyNotValid(const EmptyTokenModel& form);
+// What keeps a typed secret from being saved, shown under its field; none while the secret is empty or sound.
+[[nodiscard]] std::optional<QString> secretNote(const EmptyTokenModel& form);
 
 // The edit form: `loadedHash` is the form's content hash right after the token was loaded.
 [[nodiscard]] bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash);

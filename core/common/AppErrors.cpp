@@ -69,7 +69,7 @@ Texts textsOf(AppErrors error)
     case AppErrors::iCloudDisabled:
         return {"Cloud Sync Disabled",
                 "You have Disabled Cloud in the preferences and are working with the local keychain.",
-                "Please read the FAQ \"(re-)enabling Cloud Sync\" to understand future merge issues that can arise."};
+                "Please read the FAQ \"(re-) Enabling Cloud Keychain\" to understand future merge issues that can arise."};
     }
     return {nullptr, nullptr, nullptr};
 }

@@ -268,14 +268,22 @@ std::optional<AppErrors> ImportExportUIModel::importJSON(const QString& text, co
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue value = array.at(i);
         const TokenModelPtr token = value.isObject() ? TokenModel::fromDictionary(value.toObject()) : nullptr;
-        if (!token)
+        if (!token) {
             refuse(JsonTokenEntry::label(value, i + 1, source), JsonTokenEntry::fault(value));
-        else if (const auto reason = unsupportedJSONParameter(value.toObject()))
+            continue;
+        }
+        if (const auto reason = unsupportedJSONParameter(value.toObject())) {
             refuse(tokenLabel(*token), *reason);
-        else if (!isStrictBase32(CoreOTP::shared().correctTrailingCharacters(token->Secret)))
+            continue;
+        }
+        // Repaired once here, so the proposal finds nothing more to repair (and to log).
+        const QString secret = CoreOTP::shared().correctTrailingCharacters(token->Secret);
+        if (!isStrictBase32(secret)) {
             refuse(tokenLabel(*token), tr("The secret is not valid Base32."));
-        else
-            propose(token);
+            continue;
+        }
+        token->setSecret(secret);
+        propose(token);
     }
     return std::nullopt;
 }
@@ -334,9 +342,9 @@ std::optional<AppErrors> ImportExportUIModel::importMigration(const QString& pas
         return failed(source, invalid);
     }
     for (const QUrl& entry : std::as_const(urls)) {
-        // A bad entry is listed as refused; the rest of the payload still comes in.
-        if (proposeURL(entry))
-            refuse(tokenLabel(*TokenModel::fromURL(entry)), tr("The secret is not valid Base32."));
+        // A bad entry is listed as refused with what is wrong with it; the rest of the payload still comes in.
+        if (const auto failure = proposeURL(entry))
+            refuse(tokenLabel(*TokenModel::fromURL(entry)), failure->reason);
     }
     return std::nullopt;
 }

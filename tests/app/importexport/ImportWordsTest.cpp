@@ -2,6 +2,7 @@
 // without names, links opened together, and an import into a keychain that cannot be opened with the reason.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -124,6 +125,45 @@ TEST(ImportWords, EveryLinkGivenIsOfferedInOneReview)
     EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
               "Link 2: The migration link's data cannot be decoded; it may be cut short or damaged.");
     EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+}
+
+// The log counts what the review offers to import, not the rows it only shows.
+TEST(ImportWords, TheLogCountsWhatTheReviewOffers)
+{
+    RunningApp running;
+    waitForStart(running);
+    LogCapture log(QStringLiteral("orvane.app.info=true"));
+    LaunchRequest request;
+    request.urls = {QStringLiteral("otpauth-migration://offline?data=AAAA"),
+                    QStringLiteral("otpauth://totp/Golf:go?secret=JBSWY3DPEHPK3PXP&issuer=Golf")};
+    running.delegate().handleRequest(request);
+
+    WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
+    EXPECT_EQ(rows<QCheckBox>(QStringLiteral("importCheck")), "Golf (go)");
+    EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")).empty(), false);
+    EXPECT_EQ(LogCapture::matching(QStringLiteral("up for review")),
+              QStringList{QStringLiteral("opened link: 1 token up for review, 1 refused, 0 already stored")});
+}
+
+// A secret with Base32 padding is repaired once, and said once.
+TEST(ImportWords, APaddedSecretInADroppedFileIsRepairedAndLoggedOnce)
+{
+    RunningApp running;
+    waitForStart(running);
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    QWidget* area = nullptr;
+    WAIT_UNTIL((area = RunningApp::find(QStringLiteral("importDropArea"))));
+    QFile tokens(running.profile().home() + QStringLiteral("/padded.json"));
+    ASSERT_TRUE(tokens.open(QIODevice::WriteOnly));
+    tokens.write(R"([{"Username":"ho","Issuer":"Hotel","Secret":"JBSWY3DPEHPK3PXP===="}])");
+    tokens.close();
+    LogCapture log(QStringLiteral("orvane.core.token.info=true"));
+    drop(area, {QUrl::fromLocalFile(tokens.fileName())});
+
+    WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
+    EXPECT_EQ(rows<QCheckBox>(QStringLiteral("importCheck")), "Hotel (ho)");
+    EXPECT_EQ(LogCapture::matching(QStringLiteral("Correcting trailing characters")).size(), 1)
+        << LogCapture::taken().join(u'\n').toStdString();
 }
 
 TEST(ImportWords, AnImportIntoAKeychainThatCannotBeOpenedSaysWhy)

@@ -1,6 +1,7 @@
 // The converter of the previous generation's items on a real device keychain: what it finds, converts, passes
 // over and keeps, what it deletes, what it announces, and that no secret reaches the log.
 #include "tests/app/migration/ConverterFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -8,23 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every log line of the process while it lives.
-class LogCapture
-{
-public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handler); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines()
-    {
-        static QStringList all;
-        return all;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
-    QtMessageHandler m_previous;
-};
 
 enum class Outcome { converted, skipped, badSecret, duplicateKept, duplicateRemoved };
 
@@ -140,7 +124,6 @@ TEST_P(ConversionRun, ConvertsIntoTheChosenKeychainAnnouncesOnlyWithTheCloudAndL
     writeLegacy(u"Orvane: Short"_s, u"dee"_s, secrets[3].toUtf8());
 
     LogCapture capture;
-    LogCapture::lines().clear();
     converter.findTokens();
     converter.migrateTokens();
 
@@ -172,7 +155,7 @@ TEST_P(ConversionRun, ConvertsIntoTheChosenKeychainAnnouncesOnlyWithTheCloudAndL
     EXPECT_EQ(left, (QStringList{u"Orvane: Bad:cy"_s, u"Orvane: Short"_s}));
 
     bool named = false;
-    for (const QString& line : LogCapture::lines()) {
+    for (const QString& line : LogCapture::taken()) {
         named = named || line.contains(u"Base32 Decode of the secret for Bad (cy)"_s);
         for (const QString& secret : secrets) {
             EXPECT_FALSE(line.contains(secret, Qt::CaseInsensitive)) << line.toStdString();

@@ -58,7 +58,7 @@ constexpr ErrorRow kErrors[] = {
      "Sign in with your cloud account and enable Cloud > Keychain to use the shared keychain.", ""},
     {"iCloudDisabled", AppErrors::iCloudDisabled, 21, "Cloud Sync Disabled",
      "You have Disabled Cloud in the preferences and are working with the local keychain.",
-     "Please read the FAQ \"(re-)enabling Cloud Sync\" to understand future merge issues that can arise."},
+     "Please read the FAQ \"(re-) Enabling Cloud Keychain\" to understand future merge issues that can arise."},
 };
 
 std::optional<QString> text(const char* utf8)

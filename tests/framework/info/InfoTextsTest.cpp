@@ -1,10 +1,12 @@
 #include "framework/info/InfoTexts.h"
 
+#include "core/common/AppErrors.h"
 #include "framework/info/AccountStatusText.h"
 #include "framework/info/Changelog.h"
 #include "framework/info/VersionTexts.h"
 #include "framework/ui/Symbols.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -97,6 +99,30 @@ INSTANTIATE_TEST_SUITE_P(FaqOverview, FaqRowTable, ::testing::Range<std::size_t>
                              QString name = QString::fromUtf8(faqRows[info.param].page);
                              return std::to_string(info.param + 1) + "_" + name.toStdString();
                          });
+
+// An alert that sends the user to the FAQ names the entry as the FAQ lists it, so it can be found there.
+TEST(InfoTexts, AlertsNameFaqEntriesByTheirTitles)
+{
+    const auto faq = InfoTexts::page(QStringLiteral("faq"), plainSettings());
+    ASSERT_TRUE(faq);
+    QSet<QString> titles;
+    for (const InfoBlock& b : faq->body)
+        if (b.kind == InfoBlock::Kind::topic)
+            titles.insert(b.text);
+    const QRegularExpression named(QStringLiteral("FAQ \"([^\"]+)\""));
+    int names = 0;
+    for (int code = 0; code < 64; ++code) {
+        const auto error = AppErrors(code);
+        for (const auto& text : {errorDescription(error), failureReason(error), recoverySuggestion(error)}) {
+            for (const QRegularExpressionMatch& match : named.globalMatch(text.value_or(QString()))) {
+                ++names;
+                EXPECT_TRUE(titles.contains(match.captured(1)))
+                    << "alert " << code << " names \"" << match.captured(1).toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(names, 0);
+}
 
 class LinkTargets : public ::testing::TestWithParam<bool>
 {

@@ -3,6 +3,7 @@
 #include "core/common/NativeAlert.h"
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
+#include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 
@@ -69,6 +70,35 @@ TEST(NativeAlertHostTest, RealDialogOnTheHostWindowResetsOnDismiss)
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(model.isPresented());
     EXPECT_FALSE(model.manualButtons);
+}
+
+// Every alert the program raises, and a long one given its texts, shows each line of them on the real dialog.
+TEST(NativeAlertHostTest, EveryAlertShowsItsTextsWhole)
+{
+    QMainWindow window;
+    window.resize(400, 300);
+    window.show();
+    NativeAlert model;
+    new NativeAlertHost(model, &window);
+    const QString longLine = u"A text long enough to wrap over several lines of the alert, "_s.repeated(6);
+    for (int code = 0; code < 64; ++code) {
+        const auto error = AppErrors(code);
+        if (error == AppErrors::manual)
+            model.showManual(u"Keychain cannot be opened"_s, longLine,
+                             longLine + u"\n\nCloud synchronisation is halted."_s, std::nullopt, std::nullopt);
+        else if (errorDescription(error))
+            model.show(error);
+        else
+            continue;
+        auto* dialog = window.findChild<QDialog*>(u"alertDialog"_s);
+        ASSERT_NE(dialog, nullptr) << code;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, waitCeilingMs)) << code;
+        const QStringList clipped = clippedTexts(dialog);
+        EXPECT_TRUE(clipped.isEmpty()) << "alert " << code << ": " << clipped.join(u'\n').toStdString();
+        dialog->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isPresented(); }, waitCeilingMs)) << code;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(NativeAlertHostTest, AlertsShownWhileOneIsUpFollowInTurnWithTheirOwnTexts)
