@@ -73,6 +73,10 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
 
     m_container = std::make_unique<CKContainer>(m_environment.cloudAccountDir, clock);
     CKContainer::installDefault(m_container.get());
+    m_connection = std::make_unique<iCloudConnection>(*m_container);
+    iCloudConnection::install(m_connection.get());
+    m_keyValues = std::make_unique<iCloudKVStore>(*m_container);
+    iCloudKVStore::install(m_keyValues.get());
 
     m_tokens = std::make_unique<TokenUIModel>(
         TokenUIModel::Parts{*m_store, Corekin::shared(), NativeAlert::shared(), clock, &m_pasteboard});
@@ -82,8 +86,8 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
     m_queue = std::make_unique<iCloudMessageQueue>(
         TokenListSource{[list] { list->loadTokens(); }, [list] { return list->listHash(); }}, Corekin::shared(), clock);
     iCloudMessageQueue::install(m_queue.get());
-    m_transport = std::make_unique<iCloudNotifications>(m_container->privateCloudDatabase(), *m_defaults,
-                                                        iCloudConnection::shared(), *m_queue, clock);
+    m_transport = std::make_unique<iCloudNotifications>(m_container->privateCloudDatabase(), *m_defaults, *m_connection,
+                                                        *m_queue, clock);
     iCloudNotifications::install(m_transport.get());
     m_tokens->setChangeMessageSender(m_transport->changeMessageSender());
 
@@ -125,7 +129,11 @@ Device::Device(DeviceEnvironment environment) : m_environment(std::move(environm
 }
 
 // The shared slots outlive the device only until the process ends; nothing reads them after main() returns.
-Device::~Device() = default;
+Device::~Device()
+{
+    // The watch this device started goes with it; a device built after it starts its own.
+    NetworkMonitor::shared().stop();
+}
 
 Clock& Device::clock()
 {

@@ -26,6 +26,8 @@ class PreferencesUIModel;
 class TokenTimer;
 class TokenUIModel;
 class UserDefaults;
+class iCloudConnection;
+class iCloudKVStore;
 class iCloudMessageQueue;
 class iCloudNotifications;
 
@@ -98,6 +100,8 @@ private:
     std::unique_ptr<Keychain> m_keychain;
     std::unique_ptr<KeychainWrapper> m_store;
     std::unique_ptr<CKContainer> m_container;
+    std::unique_ptr<iCloudConnection> m_connection;
+    std::unique_ptr<iCloudKVStore> m_keyValues;
     std::unique_ptr<TokenUIModel> m_tokens;
     std::unique_ptr<iCloudMessageQueue> m_queue;
     std::unique_ptr<iCloudNotifications> m_transport;

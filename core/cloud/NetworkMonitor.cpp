@@ -34,11 +34,22 @@ void NetworkMonitor::watch()
     m_pathMonitor->start([this](bool satisfied) { pathUpdate(satisfied); });
 }
 
+void NetworkMonitor::stop()
+{
+    ++m_watch;
+    m_pathMonitor.reset();
+    previousSate = false;
+    connection = false;
+    isInit = true;
+}
+
 void NetworkMonitor::pathUpdate(bool satisfied)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, satisfied] {
+        [this, satisfied, watch = m_watch.load()] {
+            if (watch != m_watch)
+                return;
             previousSate = connection;
             connection = satisfied;
             isInit = false;

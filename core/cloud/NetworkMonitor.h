@@ -5,6 +5,7 @@
 #include "platform/network/NetworkPathMonitor.h"
 
 #include <QObject>
+#include <atomic>
 #include <memory>
 
 class NetworkMonitor : public QObject
@@ -25,6 +26,8 @@ public:
     // Starts watching; on the main thread, where the system's reachability object answers. Loading its backend takes
     // a while, so the start-up asks once the first window is up; until the first report `isInit` stays true.
     void watch();
+    // Stops watching and forgets the last report: until the next watch answers, `isInit` is true again.
+    void stop();
 
     // The path-update handler; from any thread, the state changes and the post happen on the main thread.
     void pathUpdate(bool satisfied);
@@ -39,4 +42,6 @@ Q_SIGNALS:
 
 private:
     std::unique_ptr<NetworkPathMonitor> m_pathMonitor;
+    // Reports of a watch that was stopped are dropped when they arrive.
+    std::atomic<int> m_watch = 0;
 };

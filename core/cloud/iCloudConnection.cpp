@@ -1,6 +1,7 @@
 #include "core/cloud/iCloudConnection.h"
 
 #include "core/cloud/CloudSyncLog.h"
+#include "platform/assembly/SharedInstance.h"
 #include "platform/events/NotificationCenter.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,12 @@ void iCloudConnection::postChanged(State& state)
 
 iCloudConnection& iCloudConnection::shared()
 {
-    static iCloudConnection* const connection = new iCloudConnection(CKContainer::defaultContainer());
-    return *connection;
+    return SharedInstance<iCloudConnection>::get("iCloudConnection");
+}
+
+void iCloudConnection::install(iCloudConnection* connection)
+{
+    SharedInstance<iCloudConnection>::install(connection);
 }
 
 bool iCloudConnection::usable(int status)

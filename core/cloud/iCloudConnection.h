@@ -22,7 +22,9 @@ public:
     iCloudConnection(const iCloudConnection&) = delete;
     iCloudConnection& operator=(const iCloudConnection&) = delete;
 
+    // The device's connection, as the assembler installed it; each device is built over its own account folder.
     static iCloudConnection& shared();
+    static void install(iCloudConnection* connection);
 
     void refreshAccountStatus();
     // Available or restricted; nothing else, and no answer yet, is usable. Safe from any thread.

@@ -1,10 +1,9 @@
 #include "core/cloud/iCloudKVStore.h"
 
 #include "core/cloud/CloudSyncLog.h"
+#include "platform/assembly/SharedInstance.h"
 #include "platform/cloud/CKContainer.h"
 #include "platform/cloud/CloudKeyValueStore.h"
-
-#include <QCoreApplication>
 
 iCloudKVStore::iCloudKVStore(CKContainer& container, QObject* parent)
     : QObject(parent), m_container(container), m_store(container.keyValueStore())
@@ -13,13 +12,12 @@ iCloudKVStore::iCloudKVStore(CKContainer& container, QObject* parent)
 
 iCloudKVStore& iCloudKVStore::shared()
 {
-    static iCloudKVStore* const store = [] {
-        auto* s = new iCloudKVStore(CKContainer::defaultContainer());
-        if (auto* app = QCoreApplication::instance())
-            s->moveToThread(app->thread());
-        return s;
-    }();
-    return *store;
+    return SharedInstance<iCloudKVStore>::get("iCloudKVStore");
+}
+
+void iCloudKVStore::install(iCloudKVStore* store)
+{
+    SharedInstance<iCloudKVStore>::install(store);
 }
 
 void iCloudKVStore::startObserving()

@@ -16,7 +16,9 @@ class iCloudKVStore : public QObject
 public:
     explicit iCloudKVStore(CKContainer& container, QObject* parent = nullptr);
 
+    // The device's store, as the assembler installed it.
     static iCloudKVStore& shared();
+    static void install(iCloudKVStore* store);
 
     void startObserving();
     [[nodiscard]] QVariant object(const QString& key);

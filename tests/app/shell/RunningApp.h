@@ -2,14 +2,15 @@
 
 // Orvane as main() assembles it, over a throw-away profile: the Device on temporary folders (its keychain key in a
 // file, a cloud account folder when asked for) and the OrvaneApp over it, started. Widgets are found by name across
-// the application's windows, as a user finds them on screen. The cloud's process-wide objects keep the first account
-// they meet, so a case with a cloud account needs a process of its own (ctest runs each case alone).
+// the application's windows, as a user finds them on screen. One process may start one after the other, in any
+// order: each device installs its own cloud objects.
 #include "app/device/Device.h"
 #include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/OrvaneApp.h"
+#include "core/common/NativeAlert.h"
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/token/TokenModel.h"
@@ -110,6 +111,8 @@ public:
         m_device.reset();
         // The navigation model and the start-up sheet's choice live for the process: the next start in this process
         // finds them as a launch does, not a first-run sheet due from a profile it never saw.
+        // An alert left up goes with the program; the process's alert state would keep the next one from showing.
+        NativeAlert::shared().reset();
         SidebarMenu::shared().setEffects({});
         SidebarMenu::shared().navigate(sidebarMenuItems::loading);
         SheetSelector::shared().setActiveSheet(std::nullopt);

@@ -83,10 +83,17 @@ TEST_F(TokenFormsTest, ReturnWithAnInvalidSecretDoesNothing)
     auto page = openAddPage();
     fill(*page, QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("ABCDEF18"));
     EXPECT_FALSE(page->findChild<QPushButton*>(QStringLiteral("addTokenButton"))->isEnabled());
-    QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    QLineEdit* secret = page->secretField()->edit();
+    QTest::keyClick(secret, Qt::Key_Return);
+    // Keys are answered in the order they were typed: once a Return over the mended secret has saved, whatever the
+    // first Return did has happened.
+    secret->selectAll();
+    QTest::keyClicks(secret, QStringLiteral("ABCDEFGH"));
+    QTest::keyClick(secret, Qt::Key_Return);
+    WAIT_UNTIL(!list.tokenListIds().isEmpty());
     EXPECT_FALSE(alert.isPresented()) << alert.text.toStdString();
-    EXPECT_TRUE(list.tokenListIds().isEmpty());
+    ASSERT_EQ(list.tokenListIds().size(), 1);
+    EXPECT_EQ(list.tokenList().value(list.tokenListIds().first())->Secret, QStringLiteral("ABCDEFGH"));
 }
 
 TEST_F(TokenFormsTest, ASecondTokenOfTheSameAccountReplacesOnlyWhenTheUserSaysSo)
