@@ -4,6 +4,19 @@
 // of typed characters for type-to-select. The shell's key capture maps these onto its own key codes.
 #include <QList>
 
-enum class PageKey { returnKey, enter, escape, upArrow, downArrow, leftArrow, rightArrow, search, end, home };
+enum class PageKey {
+    returnKey,
+    enter,
+    escape,
+    upArrow,
+    downArrow,
+    leftArrow,
+    rightArrow,
+    search,
+    end,
+    home,
+    pageUp,
+    pageDown
+};
 
 using PageKeys = QList<PageKey>;

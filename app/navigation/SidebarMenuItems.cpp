@@ -131,8 +131,9 @@ PageKeys keys(sidebarMenuItems page)
 {
     switch (page) {
     case sidebarMenuItems::tokens:
-        return {PageKey::returnKey,  PageKey::escape, PageKey::upArrow, PageKey::downArrow, PageKey::leftArrow,
-                PageKey::rightArrow, PageKey::search, PageKey::end,     PageKey::home};
+        return {PageKey::returnKey, PageKey::escape,     PageKey::upArrow, PageKey::downArrow,
+                PageKey::leftArrow, PageKey::rightArrow, PageKey::search,  PageKey::end,
+                PageKey::home,      PageKey::pageUp,     PageKey::pageDown};
     case sidebarMenuItems::addToken:
     case sidebarMenuItems::editToken:
         return {PageKey::returnKey, PageKey::escape, PageKey::downArrow, PageKey::upArrow};

@@ -46,6 +46,10 @@ Keycode SidebarNavigator::keycodeFor(PageKey key)
         return Keycode::end;
     case PageKey::home:
         return Keycode::home;
+    case PageKey::pageUp:
+        return Keycode::pageUp;
+    case PageKey::pageDown:
+        return Keycode::pageDown;
     }
     return Keycode::none;
 }

@@ -19,4 +19,10 @@ inline const QString mimeType = QStringLiteral("application/x-orvane-token-id");
 [[nodiscard]] std::optional<QList<QUuid>> orderAfterDrag(bool dropTaken, const QList<QUuid>& shown,
                                                          const QList<QUuid>& before);
 
+// Auto-scrolling while a drag is held near the list's top or bottom edge: the pixels to scroll per step for a pointer
+// at `y` in a view `height` tall, negative towards the top, faster nearer the edge and the longer it is held
+// (`heldSteps` steps so far), so a long list is crossed in seconds; 0 away from the edges.
+inline constexpr int autoScrollInterval = 30; // milliseconds between steps
+[[nodiscard]] int autoScrollStep(int y, int height, int heldSteps = 0);
+
 } // namespace DragMoveRule

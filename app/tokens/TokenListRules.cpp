@@ -1,5 +1,7 @@
 #include "app/tokens/TokenListRules.h"
 
+#include <algorithm>
+
 namespace TokenListRules {
 
 bool clickCopies(bool dropDownShown, bool oneClickTokenSelect)
@@ -25,6 +27,10 @@ ListAction actionForKey(Keycode key, bool command, bool option, bool hasText, bo
         return ListAction::selectFirst;
     case Keycode::end:
         return ListAction::selectLast;
+    case Keycode::pageUp:
+        return ListAction::selectPageUp;
+    case Keycode::pageDown:
+        return ListAction::selectPageDown;
     case Keycode::returnKey:
     case Keycode::enter:
         return ListAction::copy;
@@ -40,6 +46,22 @@ ListAction actionForKey(Keycode key, bool command, bool option, bool hasText, bo
     if (command || option)
         return ListAction::none;
     return hasText ? ListAction::search : ListAction::none;
+}
+
+int tilesPerPage(int viewportHeight, int tileHeight, int spacing)
+{
+    const int pitch = tileHeight + spacing;
+    return pitch > 0 ? std::max(1, (viewportHeight + spacing) / pitch) : 1;
+}
+
+int pageTarget(int current, int count, int perPage, bool down)
+{
+    if (count <= 0)
+        return -1;
+    if (current < 0 || current >= count)
+        return 0;
+    const int step = std::max(1, perPage - 1);
+    return down ? std::min(current + step, count - 1) : std::max(current - step, 0);
 }
 
 bool scrollsToSelection(bool selectedByClick)

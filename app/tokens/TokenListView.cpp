@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using TokenListRules::ListAction;
@@ -75,7 +76,12 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
             if (!asleep)
                 refreshTiles();
         });
+    m_autoScroll = new QTimer(this);
+    m_autoScroll->setInterval(DragMoveRule::autoScrollInterval);
+    connect(m_autoScroll, &QTimer::timeout, this, &TokenListView::autoScroll);
     m_content->installEventFilter(this);
+    // Built in the drop-down's look: tiles measured before it would size the window's first frame wrong.
+    m_compact = place == TokenPlace::dropDown && m_services.prefs.toolbarSmallTokens();
     syncTiles();
 }
 
@@ -107,6 +113,8 @@ QSize TokenListView::sizeHint() const
 
 void TokenListView::syncTiles()
 {
+    // A selected tile in view stays there, whatever a reload adds or takes away above it; not while a drag moves tiles.
+    const bool keepInView = !m_dragging && selectedInView();
     const QList<QUuid>& ids = m_services.tokenUI->tokenListIds();
     // Tiles of tokens that are gone go; the others are kept and put in the new order.
     for (auto it = m_tiles.begin(); it != m_tiles.end();) {
@@ -149,6 +157,8 @@ void TokenListView::syncTiles()
             connect(tile, &TokenTile::menuRequested, this, &TokenListView::showMenu);
             connect(tile, &TokenTile::dragRequested, this, &TokenListView::startDrag);
             connect(tile, &TokenTile::dragEntered, this, &TokenListView::dragEntered);
+            connect(tile, &TokenTile::dragMoved, this, &TokenListView::dragHover);
+            connect(tile, &TokenTile::dragLeft, m_autoScroll, &QTimer::stop);
             connect(tile, &TokenTile::dropped, this, [this](const QUuid&) { saveDrop(); });
             m_tiles.insert(id, tile);
         } else {
@@ -165,6 +175,8 @@ void TokenListView::syncTiles()
     m_column->addStretch(1);
     applyPlaceholder();
     updateGeometry();
+    if (keepInView)
+        revealSelected();
 }
 
 void TokenListView::buildRemainingTiles()
@@ -198,10 +210,52 @@ void TokenListView::followSelection()
         buildRemainingTiles();
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
         it.value()->setSelected(selected == it.key());
-    if (selected && TokenListRules::scrollsToSelection(m_mouseClick))
-        if (TokenTile* tile = m_tiles.value(*selected))
-            m_scroll->ensureWidgetVisible(tile, 0, 0);
+    if (TokenListRules::scrollsToSelection(m_mouseClick))
+        revealSelected();
     m_mouseClick = false;
+}
+
+void TokenListView::placeTiles()
+{
+    // Tiles just built or moved have their place only after the next layout pass, which is a posted event: first the
+    // column's, then the scroll area's that sizes the column. Run now, they let a scroll reach the newest tiles.
+    QCoreApplication::sendPostedEvents(m_content, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(m_scroll->viewport(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(m_scroll, QEvent::LayoutRequest);
+}
+
+void TokenListView::revealSelected()
+{
+    const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    TokenTile* tile = selected ? m_tiles.value(*selected) : nullptr;
+    if (!tile || !isVisible())
+        return;
+    placeTiles();
+    m_scroll->ensureWidgetVisible(tile, 0, 0);
+}
+
+bool TokenListView::selectedInView() const
+{
+    const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken();
+    const TokenTile* tile = selected ? m_tiles.value(*selected) : nullptr;
+    if (!tile || !isVisible() || !tile->isVisible())
+        return false;
+    const QRect inViewport(tile->mapTo(m_scroll->viewport(), QPoint(0, 0)), tile->size());
+    return m_scroll->viewport()->rect().intersects(inViewport);
+}
+
+void TokenListView::movePage(bool down)
+{
+    TokenUIModel* list = m_services.tokenUI;
+    const QList<QUuid>& ids = list->tokenListIds();
+    const std::optional<QUuid> selected = list->SelectedToken();
+    const int current = selected ? int(ids.indexOf(*selected)) : -1;
+    const TokenTile* measure = m_tiles.isEmpty() ? nullptr : m_tiles.cbegin().value();
+    const int perPage = TokenListRules::tilesPerPage(m_scroll->viewport()->height(),
+                                                     measure ? measure->sizeHint().height() : 0, m_column->spacing());
+    const int target = TokenListRules::pageTarget(current, int(ids.size()), perPage, down);
+    if (target >= 0)
+        list->selectToken(ids.at(target));
 }
 
 void TokenListView::clicked(const QUuid& id)
@@ -253,7 +307,8 @@ bool TokenListView::handleKey(Keycode key, bool command, bool option, const QStr
         return false;
     TokenUIModel* list = m_services.tokenUI;
     m_mouseClick = false;
-    switch (TokenListRules::actionForKey(key, command, option, !text.isEmpty(), contextMenu)) {
+    const ListAction action = TokenListRules::actionForKey(key, command, option, !text.isEmpty(), contextMenu);
+    switch (action) {
     case ListAction::none:
         return false;
     case ListAction::selectNext:
@@ -267,6 +322,10 @@ bool TokenListView::handleKey(Keycode key, bool command, bool option, const QStr
         return true;
     case ListAction::selectLast:
         list->selectLastToken();
+        return true;
+    case ListAction::selectPageUp:
+    case ListAction::selectPageDown:
+        movePage(action == ListAction::selectPageDown);
         return true;
     case ListAction::copy:
         // With no tile shown selected there is nothing the user chose; the model would fall back on the first.
@@ -300,9 +359,7 @@ void TokenListView::showEvent(QShowEvent* event)
     refreshTiles();
     // The keyboard works on the list where it shows: a button that kept the focus would take Return, not the list.
     setFocus(Qt::OtherFocusReason);
-    if (const std::optional<QUuid> selected = m_services.tokenUI->SelectedToken())
-        if (TokenTile* tile = m_tiles.value(*selected))
-            m_scroll->ensureWidgetVisible(tile, 0, 0);
+    revealSelected();
 }
 
 void TokenListView::resizeEvent(QResizeEvent* event)
@@ -333,6 +390,7 @@ void TokenListView::startDrag(const QUuid& id)
     if (TokenTile* tile = m_tiles.value(id))
         drag->setPixmap(tile->grab());
     const Qt::DropAction result = drag->exec(Qt::MoveAction);
+    m_autoScroll->stop();
     // However the drag ended, the tile comes back; an order no drop saved is taken back.
     if (const auto restore = DragMoveRule::orderAfterDrag(m_dropSaved || result != Qt::IgnoreAction,
                                                           m_services.tokenUI->tokenListIds(), m_orderBeforeDrag))
@@ -358,6 +416,7 @@ void TokenListView::dragEntered(const QUuid& item, const QMimeData* data)
 
 void TokenListView::saveDrop()
 {
+    m_autoScroll->stop();
     m_dropSaved = true;
     m_services.tokenUI->saveOrder();
     m_dragging.reset();
@@ -381,6 +440,7 @@ void TokenListView::dragEnterEvent(QDragEnterEvent* event)
     applyPlaceholder();
     event->setDropAction(Qt::MoveAction);
     event->accept();
+    dragHover(mapToGlobal(event->position().toPoint()));
 }
 
 void TokenListView::dragMoveEvent(QDragMoveEvent* event)
@@ -388,7 +448,50 @@ void TokenListView::dragMoveEvent(QDragMoveEvent* event)
     if (event->mimeData()->hasFormat(DragMoveRule::mimeType)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
+        dragHover(mapToGlobal(event->position().toPoint()));
     }
+}
+
+void TokenListView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_autoScroll->stop();
+    QWidget::dragLeaveEvent(event);
+}
+
+void TokenListView::dragHover(const QPoint& globalPos)
+{
+    m_dragPoint = m_scroll->viewport()->mapFromGlobal(globalPos);
+    if (DragMoveRule::autoScrollStep(m_dragPoint.y(), m_scroll->viewport()->height()) == 0)
+        m_autoScroll->stop();
+    else if (!m_autoScroll->isActive()) {
+        m_heldSteps = 0;
+        m_autoScroll->start();
+    }
+}
+
+void TokenListView::autoScroll()
+{
+    const int step = DragMoveRule::autoScrollStep(m_dragPoint.y(), m_scroll->viewport()->height(), m_heldSteps++);
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + step);
+    if (step == 0 || bar->value() == before) {
+        m_autoScroll->stop();
+        return;
+    }
+    // The list moves under a pointer held still: the tile that comes under it is entered as if the pointer moved.
+    if (m_dragging)
+        if (const TokenTile* under = tileAt(m_dragPoint); under && under->id() != *m_dragging)
+            dragEntered(under->id(), nullptr);
+}
+
+TokenTile* TokenListView::tileAt(const QPoint& viewportPos) const
+{
+    for (QWidget* widget = m_scroll->viewport()->childAt(viewportPos); widget && widget != m_content;
+         widget = widget->parentWidget())
+        if (auto* tile = qobject_cast<TokenTile*>(widget))
+            return tile;
+    return nullptr;
 }
 
 void TokenListView::dropEvent(QDropEvent* event)
@@ -410,6 +513,7 @@ bool TokenListView::showSelectedMenu()
     TokenTile* tile = selected ? m_tiles.value(*selected) : nullptr;
     if (!tile)
         return false;
+    placeTiles();
     m_scroll->ensureWidgetVisible(tile, 0, 0);
     // Where a click on the tile would open it.
     showMenu(*selected, tile->mapToGlobal(tile->rect().center()));

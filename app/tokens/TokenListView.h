@@ -17,6 +17,7 @@
 class CopyOverlay;
 class QMimeData;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class TokenTile;
 
@@ -51,6 +52,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -59,11 +61,20 @@ private:
     void buildRemainingTiles();
     void refreshTiles();
     void followSelection();
+    // Scrolls the selected tile into view once every tile built so far has its place.
+    void revealSelected();
+    void placeTiles();
+    [[nodiscard]] bool selectedInView() const;
+    void movePage(bool down);
     void hovered(const QUuid& id, const QPoint& globalPos);
     void clicked(const QUuid& id);
     void copySelected();
     void startDrag(const QUuid& id);
     void dragEntered(const QUuid& item, const QMimeData* data);
+    // A drag held near the top or bottom edge scrolls the list, step after step, until it moves away or ends.
+    void dragHover(const QPoint& globalPos);
+    void autoScroll();
+    [[nodiscard]] TokenTile* tileAt(const QPoint& viewportPos) const;
     void saveDrop();
     void showMenu(const QUuid& id, const QPoint& globalPos);
     bool showSelectedMenu();
@@ -88,4 +99,7 @@ private:
     bool m_changedView = false;
     QList<QUuid> m_orderBeforeDrag;
     bool m_dropSaved = false;
+    QTimer* m_autoScroll;
+    QPoint m_dragPoint; // in the viewport
+    int m_heldSteps = 0;
 };

@@ -262,6 +262,7 @@ void TokenTile::dragEnterEvent(QDragEnterEvent* event)
     event->setDropAction(Qt::MoveAction);
     event->accept();
     Q_EMIT dragEntered(m_id, event->mimeData());
+    Q_EMIT dragMoved(mapToGlobal(event->position().toPoint()));
 }
 
 void TokenTile::dragMoveEvent(QDragMoveEvent* event)
@@ -269,7 +270,14 @@ void TokenTile::dragMoveEvent(QDragMoveEvent* event)
     if (event->mimeData()->hasFormat(DragMoveRule::mimeType)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
+        Q_EMIT dragMoved(mapToGlobal(event->position().toPoint()));
     }
+}
+
+void TokenTile::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    Q_EMIT dragLeft();
+    QFrame::dragLeaveEvent(event);
 }
 
 void TokenTile::dropEvent(QDropEvent* event)

@@ -41,6 +41,9 @@ Q_SIGNALS:
     void menuRequested(const QUuid& id, const QPoint& globalPos);
     void dragRequested(const QUuid& id);
     void dragEntered(const QUuid& id, const QMimeData* data);
+    // Where a drag over the tile is, for scrolling near the list's edges; and that it has left the tile.
+    void dragMoved(const QPoint& globalPos);
+    void dragLeft();
     void dropped(const QUuid& id);
 
 protected:
@@ -52,6 +55,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -5,44 +5,16 @@
 #include "app/tokens/TokenTile.h"
 #include "core/cloud/NetworkMonitor.h"
 #include "core/storage/TokenUIModel.h"
+#include "tests/app/shell/FirstTilePaint.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QSystemTrayIcon>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int longList = 60;
-
-// Calls `atFirstTile` once, while the first token tile paints.
-class FirstTilePaint : public QObject
-{
-public:
-    explicit FirstTilePaint(std::function<void(TokenTile&)> atFirstTile) : m_atFirstTile(std::move(atFirstTile))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~FirstTilePaint() override { qApp->removeEventFilter(this); }
-
-    [[nodiscard]] bool seen() const { return m_seen; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!m_seen && event->type() == QEvent::Paint)
-            if (auto* tile = qobject_cast<TokenTile*>(watched)) {
-                m_seen = true;
-                m_atFirstTile(*tile);
-            }
-        return false;
-    }
-
-private:
-    std::function<void(TokenTile&)> m_atFirstTile;
-    bool m_seen = false;
-};
 
 TokenListView* listOf(TokenTile& tile)
 {

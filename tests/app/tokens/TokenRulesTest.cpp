@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRow{"Up", Keycode::upArrow, false, false, false, A::selectPrevious},
                       KeyRow{"Home", Keycode::home, false, false, false, A::selectFirst},
                       KeyRow{"End", Keycode::end, false, false, false, A::selectLast},
+                      KeyRow{"PageUp", Keycode::pageUp, false, false, false, A::selectPageUp},
+                      KeyRow{"PageDown", Keycode::pageDown, false, false, false, A::selectPageDown},
                       KeyRow{"Return", Keycode::returnKey, false, false, true, A::copy},
                       KeyRow{"KeypadEnter", Keycode::enter, false, false, true, A::copy},
                       KeyRow{"CtrlDelete", Keycode::forwardDelete, true, false, false, A::confirmDelete},
@@ -232,6 +234,24 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRow{"AltLetterIsAShortcut", Keycode::c, false, true, true, A::none},
                       KeyRow{"ShiftAlone", Keycode::shift, false, false, false, A::none}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Seven tiles 60 px tall and 4 px apart fill 444 px; a page moves six on, keeping the edge tile in view.
+TEST(ListPages, MoveByAPageLessOneAndStopAtTheEnds)
+{
+    EXPECT_EQ(TokenListRules::tilesPerPage(444, 60, 4), 7);
+    EXPECT_EQ(TokenListRules::tilesPerPage(443, 60, 4), 6);
+    EXPECT_EQ(TokenListRules::tilesPerPage(30, 60, 4), 1) << "a view shorter than a tile still pages";
+    EXPECT_EQ(TokenListRules::tilesPerPage(400, 0, 0), 1) << "nothing measured yet";
+    EXPECT_EQ(TokenListRules::pageTarget(0, 200, 7, true), 6);
+    EXPECT_EQ(TokenListRules::pageTarget(6, 200, 7, true), 12);
+    EXPECT_EQ(TokenListRules::pageTarget(12, 200, 7, false), 6);
+    EXPECT_EQ(TokenListRules::pageTarget(196, 200, 7, true), 199);
+    EXPECT_EQ(TokenListRules::pageTarget(3, 200, 7, false), 0);
+    EXPECT_EQ(TokenListRules::pageTarget(5, 200, 1, true), 6) << "one tile a page still moves";
+    EXPECT_EQ(TokenListRules::pageTarget(-1, 200, 7, true), 0) << "nothing selected";
+    EXPECT_EQ(TokenListRules::pageTarget(-1, 200, 7, false), 0);
+    EXPECT_EQ(TokenListRules::pageTarget(-1, 0, 7, true), -1) << "an empty list";
+}
 
 TEST(ListScroll, ClickSelectionsStayPut)
 {
@@ -341,6 +361,22 @@ TEST(DragEnd, RevertsAnOrderNoListTookAndKeepsATakenOne)
     EXPECT_EQ(DragMoveRule::orderAfterDrag(false, shown, before), before) << "dropped outside every list";
     EXPECT_FALSE(DragMoveRule::orderAfterDrag(true, shown, before)) << "a list stored the new order";
     EXPECT_FALSE(DragMoveRule::orderAfterDrag(false, before, before)) << "nothing moved";
+}
+
+// A view 400 px tall scrolls within 36 px of either edge, faster nearer the edge and the longer the drag is held.
+TEST(DragAutoScroll, ScrollsOnlyNearTheEdgesAndSpeedsUp)
+{
+    EXPECT_EQ(DragMoveRule::autoScrollStep(200, 400), 0) << "the middle";
+    EXPECT_EQ(DragMoveRule::autoScrollStep(36, 400), 0);
+    EXPECT_EQ(DragMoveRule::autoScrollStep(363, 400), 0);
+    EXPECT_LT(DragMoveRule::autoScrollStep(35, 400), 0) << "near the top";
+    EXPECT_GT(DragMoveRule::autoScrollStep(364, 400), 0) << "near the bottom";
+    EXPECT_LT(DragMoveRule::autoScrollStep(0, 400), DragMoveRule::autoScrollStep(30, 400)) << "faster at the edge";
+    EXPECT_EQ(DragMoveRule::autoScrollStep(-20, 400), DragMoveRule::autoScrollStep(0, 400)) << "past the edge";
+    EXPECT_EQ(DragMoveRule::autoScrollStep(399, 400, 90), 4 * DragMoveRule::autoScrollStep(399, 400)) << "held";
+    EXPECT_EQ(DragMoveRule::autoScrollStep(399, 400, 1000), DragMoveRule::autoScrollStep(399, 400, 90));
+    EXPECT_EQ(DragMoveRule::autoScrollStep(10, 20), 0) << "a view too short for a band";
+    EXPECT_NE(DragMoveRule::autoScrollStep(2, 40), 0);
 }
 
 // ---- Countdown bar
