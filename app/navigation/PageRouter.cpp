@@ -6,6 +6,7 @@
 #include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusChain.h"
 #include "framework/ui/WindowCentring.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
@@ -105,10 +106,10 @@ void PageRouter::showSelected()
     if (m_page && page == m_shownPage)
         return;
 
-    // A page that goes while it has the keyboard (a form saved or cancelled) hands it to the control the next page
-    // names; hiding it would pass the keyboard along the window's chain, into the sidebar.
+    // A page that goes while it has the keyboard (a form saved, a link followed) hands it to the next page's first
+    // control, and so does a window where nothing has it; a sidebar that has it keeps it.
     const QWidget* focus = window()->focusWidget();
-    const bool pageHadKeyboard = m_page && focus && m_page->isAncestorOf(focus);
+    const bool pageHadKeyboard = !focus || (m_page && m_page->isAncestorOf(focus));
     // The old page may be the caller (a button on it navigated), so it goes at the next turn.
     if (m_page) {
         m_layout->removeWidget(m_page);
@@ -121,11 +122,23 @@ void PageRouter::showSelected()
     m_building = false;
     m_layout->addWidget(m_page, 1);
     m_page->show();
-    if (pageHadKeyboard && m_page->focusProxy())
-        m_page->setFocus(Qt::OtherFocusReason);
+    if (pageHadKeyboard)
+        FocusChain::enter(m_page);
     if (m_banner)
         m_banner->raise();
     Q_EMIT pageShown(page);
+}
+
+bool PageRouter::focusNextPrevChild(bool next)
+{
+    // Qt passes the keyboard along the window's chain when the control holding it is hidden or disabled: out of a
+    // page that goes, or out of a form whose Clear greys itself, into the sidebar. It stays in the page instead.
+    QWidget* focus = window()->focusWidget();
+    if (m_page && focus && m_page->isAncestorOf(focus) && (!focus->isVisible() || !focus->isEnabled())) {
+        FocusChain::enter(m_page);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void PageRouter::showSignInSheet(bool shown)

@@ -40,6 +40,8 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     m_localNotice->setMargin(4);
 
     m_issuer = TokenFormParts::issuerField(form, this);
+    // The keyboard comes to the form, and back after Clear or Reset, at its first field.
+    setFocusProxy(m_issuer->edit());
     m_username = TokenFormParts::usernameField(form, this);
     m_secret = new FormField(
         tr("Secret"), [&form] { return form.Secret(); }, [&form](const QString& text) { form.setSecret(text); },

@@ -49,6 +49,8 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     connect(backup, &LinkTitle::clicked, this, &EditTokenView::backupTokenQR);
 
     m_issuer = TokenFormParts::issuerField(form, this);
+    // The keyboard comes to the form, and back after Clear or Reset, at its first field.
+    setFocusProxy(m_issuer->edit());
     m_username = TokenFormParts::usernameField(form, this);
     m_advanced = new AdvancedOptionsView(form, this);
     m_reset = new StandardButton(tr("Reset"), true, this);

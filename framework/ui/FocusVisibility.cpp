@@ -25,8 +25,8 @@ void FocusVisibility::keyPressed(int key, Qt::KeyboardModifiers modifiers)
 void FocusVisibility::focusMoved(Qt::FocusReason reason)
 {
     switch (reason) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
+    // Tab and Backtab are no evidence: Qt gives them too when it passes the focus on from a control that went
+    // away or was disabled. A real Tab press has already counted as a key.
     case Qt::ShortcutFocusReason:
         m_shown = true;
         break;

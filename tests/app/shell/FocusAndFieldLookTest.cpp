@@ -122,8 +122,9 @@ Crossing cross(const QImage& shot, QPoint from, QPoint step, int steps, const QC
 
 FocusLook focusLook(QWidget* window, QWidget* control, QWidget* elsewhere)
 {
+    // As a key would put it there (a mnemonic); a Tab reason alone is also Qt passing the focus on.
     const auto focusOn = [](QWidget* widget) {
-        widget->setFocus(Qt::TabFocusReason);
+        widget->setFocus(Qt::ShortcutFocusReason);
         const bool got = QTest::qWaitFor([widget] { return widget->hasFocus(); }, waitCeilingMs);
         EXPECT_TRUE(got) << widget->objectName().toStdString() << " takes no focus";
         return got;

@@ -51,12 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"AWindowOpenedByAKey", {key(Qt::Key_Return), focus(Qt::ActiveWindowFocusReason)}, true},
                     Row{"FocusSetByTheProgramAfterAClick", {click(), focus(Qt::OtherFocusReason)}, false},
                     Row{"TabAfterAClick", {click(), key(Qt::Key_Tab), focus(Qt::TabFocusReason)}, true},
-                    Row{"BacktabAfterAClick", {click(), focus(Qt::BacktabFocusReason)}, true},
+                    Row{"BacktabAfterAClick",
+                        {click(), key(Qt::Key_Backtab, Qt::ShiftModifier), focus(Qt::BacktabFocusReason)},
+                        true},
+                    // Qt passes the focus on along the chain, with a Tab reason, from a control hidden or disabled
+                    // under a click: nothing was typed.
+                    Row{"FocusPassedOnAfterAClick", {click(), focus(Qt::TabFocusReason)}, false},
+                    Row{"FocusPassedBackAfterAClick", {click(), focus(Qt::BacktabFocusReason)}, false},
                     Row{"AMnemonicAfterAClick", {click(), focus(Qt::ShortcutFocusReason)}, true},
                     // Arrows walk a group of buttons without a focus reason of their own.
                     Row{"AnArrowAfterAClick", {click(), key(Qt::Key_Down), focus(Qt::OtherFocusReason)}, true},
                     Row{"SpaceOnAClickedControl", {click(), key(Qt::Key_Space)}, true},
-                    Row{"AClickAfterTab", {focus(Qt::TabFocusReason), click(), focus(Qt::MouseFocusReason)}, false},
+                    Row{"AClickAfterTab",
+                        {key(Qt::Key_Tab), focus(Qt::TabFocusReason), click(), focus(Qt::MouseFocusReason)},
+                        false},
                     Row{"AModifierHeldForAClick", {click(), key(Qt::Key_Shift, Qt::ShiftModifier)}, false},
                     Row{"ACommandShortcut", {click(), key(Qt::Key_C, Qt::ControlModifier)}, false},
                     Row{"AnAltShortcut", {click(), key(Qt::Key_F4, Qt::AltModifier)}, false},
