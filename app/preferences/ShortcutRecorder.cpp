@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 QKeySequence ShortcutRecorder::stored(const UserDefaults& defaults)
@@ -42,6 +43,9 @@ ShortcutRecorder::ShortcutRecorder(UserDefaults& defaults, ShortcutRecorderRule:
     m_editor->setObjectName(QStringLiteral("shortcutRecorder"));
     m_editor->setAccessibleName(tr("Global Shortcut"));
     FocusRing::attach(m_editor, 3);
+    // It records keys; dropped text or a file's link is no shortcut.
+    if (auto* line = m_editor->findChild<QLineEdit*>())
+        line->setAcceptDrops(false);
     label->setBuddy(m_editor);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addWidget(m_editor, 1, Qt::AlignVCenter);

@@ -37,6 +37,7 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/LoginUnavailableAlert.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FieldDrops.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/InfoPageConfig.h"
 #include "framework/ui/NativeAlertHost.h"
@@ -52,6 +53,7 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
       m_keys(std::make_unique<KeyCapture>()), m_afterFirstFrame(std::make_unique<AfterFirstFrame>())
 {
     new ReadablePalette(this);
+    new FieldDrops(this);
     if (!qobject_cast<ReadableIndicators*>(QApplication::style()))
         QApplication::setStyle(new ReadableIndicators);
     m_notificationSheet = std::make_unique<NotificationSheet>();

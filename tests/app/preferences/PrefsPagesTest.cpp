@@ -9,14 +9,17 @@
 #include "framework/preferences/PreferenceKey.h"
 #include "framework/ui/InputField.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +165,27 @@ TEST_F(PrefsPages, RecorderStoresAGrabbedShortcutAndReportsATakenOne)
     auto* message = find<QLabel>(QStringLiteral("shortcutMessage"));
     EXPECT_TRUE(message->isVisible());
     EXPECT_TRUE(message->text().contains(QStringLiteral("another program")));
+}
+
+// The recorder takes key presses only: neither dropped text nor a dropped file's link becomes its shortcut.
+TEST_F(PrefsPages, RecorderTakesNoDrops)
+{
+    openAt(prefsSwitcher::general);
+    auto* recorder = find<QKeySequenceEdit>(QStringLiteral("shortcutRecorder"));
+    ASSERT_NE(recorder, nullptr);
+    auto* line = recorder->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    const QKeySequence before = recorder->keySequence();
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/good.txt"))});
+    file.setText(QStringLiteral("file:///tmp/good.txt"));
+    QMimeData text;
+    text.setText(QStringLiteral("Ctrl+Q"));
+    for (const QMimeData* data : {&file, &text}) {
+        EXPECT_FALSE(userDrop(line, *data)) << data->text().toStdString();
+        EXPECT_EQ(recorder->keySequence(), before);
+        EXPECT_EQ(line->text(), before.toString(QKeySequence::NativeText));
+    }
 }
 
 TEST_F(PrefsPages, WithoutKeyGrabsTheToggleCommandIsShown)

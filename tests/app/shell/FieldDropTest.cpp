@@ -1,0 +1,89 @@
+// A file dragged onto a text field of the running program: the field never takes the file's link as its text. Over
+// a page that takes token files the drop goes on to that page; elsewhere it is refused.
+#include "app/navigation/SidebarMenu.h"
+#include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserDrop.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString tokenFile(const RunningApp& app)
+{
+    QFile file(app.profile().home() + QStringLiteral("/good.txt"));
+    if (!file.open(QIODevice::WriteOnly))
+        ADD_FAILURE() << "cannot write the file to drop";
+    file.write("otpauth://totp/Acme:jo?secret=JBSWY3DPEHPK3PXP&issuer=Acme\n");
+    return file.fileName();
+}
+
+QLineEdit* preferencesField(RunningApp& app)
+{
+    app.delegate().showPreferencesWindow();
+    app.device().preferences().setSelectedMenu(prefsSwitcher::messages);
+    QWidget* field = nullptr;
+    (void)QTest::qWaitFor([&] { return (field = RunningApp::find(QStringLiteral("displayNameField"))); },
+                          waitCeilingMs);
+    return field ? field->findChild<QLineEdit*>() : nullptr;
+}
+
+QLineEdit* formField(sidebarMenuItems page)
+{
+    SidebarMenu::shared().navigate(page);
+    QLineEdit* field = nullptr;
+    (void)QTest::qWaitFor([&] { return (field = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))); },
+                          waitCeilingMs);
+    return field;
+}
+
+struct FieldCase
+{
+    const char* name;
+    std::function<QLineEdit*(RunningApp&)> field;
+    // A drop there goes on to the page, which opens the import review.
+    bool importTarget;
+};
+
+class FieldDrop : public ::testing::TestWithParam<FieldCase>
+{
+};
+
+TEST_P(FieldDrop, AFilesLinkNeverBecomesTheFieldsText)
+{
+    RunningApp app({.localTokens = 1});
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenList")));
+    app.device().tokens().selectToken(app.device().tokens().tokenListIds().value(0));
+    QLineEdit* field = GetParam().field(app);
+    ASSERT_NE(field, nullptr);
+    WAIT_UNTIL(field->isVisible());
+    const QString before = field->text();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(tokenFile(app))});
+    data.setText(data.urls().constFirst().toString());
+    const bool taken = userDrop(field, data);
+    EXPECT_EQ(field->text(), before);
+    EXPECT_EQ(taken, GetParam().importTarget);
+    if (GetParam().importTarget) {
+        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::inExport);
+        EXPECT_NE(RunningApp::find(QStringLiteral("importReview")), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldDrop,
+    ::testing::Values(
+        FieldCase{"PreferencesDisplayName", preferencesField, false},
+        FieldCase{"EditFormIssuer", [](RunningApp&) { return formField(sidebarMenuItems::editToken); }, false},
+        FieldCase{"AddFormIssuer", [](RunningApp&) { return formField(sidebarMenuItems::addToken); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
