@@ -19,8 +19,7 @@ namespace {
 } // namespace
 
 MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, keychains chain, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_chain(chain),
-      m_move(new StandardButton(QString(), /*hasFocus=*/true, this))
+    : QWidget(parent), m_controller(controller), m_chain(chain)
 {
     setObjectName(chain == keychains::cloud ? QStringLiteral("cloudKeychainTab") : QStringLiteral("localKeychainTab"));
     auto* layout = new QVBoxLayout(this);
@@ -37,12 +36,17 @@ MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, ke
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The check boxes inside are the stops, and the area scrolls to the one with the keyboard; a stop of its own
+    // would show nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(new TokenSelectToggle(controller, chain, scroll));
     layout->addWidget(scroll, 1);
     layout->addWidget(Divider::sunken(this));
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
+    // Made last, as it stands last: the keyboard reaches it after the list.
+    m_move = new StandardButton(QString(), /*hasFocus=*/true, this);
     m_move->setObjectName(QStringLiteral("moveButton"));
     bottom->addWidget(m_move);
     layout->addLayout(bottom);

@@ -21,5 +21,5 @@ private:
 
     MigrationPageController& m_controller;
     keychains m_chain;
-    StandardButton* m_move;
+    StandardButton* m_move = nullptr;
 };

@@ -49,7 +49,7 @@ QLabel* paragraph(const QString& text, QWidget* parent, bool emphasised)
 } // namespace
 
 SelectItemsBar::SelectItemsBar(MigrationPageController& controller, keychains select, QWidget* parent)
-    : QWidget(parent), m_select(select), m_help(new QToolButton(this))
+    : QWidget(parent), m_select(select)
 {
     setObjectName(QStringLiteral("selectItems"));
     auto* row = new QHBoxLayout(this);
@@ -69,6 +69,8 @@ SelectItemsBar::SelectItemsBar(MigrationPageController& controller, keychains se
     row->addWidget(block);
     row->addStretch(1);
 
+    // Made after the buttons left of it, so the keyboard reaches it after them.
+    m_help = new QToolButton(this);
     m_help->setObjectName(QStringLiteral("migrationHelp"));
     FocusRing::attach(m_help, 4);
     m_help->setAccessibleName(MigrationPageTexts::helpTitle(select));

@@ -23,6 +23,6 @@ public:
 
 private:
     keychains m_select;
-    QToolButton* m_help;
+    QToolButton* m_help = nullptr;
     QPointer<QWidget> m_popover;
 };

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,11 +73,18 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
     prompt->setWordWrap(true);
     body->addWidget(prompt);
 
+    const QKeyCombination cloudKeys = Qt::SHIFT | Qt::CTRL | Qt::Key_C;
+    const QKeyCombination localKeys = Qt::SHIFT | Qt::CTRL | Qt::Key_L;
     m_cloudRow = makeRow(true, tr("Cloud:"), tr("Synchronises your Tokens across all your devices."),
-                         shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_C, tr("(Cloud)")));
+                         shortcutText(cloudKeys, tr("(Cloud)")));
     m_localRow =
         makeRow(false, tr("Local:"), tr("Tokens are kept local on your computer, there is no synchronisation."),
-                shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_L, tr("(Local)")));
+                shortcutText(localKeys, tr("(Local)")));
+    // The shortcuts the rows show choose them here too: the main window's commands do not reach into the sheet.
+    for (const bool iCloud : {true, false}) {
+        auto* shortcut = new QShortcut(QKeySequence(iCloud ? cloudKeys : localKeys), this);
+        connect(shortcut, &QShortcut::activated, this, [this, iCloud] { chooseByKey(iCloud); });
+    }
     m_keychain->onChange = [this](const std::optional<bool>& iCloud) {
         if (iCloud)
             choose(*iCloud);
@@ -145,6 +153,15 @@ bool FirstRunSheet::eventFilter(QObject* watched, QEvent* event)
             choose(false);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void FirstRunSheet::chooseByKey(bool iCloud)
+{
+    choose(iCloud);
+    // The keyboard on the choices follows the one now chosen, their only Tab stop.
+    QWidget* focus = focusWidget();
+    if (focus && (m_cloudRow->isAncestorOf(focus) || m_localRow->isAncestorOf(focus)))
+        (iCloud ? m_cloudRow : m_localRow)->findChild<RadioButton*>()->setFocus(Qt::OtherFocusReason);
 }
 
 void FirstRunSheet::choose(bool iCloud)

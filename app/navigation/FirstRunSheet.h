@@ -25,6 +25,7 @@ protected:
 private:
     QWidget* makeRow(bool iCloud, const QString& label, const QString& description, const QString& shortcut);
     void choose(bool iCloud);
+    void chooseByKey(bool iCloud);
     void showChoice();
 
     FirstRunChoice m_choice;

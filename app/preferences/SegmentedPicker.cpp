@@ -1,10 +1,11 @@
 #include "app/preferences/SegmentedPicker.h"
 
+#include "framework/ui/ArrowKeys.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -49,7 +50,7 @@ protected:
 } // namespace
 
 SegmentedPicker::SegmentedPicker(const QString& objectName, const QStringList& labels, QWidget* parent)
-    : QWidget(parent), m_group(new QButtonGroup(this))
+    : QWidget(parent)
 {
     setObjectName(objectName);
     auto* layout = new QHBoxLayout(this);
@@ -61,13 +62,41 @@ SegmentedPicker::SegmentedPicker(const QString& objectName, const QStringList& l
         segment->setAccessibleName(labels[i].trimmed());
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Not in a button group: Qt would take the Tab stop from every segment but the one that is on.
+        segment->setFocusPolicy(Qt::StrongFocus);
         FocusRing::attach(segment, 3);
-        m_group->addButton(segment, i);
+        segment->installEventFilter(this);
         m_segments.append(segment);
         layout->addWidget(segment);
+        connect(segment, &QPushButton::clicked, this, [this, i] { choose(i); });
     }
-    m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedPicker::chosen);
+    // Arrows are the picker's own, not the window's to swallow.
+    ArrowKeys::answeredBy(this);
+}
+
+bool SegmentedPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int from = m_segments.indexOf(static_cast<QPushButton*>(watched));
+    const int step = ArrowKeys::step(key->key(), layoutDirection());
+    if (from < 0 || step == 0 || key->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    const int to = from + step;
+    if (to >= 0 && to < m_segments.size()) {
+        m_segments[to]->setFocus(Qt::OtherFocusReason);
+        choose(to);
+    }
+    return true;
+}
+
+void SegmentedPicker::choose(int index)
+{
+    const int before = m_current;
+    setCurrent(index);
+    if (index != before)
+        Q_EMIT chosen(index);
 }
 
 int SegmentedPicker::textBaseline() const
@@ -80,13 +109,12 @@ int SegmentedPicker::textBaseline() const
     return (first->sizeHint().height() - metrics.height()) / 2 + metrics.ascent();
 }
 
-int SegmentedPicker::current() const
-{
-    return m_group->checkedId();
-}
-
 void SegmentedPicker::setCurrent(int index)
 {
-    if (QPushButton* segment = m_segments.value(index))
-        segment->setChecked(true);
+    if (index < 0 || index >= m_segments.size())
+        return;
+    m_current = index;
+    // Exactly one is on: a click on the one already on leaves it on.
+    for (int i = 0; i < m_segments.size(); ++i)
+        m_segments[i]->setChecked(i == index);
 }

@@ -15,8 +15,12 @@ BlockedKeyChooser::Choice BlockedKeyChooser::choose(Variant variant, const KeyWi
         return {current, false};
     if (window.textFocused)
         return {{Keycode::escape, Keycode::returnKey}, true};
-    if (window.identifier == u"prefsWindow" || window.identifier == u"aboutWindow")
+    if (window.identifier == u"prefsWindow" || window.identifier == u"aboutWindow") {
+        // A control that chooses with the arrows needs them; everywhere else the window keeps them.
+        if (window.arrowsAnswered)
+            return {{Keycode::escape}, true};
         return {{Keycode::escape, Keycode::upArrow, Keycode::downArrow, Keycode::leftArrow, Keycode::rightArrow}, true};
+    }
     return {current, false};
 }
 

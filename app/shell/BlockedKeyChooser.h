@@ -17,7 +17,8 @@ struct KeyWindow
     bool modalPanel = false;  // an alert, a prompt or a file dialog
     QString identifier;
     bool menuOpen = false;
-    bool buttonFocused = false; // an enabled button (push, tool, check, link, sidebar row) has the keyboard focus
+    bool buttonFocused = false;  // an enabled button (push, tool, check, link, sidebar row) has the keyboard focus
+    bool arrowsAnswered = false; // the focused control chooses with the arrows (radio group, segmented picker)
 };
 
 struct Choice

@@ -1,6 +1,7 @@
 #include "app/shell/KeyMonitor.h"
 
 #include "app/shell/KeyboardEvent.h"
+#include "framework/ui/ArrowKeys.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -68,6 +69,7 @@ BlockedKeyChooser::KeyWindow KeyMonitor::keyWindow(QObject* receiver)
         return window;
     QWidget* focus = focusFor(receiver);
     window.buttonFocused = focusedButton(receiver) != nullptr;
+    window.arrowsAnswered = focus && ArrowKeys::answeredFor(focus);
     window.textFocused = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
                          qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
                          qobject_cast<QKeySequenceEdit*>(focus) ||

@@ -71,6 +71,9 @@ PasswordDialog::PasswordDialog(const QString& userName, QWidget* parent)
     layout->addWidget(m_problem);
     layout->addSpacing(8);
     layout->addLayout(buttons);
+    // The keyboard walks the buttons as they stand, left to right.
+    setTabOrder(m_password, cancel);
+    setTabOrder(cancel, m_ok);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &PasswordDialog::submitted);

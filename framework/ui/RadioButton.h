@@ -1,12 +1,16 @@
 #pragma once
 
 // Radio buttons bound to one value: each button stands for a choice, shows its dot while the value equals that
-// choice, and makes it the value when clicked (clicking the chosen one changes nothing):
+// choice, and makes it the value when clicked (clicking the chosen one changes nothing). As on Linux desktops, the
+// group is one Tab stop, on the chosen button, and the arrows choose the button before or after it:
 //
 //     auto* group = new RadioGroup<bool>(iCloudEnabled, this);             // owned by `this`
 //     auto* cloud = group->addButton(true, tr("Cloud Keychain"));
 //     auto* local = group->addButton(false, tr("Local Keychain"));
 //     group->onChange = [this](bool useCloud) { ... };
+#include "framework/ui/ArrowKeys.h"
+
+#include <QKeyEvent>
 #include <QObject>
 #include <QRadioButton>
 #include <functional>
@@ -53,6 +57,8 @@ public:
     RadioButton* addButton(T selectedIf, const QString& text = {}, QWidget* parent = nullptr)
     {
         auto* button = new RadioButton(text, {}, parent);
+        ArrowKeys::answeredBy(button);
+        button->installEventFilter(this);
         m_buttons.push_back({button, selectedIf});
         auto choose = [this, selectedIf] {
             const T before = m_value;
@@ -75,11 +81,40 @@ public:
 
     std::function<void(const T&)> onChange;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        int from = -1;
+        for (std::size_t i = 0; i < m_buttons.size(); ++i)
+            if (m_buttons[i].first == watched)
+                from = int(i);
+        const int step = from < 0 ? 0 : ArrowKeys::step(key->key(), m_buttons[from].first->layoutDirection());
+        if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        // At either end the keyboard stays in the group.
+        const int to = from + step;
+        if (to >= 0 && to < int(m_buttons.size())) {
+            RadioButton* next = m_buttons[to].first;
+            next->setFocus(Qt::OtherFocusReason);
+            next->click();
+        }
+        return true;
+    }
+
 private:
     void refresh()
     {
+        bool anyChosen = false;
+        for (const auto& [button, selectedIf] : m_buttons) {
+            const bool chosen = RadioBinding<T>::state(m_value, selectedIf) == RadioButtonState::selected;
+            button->setChecked(chosen);
+            anyChosen = anyChosen || chosen;
+        }
         for (const auto& [button, selectedIf] : m_buttons)
-            button->setChecked(RadioBinding<T>::state(m_value, selectedIf) == RadioButtonState::selected);
+            button->setFocusPolicy(!anyChosen || button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     }
 
     T m_value;

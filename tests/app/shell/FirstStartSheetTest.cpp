@@ -153,11 +153,12 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
         << mainRect->y();
     EXPECT_TRUE(mainRect->contains(sheetRect->center()));
 
-    // Space on the first choice, the Cloud Keychain, then Return on the sheet's default button to get started.
+    // Up from the chosen Local Keychain chooses the Cloud Keychain, then Return on the sheet's default button gets
+    // started.
     ASSERT_TRUE(
         server.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
-    ASSERT_TRUE(server.run(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")}));
+    ASSERT_TRUE(
+        server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
     ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
         << logText().toStdString();
     const QString signIn = visible(QStringLiteral("^Cloud account$")).value(0);
@@ -218,11 +219,11 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
     EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
     const QString firstRun = visible(QStringLiteral("^Welcome to Orvane$")).value(0);
     if (!firstRun.isEmpty()) {
-        // Space on the first choice, the Cloud Keychain, then Return on "Get Started".
+        // Up from the chosen Local Keychain chooses the Cloud Keychain, then Return on "Get Started".
         EXPECT_TRUE(server.run(QStringLiteral("xdotool"),
                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
         EXPECT_TRUE(server.run(QStringLiteral("xdotool"),
-                               {QStringLiteral("key"), QStringLiteral("space"), QStringLiteral("Return")}));
+                               {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
         EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
             << "no sign-in sheet on the Cloud Keychain without an account";
     }

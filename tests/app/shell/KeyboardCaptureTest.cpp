@@ -248,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
             "Preferences", Variant::main, {true, false, false, QStringLiteral("prefsWindow")}, false, infoWindow, true},
         ChooserRow{
             "About", Variant::main, {true, false, false, QStringLiteral("aboutWindow")}, false, infoWindow, true},
+        // A picker or radio group with the keyboard chooses with the arrows.
+        ChooserRow{"PreferencesPicker",
+                   Variant::main,
+                   {true, false, false, QStringLiteral("prefsWindow"), false, true, true},
+                   false,
+                   {Keycode::escape},
+                   true},
         ChooserRow{
             "MainWindow", Variant::main, {true, false, false, QStringLiteral("mainWindow")}, false, current, false},
         ChooserRow{

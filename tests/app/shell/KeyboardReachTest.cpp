@@ -1,0 +1,151 @@
+// What the keyboard reaches in the program as it is assembled, in the order a reader meets it: every segment of a
+// picker can be chosen by keys, a group of radio buttons is one stop whose arrows choose, the first-run sheet's
+// shortcuts work inside it, and Tab walks the Move Tokens page and the password prompt as they read.
+#include "app/navigation/SidebarMenu.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusRing.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString focusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("nothing");
+}
+
+// A key as the user presses it: to the window that has the keyboard.
+void press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), Qt::Key(key), modifiers);
+}
+
+// The names of the controls Tab stops at from the focus on, `count` of them, with whether each shows the ring.
+QStringList tabWalk(QWidget* window, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        press(window, Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        names.append(focus ? focus->objectName() + (FocusRing::shows(focus) ? QString() : QStringLiteral(" (no ring)"))
+                           : QStringLiteral("nothing"));
+    }
+    return names;
+}
+
+TEST(KeyboardReach, EverySegmentOfThePickerIsChosenByKeys)
+{
+    RunningApp app;
+    app.delegate().showPreferencesWindow();
+    PreferencesUIModel& prefs = app.device().preferences();
+    prefs.setSelectedMenu(prefsSwitcher::token);
+    QAbstractButton* first = nullptr;
+    WAIT_UNTIL((first = RunningApp::find<QAbstractButton>(QStringLiteral("digitGrouping0"))));
+    QWidget* window = first->window();
+    window->activateWindow();
+    WAIT_UNTIL(window->isActiveWindow());
+    const int grouped = prefs.tokenDisplayColumns();
+    first->setFocus(Qt::OtherFocusReason);
+    WAIT_UNTIL(first->hasFocus());
+
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(focusName(), QStringLiteral("digitGrouping1"));
+    EXPECT_NE(prefs.tokenDisplayColumns(), grouped) << "Right chose the next grouping";
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(focusName(), QStringLiteral("digitGrouping1")) << "the last segment keeps the keyboard";
+    press(window, Qt::Key_Left);
+    EXPECT_EQ(focusName(), QStringLiteral("digitGrouping0"));
+    EXPECT_EQ(prefs.tokenDisplayColumns(), grouped) << "Left chose the first again";
+
+    // Tab stops at the segment that is off too, and Space chooses it there.
+    press(window, Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("digitGrouping1"));
+    EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget()));
+    press(window, Qt::Key_Space);
+    EXPECT_NE(prefs.tokenDisplayColumns(), grouped) << "Space chose the focused grouping";
+    app.delegate().closeAboutAndPreferencesWindows();
+}
+
+TEST(KeyboardReach, TheFirstRunSheetsChoicesAreOneStopWhoseArrowsAndShortcutsChoose)
+{
+    RunningApp app({.defaults = {{QStringLiteral("isFirstRun"), QJsonValue::Null}}, .cloudAccount = true});
+    QWidget* sheet = nullptr;
+    WAIT_UNTIL((sheet = RunningApp::find(QStringLiteral("firstRunSheet"))) && sheet->isActiveWindow());
+    PreferencesUIModel& prefs = app.device().preferences();
+    const bool cloudFirst = prefs.iCloudEnabled();
+    const QString chosen = cloudFirst ? QStringLiteral("chooseCloud") : QStringLiteral("chooseLocal");
+    WAIT_UNTIL(focusName() == chosen);
+
+    // Down from the cloud row, or Up from the local one, chooses the other; further on the keyboard stays put.
+    const int toOther = cloudFirst ? Qt::Key_Down : Qt::Key_Up;
+    const QString other = cloudFirst ? QStringLiteral("chooseLocal") : QStringLiteral("chooseCloud");
+    press(sheet, toOther);
+    EXPECT_EQ(focusName(), other);
+    WAIT_UNTIL(prefs.iCloudEnabled() != cloudFirst);
+    press(sheet, toOther);
+    EXPECT_EQ(focusName(), other) << "the arrows stay in the group";
+    EXPECT_EQ(tabWalk(sheet, 1), QStringList{QStringLiteral("getStarted")}) << "the group is one stop";
+    EXPECT_EQ(tabWalk(sheet, 1), QStringList{other}) << "Tab comes back to the chosen one";
+
+    // The shortcuts the rows show.
+    press(sheet, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    WAIT_UNTIL(!prefs.iCloudEnabled());
+    EXPECT_EQ(focusName(), QStringLiteral("chooseLocal"));
+    press(sheet, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    WAIT_UNTIL(prefs.iCloudEnabled());
+    EXPECT_EQ(focusName(), QStringLiteral("chooseCloud"));
+}
+
+TEST(KeyboardReach, TabWalksTheMoveTokensPageAsItReads)
+{
+    RunningApp app({.cloudAccount = true, .localTokens = 2});
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenList")));
+    MainWindow* main = app.mainWindow();
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    SidebarMenu::shared().navigate(sidebarMenuItems::migrator);
+    QWidget* tabs = nullptr;
+    WAIT_UNTIL((tabs = RunningApp::find(QStringLiteral("keychainTabs"))));
+    QWidget* bar = tabs->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setFocus(Qt::OtherFocusReason);
+    WAIT_UNTIL(bar->hasFocus());
+    // The Local tab holds the two tokens.
+    press(main, Qt::Key_Right);
+    QWidget* local = nullptr;
+    WAIT_UNTIL((local = RunningApp::find(QStringLiteral("localKeychainTab"))));
+
+    const QStringList expected{QStringLiteral("selectNone"), QStringLiteral("selectAll"),
+                               QStringLiteral("migrationHelp"), QStringLiteral("tokenToggle"),
+                               QStringLiteral("tokenToggle")};
+    EXPECT_EQ(tabWalk(main, 5), expected);
+    // The Move button is off until a token is ticked; ticked, it is the last stop.
+    press(main, Qt::Key_Space);
+    EXPECT_EQ(tabWalk(main, 1), QStringList{QStringLiteral("moveButton")});
+}
+
+TEST(KeyboardReach, ThePasswordPromptIsWalkedLeftToRight)
+{
+    RunningApp app({.defaults = {{QStringLiteral("protectApp"), true}}});
+    QAbstractButton* authenticate = nullptr;
+    WAIT_UNTIL((authenticate = RunningApp::find<QAbstractButton>(QStringLiteral("authenticateButton"))));
+    authenticate->window()->activateWindow();
+    WAIT_UNTIL(authenticate->isActiveWindow());
+    authenticate->setFocus(Qt::OtherFocusReason);
+    press(authenticate->window(), Qt::Key_Space);
+    QDialog* prompt = nullptr;
+    WAIT_UNTIL((prompt = RunningApp::find<QDialog>(QStringLiteral("passwordDialog"))) && prompt->isActiveWindow());
+    WAIT_UNTIL(focusName() == QStringLiteral("passwordField"));
+    press(prompt, Qt::Key_X);
+    EXPECT_EQ(tabWalk(prompt, 3), (QStringList{QStringLiteral("cancelButton"), QStringLiteral("okButton"),
+                                               QStringLiteral("passwordField")}));
+    prompt->reject();
+}
+
+} // namespace
