@@ -92,8 +92,9 @@ TEST(PageTableShape, EverySymbolIsDrawable)
 TEST(PageKeys, TokensFormsAndImportSwallowTheirKeysOthersNone)
 {
     using K = PageKey;
-    EXPECT_EQ(SidebarMenuItems::keys(P::tokens), (PageKeys{K::returnKey, K::escape, K::upArrow, K::downArrow,
-                                                           K::leftArrow, K::rightArrow, K::search, K::end, K::home}));
+    EXPECT_EQ(SidebarMenuItems::keys(P::tokens),
+              (PageKeys{K::returnKey, K::escape, K::upArrow, K::downArrow, K::leftArrow, K::rightArrow, K::search,
+                        K::end, K::home, K::pageUp, K::pageDown}));
     const PageKeys form{K::returnKey, K::escape, K::downArrow, K::upArrow};
     EXPECT_EQ(SidebarMenuItems::keys(P::addToken), form);
     EXPECT_EQ(SidebarMenuItems::keys(P::editToken), form);
