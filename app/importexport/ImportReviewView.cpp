@@ -46,6 +46,8 @@ ImportReviewView::ImportReviewView(ImportExportUIModel& model, ImportReviewContr
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A Tab stop, so the keys can page through a long review; the ring shows when it has the keyboard.
+    FocusRing::attach(scroll);
     m_content = new QWidget(scroll);
     scroll->setWidget(m_content);
     layout->addWidget(scroll);

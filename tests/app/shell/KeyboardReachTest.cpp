@@ -1,7 +1,10 @@
 // What the keyboard reaches in the program as it is assembled, in the order a reader meets it: every segment of a
 // picker can be chosen by keys, a group of radio buttons is one stop whose arrows choose, the first-run sheet's
-// shortcuts work inside it, and Tab walks the Move Tokens page and the password prompt as they read.
+// shortcuts work inside it, Tab walks the Move Tokens page and the password prompt as they read, and every stop
+// that only scrolls shows the ring when Tab reaches it.
 #include "app/navigation/SidebarMenu.h"
+#include "app/shell/DropDownWindow.h"
+#include "app/shell/LaunchRequest.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
@@ -70,6 +73,59 @@ TEST(KeyboardReach, EverySegmentOfThePickerIsChosenByKeys)
     press(window, Qt::Key_Space);
     EXPECT_NE(prefs.tokenDisplayColumns(), grouped) << "Space chose the focused grouping";
     app.delegate().closeAboutAndPreferencesWindows();
+}
+
+// Whether a ring is on screen around `control`: FocusRing::shows() says only that it should be.
+bool ringAround(QWidget* control)
+{
+    QWidget* window = control->window();
+    const QRect own(control->mapTo(window, QPoint(0, 0)), control->size());
+    for (QWidget* ring : window->findChildren<QWidget*>(QStringLiteral("focusRing")))
+        if (ring->isVisible() && QRect(ring->mapTo(window, QPoint(0, 0)), ring->size()).contains(own))
+            return true;
+    return false;
+}
+
+struct ScrollingStop
+{
+    const char* name;
+    // Brings the stop's window up with the keyboard and returns it.
+    QWidget* (*open)(RunningApp& app);
+};
+
+const ScrollingStop kScrollingStops[] = {
+    {"dropDownTokenList",
+     [](RunningApp& app) -> QWidget* {
+         app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+         return app.delegate().dropDownWindow();
+     }},
+    {"importReviewScroll",
+     [](RunningApp& app) -> QWidget* {
+         QStringList links;
+         for (int i = 0; i < 2; ++i)
+             links << QStringLiteral("otpauth://totp/Site%1:user?secret=%2").arg(i).arg(RunningApp::secret(i));
+         app.delegate().handleRequest(LaunchRequest{false, links});
+         return app.mainWindow();
+     }},
+};
+
+TEST(KeyboardReach, ScrollingStopsShowTheRingWhenTabReachesThem)
+{
+    for (const ScrollingStop& stop : kScrollingStops) {
+        SCOPED_TRACE(stop.name);
+        RunningApp app({.localTokens = 2});
+        WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenList")));
+        QWidget* window = stop.open(app);
+        ASSERT_NE(window, nullptr);
+        WAIT_UNTIL(window->isVisible() && RunningApp::find(QString::fromLatin1(stop.name)));
+        window->activateWindow();
+        WAIT_UNTIL(window->isActiveWindow());
+        // Round the whole chain once: the stop comes up wherever it sits in it.
+        for (int i = 0; i < 30 && focusName() != QString::fromLatin1(stop.name); ++i)
+            press(window, Qt::Key_Tab);
+        ASSERT_EQ(focusName(), QString::fromLatin1(stop.name));
+        WAIT_UNTIL(ringAround(QApplication::focusWidget()));
+    }
 }
 
 TEST(KeyboardReach, TheFirstRunSheetsChoicesAreOneStopWhoseArrowsAndShortcutsChoose)
