@@ -7,6 +7,7 @@
 #include "app/shell/LaunchRequest.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/FocusRing.h"
+#include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -73,17 +74,6 @@ TEST(KeyboardReach, EverySegmentOfThePickerIsChosenByKeys)
     press(window, Qt::Key_Space);
     EXPECT_NE(prefs.tokenDisplayColumns(), grouped) << "Space chose the focused grouping";
     app.delegate().closeAboutAndPreferencesWindows();
-}
-
-// Whether a ring is on screen around `control`: FocusRing::shows() says only that it should be.
-bool ringAround(QWidget* control)
-{
-    QWidget* window = control->window();
-    const QRect own(control->mapTo(window, QPoint(0, 0)), control->size());
-    for (QWidget* ring : window->findChildren<QWidget*>(QStringLiteral("focusRing")))
-        if (ring->isVisible() && QRect(ring->mapTo(window, QPoint(0, 0)), ring->size()).contains(own))
-            return true;
-    return false;
 }
 
 struct ScrollingStop

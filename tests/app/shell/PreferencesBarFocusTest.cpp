@@ -5,6 +5,7 @@
 #include "app/navigation/SidebarMenuItems.h"
 #include "app/preferences/PrefsMenuButton.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
@@ -24,17 +25,6 @@ QStringList focused(QWidget* window)
         if (button->hasFocus())
             names.append(button->objectName());
     return names;
-}
-
-// Whether a focus ring is on screen around `control`.
-bool ringAround(QWidget* control)
-{
-    QWidget* window = control->window();
-    const QRect own(control->mapTo(window, QPoint(0, 0)), control->size());
-    for (QWidget* ring : window->findChildren<QWidget*>(QStringLiteral("focusRing")))
-        if (ring->isVisible() && QRect(ring->mapTo(window, QPoint(0, 0)), ring->size()).contains(own))
-            return true;
-    return false;
 }
 
 // The rings on screen in `window`.
