@@ -2,6 +2,7 @@
 
 #include "app/shell/KeyboardEvent.h"
 #include "framework/ui/ArrowKeys.h"
+#include "framework/ui/FocusVisibilityWatch.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -94,6 +95,8 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
         }
         if (m_delivery.swallow && event->type() == QEvent::ShortcutOverride)
             event->accept(); // no shortcut either
+        if (m_delivery.swallow && event->type() == QEvent::KeyPress)
+            FocusVisibilityWatch::shared().keyAnswered(key);
         return m_delivery.swallow;
     }
     case QEvent::ContextMenu: {

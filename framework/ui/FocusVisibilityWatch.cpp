@@ -18,6 +18,14 @@ FocusVisibilityWatch::FocusVisibilityWatch(QObject* parent) : QObject(parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+void FocusVisibilityWatch::keyAnswered(const QKeyEvent& key)
+{
+    const bool before = m_rule.shown();
+    m_rule.keyPressed(key.key(), key.modifiers());
+    if (m_rule.shown() != before)
+        Q_EMIT shownChanged(m_rule.shown());
+}
+
 bool FocusVisibilityWatch::eventFilter(QObject*, QEvent* event)
 {
     const bool before = m_rule.shown();
@@ -28,11 +36,9 @@ bool FocusVisibilityWatch::eventFilter(QObject*, QEvent* event)
     case QEvent::TouchBegin:
         m_rule.pointerPressed();
         break;
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        m_rule.keyPressed(key->key(), key->modifiers());
-        break;
-    }
+    case QEvent::KeyPress:
+        keyAnswered(static_cast<QKeyEvent&>(*event));
+        return false;
     case QEvent::FocusIn:
         m_rule.focusMoved(static_cast<QFocusEvent*>(event)->reason());
         break;

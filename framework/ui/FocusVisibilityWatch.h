@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class QKeyEvent;
+
 class FocusVisibilityWatch : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,10 @@ public:
     static FocusVisibilityWatch& shared();
 
     [[nodiscard]] bool shown() const { return m_rule.shown(); }
+
+    // A filter that answers a key before this watch sees it (application filters run newest first) reports it here:
+    // the key is keyboard use all the same.
+    void keyAnswered(const QKeyEvent& key);
 
 Q_SIGNALS:
     void shownChanged(bool shown);

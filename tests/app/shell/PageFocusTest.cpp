@@ -133,6 +133,29 @@ TEST_P(PageFocus, AnEmptiedFormGivesTheKeyboardToItsFirstField)
     }
 }
 
+// Application filters run newest first, so the key filter of a program started after another in the same process
+// answers Return before the watch that decides the ring hears of it; the key still counts.
+TEST(RingAfterARestart, AReturnThePressedButtonAnswersShowsTheRingInTheNextProgram)
+{
+    {
+        RunningApp earlier(RunningApp::Options{.localTokens = 1});
+    }
+    RunningApp app(RunningApp::Options{.localTokens = 1});
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenList")));
+    app.mainWindow()->activateWindow();
+    WAIT_UNTIL(app.mainWindow()->isActiveWindow());
+    SidebarMenu::shared().navigate(sidebarMenuItems::faq);
+    QWidget* glossary = nullptr;
+    WAIT_UNTIL((glossary = RunningApp::find(QStringLiteral("infoTopic_Glossary"))));
+    ASSERT_TRUE(userClick(glossary));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::glossary);
+    ASSERT_TRUE(press(RunningApp::find(QStringLiteral("backToFAQ")), Press::returnKey));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::faq);
+    QWidget* first = nullptr;
+    WAIT_UNTIL((first = FocusChain::firstControl(page())));
+    expectKeyboardOn(first->objectName(), Press::returnKey, "back to the FAQ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Presses, PageFocus,
                          ::testing::Values(PressCase{"Click", Press::click}, PressCase{"Space", Press::space},
                                            PressCase{"Return", Press::returnKey}),
