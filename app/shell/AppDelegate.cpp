@@ -376,11 +376,18 @@ void AppDelegate::bringForward(QWidget& window)
 {
     window.show();
     window.raise();
-    // Without a window manager nothing keeps a sheet above its window, and raising the window would bury it.
-    for (QDialog* sheet : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-        if (sheet->isVisible())
-            sheet->raise();
-    window.activateWindow();
+    // Without a window manager nothing keeps a sheet above its window, and raising the window would bury it. The
+    // keyboard goes to the sheet: the window behind it takes no keys while it waits, and not every window manager
+    // hands the focus on.
+    QWidget* keyboard = &window;
+    for (QDialog* sheet : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (!sheet->isVisible())
+            continue;
+        sheet->raise();
+        if (sheet->isModal())
+            keyboard = sheet;
+    }
+    keyboard->activateWindow();
 }
 
 QWidget* AppDelegate::windowWithQuestion() const

@@ -1,6 +1,8 @@
 // One rule for the main window and the drop-down, in the program as it is assembled: a symbol does the same in both,
 // a sheet or an alert never stays on screen without its window, and until the first run's keychain is chosen the tray
 // and the shortcut lead back to that choice rather than to a drop-down that names a keychain nobody chose.
+#include "app/preferences/PrefsPages.h"
+#include "app/preferences/SegmentedPicker.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
 #include "core/common/AppErrors.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +34,7 @@ QStringList strandedDialogs()
     return stranded;
 }
 
-enum class Question { firstRunKeychain, cloudOffAlert };
+enum class Question { firstRunKeychain, cloudOffAlert, cloudAccountSheet };
 
 struct QuestionCase
 {
@@ -46,6 +49,9 @@ constexpr QuestionCase kQuestions[] = {
     {"FirstRunSheetShortcut", Question::firstRunKeychain, DropDownController::Sender::shortcut, "firstRunSheet"},
     {"FirstRunSheetTray", Question::firstRunKeychain, DropDownController::Sender::trayIcon, "firstRunSheet"},
     {"CloudOffAlertShortcut", Question::cloudOffAlert, DropDownController::Sender::shortcut, "alertDialog"},
+    {"CloudAccountSheetShortcut", Question::cloudAccountSheet, DropDownController::Sender::shortcut,
+     "cloudSignInSheet"},
+    {"CloudAccountSheetTray", Question::cloudAccountSheet, DropDownController::Sender::trayIcon, "cloudSignInSheet"},
 };
 
 class WaitingQuestion : public ::testing::TestWithParam<QuestionCase>
@@ -66,7 +72,18 @@ TEST_P(WaitingQuestion, KeepsItsWindowWhenTheTrayOrTheShortcutIsUsed)
     ASSERT_NE(main, nullptr);
     // The user has the Preferences open too.
     app.delegate().showPreferencesWindow();
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsWindow")) != nullptr);
+    QWidget* prefs = nullptr;
+    WAIT_UNTIL((prefs = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr);
+    if (row.question == Question::cloudAccountSheet) {
+        // Preferences › Cloud, then "Cloud" without an account: the main window asks for one.
+        prefs->activateWindow();
+        WAIT_UNTIL(prefs->isActiveWindow());
+        ASSERT_TRUE(userClick(RunningApp::find(PrefsPages::buttonName(prefsSwitcher::icloud))));
+        SegmentedPicker* picker = nullptr;
+        WAIT_UNTIL((picker = RunningApp::find<SegmentedPicker>(QStringLiteral("keychainPicker"))) &&
+                   picker->isVisible());
+        ASSERT_TRUE(userClick(picker->segment(0)));
+    }
     if (row.question == Question::cloudOffAlert) {
         // The click that shows the alert gives the main window the keyboard first.
         main->activateWindow();
@@ -83,9 +100,11 @@ TEST_P(WaitingQuestion, KeepsItsWindowWhenTheTrayOrTheShortcutIsUsed)
     QCoreApplication::processEvents();
     EXPECT_FALSE(app.delegate().menuBarItemShown()) << "the drop-down came up over a question";
     EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(prefs->isVisible());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(strandedDialogs(), QStringList());
-    WAIT_UNTIL(QApplication::activeWindow() == main || QApplication::activeWindow() == dialog);
+    // The keyboard goes with the question: the window behind it takes no keys while it waits.
+    WAIT_UNTIL(QApplication::activeWindow() == dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, WaitingQuestion, ::testing::ValuesIn(kQuestions),
