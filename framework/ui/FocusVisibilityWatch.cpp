@@ -34,6 +34,8 @@ bool FocusVisibilityWatch::eventFilter(QObject*, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::TabletPress:
     case QEvent::TouchBegin:
+    // A drag from another program brings no press here; the drop is the pointer's all the same.
+    case QEvent::Drop:
         m_rule.pointerPressed();
         break;
     case QEvent::KeyPress:

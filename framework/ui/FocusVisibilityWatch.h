@@ -1,6 +1,6 @@
 #pragma once
 
-// The application's one FocusVisibility, fed with every press and focus change the application sees; the focus
+// The application's one FocusVisibility, fed with every press, drop and focus change the application sees; the focus
 // ring follows it.
 #include "framework/ui/FocusVisibility.h"
 

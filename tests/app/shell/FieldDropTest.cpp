@@ -1,15 +1,19 @@
 // A file dragged onto a text field of the running program: the field never takes the file's link as its text. Over
-// a page that takes token files the drop goes on to that page; elsewhere it is refused.
+// a page that takes token files the drop goes on to that page; elsewhere it is refused. A drop is the pointer's doing,
+// so the review it opens shows no focus ring even when the user typed before.
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserDrop.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,6 +50,7 @@ QLineEdit* formField(sidebarMenuItems page)
 
 struct FieldCase
 {
+    friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::function<QLineEdit*(RunningApp&)> field;
     // A drop there goes on to the page, which opens the import review.
@@ -64,6 +69,7 @@ TEST_P(FieldDrop, AFilesLinkNeverBecomesTheFieldsText)
     QLineEdit* field = GetParam().field(app);
     ASSERT_NE(field, nullptr);
     WAIT_UNTIL(field->isVisible());
+    QTest::keyClicks(field, QStringLiteral("Jo"));
     const QString before = field->text();
 
     QMimeData data;
@@ -75,6 +81,9 @@ TEST_P(FieldDrop, AFilesLinkNeverBecomesTheFieldsText)
     if (GetParam().importTarget) {
         WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::inExport);
         EXPECT_NE(RunningApp::find(QStringLiteral("importReview")), nullptr);
+        QWidget* focus = nullptr;
+        WAIT_UNTIL((focus = QApplication::focusWidget()) && focus->isVisible() && focus != field);
+        EXPECT_FALSE(FocusRing::shows(focus)) << "ring on " << focus->objectName().toStdString();
     }
 }
 
