@@ -25,13 +25,38 @@ bool replaceConfirmed(QWidget* parent, const QString& path)
     return question.answer().button == 1;
 }
 
+// Qt's own dialog asks before replacing the name as typed. A name that gets the extension is not the file written:
+// "tokens" beside "tokens.json" was asked about first, and then the longer name too.
+class ExportFileDialog : public QFileDialog
+{
+public:
+    ExportFileDialog(QWidget* parent, const SaveDialog::Request& request, const QString& proposal)
+        : QFileDialog(parent, request.title, proposal, request.filter), m_extension(request.extension)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !QFileInfo(chosen.constFirst()).isDir() &&
+            SaveFolders::withExtension(chosen.constFirst(), m_extension) != chosen.constFirst()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_extension;
+};
+
 } // namespace
 
 namespace SaveDialog {
 
 QString ask(QWidget* parent, SaveFolders& folders, const Request& request)
 {
-    QFileDialog dialog(parent, request.title, folders.proposal(request.defaultName), request.filter);
+    ExportFileDialog dialog(parent, request, folders.proposal(request.defaultName));
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -9,8 +9,11 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -155,5 +158,139 @@ TEST(SaveDialogs, TheFolderLastSavedToIsKeptForTheNextStart)
     EXPECT_EQ(answer.openedIn(), QDir(elsewhere.path()).absolutePath());
     EXPECT_TRUE(QFileInfo(elsewhere.filePath(QStringLiteral("codes.json"))).isFile());
 }
+
+// A name typed without the extension over a file of the longer name: the program asks once, about the file the
+// export writes; Cancel keeps that file and brings the dialog back with the longer name, Replace writes it. A file of
+// the name as typed is not written, so nobody asks about it.
+struct LongerNameCase
+{
+    const char* exportButton;
+    const char* typed;
+    const char* written;
+    bool typedNameExists;
+};
+
+class ReplacingTheLongerName : public ::testing::TestWithParam<LongerNameCase>
+{
+};
+
+// What the user sees and answers along the way.
+struct ReplaceRound
+{
+    QStringList questions;   // the program's, by title
+    QStringList dialogAsked; // Qt's own dialog's
+    QString reopenedWith;    // the name in the dialog after Cancel
+    QByteArray afterCancel;  // the existing file's bytes then
+    QPointer<QMessageBox> answering;
+};
+
+// Runs `act` in an event of its own once the step has returned: a question it opens runs a modal loop, inside which
+// the next steps still have to be polled.
+void afterTheStep(std::function<void()> act)
+{
+    QTimer::singleShot(0, qApp, std::move(act));
+}
+
+// Types `name` into the save dialog as a user does, through its window, and presses Return.
+UserSteps::Step typeNameAndReturn(QString name, QString* reopenedWith = nullptr)
+{
+    return [name = std::move(name), reopenedWith] {
+        auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
+        auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!field || QApplication::focusWidget() != field)
+            return false;
+        if (reopenedWith)
+            *reopenedWith = field->text();
+        field->selectAll();
+        for (const QChar c : name)
+            QTest::keyClick(dialog->windowHandle(), c.toLatin1());
+        if (field->text() != name)
+            ADD_FAILURE() << "typed " << name.toStdString() << ", the field shows " << field->text().toStdString();
+        afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
+            if (window)
+                QTest::keyClick(window, Qt::Key_Return);
+        });
+        return true;
+    };
+}
+
+// Answers the program's replace question with the button `answer` (0 Cancel, 1 Replace), clicked. A question from
+// Qt's own dialog is noted and answered Yes, so that the program's question still comes.
+UserSteps::Step answerReplace(int answer, ReplaceRound* round)
+{
+    return [answer, round] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box && box->isVisible() && box != round->answering) {
+                round->dialogAsked << box->text();
+                round->answering = box;
+                afterTheStep(
+                    [yes = QPointer<QAbstractButton>(box->button(QMessageBox::Yes))] { EXPECT_TRUE(userClick(yes)); });
+                return false;
+            }
+        }
+        QDialog* alert = RunningApp::shownAlert();
+        if (!alert)
+            return false;
+        round->questions << alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
+        afterTheStep([button = QPointer<QWidget>(alert->findChild<QWidget*>(
+                          QStringLiteral("alertButton%1").arg(answer)))] { EXPECT_TRUE(userClick(button)); });
+        return true;
+    };
+}
+
+TEST_P(ReplacingTheLongerName, IsAskedOnceAboutTheFileWritten)
+{
+    const LongerNameCase& row = GetParam();
+    const QString typed = QString::fromLatin1(row.typed);
+    const QString written = QString::fromLatin1(row.written);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray existing("kept");
+    for (const QString& name : row.typedNameExists ? QStringList{written, typed} : QStringList{written}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(existing) == existing.size());
+    }
+    const auto bytes = [&](const QString& name) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    RunningApp running(
+        {.defaults = {{QStringLiteral("protectExport"), false}, {QStringLiteral("lastSaveFolder"), folder.path()}},
+         .localTokens = 1});
+    WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 1, false);
+
+    ReplaceRound round;
+    UserSteps steps({typeNameAndReturn(typed), answerReplace(0, &round),
+                     [&] {
+                         if (!RunningApp::find(QStringLiteral("saveDialog")))
+                             return false;
+                         round.afterCancel = bytes(written);
+                         return true;
+                     },
+                     typeNameAndReturn(typed, &round.reopenedWith), answerReplace(1, &round)});
+    ASSERT_TRUE(userClick(exportButton(QString::fromLatin1(row.exportButton))));
+    WAIT_UNTIL(steps.done());
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("saveDialog")) == nullptr);
+
+    const QString question = QStringLiteral("“%1” already exists. Do you want to replace it?").arg(written);
+    EXPECT_EQ(round.questions.join(u'|').toStdString(), QStringList({question, question}).join(u'|').toStdString());
+    EXPECT_TRUE(round.dialogAsked.isEmpty())
+        << "asked about a file that is not written: " << round.dialogAsked.join(u'|').toStdString();
+    EXPECT_EQ(round.afterCancel, existing) << "Cancel";
+    EXPECT_EQ(round.reopenedWith.toStdString(), row.written);
+    WAIT_UNTIL(bytes(written) != existing);
+    EXPECT_GT(bytes(written).size(), existing.size()) << "Replace writes the export";
+    if (row.typedNameExists) {
+        EXPECT_EQ(bytes(typed), existing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, ReplacingTheLongerName,
+                         ::testing::Values(LongerNameCase{"exportJsonButton", "tokens", "tokens.json", false},
+                                           LongerNameCase{"exportZipButton", "codes", "codes.zip", true}),
+                         [](const auto& info) { return std::string(info.param.typed); });
 
 } // namespace
