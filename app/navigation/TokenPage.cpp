@@ -88,7 +88,8 @@ void TokenPage::rebuild()
             list = new EmptyPage(sidebarMenuItems::tokens, content);
         layout->addSpacing(6);
         auto* inset = new QHBoxLayout;
-        inset->setContentsMargins(8, 0, 8, 0);
+        // Room below as beside it for the list's focus ring, which the window's edge would cut off.
+        inset->setContentsMargins(8, 0, 8, 8);
         inset->addWidget(list);
         layout->addLayout(inset, 1);
     }

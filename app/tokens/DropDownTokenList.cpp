@@ -3,7 +3,6 @@
 #include "app/tokens/CountdownBar.h"
 #include "app/tokens/TokenListView.h"
 #include "core/storage/TokenUIModel.h"
-#include "framework/ui/FocusRing.h"
 
 #include <QStackedLayout>
 #include <QTimer>
@@ -28,8 +27,6 @@ DropDownTokenList::DropDownTokenList(TokenViewServices services, EmptyView empty
     m_bar->setVisible(false);
     m_stack->addWidget(m_tokens);
     setFocusProxy(m_list);
-    // The list is a Tab stop of its own; the ring says when the keys go to it.
-    FocusRing::attach(m_list, 6);
     // Deciding on the next turn lets a burst of list changes settle before the welcome page comes or goes.
     connect(services.tokenUI, &TokenUIModel::tokenListIdsChanged, this, [this] {
         if (!m_followPending) {

@@ -9,6 +9,7 @@
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/ui/FocusRing.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QAbstractSpinBox>
@@ -39,6 +40,8 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
     setAccessibleName(tr("Tokens"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
+    // A Tab stop of its own whose keys pick and copy tiles; the ring says when the keys go to it.
+    FocusRing::attach(this, 6);
     m_scroll->setObjectName(QStringLiteral("tokenListScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -413,6 +413,17 @@ TEST_P(FocusAndFieldLook, TheSidebarAndItsPagesShowOneRing)
     expectOneRing(window, {back}, elsewhere);
 }
 
+// The token list, a stop of its own, rings as the sidebar row beside it does.
+TEST_P(FocusAndFieldLook, TheTokenListShowsTheSameRingAsTheSidebar)
+{
+    QWidget* list = nullptr;
+    WAIT_UNTIL((list = RunningApp::find(QStringLiteral("tokenList"))) != nullptr);
+    QWidget* row = sidebarRow(sidebarMenuItems::tokens);
+    QWidget* elsewhere = sidebarRow(sidebarMenuItems::legal);
+    ASSERT_TRUE(row && elsewhere);
+    expectOneRing(m_app->mainWindow(), {row, list}, elsewhere);
+}
+
 // The login check's password prompt: its buttons beside the field.
 TEST_P(FocusAndFieldLook, TheLoginPromptShowsOneRing)
 {

@@ -9,6 +9,7 @@
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -81,9 +82,12 @@ struct ScrollingStop
     const char* name;
     // Brings the stop's window up with the keyboard and returns it.
     QWidget* (*open)(RunningApp& app);
+    // What a user clicks in it, after which the stop keeps the keyboard but shows no ring; none where a click acts.
+    const char* clicked = nullptr;
 };
 
 const ScrollingStop kScrollingStops[] = {
+    {"tokenList", [](RunningApp& app) -> QWidget* { return app.mainWindow(); }, "tokenTile"},
     {"dropDownTokenList",
      [](RunningApp& app) -> QWidget* {
          app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
@@ -110,11 +114,21 @@ TEST(KeyboardReach, ScrollingStopsShowTheRingWhenTabReachesThem)
         WAIT_UNTIL(window->isVisible() && RunningApp::find(QString::fromLatin1(stop.name)));
         window->activateWindow();
         WAIT_UNTIL(window->isActiveWindow());
-        // Round the whole chain once: the stop comes up wherever it sits in it.
-        for (int i = 0; i < 30 && focusName() != QString::fromLatin1(stop.name); ++i)
+        // Round the whole chain once: the stop comes up wherever it sits in it, also where it had the keyboard.
+        int presses = 0;
+        do
             press(window, Qt::Key_Tab);
+        while (++presses < 40 && focusName() != QString::fromLatin1(stop.name));
         ASSERT_EQ(focusName(), QString::fromLatin1(stop.name));
-        WAIT_UNTIL(ringAround(QApplication::focusWidget()));
+        QWidget* focus = QApplication::focusWidget();
+        WAIT_UNTIL(ringAround(focus));
+        if (!stop.clicked)
+            continue;
+        QWidget* inside = focus->findChild<QWidget*>(QString::fromLatin1(stop.clicked));
+        ASSERT_NE(inside, nullptr);
+        ASSERT_TRUE(userClick(inside));
+        EXPECT_EQ(focusName(), QString::fromLatin1(stop.name));
+        WAIT_UNTIL(!ringAround(focus));
     }
 }
 
