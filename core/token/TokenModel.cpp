@@ -449,13 +449,18 @@ bool TokenModel::hasNonStandardSettings() const
     return !(Period == 30 && Digits == 6 && Algorithm == kSHA1);
 }
 
+namespace {
+
+qint64 wholeSecond(const Clock& clock)
+{
+    return static_cast<qint64>(std::floor(clock.now()));
+}
+
+} // namespace
+
 std::optional<QString> TokenModel::currentCode(const Clock& clock)
 {
-    if (Secret.isEmpty())
-        return std::nullopt;
-    CoreOTP generator(shared_from_this(), clock);
-    OTPToken = generator.generate().value_or(QString());
-    return OTPToken;
+    return codeAt(wholeSecond(clock));
 }
 
 std::optional<QString> TokenModel::codeAt(qint64 time)
@@ -468,10 +473,14 @@ std::optional<QString> TokenModel::codeAt(qint64 time)
     return OTPToken;
 }
 
-namespace {
-
-QString grouped(const std::optional<QString>& code, int displayColumns)
+QString TokenModel::formattedCode(int displayColumns, const Clock& clock)
 {
+    return formattedCode(displayColumns, wholeSecond(clock));
+}
+
+QString TokenModel::formattedCode(int displayColumns, qint64 time)
+{
+    const std::optional<QString> code = codeAt(time);
     if (!code)
         return QStringLiteral("0");
     const int groupSize = displayColumns == 0 || displayColumns == 2 ? 3 : 2;
@@ -485,18 +494,6 @@ QString grouped(const std::optional<QString>& code, int displayColumns)
         }
     }
     return out;
-}
-
-} // namespace
-
-QString TokenModel::formattedCode(int displayColumns, const Clock& clock)
-{
-    return grouped(currentCode(clock), displayColumns);
-}
-
-QString TokenModel::formattedCode(int displayColumns, qint64 time)
-{
-    return grouped(codeAt(time), displayColumns);
 }
 
 std::optional<QUrl> TokenModel::otpauthURL() const
