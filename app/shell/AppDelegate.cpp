@@ -83,8 +83,10 @@ AppDelegate::AppDelegate(AppContext& context, Views views, ImportHandler importe
                   // Until the first run's keychain is chosen, the main window's question is the only way on.
                   [this] { return m_context.globals.isFirstRun() || windowWithQuestion(); },
                   [this] {
-                      QWidget* window = windowWithQuestion();
-                      window&& window != m_mainWindow ? bringForward(*window) : showMainWindow();
+                      if (QWidget* window = windowWithQuestion(); window && window != m_mainWindow)
+                          bringForward(*window);
+                      else
+                          showMainWindow();
                   }},
                  {[this] { m_context.globals.stopNoInteractionTimer(); },
                   [](const QString& name) { NotificationCenter::instance().post(name); }})
