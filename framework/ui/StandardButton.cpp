@@ -60,9 +60,10 @@ void StandardButton::paintEvent(QPaintEvent*)
     const bool enabled = isEnabled();
     const QString fgName = colors.foregroundFor(enabled);
     QColor fg = fgName.isEmpty() ? QColor(Qt::white) : Palette::color(fgName, this);
-    if (m_destructive && enabled && !m_hasFocus)
-        fg = Palette::color(u"red.token", this);
     const QColor bg = Palette::color(colors.backgroundFor(enabled), this);
+    // The token red is tuned for the window, not the button's grey: as it stands it reads at about 3:1 there.
+    if (m_destructive && enabled && !m_hasFocus)
+        fg = Palette::readableOn(Palette::color(u"red.token", this), bg, 4.5);
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -11,8 +11,10 @@
 #include "app/tokens/TokenTile.h"
 #include "core/cloud/CKMessage.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/ui/AlertDialog.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/Palette.h"
+#include "framework/ui/StandardButton.h"
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
@@ -300,6 +302,28 @@ void expectIndicatorsShow(QWidget* window, const char* state, int atLeast = 1)
         ++measured;
     }
     EXPECT_GE(measured, atLeast) << state;
+}
+
+// A question whose safe answer is the default: the other, destructive, answer is drawn in red on a plain button.
+TEST_P(TextContrast, AnAlertsButtonsRead)
+{
+    AlertContent content;
+    content.title = QStringLiteral("“tokens.json” already exists. Do you want to replace it?");
+    content.message = QStringLiteral("Replacing it will overwrite its contents.");
+    content.buttons = {{QStringLiteral("Cancel"), AlertContent::Role::cancel},
+                       {QStringLiteral("Replace"), AlertContent::Role::destructive}};
+    AlertDialog alert(content, m_app->mainWindow());
+    alert.setWindowModality(Qt::WindowModal);
+    alert.open();
+    WAIT_UNTIL(alert.isVisible() && alert.findChildren<StandardButton*>().size() == 2);
+    const QImage shot = alert.grab().toImage();
+    for (StandardButton* button : alert.findChildren<StandardButton*>()) {
+        // The text's own band: the button's hairline and rounded corners are not text.
+        const QRect text = button->rect().adjusted(6, 4, -6, -4);
+        EXPECT_GE(drawnContrast(shot, QRect(button->mapTo(&alert, text.topLeft()), text.size())), 4.5)
+            << button->text().toStdString();
+    }
+    alert.close();
 }
 
 TEST_P(TextContrast, UntickedBoxesAndUnchosenRadiosShow)
