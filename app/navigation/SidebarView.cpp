@@ -108,10 +108,7 @@ SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet
         m_listWatch = new TokenListWatch(
             *context.tokens, *context.menu, [host = context.host] { return host && host->isFirstRun(); },
             *context.clock, this);
-        ImportExportUIModel* review = context.importExport ? context.importExport : &ImportExportUIModel::shared();
-        m_listWatch->setReviewWaiting([menu = context.menu, review] {
-            return menu->selectedMenu() == sidebarMenuItems::inExport && review->totalRows() > 0;
-        });
+        m_listWatch->setReview(context.importExport ? context.importExport : &ImportExportUIModel::shared());
     }
     connect(context.sheets, &SheetSelector::activeSheetChanged, this, [this] {
         if (!m_context.sheets->activeSheet())

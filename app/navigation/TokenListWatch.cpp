@@ -2,6 +2,7 @@
 
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/importexport/ImportExportUIModel.h"
 #include "platform/dispatch/Clock.h"
 
 TokenListWatch::TokenListWatch(TokenUIModel& tokens, SidebarMenu& menu, std::function<bool()> isFirstRun, Clock& clock,
@@ -39,12 +40,19 @@ void TokenListWatch::act()
         return;
     if (!m_tokens.tokenListIds().isEmpty())
         m_tokens.repairSelection();
-    else if (!(m_reviewWaiting && m_reviewWaiting()) && !formKeptOpen())
+    else if (emptiedListLeaves(m_menu, m_review))
         m_menu.navigate(sidebarMenuItems::welcome);
 }
 
-bool TokenListWatch::formKeptOpen() const
+bool TokenListWatch::emptiedListLeaves(const SidebarMenu& menu, const ImportExportUIModel* review)
 {
-    const sidebarMenuItems page = m_menu.selectedMenu();
-    return m_tokens.closedKeychain() && (page == sidebarMenuItems::addToken || page == sidebarMenuItems::editToken);
+    switch (menu.selectedMenu()) {
+    case sidebarMenuItems::addToken:
+    case sidebarMenuItems::editToken:
+        return false;
+    case sidebarMenuItems::inExport:
+        return !review || review->totalRows() == 0;
+    default:
+        return true;
+    }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Clock;
+class ImportExportUIModel;
 class SidebarMenu;
 class Timer;
 class TokenUIModel;
@@ -24,9 +25,13 @@ public:
                    QObject* parent = nullptr);
     ~TokenListWatch() override;
 
-    // True while an import review is on screen with tokens to import: an empty list does not take the user away
-    // from the tokens that are about to fill it.
-    void setReviewWaiting(std::function<bool()> reviewWaiting) { m_reviewWaiting = std::move(reviewWaiting); }
+    // Whether an emptied list takes the main window from its page to the welcome page. Not from the add or edit
+    // form: what was typed waits there for another try (a keychain closed for now, a token deleted elsewhere). Nor
+    // from an import review whose tokens are about to fill the list. Every window that follows the list asks this.
+    [[nodiscard]] static bool emptiedListLeaves(const SidebarMenu& menu, const ImportExportUIModel* review);
+
+    // The import review that an emptied list does not take the user away from.
+    void setReview(const ImportExportUIModel* review) { m_review = review; }
 
     // A load of the list was published, whether or not its count changed.
     void listLoaded();
@@ -34,13 +39,11 @@ public:
 private:
     void act();
     void quiet();
-    // A keychain found closed empties the list, but a form keeps what the user typed for when it opens again.
-    [[nodiscard]] bool formKeptOpen() const;
 
     TokenUIModel& m_tokens;
     SidebarMenu& m_menu;
     std::function<bool()> m_isFirstRun;
-    std::function<bool()> m_reviewWaiting;
+    const ImportExportUIModel* m_review = nullptr;
     Clock* m_clock = nullptr;
     std::unique_ptr<Timer> m_guard;
     bool m_pending = false;

@@ -44,7 +44,7 @@ DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controll
       m_listChange(context.clock, 1.0, [this] {
           // Trailing: the last of a burst of list changes decides, and later changes are never ignored.
           if (m_context.tokens.tokenListIds().isEmpty())
-              m_context.navigator.navigate(ShellPage::welcome);
+              m_context.navigator.tokenListEmptied();
           updateContent();
       })
 {

@@ -49,7 +49,8 @@
 #include <QApplication>
 
 OrvaneApp::OrvaneApp(Device& device, QObject* parent)
-    : QObject(parent), m_device(device), m_navigator(std::make_unique<SidebarNavigator>(SidebarMenu::shared())),
+    : QObject(parent), m_device(device),
+      m_navigator(std::make_unique<SidebarNavigator>(SidebarMenu::shared(), &device.importExport())),
       m_keys(std::make_unique<KeyCapture>()), m_afterFirstFrame(std::make_unique<AfterFirstFrame>())
 {
     new ReadablePalette(this);

@@ -23,6 +23,8 @@ public:
     // The drop-down shows the list: focus moves to the content column.
     virtual void focusContent() = 0;
     virtual void toggleSidebar() = 0;
+    // The token list came back empty: the main window shows the welcome page, unless its page keeps the user's work.
+    virtual void tokenListEmptied() = 0;
 };
 
 class NoNavigation final : public ShellNavigator
@@ -35,4 +37,5 @@ public:
     void appDidEnterBackground() override {}
     void focusContent() override {}
     void toggleSidebar() override {}
+    void tokenListEmptied() override {}
 };

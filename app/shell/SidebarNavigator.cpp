@@ -1,6 +1,7 @@
 #include "app/shell/SidebarNavigator.h"
 
 #include "app/navigation/SidebarMenu.h"
+#include "app/navigation/TokenListWatch.h"
 
 sidebarMenuItems SidebarNavigator::pageFor(ShellPage page)
 {
@@ -97,4 +98,10 @@ void SidebarNavigator::toggleSidebar()
 {
     if (m_sidebar)
         m_sidebar->setVisible(!m_sidebar->isVisible());
+}
+
+void SidebarNavigator::tokenListEmptied()
+{
+    if (TokenListWatch::emptiedListLeaves(m_menu, m_review))
+        m_menu.navigate(sidebarMenuItems::welcome);
 }

@@ -8,12 +8,14 @@
 #include <QPointer>
 #include <QWidget>
 
+class ImportExportUIModel;
 class SidebarMenu;
 
 class SidebarNavigator final : public ShellNavigator
 {
 public:
-    explicit SidebarNavigator(SidebarMenu& menu) : m_menu(menu) {}
+    // `review`: the import review that an emptied list leaves in place while it has tokens to import.
+    SidebarNavigator(SidebarMenu& menu, const ImportExportUIModel* review) : m_menu(menu), m_review(review) {}
 
     // The sidebar the toggle shows and hides; the main window's content hands it in when built.
     void setSidebar(QWidget* sidebar) { m_sidebar = sidebar; }
@@ -25,6 +27,7 @@ public:
     void appDidEnterBackground() override;
     void focusContent() override;
     void toggleSidebar() override;
+    void tokenListEmptied() override;
 
     static sidebarMenuItems pageFor(ShellPage page);
     static Keycode keycodeFor(PageKey key);
@@ -32,5 +35,6 @@ public:
 
 private:
     SidebarMenu& m_menu;
+    const ImportExportUIModel* m_review;
     QPointer<QWidget> m_sidebar;
 };

@@ -38,8 +38,9 @@ TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)
     const TokenModelPtr old = form.originalModel();
     if (!old)
         return {Result::failed, OTPError::TokenNotFound, nullptr};
-    // A reload since the page was opened no longer lists it: another device deleted it.
-    if (!m_list.tokenList().contains(old->id))
+    // A reload since the page was opened no longer lists it: another device deleted it. A keychain found closed lists
+    // nothing, so there the write itself finds out whether it is open again.
+    if (!m_list.tokenList().contains(old->id) && !m_list.closedKeychain())
         return {Result::failed, OTPError::TokenNotFound, nullptr, false, false, true};
 
     // The secret cannot be edited here: whatever the field holds (nothing after Escape), the loaded one is kept.

@@ -6,17 +6,25 @@
 #include "app/tokens/AddTokenView.h"
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -145,6 +153,25 @@ void typeIntoAddPage(RunningApp& running, AddTokenView*& add)
     QTest::keyClicks(add->secretField()->edit(), RunningApp::secret(9));
 }
 
+// Three tokens in the cloud keychain, stored by another profile of the account and listed on the tokens page; the
+// sync that would list them is not these tests' business.
+void listThreeCloudTokens(RunningApp& running)
+{
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    {
+        TempDevice laptop(running.profile(), 0);
+        const TokenKeychain laptopKeychain{KeychainWrapper(laptop.keychain())};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(laptopKeychain.addToKeychain(
+                *TokenModel::make(u"dave"_s, u"Issuer %1"_s.arg(i), tokenPeriods::standard, tokenDigits::standard,
+                                  tokenAlgorithms::standard, i, RunningApp::secret(i), 1),
+                0));
+    }
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 3);
+}
+
 // Effective ids only, so that the case can become root again to clean up.
 class OrdinaryUser
 {
@@ -219,20 +246,8 @@ TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm
 {
     const OrdinaryUser user(true);
     RunningApp running({.defaults = {{u"iCloudEnabled"_s, true}}, .cloudAccount = true, .trayAvailable = true});
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
     TokenUIModel& tokens = running.device().tokens();
-    {
-        // Stored by another profile of the account; the sync that would list them is not this test's business.
-        TempDevice laptop(running.profile(), 0);
-        const TokenKeychain laptopKeychain{KeychainWrapper(laptop.keychain())};
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(laptopKeychain.addToKeychain(
-                *TokenModel::make(u"dave"_s, u"Issuer %1"_s.arg(i), tokenPeriods::standard, tokenDigits::standard,
-                                  tokenAlgorithms::standard, i, RunningApp::secret(i), 1),
-                0));
-    }
-    tokens.loadTokens(); // as the sync does
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 3);
+    ASSERT_NO_FATAL_FAILURE(listThreeCloudTokens(running));
 
     const QString account = *running.profile().cloudAccount();
     ASSERT_TRUE(QFile::setPermissions(account, {}));
@@ -275,6 +290,126 @@ TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm
     EXPECT_FALSE(tokens.closedKeychain().has_value());
     running.delegate().closePopupWindow();
 }
+
+// The same closed keychain met by the add or the edit form's save, after the drop-down was opened and closed once:
+// the drop-down follows the list too, and it must not take away the form in the main window either. Once access is
+// back, the same click saves what was typed.
+struct FailedSaveCase
+{
+    const char* name;
+    sidebarMenuItems page;
+    const char* submit; // the form's save button
+};
+
+class FailedSave : public ::testing::TestWithParam<FailedSaveCase>
+{
+};
+
+// Keys go where the keyboard focus is, as the window system delivers them.
+void type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// The tile's menu, as a right click opens it, and its entry clicked.
+void pickFromTileMenu(TokenTile* tile, const QString& entry)
+{
+    QContextMenuEvent menuPress(QContextMenuEvent::Mouse, QPoint(8, 8), tile->mapToGlobal(QPoint(8, 8)));
+    QApplication::sendEvent(tile, &menuPress);
+    QMenu* menu = nullptr;
+    WAIT_UNTIL((menu = RunningApp::find<QMenu>(u"tokenActionsMenu"_s)));
+    QAction* picked = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == entry)
+            picked = action;
+    ASSERT_NE(picked, nullptr);
+    const QPointer<QMenu> shown(menu);
+    ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(picked).center()));
+    WAIT_UNTIL(!shown || !shown->isVisible());
+}
+
+TEST_P(FailedSave, KeepsTheFormInEveryWindowBuilt)
+{
+    const FailedSaveCase row = GetParam();
+    const OrdinaryUser user(true);
+    RunningApp running({.defaults = {{u"iCloudEnabled"_s, true}}, .cloudAccount = true, .trayAvailable = true});
+    TokenUIModel& tokens = running.device().tokens();
+    ASSERT_NO_FATAL_FAILURE(listThreeCloudTokens(running));
+    running.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = nullptr;
+    WAIT_UNTIL((dropDown = running.delegate().dropDownWindow()) && dropDown->isVisible());
+    running.delegate().closePopupWindow();
+    WAIT_UNTIL(!dropDown->isVisible());
+    running.delegate().showMainWindow();
+    MainWindow* main = running.mainWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+
+    if (row.page == sidebarMenuItems::addToken) {
+        press(Qt::Key_N, Qt::ControlModifier);
+    } else {
+        TokenListView* list = nullptr;
+        WAIT_UNTIL((list = RunningApp::find<TokenListView>(u"tokenList"_s)) && list->tiles().size() == 3);
+        ASSERT_NO_FATAL_FAILURE(pickFromTileMenu(list->tiles().at(1), u"Edit Token"_s));
+        main->activateWindow(); // a window manager gives the keyboard back to the window under a closed menu
+    }
+    QLineEdit* issuer = nullptr;
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == row.page &&
+               (issuer = RunningApp::find<QLineEdit>(u"issuerField"_s)) && QApplication::focusWidget() == issuer);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(u"Slack"_s);
+    press(Qt::Key_Tab);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(u"alice"_s);
+    if (row.page == sidebarMenuItems::addToken) {
+        press(Qt::Key_Tab);
+        type(RunningApp::secret(9));
+    }
+
+    const QString account = *running.profile().cloudAccount();
+    ASSERT_TRUE(QFile::setPermissions(account, {}));
+    const auto giveBack =
+        qScopeGuard([&] { QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    const QPointer<QWidget> builtBefore = dropDown->findChild<QWidget*>(u"dropDownContent"_s);
+    ASSERT_TRUE(builtBefore);
+    QPushButton* submit = RunningApp::find<QPushButton>(QLatin1String(row.submit));
+    ASSERT_NE(submit, nullptr);
+    ASSERT_TRUE(userClick(submit));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_TRUE(wordsOf(alert).contains(u"No token can be shown or saved until it opens"_s))
+        << wordsOf(alert).toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    // The drop-down has followed the emptied list once it has built its content again.
+    WAIT_UNTIL(!builtBefore);
+
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), row.page);
+    ASSERT_EQ(RunningApp::find<QLineEdit>(u"issuerField"_s), issuer) << "the form stays";
+    EXPECT_EQ(issuer->text(), u"Slack"_s);
+    EXPECT_EQ(RunningApp::find<QLineEdit>(u"usernameField"_s)->text(), u"alice"_s);
+    if (row.page == sidebarMenuItems::addToken) {
+        EXPECT_EQ(RunningApp::find<QLineEdit>(u"secretField"_s)->text(), RunningApp::secret(9));
+    }
+
+    ASSERT_TRUE(QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(userClick(submit));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    const TokenModelPtr saved = tokens.SelectedToken() ? tokens.tokenList().value(*tokens.SelectedToken()) : nullptr;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->Issuer, u"Slack"_s);
+    EXPECT_EQ(saved->Username, u"alice"_s);
+    EXPECT_EQ(tokens.tokenListIds().size(), row.page == sidebarMenuItems::addToken ? 4 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedKeychain, FailedSave,
+                         ::testing::Values(FailedSaveCase{"Add", sidebarMenuItems::addToken, "addTokenButton"},
+                                           FailedSaveCase{"Edit", sidebarMenuItems::editToken, "updateTokenButton"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(DamagedKeychain, UnopenedKeychain,
                          ::testing::Values(ClosedCase{"Damaged", damagePage, restoreCopy, "is damaged", true, false},

@@ -47,6 +47,7 @@ public:
     void appDidEnterBackground() override {}
     void focusContent() override {}
     void toggleSidebar() override {}
+    void tokenListEmptied() override { pages.append(ShellPage::welcome); }
 
     QList<ShellPage> pages;
     std::optional<int> lastTab;
