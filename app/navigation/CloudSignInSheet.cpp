@@ -4,6 +4,7 @@
 #include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/InfoBlocks.h"
+#include "framework/ui/ScrollingPane.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QDir>
@@ -39,7 +40,8 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent)
 {
     setAccessibleName(tr("Set up your cloud account"));
 
-    auto* layout = new QVBoxLayout(this);
+    // On a small screen the sheet is shorter than its content, which then scrolls.
+    auto* layout = new QVBoxLayout(ScrollingPane::fill(*this));
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(6);
     layout->addWidget(
@@ -76,8 +78,8 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent)
     local->setDefault(true);
     // The keyboard starts on the way that keeps working, not on the first button in the tab order, which quits the
     // program with whatever the user was doing (an opened link's review) still waiting.
-    local->setFocus();
     layout->addWidget(local, 0, Qt::AlignHCenter);
+    local->setFocus();
     layout->addStretch(1);
 
     connect(quit, &QPushButton::clicked, this, &CloudSignInSheet::quitToSetUp);

@@ -12,7 +12,6 @@ ContentView::ContentView(const PageContext& context, const PageRegistry& registr
       m_router(new PageRouter(context, registry, this))
 {
     setObjectName(QStringLiteral("contentView"));
-    setMinimumHeight(530);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

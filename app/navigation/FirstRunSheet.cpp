@@ -4,6 +4,7 @@
 #include "app/navigation/NavigationHost.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/Fonts.h"
+#include "framework/ui/ScrollingPane.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QFrame>
@@ -38,7 +39,9 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
       m_keychain(new RadioGroup<std::optional<bool>>(std::nullopt, this))
 {
 
-    auto* outer = new QVBoxLayout(this);
+    // On a small screen the sheet is shorter than its content, which then scrolls.
+    QWidget* content = ScrollingPane::fill(*this);
+    auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 

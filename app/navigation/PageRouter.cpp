@@ -7,6 +7,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/FocusChain.h"
+#include "framework/ui/ScrollingPane.h"
 #include "framework/ui/WindowCentring.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
@@ -19,7 +20,8 @@
 
 PageRouter::PageRouter(const PageContext& context, const PageRegistry& registry, QWidget* parent)
     : QWidget(parent), m_context(context), m_registry(registry),
-      m_handlers(new RouterHandlers(*context.menu, *context.host, this)), m_layout(new QVBoxLayout(this))
+      m_handlers(new RouterHandlers(*context.menu, *context.host, this)),
+      m_layout(new QVBoxLayout(ScrollingPane::fill(*this)))
 {
     m_context.registry = &registry;
     setObjectName(QStringLiteral("pageRouter"));
@@ -118,7 +120,8 @@ void PageRouter::showSelected()
     }
     m_building = true;
     m_shownPage = page;
-    m_page = m_registry.build(page, m_context, this);
+    // Inside the pane that scrolls a page taller than a small screen leaves room for.
+    m_page = m_registry.build(page, m_context, m_layout->parentWidget());
     m_building = false;
     m_layout->addWidget(m_page, 1);
     m_page->show();

@@ -43,6 +43,7 @@
 #include "framework/ui/NativeAlertHost.h"
 #include "framework/ui/ReadableIndicators.h"
 #include "framework/ui/ReadablePalette.h"
+#include "framework/ui/ScreenFit.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
 
@@ -55,6 +56,7 @@ OrvaneApp::OrvaneApp(Device& device, QObject* parent)
 {
     new ReadablePalette(this);
     new FieldDrops(this);
+    new ScreenFit(this);
     if (!qobject_cast<ReadableIndicators*>(QApplication::style()))
         QApplication::setStyle(new ReadableIndicators);
     m_notificationSheet = std::make_unique<NotificationSheet>();

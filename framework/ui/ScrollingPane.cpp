@@ -1,0 +1,49 @@
+#include "framework/ui/ScrollingPane.h"
+
+#include "framework/ui/ScreenFit.h"
+
+#include <QStyle>
+#include <QVBoxLayout>
+
+ScrollingPane::ScrollingPane(QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("scrollingPane"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    // The controls inside are the Tab stops; the pane itself would be one that shows nothing.
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("scrollingPaneContent"));
+    setWidget(content);
+    // QScrollArea paints its content with the window colour; the window's own background shows instead.
+    content->setAutoFillBackground(false);
+}
+
+QWidget* ScrollingPane::fill(QWidget& window)
+{
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* pane = new ScrollingPane(&window);
+    layout->addWidget(pane);
+    return pane->widget();
+}
+
+QSize ScrollingPane::sizeHint() const
+{
+    const QWidget* content = widget();
+    if (!content)
+        return QScrollArea::sizeHint();
+    QSize whole = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const QSize room = ScreenFit::room(*window());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // A bar across one side takes room from the other.
+    if (whole.height() > room.height())
+        whole.rwidth() += bar;
+    if (whole.width() > room.width())
+        whole.rheight() += bar;
+    return whole.boundedTo(room);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Content that can be taller or wider than the room its window has on a small screen: there it scrolls, and Tab
+// brings the control it reaches into view. Where the room suffices it asks for its content's whole size, so the
+// window keeps the size it had, with no scroll bar.
+#include <QScrollArea>
+
+class ScrollingPane : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit ScrollingPane(QWidget* parent = nullptr);
+
+    // A pane filling `window` edge to edge; lay the window's content out on the widget returned.
+    static QWidget* fill(QWidget& window);
+
+    [[nodiscard]] QSize sizeHint() const override;
+};

@@ -1,0 +1,212 @@
+// The program on a small screen: a 1920 × 1080 laptop at 200 % (960 × 540 points) or 1280 × 720 at 100 %, set by
+// the test's platform. Every window, sheet and alert stands inside the screen's available area with all its controls
+// in reach, and a page longer than the window scrolls to its last button.
+#include "app/navigation/SidebarMenu.h"
+#include "app/shell/DropDownWindow.h"
+#include "core/storage/TokenUIModel.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string describe(const QRect& r)
+{
+    return QStringLiteral("%1×%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+// The window stands inside the available area, could be made no bigger than it, and every control it shows takes a
+// click at its centre (those scrolled out of view aside: a user scrolls to them first).
+void expectFitsTheScreen(const std::string& name, QWidget& window)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs)) << name;
+    QCoreApplication::processEvents();
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << name << ": " << describe(window.frameGeometry()) << " on a screen of " << describe(area);
+    EXPECT_TRUE(window.minimumWidth() <= area.width() && window.minimumHeight() <= area.height())
+        << name << ": at least " << window.minimumWidth() << "×" << window.minimumHeight();
+    for (const QWidget* control : clickableControls(&window))
+        EXPECT_TRUE(reachableAtCentre(control)) << "on " << name;
+}
+
+// The control lies whole inside the screen's available area, where the user sees it.
+::testing::AssertionResult onScreen(const QWidget* control)
+{
+    const QRect area = control->screen()->availableGeometry();
+    const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
+    if (area.contains(place))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << control->objectName().toStdString() << " stands at " << describe(place)
+                                         << ", off a screen of " << describe(area);
+}
+
+// The window holding the visible widget of that name, once there is one; none after the wait.
+QWidget* shownWindow(const QString& name)
+{
+    QWidget* widget = nullptr;
+    if (!QTest::qWaitFor([&] { return (widget = RunningApp::find(name)) != nullptr; }, waitCeilingMs)) {
+        ADD_FAILURE() << "no " << name.toStdString() << " on screen";
+        return nullptr;
+    }
+    return widget->window();
+}
+
+struct WindowCase
+{
+    friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    RunningAppOptions options;
+    // The name of a widget in the window.
+    const char* shown;
+    // Brings the window up, unless the start does.
+    void (*open)(RunningApp&) = nullptr;
+};
+
+void shrinkMainWindow(RunningApp& app)
+{
+    WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
+    app.mainWindow()->resize(app.mainWindow()->minimumSize());
+}
+
+void openAbout(RunningApp& app)
+{
+    app.delegate().showAboutWindow();
+}
+
+void openDropDown(RunningApp& app)
+{
+    WAIT_UNTIL(app.mainWindow());
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+}
+
+const WindowCase kWindows[] = {
+    {"MainWindow", {.localTokens = 3}, "mainWindow"},
+    {"MainWindowAtItsMinimum", {.localTokens = 3}, "mainWindow", shrinkMainWindow},
+    {"FirstRunSheet", {.defaults = {{QStringLiteral("isFirstRun"), QJsonValue::Null}}}, "firstRunSheet"},
+    {"ConversionSheet", {.legacyTokens = 2}, "migrateTokensSheet"},
+    {"CloudAccountSheet", {.defaults = {{QStringLiteral("iCloudEnabled"), true}}}, "cloudSignInSheet"},
+    {"Alert", {.localTokens = 2, .keyLost = true}, "alertDialog"},
+    {"About", {}, "aboutWindow", openAbout},
+    {"DropDown", {.trayAvailable = true, .localTokens = 40}, "appBarWindow", openDropDown},
+};
+
+class WindowsOnASmallScreen : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+TEST_P(WindowsOnASmallScreen, FitTheAvailableArea)
+{
+    RunningApp app(GetParam().options);
+    if (GetParam().open) {
+        ASSERT_NO_FATAL_FAILURE(GetParam().open(app));
+    }
+    QWidget* const window = shownWindow(QString::fromLatin1(GetParam().shown));
+    expectFitsTheScreen(GetParam().name, *window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsOnASmallScreen, ::testing::ValuesIn(kWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every page of Preferences, in the one window that takes each page's size.
+TEST(PreferencesOnASmallScreen, EveryPageFitsTheAvailableArea)
+{
+    RunningApp app;
+    WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
+    app.delegate().showPreferencesWindow();
+    for (prefsSwitcher tab : {prefsSwitcher::general, prefsSwitcher::energy, prefsSwitcher::token,
+                              prefsSwitcher::messages, prefsSwitcher::security, prefsSwitcher::icloud}) {
+        app.device().preferences().setSelectedMenu(tab);
+        QCoreApplication::processEvents();
+        QWidget* window = shownWindow(QStringLiteral("prefsWindow"));
+        ASSERT_NE(window, nullptr);
+        expectFitsTheScreen("Preferences page " + std::to_string(int(tab)), *window);
+    }
+}
+
+// Presses Tab on whatever has the keyboard until `target` has it; false after a round with no sign of it.
+bool tabTo(const QWidget* target)
+{
+    for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return false;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+// The first-run sheet's "Get Started", the last control, lies below a small screen's edge unless the sheet scrolls.
+TEST(FirstRunOnASmallScreen, GetStartedIsReachedByTabAndTakesTheClick)
+{
+    RunningApp app({.defaults = {{QStringLiteral("isFirstRun"), QJsonValue::Null}}});
+    QWidget* sheet = shownWindow(QStringLiteral("firstRunSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, waitCeilingMs));
+    sheet->activateWindow();
+    WAIT_UNTIL(sheet->isActiveWindow());
+    auto* start = RunningApp::find<QAbstractButton>(QStringLiteral("getStarted"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(tabTo(start));
+    EXPECT_TRUE(onScreen(start));
+    ASSERT_TRUE(userClick(start));
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("firstRunSheet")) == nullptr);
+}
+
+// The add page at the window's minimum size, made as tall as it gets: a note under the secret and the advanced
+// settings open. The keyboard walks down to Clear with the page scrolling along, and after the secret is mended, to
+// Add Token, which saves.
+TEST(AddPageOnASmallScreen, ScrollsToClearAndAddTokenAtTheWindowsMinimum)
+{
+    RunningApp app({.localTokens = 1});
+    MainWindow* main = app.mainWindow();
+    WAIT_UNTIL(main && main->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, waitCeilingMs));
+    main->resize(main->minimumSize());
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    QWidget* issuer = nullptr;
+    WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
+    ASSERT_TRUE(userClick(issuer));
+    WAIT_UNTIL(issuer->hasFocus());
+    QTest::keyClicks(issuer, QStringLiteral("Example"));
+    QTest::keyClicks(RunningApp::find(QStringLiteral("usernameField")), QStringLiteral("user"));
+    auto* secret = RunningApp::find<QLineEdit>(QStringLiteral("secretField"));
+    ASSERT_NE(secret, nullptr);
+    QTest::keyClicks(secret, QStringLiteral("JBSWY3DPEHPK3PXP1"));
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("secretNote")));
+    ASSERT_TRUE(userClick(RunningApp::find(QStringLiteral("advancedSettingsToggle"))));
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("advancedOptions")) &&
+               RunningApp::find(QStringLiteral("advancedOptions"))->height() > 60);
+
+    ASSERT_TRUE(userClick(secret));
+    QWidget* clear = RunningApp::find(QStringLiteral("clearButton"));
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(tabTo(clear));
+    EXPECT_TRUE(reachableAtCentre(clear)) << "with the note and the advanced settings";
+    EXPECT_TRUE(onScreen(clear));
+
+    ASSERT_TRUE(userClick(secret));
+    QTest::keyClick(secret, Qt::Key_End);
+    QTest::keyClick(secret, Qt::Key_Backspace);
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("secretNote")));
+    auto* add = RunningApp::find<QAbstractButton>(QStringLiteral("addTokenButton"));
+    ASSERT_NE(add, nullptr);
+    WAIT_UNTIL(add->isEnabled());
+    ASSERT_TRUE(tabTo(add));
+    EXPECT_TRUE(onScreen(add));
+    ASSERT_TRUE(userClick(add));
+    WAIT_UNTIL(app.device().tokens().tokenListIds().size() == 2);
+}
+
+} // namespace
