@@ -42,18 +42,16 @@ QWidget* backToFaq(const InfoActions& actions, QWidget* parent)
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setMinimumHeight(24);
-    // The whole row, its empty stretch included, takes the click; the caption lights up under the pointer. A style
-    // sheet keeps the colours it was given, so it is given them again from each new palette of the row (a widget
-    // with a style sheet takes no palette from its parent).
-    PaletteFollower::follow(row, [b, row] {
+    // The whole row, its empty stretch included, takes the click; the caption lights up under the pointer.
+    PaletteFollower::styleSheet(b, row, [row] {
         const auto css = [](const QColor& c) {
             return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
         };
-        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding-left: %1px; "
-                                        "color: %2; } QPushButton:hover { color: %3; }")
-                             .arg(16 - room)
-                             .arg(css(Palette::readableSecondary(row->palette(), QPalette::Active)),
-                                  css(row->palette().color(QPalette::Highlight))));
+        return QStringLiteral("QPushButton { text-align: left; border: none; padding-left: %1px; color: %2; } "
+                              "QPushButton:hover { color: %3; }")
+            .arg(16 - room)
+            .arg(css(Palette::readableSecondary(row->palette(), QPalette::Active)),
+                 css(row->palette().color(QPalette::Highlight)));
     });
     FocusRing::attach(b, 4);
     layout->addWidget(b);

@@ -54,4 +54,10 @@ void textColour(QWidget* widget, const QString& colourName)
     });
 }
 
+void styleSheet(QWidget* widget, QWidget* source, std::function<QString()> sheet)
+{
+    widget->setFont(widget->font());
+    follow(source, [widget, sheet = std::move(sheet)] { widget->setStyleSheet(sheet()); });
+}
+
 } // namespace PaletteFollower

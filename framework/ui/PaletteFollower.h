@@ -20,5 +20,9 @@ namespace PaletteFollower {
 void follow(QWidget* widget, std::function<void()> look);
 // The widget's text (its WindowText role) in the named colour of the theme its palette shows.
 void textColour(QWidget* widget, const QString& colourName);
+// `widget`'s style sheet made by `sheet` from each palette of `source`: a widget with a style sheet takes no palette
+// from its parent, so it follows one that does. The widget keeps the font it had when first styled, as a style
+// sheet set again would swap the font its parents gave it for the application's.
+void styleSheet(QWidget* widget, QWidget* source, std::function<QString()> sheet);
 
 } // namespace PaletteFollower

@@ -1,5 +1,6 @@
 // The desktop switching between light and dark while the program runs: the toolbar's and the sidebar's symbols, the
-// "Back to FAQ" caption and the focus ring take the new palette, measured on screenshots after the switch.
+// "Back to FAQ" caption and the focus ring take the new palette, measured on screenshots after the switch; the
+// caption keeps its font.
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/DesktopPalettes.h"
@@ -114,6 +115,20 @@ TEST_P(PaletteChange, SymbolsAndTextsTakeTheNewPalette)
 
     auto* back = RunningApp::find<QPushButton>(QStringLiteral("backToFAQ"));
     EXPECT_GE(drawnContrast(shot, inWindow(back, back->rect())), 4.5) << "\"Back to FAQ\"";
+}
+
+TEST_P(PaletteChange, TheCaptionKeepsItsFont)
+{
+    SidebarMenu::shared().navigate(sidebarMenuItems::glossary);
+    QPushButton* back = nullptr;
+    WAIT_UNTIL((back = RunningApp::find<QPushButton>(QStringLiteral("backToFAQ"))));
+    const QFont before = back->font();
+    const QSize caption = back->fontMetrics().size(Qt::TextSingleLine, back->text());
+
+    switchPalette();
+    EXPECT_EQ(back->font().pointSizeF(), before.pointSizeF());
+    EXPECT_EQ(back->font().family(), before.family());
+    EXPECT_EQ(back->fontMetrics().size(Qt::TextSingleLine, back->text()), caption);
 }
 
 TEST_P(PaletteChange, TheFocusRingTakesTheNewPalette)
