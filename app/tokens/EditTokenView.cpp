@@ -11,6 +11,7 @@
 #include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenName.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/ElidedLabel.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/StandardButton.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services))
@@ -25,9 +27,10 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     setObjectName(QStringLiteral("editTokenPage"));
     EmptyTokenModel& form = *m_services.form;
 
-    m_title = new QLabel(this);
+    m_title = new ElidedLabel(this);
     m_title->setObjectName(QStringLiteral("editTitle"));
-    m_subtitle = new QLabel(this);
+    m_subtitle = new ElidedLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("editSubtitle"));
     const QFont base = m_title->font();
     m_title->setFont(TokenFormParts::headingFont(base, 14));
     m_subtitle->setFont(TokenFormParts::headingFont(base, 11));
@@ -119,8 +122,11 @@ void EditTokenView::pull()
     const TokenModelPtr loaded = form.originalModel();
     const TokenName name =
         loaded ? TokenName::of(*loaded) : TokenName{QStringLiteral("Error"), QStringLiteral("Error")};
-    m_title->setText(tr("Edit '%1'").arg(name.title));
-    m_subtitle->setText(name.detail.isEmpty() ? QString() : QStringLiteral("(") + name.detail + u')');
+    m_title->setName(name.title, tr("Edit '%1'"));
+    m_subtitle->setName(name.detail, name.detail.isEmpty() ? QStringLiteral("%1") : QStringLiteral("(%1)"));
+    // A long issuer must not take the whole row: the account keeps enough to be told apart.
+    m_subtitle->setMinimumWidth(
+        std::min(m_subtitle->sizeHint().width(), m_subtitle->fontMetrics().averageCharWidth() * 14));
     m_issuer->pull();
     m_username->pull();
     m_advanced->pull();

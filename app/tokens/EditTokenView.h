@@ -8,8 +8,8 @@
 #include <QWidget>
 
 class AdvancedOptionsView;
+class ElidedLabel;
 class FormField;
-class QLabel;
 class StandardButton;
 
 class EditTokenView : public QWidget
@@ -40,8 +40,8 @@ private:
     TokenViewServices m_services;
     QString m_tokenHash;
     bool m_leaving = false;
-    QLabel* m_title;
-    QLabel* m_subtitle;
+    ElidedLabel* m_title;
+    ElidedLabel* m_subtitle;
     FormField* m_issuer;
     FormField* m_username;
     AdvancedOptionsView* m_advanced;

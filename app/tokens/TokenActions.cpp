@@ -7,16 +7,44 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenName.h"
+#include "framework/ui/ElidedLabel.h"
+#include "framework/ui/PaletteFollower.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
+#include <QWidgetAction>
 
 namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("TokenActions", text);
+}
+
+// The token's name heading the menu. A menu leaves a section's text out of its width and cuts it without a sign, so
+// the name is a label of its own: the menu widens for it up to a point, and past that the name is cut with "…".
+QWidgetAction* titleAction(const QString& name, QMenu* menu)
+{
+    auto* title = new ElidedLabel(menu);
+    title->setObjectName(QStringLiteral("tokenMenuTitle"));
+    title->setName(name);
+    const int margin = menu->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, menu) + 6;
+    title->setContentsMargins(margin, 3, margin, 3);
+    title->setMaximumWidth(title->fontMetrics().averageCharWidth() * 36);
+    // A title, not an entry: the keys pass over it. It reads as the entries do, not greyed.
+    PaletteFollower::follow(title, [title] {
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                         palette.color(QPalette::Active, QPalette::WindowText));
+        title->setPalette(palette);
+    });
+    auto* action = new QWidgetAction(menu);
+    action->setText(name);
+    action->setDefaultWidget(title);
+    action->setEnabled(false);
+    return action;
 }
 } // namespace
 
@@ -63,7 +91,7 @@ QMenu* TokenActions::buildMenu(QWidget* parent)
     for (const Entry entry : entries(m_services.isDropDownShown())) {
         switch (entry) {
         case Entry::title:
-            menu->addSection(name);
+            menu->addAction(titleAction(name, menu));
             break;
         case Entry::separator:
             menu->addSeparator();

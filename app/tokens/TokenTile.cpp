@@ -6,6 +6,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenName.h"
 #include "framework/AssignChanged.h"
+#include "framework/ui/ElidedLabel.h"
 #include "framework/ui/Palette.h"
 #include "platform/dispatch/Clock.h"
 
@@ -18,10 +19,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TokenTile::TokenTile(const TokenViewServices& services, const QUuid& id, QWidget* parent)
-    : QFrame(parent), m_services(services), m_id(id), m_issuer(new QLabel(this)), m_account(new QLabel(this)),
+    : QFrame(parent), m_services(services), m_id(id), m_issuer(new ElidedLabel(this)), m_account(new ElidedLabel(this)),
       m_code(new QLabel(this))
 {
     setObjectName(QStringLiteral("tokenTile"));
@@ -33,12 +35,12 @@ TokenTile::TokenTile(const TokenViewServices& services, const QUuid& id, QWidget
     m_code->setObjectName(QStringLiteral("tokenCode"));
     m_code->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The texts are drawn content: the pointer is over the tile wherever it is on it.
-    for (QLabel* label : {m_issuer, m_account, m_code}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{m_issuer, m_account, m_code}) {
         label->setTextInteractionFlags(Qt::NoTextInteraction);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // A long name gives way to the code, which must always show whole (the drop-down is narrow).
-    for (QLabel* label : {m_issuer, m_account})
+    for (ElidedLabel* label : {m_issuer, m_account})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* names = new QVBoxLayout;
@@ -64,10 +66,8 @@ void TokenTile::refresh()
     const TokenName shown = token ? TokenName::of(*token) : TokenName{QStringLiteral("Error"), QStringLiteral("Error")};
     const QString& issuer = shown.title;
     const QString& account = shown.detail;
-    if (m_issuer->text() != issuer)
-        m_issuer->setText(issuer);
-    if (m_account->text() != account)
-        m_account->setText(account);
+    m_issuer->setName(issuer);
+    m_account->setName(account);
     // From the clock at every update: a missed ping (a blocked loop, sleep and wake) must never leave an expired
     // code on screen.
     const double now = m_services.clock->now();
@@ -113,7 +113,7 @@ void TokenTile::setPlaceholder(bool placeholder)
 {
     if (!assignChanged(m_placeholder, placeholder))
         return;
-    for (QLabel* label : {m_issuer, m_account, m_code}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{m_issuer, m_account, m_code}) {
         // The slot keeps its size while empty.
         QSizePolicy policy = label->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -285,6 +285,23 @@ void TokenTile::dropEvent(QDropEvent* event)
     event->setDropAction(Qt::MoveAction);
     event->accept();
     Q_EMIT dropped(m_id);
+}
+
+bool TokenTile::event(QEvent* event)
+{
+    // The names let the pointer through to the tile, so the tile tells what they cut.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (m_issuer->isElided() || m_account->isElided()) {
+            QString whole = m_issuer->fullText();
+            if (!m_account->fullText().isEmpty())
+                whole += u'\n' + m_account->fullText();
+            QToolTip::showText(help->globalPos(), whole, this);
+        } else
+            QToolTip::hideText();
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void TokenTile::changeEvent(QEvent* event)

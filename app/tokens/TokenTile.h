@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QUuid>
 
+class ElidedLabel;
 class QLabel;
 class QMimeData;
 struct TokenViewServices;
@@ -58,6 +59,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     [[nodiscard]] bool active() const { return m_selected; }
@@ -66,8 +68,8 @@ private:
 
     const TokenViewServices& m_services;
     QUuid m_id;
-    QLabel* m_issuer;
-    QLabel* m_account;
+    ElidedLabel* m_issuer;
+    ElidedLabel* m_account;
     QLabel* m_code;
     TileRules::CodeColour m_codeColour = TileRules::CodeColour::primary;
     QString m_selectColour = TileRules::selectionColour({});

@@ -24,10 +24,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 struct RunningAppOptions
 {
@@ -53,6 +55,8 @@ struct RunningAppOptions
     bool unusableCloudAccount = false;
     // The time the device keeps; none: the wall clock.
     Clock* clock = nullptr;
+    // Issuer and account of the first local tokens, in place of "Issuer <i>" and "user<i>".
+    QList<std::pair<QString, QString>> localNames{};
 };
 
 class RunningApp
@@ -75,7 +79,7 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(QJsonDocument(defaults).toJson());
         file.close();
-        storeLocalTokens(options.localTokens, options.localTokenPeriod);
+        storeLocalTokens(options.localTokens, options.localTokenPeriod, options.localNames);
         storeLegacyTokens(options.legacyTokens);
         if (options.keyLost && !QFile::remove(m_profile.home() + QStringLiteral("/keychain.key")))
             ADD_FAILURE() << "no key to lose";
@@ -169,15 +173,18 @@ public:
     }
 
 private:
-    void storeLocalTokens(int count, tokenPeriods period)
+    void storeLocalTokens(int count, tokenPeriods period, const QList<std::pair<QString, QString>>& names)
     {
         if (count == 0)
             return;
         Keychain keychain(m_profile.home(), std::nullopt, KeychainKey::Policy::fileOnly);
         const TokenKeychain store{KeychainWrapper(keychain)};
         for (int i = 0; i < count; ++i) {
-            auto token = TokenModel::make(QStringLiteral("user%1").arg(i), QStringLiteral("Issuer %1").arg(i), period,
-                                          tokenDigits::standard, tokenAlgorithms::standard, i, secret(i), 0);
+            const auto [issuer, account] =
+                i < names.size() ? names.at(i)
+                                 : std::pair(QStringLiteral("Issuer %1").arg(i), QStringLiteral("user%1").arg(i));
+            auto token = TokenModel::make(account, issuer, period, tokenDigits::standard, tokenAlgorithms::standard, i,
+                                          secret(i), 0);
             if (!store.addToKeychain(*token, i))
                 ADD_FAILURE() << "could not store token " << i;
         }

@@ -1,0 +1,26 @@
+#pragma once
+
+// How a name that does not fit its width is cut, wherever a name is shown: after whole characters (never inside a
+// surrogate pair or between a letter and its accents or an emoji's parts), with "…" in place of the rest, and the
+// frame around the name ("Edit '%1'", "(%1)") kept whole so its closing quote or bracket still shows.
+#include <QString>
+#include <functional>
+
+class QFontMetricsF;
+
+namespace Elide {
+
+// The width a text takes on screen.
+using Measure = std::function<qreal(const QString&)>;
+
+inline constexpr char16_t ellipsis = u'\u2026';
+
+// `frame` with its "%1" taken by `name`, by as many of `name`'s leading characters as fit in `width` followed by
+// "…", or by "…" alone when none fit. Blanks before the "…" are dropped: "Very Long…", not "Very Long …".
+[[nodiscard]] QString framed(const QString& frame, const QString& name, qreal width, const Measure& measure);
+// `text` alone, without a frame.
+[[nodiscard]] QString text(const QString& text, qreal width, const Measure& measure);
+// Widths as `metrics` draws them.
+[[nodiscard]] Measure measure(const QFontMetricsF& metrics);
+
+} // namespace Elide
