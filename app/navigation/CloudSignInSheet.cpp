@@ -41,7 +41,7 @@ CloudSignInSheet::CloudSignInSheet(NavigationHost& host, QWidget* parent)
     setAccessibleName(tr("Set up your cloud account"));
 
     // On a small screen the sheet is shorter than its content, which then scrolls.
-    auto* layout = new QVBoxLayout(ScrollingPane::fill(*this));
+    auto* layout = new QVBoxLayout(ScrollingPane::fill(*this)->widget());
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(6);
     layout->addWidget(

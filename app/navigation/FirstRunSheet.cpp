@@ -40,7 +40,7 @@ FirstRunSheet::FirstRunSheet(const PageContext& context, QWidget* parent)
 {
 
     // On a small screen the sheet is shorter than its content, which then scrolls.
-    QWidget* content = ScrollingPane::fill(*this);
+    QWidget* content = ScrollingPane::fill(*this)->widget();
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

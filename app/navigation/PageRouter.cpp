@@ -20,13 +20,16 @@
 
 PageRouter::PageRouter(const PageContext& context, const PageRegistry& registry, QWidget* parent)
     : QWidget(parent), m_context(context), m_registry(registry),
-      m_handlers(new RouterHandlers(*context.menu, *context.host, this)),
-      m_layout(new QVBoxLayout(ScrollingPane::fill(*this)))
+      m_handlers(new RouterHandlers(*context.menu, *context.host, this)), m_pane(ScrollingPane::fill(*this)),
+      m_layout(new QVBoxLayout(m_pane->widget()))
 {
     m_context.registry = &registry;
     setObjectName(QStringLiteral("pageRouter"));
     setAccessibleName(tr("Page"));
     setMinimumWidth(340);
+    // Pages are laid out for this least width; a bar across it for the few points the vertical bar takes would
+    // only cover the bottom row.
+    m_pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 

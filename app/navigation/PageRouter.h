@@ -13,6 +13,7 @@
 class PageRegistry;
 class QVBoxLayout;
 class RouterHandlers;
+class ScrollingPane;
 
 class PageRouter : public QWidget
 {
@@ -48,6 +49,7 @@ private:
     PageContext m_context;
     const PageRegistry& m_registry;
     RouterHandlers* m_handlers;
+    ScrollingPane* m_pane;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_banner;
     QPointer<QWidget> m_page;

@@ -22,14 +22,14 @@ ScrollingPane::ScrollingPane(QWidget* parent) : QScrollArea(parent)
     content->setAutoFillBackground(false);
 }
 
-QWidget* ScrollingPane::fill(QWidget& window)
+ScrollingPane* ScrollingPane::fill(QWidget& window)
 {
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* pane = new ScrollingPane(&window);
     layout->addWidget(pane);
-    return pane->widget();
+    return pane;
 }
 
 QSize ScrollingPane::sizeHint() const

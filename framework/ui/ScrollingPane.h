@@ -12,8 +12,8 @@ class ScrollingPane : public QScrollArea
 public:
     explicit ScrollingPane(QWidget* parent = nullptr);
 
-    // A pane filling `window` edge to edge; lay the window's content out on the widget returned.
-    static QWidget* fill(QWidget& window);
+    // A pane filling `window` edge to edge; the window's content is laid out on its widget().
+    static ScrollingPane* fill(QWidget& window);
 
     [[nodiscard]] QSize sizeHint() const override;
 };

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -188,6 +190,15 @@ TEST(AddPageOnASmallScreen, ScrollsToClearAndAddTokenAtTheWindowsMinimum)
     ASSERT_TRUE(userClick(RunningApp::find(QStringLiteral("advancedSettingsToggle"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("advancedOptions")) &&
                RunningApp::find(QStringLiteral("advancedOptions"))->height() > 60);
+
+    // Scrolling up and down only: a bar across the page would cover its bottom row.
+    const auto* page = RunningApp::find(QStringLiteral("addTokenPage"));
+    ASSERT_NE(page, nullptr);
+    for (const QWidget* w = page; w; w = w->parentWidget()) {
+        if (const auto* pane = qobject_cast<const QScrollArea*>(w)) {
+            EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << "a bar across the add page";
+        }
+    }
 
     ASSERT_TRUE(userClick(secret));
     QWidget* clear = RunningApp::find(QStringLiteral("clearButton"));
