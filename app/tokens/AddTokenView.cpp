@@ -47,11 +47,7 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
         tr("Secret"), [&form] { return form.Secret(); }, [&form](const QString& text) { form.setSecret(text); },
         {.uppercase = true, .clean = &TokenFormRules::cleanedSecret}, this);
     m_secret->edit()->setObjectName(QStringLiteral("secretField"));
-    m_secretNote = new QLabel(this);
-    m_secretNote->setObjectName(QStringLiteral("secretNote"));
-    m_secretNote->setWordWrap(true);
-    m_secretNote->setTextFormat(Qt::PlainText);
-    m_secretNote->hide();
+    m_secret->note()->setObjectName(QStringLiteral("secretNote"));
 
     m_advanced = new AdvancedOptionsView(form, this);
     m_clear = new StandardButton(tr("Clear"), false, this);
@@ -75,10 +71,6 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     fields->addWidget(m_issuer);
     fields->addWidget(m_username);
     fields->addWidget(m_secret);
-    auto* note = new QHBoxLayout;
-    note->addSpacing(TokenFormParts::entryIndent);
-    note->addWidget(m_secretNote, 1);
-    fields->addLayout(note);
     layout->addLayout(fields);
     layout->addLayout(TokenFormParts::actions(m_advanced, m_clear, m_add));
     layout->addStretch(1);
@@ -116,10 +108,9 @@ void AddTokenView::pull()
     m_secret->pull();
     m_clear->setEnabled(TokenFormRules::clearEnabled(*m_services.form));
     m_add->setEnabled(TokenFormRules::addEnabled(*m_services.form));
-    // A greyed "Add Token" alone would leave the user guessing what is wrong with a secret they typed.
-    const std::optional<QString> note = TokenFormRules::secretNote(*m_services.form);
-    m_secretNote->setText(note.value_or(QString()));
-    m_secretNote->setVisible(note.has_value());
+    // A greyed "Add Token" alone would leave the user guessing what is wrong with what they typed.
+    TokenFormParts::showNameNotes(*m_services.form, m_issuer, m_username);
+    m_secret->setNote(TokenFormRules::secretNote(*m_services.form));
 }
 
 void AddTokenView::clear()

@@ -38,7 +38,6 @@ private:
     FormField* m_issuer;
     FormField* m_username;
     FormField* m_secret;
-    QLabel* m_secretNote;
     QLabel* m_localNotice;
     AdvancedOptionsView* m_advanced;
     StandardButton* m_clear;

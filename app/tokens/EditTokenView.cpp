@@ -129,6 +129,7 @@ void EditTokenView::pull()
         std::min(m_subtitle->sizeHint().width(), m_subtitle->fontMetrics().averageCharWidth() * 14));
     m_issuer->pull();
     m_username->pull();
+    TokenFormParts::showNameNotes(form, m_issuer, m_username);
     m_advanced->pull();
     m_reset->setEnabled(TokenFormRules::resetEnabled(form, m_tokenHash));
     m_update->setEnabled(TokenFormRules::canUpdate(form, m_tokenHash));

@@ -3,13 +3,13 @@
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputField.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
 FormField::FormField(const QString& name, Getter get, Setter set, Options options, QWidget* parent)
     : QWidget(parent), m_label(new QLabel(tr("%1:").arg(name), this)), m_input(new InputField(this)),
-      m_get(std::move(get)), m_set(std::move(set)), m_clean(std::move(options.clean))
+      m_note(new QLabel(this)), m_get(std::move(get)), m_set(std::move(set)), m_clean(std::move(options.clean))
 {
     m_label->setMinimumWidth(70);
     m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -17,10 +17,15 @@ FormField::FormField(const QString& name, Getter get, Setter set, Options option
     edit()->setAccessibleName(name);
     m_input->setUppercase(options.uppercase);
     m_input->setClaimFocus(options.claimFocus);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_label);
-    row->addWidget(m_input, 1);
+    m_note->setWordWrap(true);
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->hide();
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(m_label, 0, 0);
+    grid->addWidget(m_input, 0, 1);
+    grid->addWidget(m_note, 1, 1);
+    grid->setColumnStretch(1, 1);
     connect(m_input, &InputField::textChanged, this, &FormField::edited);
     pull();
 }
@@ -35,6 +40,14 @@ void FormField::pull()
     // The model's own value goes back to the model as it is; only edits are written.
     const QSignalBlocker quiet(m_input);
     m_input->setText(m_get());
+}
+
+void FormField::setNote(const std::optional<QString>& note)
+{
+    m_note->setText(note.value_or(QString()));
+    m_note->setVisible(note.has_value());
+    // Read out with the field, for those who do not see the note.
+    edit()->setAccessibleDescription(note.value_or(QString()));
 }
 
 void FormField::edited(const QString& text)

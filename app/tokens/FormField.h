@@ -1,11 +1,13 @@
 #pragma once
 
 // A labelled field of the token forms, bound to one text of the form model: the kit's input box under a label, with
-// what only the forms need on top (the model binding, and cleaning what is typed before it is stored).
+// what only the forms need on top (the model binding, cleaning what is typed before it is stored, and a note under
+// the box that says what keeps the text from being saved).
 #include "framework/ui/CustomTextField.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class InputField;
 class QLabel;
@@ -33,12 +35,16 @@ public:
     [[nodiscard]] CustomTextField* edit() const;
     // Shows the model's value again (after a reset or a load).
     void pull();
+    // Shown under the box; none hides it.
+    void setNote(const std::optional<QString>& note);
+    [[nodiscard]] QLabel* note() const { return m_note; }
 
 private:
     void edited(const QString& text);
 
     QLabel* m_label;
     InputField* m_input;
+    QLabel* m_note;
     Getter m_get;
     Setter m_set;
     Cleaner m_clean;

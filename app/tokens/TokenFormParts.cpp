@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace TokenFormParts {
@@ -21,6 +22,7 @@ FormField* issuerField(EmptyTokenModel& form, QWidget* parent)
         QCoreApplication::translate("TokenFormParts", "Issuer"), [&form] { return form.Issuer(); },
         [&form](const QString& text) { form.setIssuer(text); }, {.claimFocus = true}, parent);
     field->edit()->setObjectName(QStringLiteral("issuerField"));
+    field->note()->setObjectName(QStringLiteral("issuerNote"));
     return field;
 }
 
@@ -30,7 +32,14 @@ FormField* usernameField(EmptyTokenModel& form, QWidget* parent)
         QCoreApplication::translate("TokenFormParts", "Username"), [&form] { return form.Username(); },
         [&form](const QString& text) { form.setUsername(text); }, {}, parent);
     field->edit()->setObjectName(QStringLiteral("usernameField"));
+    field->note()->setObjectName(QStringLiteral("usernameNote"));
     return field;
+}
+
+void showNameNotes(const EmptyTokenModel& form, FormField* issuer, FormField* username)
+{
+    issuer->setNote(TokenFormRules::issuerNote(form));
+    username->setNote(TokenFormRules::usernameNote(form));
 }
 
 QLayout* actions(AdvancedOptionsView* advanced, StandardButton* leading, StandardButton* submit)

@@ -18,6 +18,8 @@ namespace TokenFormParts {
 // The issuer takes the keyboard focus when its page is first shown.
 [[nodiscard]] FormField* issuerField(EmptyTokenModel& form, QWidget* parent);
 [[nodiscard]] FormField* usernameField(EmptyTokenModel& form, QWidget* parent);
+// Each name field says under it what keeps its name from being saved; the page calls this whenever the form changes.
+void showNameNotes(const EmptyTokenModel& form, FormField* issuer, FormField* username);
 
 // How far what stands under the entry boxes is indented, past the fields' labels.
 constexpr int entryIndent = 76;

@@ -32,6 +32,23 @@ std::optional<QString> secretProblem(const QString& secret)
         return tr("The secret is not valid Base32: its length does not fit a whole number of bytes.");
     return std::nullopt;
 }
+
+QString issuerTooShort()
+{
+    return tr("The issuer needs at least 3 characters.");
+}
+
+QString usernameTooShort()
+{
+    return tr("The username needs at least 3 characters.");
+}
+
+std::optional<QString> nameNote(const QString& name, const QString& note)
+{
+    if (name.isEmpty() || EmptyTokenModel::isAcceptableName(name))
+        return std::nullopt;
+    return note;
+}
 } // namespace
 
 QString optionText(tokenPeriods period)
@@ -68,10 +85,10 @@ std::optional<QString> whyNotValid(const EmptyTokenModel& form)
 {
     if (form.isSecretValid())
         return std::nullopt;
-    if (StringExt::characterCount(StringExt::trimmed(form.Issuer())) < 3)
-        return tr("The issuer needs at least 3 characters.");
-    if (StringExt::characterCount(StringExt::trimmed(form.Username())) < 3)
-        return tr("The username needs at least 3 characters.");
+    if (!EmptyTokenModel::isAcceptableName(form.Issuer()))
+        return issuerTooShort();
+    if (!EmptyTokenModel::isAcceptableName(form.Username()))
+        return usernameTooShort();
     return secretProblem(form.Secret());
 }
 
@@ -82,6 +99,16 @@ std::optional<QString> secretNote(const EmptyTokenModel& form)
     return secretProblem(form.Secret());
 }
 
+std::optional<QString> issuerNote(const EmptyTokenModel& form)
+{
+    return nameNote(form.Issuer(), issuerTooShort());
+}
+
+std::optional<QString> usernameNote(const EmptyTokenModel& form)
+{
+    return nameNote(form.Username(), usernameTooShort());
+}
+
 bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash)
 {
     return form.contentHash() != loadedHash;
@@ -89,7 +116,8 @@ bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash)
 
 bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash)
 {
-    return StringExt::characterCount(form.Issuer()) > 2 && StringExt::characterCount(form.Username()) > 2 &&
+    // The add form's rule: a name of blanks would be stored empty.
+    return EmptyTokenModel::isAcceptableName(form.Issuer()) && EmptyTokenModel::isAcceptableName(form.Username()) &&
            form.contentHash() != loadedHash && form.originalModel() != nullptr;
 }
 

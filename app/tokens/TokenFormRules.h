@@ -25,6 +25,9 @@ namespace TokenFormRules {
 [[nodiscard]] std::optional<QString> whyNotValid(const EmptyTokenModel& form);
 // What keeps a typed secret from being saved, shown under its field; none while the secret is empty or sound.
 [[nodiscard]] std::optional<QString> secretNote(const EmptyTokenModel& form);
+// The same for the issuer and the username, in both forms; none while the name is empty or long enough.
+[[nodiscard]] std::optional<QString> issuerNote(const EmptyTokenModel& form);
+[[nodiscard]] std::optional<QString> usernameNote(const EmptyTokenModel& form);
 
 // The edit form: `loadedHash` is the form's content hash right after the token was loaded.
 [[nodiscard]] bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash);

@@ -7,17 +7,17 @@ namespace {
 
 constexpr qsizetype minimumNameLength = 3;
 
-// Counted as typed, but a name of blanks alone would be saved as an empty one.
-bool isAcceptableName(const QString& name)
-{
-    return StringExt::characterCount(name) >= minimumNameLength && !StringExt::isBlank(name);
-}
-
 } // namespace
 
 EmptyTokenModel::EmptyTokenModel(QObject* parent) : QObject(parent) {}
 
 EmptyTokenModel::~EmptyTokenModel() = default;
+
+// Counted as typed, but a name of blanks alone would be saved as an empty one.
+bool EmptyTokenModel::isAcceptableName(const QString& name)
+{
+    return StringExt::characterCount(name) >= minimumNameLength && !StringExt::isBlank(name);
+}
 
 EmptyTokenModel& EmptyTokenModel::shared()
 {

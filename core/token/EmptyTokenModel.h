@@ -21,6 +21,9 @@ public:
 
     static EmptyTokenModel& shared();
 
+    // An issuer or account name that can be saved: at least 3 characters as typed, not all blank.
+    [[nodiscard]] static bool isAcceptableName(const QString& name);
+
     // Fills the form from a token under a new id, remembering the token as originalModel.
     void load(const TokenModelPtr& token);
     // Back to the values of a new form; originalModel stays.

@@ -65,6 +65,8 @@ QString describe(const QWidget* widget)
 ::testing::AssertionResult clickThroughWindow(QWidget* control, QPoint local, Qt::MouseButton button,
                                               Qt::KeyboardModifiers modifiers, bool twice)
 {
+    // A user aims at the control where it shows, after the layout has followed the last change.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (auto reach = reachableAt(control, local); !reach)
         return reach;
     QWidget* window = control->window();

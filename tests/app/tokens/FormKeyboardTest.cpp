@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -231,6 +232,97 @@ TEST_P(FormKeys, TheFocusedButtonTakesTheKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(FormKeyboard, FormKeys, ::testing::ValuesIn(kFormKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name too short to be saved greys the form's button, and the note under that very field says why, in both forms;
+// real issuers such as "HP" meet it. One more character and the note goes and the button can be pressed.
+struct ShortNameCase
+{
+    friend void PrintTo(const ShortNameCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    sidebarMenuItems page;
+    const char* issuer;
+    const char* username;
+    const char* field; // the field with the short name
+    const char* note;  // its note, the only one shown
+    const char* submit;
+    const char* words;
+};
+
+constexpr ShortNameCase kShortNames[] = {
+    {"AddIssuer", sidebarMenuItems::addToken, "HP", "alice", "issuerField", "issuerNote", "addTokenButton",
+     "The issuer needs at least 3 characters."},
+    {"AddUsername", sidebarMenuItems::addToken, "Example", "al", "usernameField", "usernameNote", "addTokenButton",
+     "The username needs at least 3 characters."},
+    {"EditIssuer", sidebarMenuItems::editToken, "EA", "alice", "issuerField", "issuerNote", "updateTokenButton",
+     "The issuer needs at least 3 characters."},
+    {"EditUsername", sidebarMenuItems::editToken, "Example", "bo", "usernameField", "usernameNote", "updateTokenButton",
+     "The username needs at least 3 characters."},
+};
+
+class ShortNames : public FormKeyboard, public ::testing::WithParamInterface<ShortNameCase>
+{
+};
+
+TEST_P(ShortNames, AreToldUnderTheirField)
+{
+    const ShortNameCase& row = GetParam();
+    if (row.page == sidebarMenuItems::addToken) {
+        press(Qt::Key_N, Qt::ControlModifier);
+    } else {
+        tokens.selectToken(tokens.tokenListIds().first());
+        SidebarMenu::shared().setCurrentPage(splitpanePages::content);
+        SidebarMenu::shared().navigate(row.page);
+    }
+    ASSERT_NO_FATAL_FAILURE(waitForIssuerFocus(row.page));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QString::fromLatin1(row.issuer));
+    press(Qt::Key_Tab);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QString::fromLatin1(row.username));
+    if (row.page == sidebarMenuItems::addToken) {
+        press(Qt::Key_Tab);
+        type(QStringLiteral("JBSWY3DPEHPK3PXP"));
+    }
+
+    auto* field = RunningApp::find<QLineEdit>(QString::fromLatin1(row.field));
+    auto* submit = RunningApp::find<QAbstractButton>(QString::fromLatin1(row.submit));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(submit, nullptr);
+    auto* note = RunningApp::find<QLabel>(QString::fromLatin1(row.note));
+    ASSERT_NE(note, nullptr) << "no note under " << row.field;
+    EXPECT_EQ(note->text(), QString::fromLatin1(row.words));
+    for (const char* other : {"issuerNote", "usernameNote", "secretNote"}) {
+        if (qstrcmp(other, row.note) != 0) {
+            EXPECT_EQ(RunningApp::find<QLabel>(QString::fromLatin1(other)), nullptr) << other << " shows too";
+        }
+    }
+    // Under its own field, once the page has made room for it: below the box, within its width, above the next field.
+    const auto place = [](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+    };
+    QWidget* next = field->nextInFocusChain(); // the next Tab stop
+    while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
+        next = next->nextInFocusChain();
+    WAIT_UNTIL(place(note).bottom() < place(next).top());
+    EXPECT_GE(place(note).top(), place(field).bottom());
+    EXPECT_TRUE(place(field).left() <= place(note).center().x() && place(note).center().x() <= place(field).right());
+    EXPECT_FALSE(submit->isEnabled());
+
+    press(Qt::Key_Return); // from the field the note is under, once the focus is back there
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), row.page);
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+
+    field->setFocus(Qt::MouseFocusReason);
+    WAIT_UNTIL(QApplication::focusWidget() == field);
+    press(Qt::Key_End);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(RunningApp::find<QLabel>(QString::fromLatin1(row.note)), nullptr) << "the note stays";
+    EXPECT_TRUE(submit->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(FormKeyboard, ShortNames, ::testing::ValuesIn(kShortNames),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -181,6 +181,8 @@ TEST(EditButtons, FollowTheLoadedHashAndNeedALoadedToken)
     form.setIssuer(QStringLiteral("Ex"));
     EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded));
     EXPECT_TRUE(TokenFormRules::resetEnabled(form, loaded));
+    form.setIssuer(QStringLiteral("   "));
+    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded)) << "a name of blanks would be stored empty";
     form.setPeriod(tokenPeriods::extended);
     form.setIssuer(QStringLiteral("Example"));
     EXPECT_TRUE(TokenFormRules::canUpdate(form, loaded)) << "only the period changed";
