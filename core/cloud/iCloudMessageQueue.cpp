@@ -86,7 +86,7 @@ void iCloudMessageQueue::queueMessage(const CKMessage& m)
 
 void iCloudMessageQueue::processMessage()
 {
-    const std::optional<CKMessage> held = m_held;
+    const std::optional<CKMessage> held = message();
     runLater(abandonCatchUp());
     if (!held) {
         enter(Idle{});
@@ -101,32 +101,6 @@ void iCloudMessageQueue::processMessage()
     announce(*held);
 }
 
-void iCloudMessageQueue::dispatchMessage()
-{
-    const std::optional<CKMessage> held = m_held;
-    runLater(abandonCatchUp());
-    enter(Idle{});
-    if (!held) {
-        QMetaObject::invokeMethod(
-            this, [] { NotificationCenter::instance().post(tokenMessageNotification); }, Qt::QueuedConnection);
-        return;
-    }
-    announce(*held);
-}
-
-void iCloudMessageQueue::pollHashCheck(int attempt, std::function<void()> completion)
-{
-    const std::optional<CKMessage> held = m_held;
-    runLater(abandonCatchUp());
-    if (!held) {
-        enter(Idle{});
-        runLater(std::move(completion));
-        return;
-    }
-    enter(Polling{*held, attempt, false, std::move(completion)});
-    this->attempt();
-}
-
 void iCloudMessageQueue::handleStartupMessage(const CKMessage& m, std::function<void()> action)
 {
     NotificationCenter::instance().post(startupMessageNotification, QVariant::fromValue(m));
@@ -136,10 +110,8 @@ void iCloudMessageQueue::handleStartupMessage(const CKMessage& m, std::function<
     auto* polling = std::get_if<Polling>(&m_state);
     if ((merging && merging->message) || (polling && polling->announce)) {
         CKMessage& held = merging ? *merging->message : polling->message;
-        if (isNewer(m, held)) {
+        if (isNewer(m, held))
             held = m;
-            syncHeld();
-        }
         runLater(std::move(action));
         return;
     }
@@ -161,7 +133,6 @@ void iCloudMessageQueue::reconnect(const CKMessage& m)
         attempt();
     } else if (auto* merging = std::get_if<Merging>(&m_state)) {
         merging->message.reset();
-        syncHeld();
     } else {
         enter(Idle{});
     }
@@ -260,12 +231,11 @@ void iCloudMessageQueue::enter(State next)
     // Whoever enters a waiting state arms its timer afresh.
     m_mergeTimer->stop();
     m_hashCheckTimer->stop();
-    syncHeld();
 }
 
-void iCloudMessageQueue::syncHeld()
+std::optional<CKMessage> iCloudMessageQueue::message() const
 {
-    m_held = std::visit(
+    return std::visit(
         [](const auto& s) -> std::optional<CKMessage> {
             using S = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<S, Idle>)
@@ -278,7 +248,8 @@ void iCloudMessageQueue::syncHeld()
 
 std::optional<CKMessage> iCloudMessageQueue::heldChange() const
 {
-    if (m_held && m_held->type != messageTypes::reconnect)
-        return m_held;
-    return std::nullopt;
+    std::optional<CKMessage> held = message();
+    if (held && held->type == messageTypes::reconnect)
+        return std::nullopt;
+    return held;
 }

@@ -47,15 +47,11 @@ public:
     void queueMessage(const CKMessage& message);
     // The quiet spell is over: wait for the held message's hash, then announce it.
     void processMessage();
-    // Announces the held message now (none: an empty "tokenMessage").
-    void dispatchMessage();
-    // Waits for the held message's hash from `attempt` on, then keeps it and runs `completion` instead of announcing.
-    void pollHashCheck(int attempt, std::function<void()> completion);
     // The newest message a catch-up found; `action` runs once the list has caught up (at once when a banner is due).
     void handleStartupMessage(const CKMessage& message, std::function<void()> action);
 
     // The message the state holds, for observers.
-    const std::optional<CKMessage>& message = m_held;
+    [[nodiscard]] std::optional<CKMessage> message() const;
     [[nodiscard]] bool isMerging() const;
     [[nodiscard]] bool isPolling() const;
 
@@ -89,7 +85,6 @@ private:
     using State = std::variant<Idle, Merging, Polling, Held>;
 
     void enter(State next);
-    void syncHeld();
     [[nodiscard]] std::optional<CKMessage> heldChange() const;
     void reconnect(const CKMessage& message);
     void startCatchUp(const CKMessage& message, std::function<void()> action);
@@ -106,7 +101,6 @@ private:
     std::unique_ptr<Timer> m_mergeTimer;
     std::unique_ptr<Timer> m_hashCheckTimer;
     State m_state;
-    std::optional<CKMessage> m_held;
     // The newest change announced: it and anything older are never announced (again).
     std::optional<CKMessage> m_told;
 };

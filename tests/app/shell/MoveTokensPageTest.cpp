@@ -124,9 +124,9 @@ TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
     WAIT_UNTIL((confirm = RunningApp::shownAlert()));
     ASSERT_TRUE(userClick(confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop.queue().message.has_value(); }, waitCeilingMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laptop.queue().message().has_value(); }, waitCeilingMs))
         << "nothing announced";
-    const CKMessage message = *laptop.queue().message;
+    const CKMessage message = *laptop.queue().message();
     EXPECT_EQ(message.type, messageTypes::drop);
     EXPECT_EQ(message.senderID(), Corekin::shared().appUUID);
     EXPECT_EQ(message.count, 1);

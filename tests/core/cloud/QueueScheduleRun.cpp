@@ -63,7 +63,7 @@ public:
         }
         if (m_clock.nextDue())
             fault("still waiting on a timer at the end");
-        if (m_queue.message || m_queue.isMerging() || m_queue.isPolling())
+        if (m_queue.message() || m_queue.isMerging() || m_queue.isPolling())
             fault("not idle at the end");
         m_result.log = m_log.str();
         return std::move(m_result);

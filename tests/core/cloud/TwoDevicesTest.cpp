@@ -137,7 +137,7 @@ protected:
     {
         a.transport.waitUntilAllOperationsAreFinished(); // A's message is on the server
         tick(CKContainer::pollInterval);
-        ASSERT_TRUE(waitUntil([this] { return b.queue.message.has_value(); }));
+        ASSERT_TRUE(waitUntil([this] { return b.queue.message().has_value(); }));
         for (int i = 0; i < 40 && banners.size() == seen; ++i)
             tick(0.5);
         ASSERT_EQ(banners.size(), seen + 1);
@@ -214,7 +214,7 @@ TEST(TwoProcessesTest, DeviceB)
     std::cout << "READY" << std::endl;
     const int expected = qEnvironmentVariableIntValue("ORVANE_TEST_MESSAGES");
     for (int n = 0; n < expected; ++n) {
-        ASSERT_TRUE(waitUntil([&] { return b.queue.message.has_value(); })) << "message " << n;
+        ASSERT_TRUE(waitUntil([&] { return b.queue.message().has_value(); })) << "message " << n;
         for (int i = 0; i < 40 && int(banners.size()) == n; ++i) {
             queueClock.advance(0.5);
             drainMainQueue();

@@ -110,7 +110,7 @@ TEST_P(SingleMessageTest, ReloadsAndAnnouncesOnTime)
         ASSERT_TRUE(announced.front().message);
         EXPECT_EQ(announced.front().message->type, c.type);
     }
-    EXPECT_FALSE(queue.message) << "nothing stays pending";
+    EXPECT_FALSE(queue.message()) << "nothing stays pending";
 }
 
 constexpr SingleCase kSingleCases[] = {
@@ -151,7 +151,7 @@ TEST_F(MessageQueueFixture, ReconnectDoesNotDisturbARunningMerge)
     queue.queueMessage(message(messageTypes::new_, std::nullopt));
     run(5);
     queue.queueMessage(message(messageTypes::reconnect, std::nullopt)); // replaces the pending one, processed at once
-    EXPECT_FALSE(queue.message);
+    EXPECT_FALSE(queue.message());
     EXPECT_TRUE(queue.isMerging());
     run(30);
     // The merge timer found nothing pending: nothing to announce.
@@ -170,7 +170,7 @@ TEST_F(MessageQueueFixture, StartupMessagePollsWithoutBannerThenClears)
     run(120);
     EXPECT_EQ(reloads.size(), 16u) << "any type with a hash waits";
     EXPECT_DOUBLE_EQ(reloads.back(), 75.0);
-    EXPECT_FALSE(queue.message);
+    EXPECT_FALSE(queue.message());
     EXPECT_TRUE(postsNamed(Notification::tokenMessage).empty());
 }
 
@@ -181,7 +181,7 @@ TEST_F(MessageQueueFixture, StartupActionRunsInsteadOfClearing)
     queue.handleStartupMessage(message(messageTypes::new_, QStringLiteral("H")), [&] { ran = true; });
     run(1);
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(queue.message) << "the action decides what happens to the message";
+    EXPECT_TRUE(queue.message()) << "the action decides what happens to the message";
 }
 
 // The catch-up's action still runs, but an older message it found does not take the live one's place.
@@ -224,7 +224,7 @@ TEST_F(MessageQueueFixture, ALiveChangeIsAnnouncedWhicheverSideOfTheStartupCatch
         const auto announced = postsNamed(Notification::tokenMessage);
         ASSERT_EQ(announced.size(), 1u);
         EXPECT_EQ(announced.front().message->id().toStdString(), live.id().toStdString());
-        EXPECT_FALSE(queue.message);
+        EXPECT_FALSE(queue.message());
     }
 }
 
@@ -274,7 +274,7 @@ TEST_P(CatchUpAroundALiveChange, AnnouncesTheLiveChangeOnceOnTime)
     ASSERT_TRUE(announced.front().message);
     EXPECT_EQ(announced.front().message->id().toStdString(), live.id().toStdString());
     EXPECT_DOUBLE_EQ(since(announced.front().at), c.announcedAt);
-    EXPECT_FALSE(queue.message) << "nothing stays pending";
+    EXPECT_FALSE(queue.message()) << "nothing stays pending";
     EXPECT_FALSE(queue.isPolling());
 }
 
@@ -312,17 +312,8 @@ TEST_F(MessageQueueFixture, FailedReloadStopsPollingAndKeepsTheMessage)
     EXPECT_EQ(reloads.size(), 2u) << "the failing reload is the last";
     run(100);
     EXPECT_EQ(reloads.size(), 2u);
-    EXPECT_TRUE(queue.message);
+    EXPECT_TRUE(queue.message());
     EXPECT_TRUE(postsNamed(Notification::tokenMessage).empty());
-}
-
-TEST_F(MessageQueueFixture, DispatchWithNothingPendingPostsWithoutAMessage)
-{
-    queue.dispatchMessage();
-    run(0.5);
-    const auto announced = postsNamed(Notification::tokenMessage);
-    ASSERT_EQ(announced.size(), 1u);
-    EXPECT_FALSE(announced.front().message);
 }
 
 } // namespace

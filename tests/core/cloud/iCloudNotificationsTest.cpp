@@ -242,9 +242,9 @@ TEST_F(TransportTest, SentMessageWakesOtherDevicesAndIsQueuedThere)
     iCloudNotifications otherTransport{other.privateCloudDatabase(), defaults, connection, otherQueue, clock};
     otherTransport.handleRemoteNotification(otherPushes.first());
     otherTransport.waitUntilAllOperationsAreFinished();
-    ASSERT_TRUE(waitUntil([&] { return otherQueue.message.has_value(); }));
-    EXPECT_EQ(otherQueue.message->id(), sent.id());
-    EXPECT_EQ(otherQueue.message->notificationText, QStringLiteral("Added GitHub (me)"));
+    ASSERT_TRUE(waitUntil([&] { return otherQueue.message().has_value(); }));
+    EXPECT_EQ(otherQueue.message()->id(), sent.id());
+    EXPECT_EQ(otherQueue.message()->notificationText, QStringLiteral("Added GitHub (me)"));
 }
 
 TEST_F(TransportTest, AFailedSaveIsLoggedAndTheNextMessageStillGoesOut)
@@ -279,7 +279,7 @@ TEST_F(TransportTest, APushNamingARecordThatIsNotThereQueuesNothing)
         CKQueryNotification::userInfo(transport.subscriptionId, CKRecordID{QStringLiteral("gone"), messageZoneID}));
     settle();
     EXPECT_EQ(takeOps(), std::vector<Op>{Op::fetchRecords});
-    EXPECT_FALSE(queue.message);
+    EXPECT_FALSE(queue.message());
 }
 
 struct PushCase
@@ -311,7 +311,7 @@ TEST_P(PushTest, OnlyFreshRecordsOfOurSubscriptionAreQueued)
             : QVariantMap{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("hi")}}}};
     transport.handleRemoteNotification(userInfo);
     settle();
-    EXPECT_EQ(queue.message.has_value(), c.queued);
+    EXPECT_EQ(queue.message().has_value(), c.queued);
     const bool fetched = !takeOps().empty();
     EXPECT_EQ(fetched, c.subscription && QString::fromLatin1(c.subscription) == transport.subscriptionId);
 }
@@ -337,7 +337,7 @@ TEST_F(TransportTest, ClockBehindTheServerStillQueues)
     iCloudNotifications lagging{db, defaults, connection, queue, behind};
     lagging.fetchRecord(m.id());
     lagging.waitUntilAllOperationsAreFinished();
-    EXPECT_TRUE(waitUntil([&] { return queue.message.has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return queue.message().has_value(); }));
 }
 
 TEST_F(TransportTest, NewestMessageQuerySkipsStartupAndHandsTheMessageToTheQueue)
@@ -362,7 +362,7 @@ TEST_F(TransportTest, NewestMessageQuerySkipsStartupAndHandsTheMessageToTheQueue
     settle();
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->id(), edit.id());
-    EXPECT_EQ(queue.message->id(), edit.id());
+    EXPECT_EQ(queue.message()->id(), edit.id());
     EXPECT_FALSE(actionRan) << "the list hash has not matched yet";
 }
 
@@ -371,7 +371,7 @@ TEST_F(TransportTest, NewestMessageQueryWithoutZoneHandsNothingOn)
     bool actionRan = false;
     transport.getLastMessage([&] { actionRan = true; });
     settle();
-    EXPECT_FALSE(queue.message);
+    EXPECT_FALSE(queue.message());
     EXPECT_FALSE(actionRan);
 }
 
