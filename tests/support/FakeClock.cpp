@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <cmath>
 #include <limits>
 
 class FakeTimer final : public Timer
@@ -91,6 +92,12 @@ void FakeClock::advanceTo(double time)
         m_entries.erase(next);
         fire();
     }
+    m_now = std::max(m_now, time);
+}
+
+void FakeClock::advanceToBeforeDue(double time)
+{
+    advanceTo(std::nextafter(time, -std::numeric_limits<double>::infinity()));
     m_now = std::max(m_now, time);
 }
 

@@ -20,6 +20,9 @@ public:
     // Moves time forward by `seconds`, firing everything that falls due on the way (now() is each one's due time).
     void advance(double seconds);
     void advanceTo(double time);
+    // Moves time to `time` firing only what falls due before it: what is due at `time` itself waits for the next
+    // advance, so a test can put something else first at that instant.
+    void advanceToBeforeDue(double time);
     // How many timers and one-shots are waiting.
     [[nodiscard]] size_t pending() const;
     // When the earliest waiting timer or one-shot falls due; none when nothing waits.

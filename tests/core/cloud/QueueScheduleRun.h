@@ -1,12 +1,16 @@
 #pragma once
 
-// Plays a schedule into a real message queue on a fake clock and judges every banner it asks for:
+// Plays a schedule into a real message queue on a fake clock, and the same schedule into the model of what it must
+// do (QueueModel.h). After every arrival and timer the queue must have announced, reloaded, run the catch-up actions,
+// held and armed its timer exactly as the model says. Apart from the model, every banner must keep these rules:
+// - it tells of a change (never nothing, never a reconnect), one that arrived live or through a catch-up, and only
+//   while a live push of a change newer than the last banner is unpaid: a catch-up alone shows none;
 // - a change is announced at most once, and never one older than a change already announced;
-// - an announcement waits for the list to hold the change, unless the whole hash wait ran out;
-// - a live push owes an announcement of that change, or of a newer one a catch-up found before it was paid, no later
-//   than the last push's merge plus the whole hash wait (a reconnect, which replaces what is pending, cancels it).
+// - a message that waits for the list hash is announced right after a reload, and while the list does not hold it
+//   only after the whole wait (16 reloads, 75 s).
 #include "QueueSchedule.h"
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +32,9 @@ struct QueueRunResult
     std::vector<std::string> faults;
     // What happened, line by line, for a failing schedule's report.
     std::string log;
+    // How often the run met each situation the rules are about, so a change to the generator cannot quietly stop
+    // testing one.
+    std::map<std::string, int> met;
 };
 
 QueueRunResult runQueueSchedule(const QueueSchedule& schedule);
