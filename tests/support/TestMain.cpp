@@ -1,5 +1,8 @@
+#include <QByteArray>
 #include <QStandardPaths>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 #ifdef ORVANE_TEST_GUI
@@ -28,5 +31,23 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     TestApplication app(count, args.data());
     ::testing::InitGoogleTest(&argc, argv);
+    // A shuffled run tries a new order each time; the seed comes first in the output so a red run can be replayed.
+    if (GTEST_FLAG_GET(shuffle)) {
+        const QByteArray replay = qgetenv("ORVANE_SHUFFLE_SEED");
+        int seed =
+            GTEST_FLAG_GET(random_seed) != 0 ? GTEST_FLAG_GET(random_seed) : int(std::random_device{}() % 99999) + 1;
+        if (!replay.isEmpty()) {
+            bool valid = false;
+            seed = replay.toInt(&valid);
+            if (!valid || seed < 1 || seed > 99999) { // gtest's range; its 0 would pick an unprinted seed
+                std::fprintf(stderr, "ORVANE_SHUFFLE_SEED must be a number from 1 to 99999, not %s\n",
+                             replay.constData());
+                return 2;
+            }
+        }
+        GTEST_FLAG_SET(random_seed, seed);
+        std::printf("shuffle seed %d (replay this order with ORVANE_SHUFFLE_SEED=%d)\n", seed, seed);
+        std::fflush(stdout);
+    }
     return RUN_ALL_TESTS();
 }
