@@ -66,6 +66,7 @@ void ImportReviewView::rebuild()
     delete m_content->layout();
     qDeleteAll(m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     m_importButton = nullptr;
+    m_defaultButton = nullptr;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(InExportLook::pageMargins());
     column->setSpacing(12);
@@ -131,6 +132,7 @@ void ImportReviewView::rebuild()
         m_importButton->setObjectName(QStringLiteral("importTokensButton"));
         m_importButton->setAccessibleName(m_importButton->text());
         m_importButton->setDefault(true);
+        m_defaultButton = m_importButton;
         connect(m_importButton, &QPushButton::clicked, this, [this] { m_controller.importTokens(); });
         buttons->addWidget(cancel);
         buttons->addStretch(1);
@@ -141,6 +143,7 @@ void ImportReviewView::rebuild()
         none->setObjectName(QStringLiteral("noNewTokensButton"));
         none->setAccessibleName(none->text());
         none->setDefault(true);
+        m_defaultButton = none;
         connect(none, &QPushButton::clicked, this, [this] { m_controller.cancel(); });
         buttons->addWidget(none);
         buttons->addStretch(1);
@@ -148,6 +151,15 @@ void ImportReviewView::rebuild()
     column->addLayout(buttons);
     column->addStretch(1);
     updateImportButton();
+}
+
+bool ImportReviewView::pressDefault()
+{
+    if (!m_defaultButton || !m_defaultButton->isEnabled())
+        return false;
+    // Pressed on a later turn, as a focused button is: its action replaces this review.
+    m_defaultButton->animateClick();
+    return true;
 }
 
 void ImportReviewView::updateImportButton()

@@ -19,6 +19,9 @@ public:
 
     // The local-keychain notice follows the keychain new tokens go to.
     void setCloudEnabled(bool cloudEnabled);
+    // Return on the review presses its default button ("Import tokens", or "No new Tokens"), as in an alert; false
+    // when that button is disabled.
+    bool pressDefault();
 
 private:
     void rebuild();
@@ -29,4 +32,5 @@ private:
     QLabel* m_localNotice;
     QWidget* m_content = nullptr;
     QPushButton* m_importButton = nullptr;
+    QPushButton* m_defaultButton = nullptr;
 };

@@ -120,12 +120,17 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
             updateExport();
         });
     }
-    // The shell keeps Return and Enter from the page and records them; on the locked view they ask for the login.
+    // The shell keeps Return and Enter from the page and records them (a focused button has taken them before): on
+    // the review they press its default button, on the locked view they ask for the login.
     if (m_context.keyCache) {
         connect(m_context.keyCache, &KeyCache::keyPressed, this, [this](Keycode key) {
-            if ((key == Keycode::returnKey || key == Keycode::enter) && isVisible() &&
-                m_context.keyCache->isFor(window()) && m_tabs->currentIndex() == 1 &&
-                m_exportView == ExportGate::View::locked)
+            if ((key != Keycode::returnKey && key != Keycode::enter) || !isVisible() ||
+                !m_context.keyCache->isFor(window()))
+                return;
+            auto* review = qobject_cast<ImportReviewView*>(m_review);
+            if (m_tabs->currentIndex() == 0 && review && review->isVisible())
+                review->pressDefault();
+            else if (m_tabs->currentIndex() == 1 && m_exportView == ExportGate::View::locked)
                 askForLogin();
         });
     }
