@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CopyOverlay::Look CopyOverlay::lookFor(const QString& copyText)
 {
@@ -18,6 +19,18 @@ CopyOverlay::Look CopyOverlay::lookFor(const QString& copyText)
     if (copyText == QLatin1String("ERROR"))
         return {QStringLiteral("ERROR"), false, true};
     return {tr("Copied") + u'\n' + copyText, false, false};
+}
+
+QPoint CopyOverlay::placeIn(QSize host, QSize overlay)
+{
+    constexpr int below = 30;
+    return {(host.width() - overlay.width()) / 2, std::max(0, std::min(below, host.height() - overlay.height()))};
+}
+
+void CopyOverlay::place()
+{
+    if (parentWidget())
+        move(placeIn(parentWidget()->size(), size()));
 }
 
 CopyOverlay::CopyOverlay(const TokenViewServices& services, QWidget* parent)
@@ -58,8 +71,7 @@ void CopyOverlay::follow()
     update();
     if (isVisible())
         return; // only coming on screen starts the time
-    if (parentWidget())
-        move((parentWidget()->width() - width()) / 2, 30);
+    place();
     show();
     raise();
     const quint64 generation = ++m_generation;

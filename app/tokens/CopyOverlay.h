@@ -23,7 +23,14 @@ public:
     };
     [[nodiscard]] static Look lookFor(const QString& copyText);
 
+    // Where it stands over a list of `host` size: centred, a little below the top, and whole within the list (which
+    // is never lower than the overlay).
+    [[nodiscard]] static QPoint placeIn(QSize host, QSize overlay);
+
     CopyOverlay(const TokenViewServices& services, QWidget* parent);
+
+    // Takes its place over the parent list again, after the list's size changed.
+    void place();
 
     [[nodiscard]] QString message() const;
 

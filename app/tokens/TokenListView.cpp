@@ -55,6 +55,8 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
     m_overlay = new CopyOverlay(m_services, this);
+    // A copy is confirmed over the list, whole even when a short drop-down lists one or two tokens.
+    setMinimumHeight(m_overlay->height());
     // The program's key capture announces every press once, and keeps the page's keys from the focused widget.
     if (KeyCache* keys = m_services.keyCache)
         connect(keys, &KeyCache::keyPressed, this, [this, keys](Keycode key) {
@@ -368,7 +370,7 @@ void TokenListView::showEvent(QShowEvent* event)
 void TokenListView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_overlay->move((width() - m_overlay->width()) / 2, 30);
+    m_overlay->place();
 }
 
 void TokenListView::changeEvent(QEvent* event)
