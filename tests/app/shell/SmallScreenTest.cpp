@@ -18,6 +18,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -180,12 +181,19 @@ TEST(AddPageOnASmallScreen, ScrollsToClearAndAddTokenAtTheWindowsMinimum)
     QWidget* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
     ASSERT_TRUE(userClick(issuer));
-    WAIT_UNTIL(issuer->hasFocus());
-    QTest::keyClicks(issuer, QStringLiteral("Example"));
-    QTest::keyClicks(RunningApp::find(QStringLiteral("usernameField")), QStringLiteral("user"));
+    // Typed field by field, Tab between them; the secret holds a "1", which its note speaks of.
+    const std::pair<const char*, QString> typed[] = {
+        {"issuerField", QStringLiteral("Example")},
+        {"usernameField", QStringLiteral("user")},
+        {"secretField", QStringLiteral("JBSWY3DPEHPK3PXP1")},
+    };
+    for (const auto& [field, text] : typed) {
+        WAIT_UNTIL(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(field));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
     auto* secret = RunningApp::find<QLineEdit>(QStringLiteral("secretField"));
     ASSERT_NE(secret, nullptr);
-    QTest::keyClicks(secret, QStringLiteral("JBSWY3DPEHPK3PXP1"));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("secretNote")));
     ASSERT_TRUE(userClick(RunningApp::find(QStringLiteral("advancedSettingsToggle"))));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("advancedOptions")) &&
