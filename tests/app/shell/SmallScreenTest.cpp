@@ -3,6 +3,7 @@
 // in reach, and a page longer than the window scrolls to its last button.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/DropDownWindow.h"
+#include "app/shell/LaunchRequest.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
@@ -92,6 +93,15 @@ void openDropDown(RunningApp& app)
     app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
 }
 
+void openImportReview(RunningApp& app)
+{
+    WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
+    QStringList links;
+    for (int i = 0; i < 5; ++i)
+        links << QStringLiteral("otpauth://totp/Acme%1:jo?secret=%2").arg(i).arg(RunningApp::secret(i));
+    app.delegate().handleRequest(LaunchRequest{false, links});
+}
+
 const WindowCase kWindows[] = {
     {"MainWindow", {.localTokens = 3}, "mainWindow"},
     {"MainWindowAtItsMinimum", {.localTokens = 3}, "mainWindow", shrinkMainWindow},
@@ -100,6 +110,7 @@ const WindowCase kWindows[] = {
     {"CloudAccountSheet", {.defaults = {{QStringLiteral("iCloudEnabled"), true}}}, "cloudSignInSheet"},
     {"Alert", {.localTokens = 2, .keyLost = true}, "alertDialog"},
     {"About", {}, "aboutWindow", openAbout},
+    {"ImportReview", {.localTokens = 1}, "importReview", openImportReview},
     {"DropDown", {.trayAvailable = true, .localTokens = 40}, "appBarWindow", openDropDown},
 };
 
