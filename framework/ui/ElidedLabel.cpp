@@ -63,4 +63,7 @@ void ElidedLabel::elide()
     const QString tip = shown == fullText() ? QString() : fullText();
     if (toolTip() != tip)
         setToolTip(tip);
+    // A screen reader reads the whole name, whatever the width.
+    if (accessibleName() != fullText())
+        setAccessibleName(fullText());
 }

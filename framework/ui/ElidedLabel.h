@@ -1,7 +1,8 @@
 #pragma once
 
 // A one-line label for a name: as wide as the whole text when there is room, and cut by the Elide rule when the
-// layout gives it less, the whole text then in its tooltip. Its text() is what shows.
+// layout gives it less, the whole text then in its tooltip. Its text() is what shows; its accessible name is the whole
+// text.
 #include <QLabel>
 
 class ElidedLabel : public QLabel

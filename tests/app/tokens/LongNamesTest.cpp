@@ -131,6 +131,8 @@ TEST(LongNames, TheEditPagesTitleKeepsItsQuoteAndBracket)
     EXPECT_TRUE(titleCut && accountCut) << "both names are longer than the page";
     EXPECT_EQ(tooltipOf(title), QStringLiteral("Edit '%1'").arg(kIssuer));
     EXPECT_EQ(tooltipOf(account), QStringLiteral("(%1)").arg(kAccount));
+    // A screen reader reads the whole title.
+    EXPECT_EQ(title->accessibleName(), QStringLiteral("Edit '%1'").arg(kIssuer));
 }
 
 TEST(LongNames, TheMenusHeading)
