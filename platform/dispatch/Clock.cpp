@@ -6,22 +6,30 @@
 
 namespace {
 
-double wallNow()
+double systemWallTime()
 {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-int millisUntil(double target)
+double elapsedTime()
 {
-    return std::max(0, static_cast<int>(std::lround((target - wallNow()) * 1000.0)));
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Re-arms a single-shot QTimer at each fire against absolute targets, so a repeating timer does not drift.
+int millisFrom(double seconds)
+{
+    return std::max(0, static_cast<int>(std::lround(seconds * 1000.0)));
+}
+
+// Re-arms a single-shot QTimer at each fire against targets in elapsed time: a repeating timer neither drifts nor
+// waits for a clock set back to come round again.
 class SystemTimer final : public Timer
 {
 public:
-    explicit SystemTimer(std::function<void()> action) : m_action(std::move(action))
+    SystemTimer(std::function<double()> wallTime, std::function<void()> action)
+        : m_wallTime(std::move(wallTime)), m_action(std::move(action))
     {
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
@@ -30,26 +38,30 @@ public:
 
     void start(double firstFire, double interval) override
     {
-        m_target = firstFire;
+        m_target = elapsedTime() + (firstFire - m_wallTime());
         m_interval = interval;
-        m_timer.start(millisUntil(m_target));
+        arm();
     }
     void stop() override { m_timer.stop(); }
     bool isActive() const override { return m_timer.isActive(); }
 
 private:
+    void arm() { m_timer.start(millisFrom(m_target - elapsedTime())); }
+
     void fire()
     {
         if (m_interval > 0) {
-            const double now = wallNow();
+            // Fires missed while the loop was held are skipped, not bunched.
+            const double now = elapsedTime();
             do
                 m_target += m_interval;
             while (m_target <= now);
-            m_timer.start(millisUntil(m_target));
+            arm();
         }
         m_action(); // last: the action may stop or re-arm this timer
     }
 
+    std::function<double()> m_wallTime;
     std::function<void()> m_action;
     QTimer m_timer;
     double m_target = 0;
@@ -59,22 +71,31 @@ private:
 class SystemClock final : public Clock
 {
 public:
-    double now() const override { return wallNow(); }
+    explicit SystemClock(std::function<double()> wallTime) : m_wallTime(std::move(wallTime)) {}
+
+    double now() const override { return m_wallTime(); }
     std::unique_ptr<Timer> createTimer(std::function<void()> action) override
     {
-        return std::make_unique<SystemTimer>(std::move(action));
+        return std::make_unique<SystemTimer>(m_wallTime, std::move(action));
     }
     void after(double seconds, QObject* context, std::function<void()> action) override
     {
-        QTimer::singleShot(std::max(0, static_cast<int>(std::lround(seconds * 1000.0))), Qt::PreciseTimer, context,
-                           std::move(action));
+        QTimer::singleShot(millisFrom(seconds), Qt::PreciseTimer, context, std::move(action));
     }
+
+private:
+    std::function<double()> m_wallTime;
 };
 
 } // namespace
 
 Clock& Clock::system()
 {
-    static SystemClock clock;
+    static SystemClock clock(systemWallTime);
     return clock;
+}
+
+std::unique_ptr<Clock> Clock::overWallTime(std::function<double()> wallTime)
+{
+    return std::make_unique<SystemClock>(std::move(wallTime));
 }

@@ -1,3 +1,4 @@
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/SerialQueue.h"
 #include "tests/support/FakeClock.h"
@@ -5,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -56,6 +59,22 @@ TEST(FakeClockTest, RepeatingTimerFiresOnItsGridAndStops)
     EXPECT_FALSE(timer->isActive());
 }
 
+TEST(FakeClockTest, TimersCountElapsedTimeWhenTheClockIsSet)
+{
+    FakeClock clock(100.5);
+    std::vector<double> fires;
+    auto timer = clock.createTimer([&] { fires.push_back(clock.now()); });
+    timer->start(100.99, 1.0);
+    clock.after(0.7, nullptr, [&] { fires.push_back(-clock.now()); });
+    clock.step(-20.0);
+    EXPECT_EQ(clock.now(), 80.5);
+    clock.advance(1.0);
+    clock.step(3600.0);
+    EXPECT_EQ(clock.nextDue(), 3681.99);
+    clock.advance(1.0);
+    EXPECT_EQ(fires, (std::vector<double>{80.99, -81.2, 3681.99}));
+}
+
 TEST(FakeClockTest, OneShotsFireInTimeOrderAndRespectTheirContext)
 {
     FakeClock clock;
@@ -68,6 +87,39 @@ TEST(FakeClockTest, OneShotsFireInTimeOrderAndRespectTheirContext)
     clock.advance(2);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(clock.pending(), 0u);
+}
+
+// The system's timers over a clock the test sets: a repeating timer keeps firing at its pace whichever way the clock is
+// set, neither waiting for it to come round again nor making up for the time it skipped.
+TEST(SystemClockTest, RepeatingTimerKeepsItsPaceWhenTheClockIsSet)
+{
+    constexpr double interval = 0.05;
+    for (const double step : {-20.0, -3600.0, 3600.0}) {
+        SCOPED_TRACE(::testing::Message() << "set by " << step << " s");
+        double set = 0.0;
+        const std::unique_ptr<Clock> clock = Clock::overWallTime([&set] { return Clock::system().now() + set; });
+        const auto elapsed = [started = std::chrono::steady_clock::now()] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        };
+        std::vector<double> fires;      // on the clock
+        std::vector<double> firesAfter; // seconds after the start
+        const std::unique_ptr<Timer> timer = clock->createTimer([&] {
+            fires.push_back(clock->now());
+            firesAfter.push_back(elapsed());
+        });
+        timer->start(clock->now() + interval, interval);
+        WAIT_UNTIL(fires.size() >= 2);
+
+        set += step;
+        const double stepped = clock->now();
+        const size_t before = fires.size();
+        WAIT_UNTIL(fires.size() >= before + 3);
+        EXPECT_LT(fires[before + 2] - stepped, std::abs(step) / 2) << "held back until the clock came round again";
+        // Late fires are skipped, never made up for: the n-th fire comes no sooner than n intervals after the start
+        // (less a timer's rounding to milliseconds).
+        for (size_t n = 0; n < firesAfter.size(); ++n)
+            EXPECT_GE(firesAfter[n], double(n + 1) * interval - 0.002) << "fire " << n << " came in a burst";
+    }
 }
 
 } // namespace

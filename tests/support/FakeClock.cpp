@@ -15,7 +15,7 @@ public:
     {
         stop();
         m_interval = interval;
-        arm(firstFire);
+        arm(firstFire - m_clock.m_set);
     }
     void stop() override
     {
@@ -54,7 +54,7 @@ void FakeClock::after(double seconds, QObject* context, std::function<void()> ac
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    schedule(m_now + seconds, [guard, hasContext, action = std::move(action)] {
+    schedule(m_elapsed + seconds, [guard, hasContext, action = std::move(action)] {
         if (!hasContext || guard)
             action();
     });
@@ -74,31 +74,41 @@ void FakeClock::cancel(uint64_t id)
 
 void FakeClock::advance(double seconds)
 {
-    advanceTo(m_now + seconds);
+    runUntil(m_elapsed + seconds);
 }
 
 void FakeClock::advanceTo(double time)
+{
+    runUntil(time - m_set);
+}
+
+void FakeClock::step(double seconds)
+{
+    m_set += seconds;
+}
+
+void FakeClock::runUntil(double elapsed)
 {
     for (;;) {
         // Earliest due first; equal due times in the order they were scheduled.
         auto next = m_entries.end();
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-            if (it->second.due <= time && (next == m_entries.end() || it->second.due < next->second.due))
+            if (it->second.due <= elapsed && (next == m_entries.end() || it->second.due < next->second.due))
                 next = it;
         if (next == m_entries.end())
             break;
-        m_now = std::max(m_now, next->second.due);
+        m_elapsed = std::max(m_elapsed, next->second.due);
         auto fire = std::move(next->second.fire);
         m_entries.erase(next);
         fire();
     }
-    m_now = std::max(m_now, time);
+    m_elapsed = std::max(m_elapsed, elapsed);
 }
 
 void FakeClock::advanceToBeforeDue(double time)
 {
     advanceTo(std::nextafter(time, -std::numeric_limits<double>::infinity()));
-    m_now = std::max(m_now, time);
+    m_elapsed = std::max(m_elapsed, time - m_set);
 }
 
 size_t FakeClock::pending() const
@@ -112,5 +122,7 @@ std::optional<double> FakeClock::nextDue() const
     for (const auto& [id, entry] : m_entries)
         if (!earliest || entry.due < *earliest)
             earliest = entry.due;
+    if (earliest)
+        *earliest += m_set;
     return earliest;
 }
