@@ -573,7 +573,7 @@ void AppDelegate::run(Command command)
     case Command::copyActiveToken:
         // A text field with the focus keeps Ctrl+C for itself.
         if (!KeyMonitor::keyWindow().textFocused)
-            TokenActions::copy(m_context.tokens, m_context.clock, prefs.enableCopyProtection(), std::nullopt);
+            TokenActions::copy(m_context.tokens, m_context.timer, prefs.enableCopyProtection(), std::nullopt);
         break;
     case Command::about:
         showAboutWindow();

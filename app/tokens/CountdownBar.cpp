@@ -43,7 +43,7 @@ double CountdownBar::secondsLeft() const
     if (!m_services.timer->isRunning())
         return m_services.timer->progress();
     if (m_services.prefs.useProgressAnimation())
-        return CountdownBarRules::smoothSecondsLeft(m_services.clock->now());
+        return CountdownBarRules::smoothSecondsLeft(m_services.timer->shownSecond(), m_services.clock->now());
     return m_services.timer->progress();
 }
 

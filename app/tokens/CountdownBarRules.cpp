@@ -22,9 +22,11 @@ double barWidth(double secondsLeft, double trackWidth)
     return std::max(minimumWidth, width);
 }
 
-double smoothSecondsLeft(double now)
+double smoothSecondsLeft(qint64 shownSecond, double now)
 {
-    return TokenTimer::defaultExpiry - std::fmod(TokenTimer::shownTime(now), TokenTimer::defaultExpiry);
+    const auto cycle = static_cast<qint64>(TokenTimer::defaultExpiry);
+    const double gone = std::clamp(TokenTimer::shownTime(now) - static_cast<double>(shownSecond), 0.0, 1.0);
+    return static_cast<double>(cycle - ((shownSecond % cycle) + cycle) % cycle) - gone;
 }
 
 bool animates(bool useProgressAnimation, bool countdownRunning, bool onScreen)

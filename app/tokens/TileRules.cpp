@@ -6,7 +6,6 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <cmath>
 
 namespace TileRules {
 
@@ -31,16 +30,15 @@ TileLook lookFor(TokenStates state)
     return {CodeColour::primary, false};
 }
 
-int secondsLeft(double now, int period)
+int secondsLeft(qint64 second, int period)
 {
-    const long long second = TokenTimer::shownSecond(now);
     const long long length = validPeriod(period);
-    return static_cast<int>(length - second % length);
+    return static_cast<int>(length - ((second % length) + length) % length);
 }
 
-TokenStates stateAt(double now, int period)
+TokenStates stateAt(qint64 second, int period)
 {
-    const int s = secondsLeft(now, period);
+    const int s = secondsLeft(second, period);
     // The first two seconds of a code are the new code's, whatever the period.
     if (s >= validPeriod(period) - 1)
         return TokenStates::isExpired;
@@ -51,21 +49,16 @@ TokenStates stateAt(double now, int period)
     return TokenStates::willExpire;
 }
 
-bool inGrace(double now, int period)
+bool inGrace(qint64 second, int period)
 {
-    return lookFor(stateAt(now, period)).protectedCopy;
+    return lookFor(stateAt(second, period)).protectedCopy;
 }
 
-double refreshDelay(double now)
-{
-    return 1.0 - std::fmod(now, 1.0) + 0.001;
-}
-
-QString codeText(TokenModel* token, int columns, const Clock& clock)
+QString codeText(TokenModel* token, int columns, qint64 second)
 {
     if (!token)
         return QStringLiteral("Error");
-    return StringExt::trimmed(token->formattedCode(columns, TokenTimer::shownSecond(clock.now())));
+    return StringExt::trimmed(TokenModel::groupedCode(token->refreshCode(second), columns));
 }
 
 QString selectionColour(const QString& preference)

@@ -7,8 +7,6 @@
 
 #include <QString>
 
-class Clock;
-
 namespace TileRules {
 
 enum class CodeColour { primary, grace, red };
@@ -22,19 +20,15 @@ struct TileLook
 
 [[nodiscard]] TileLook lookFor(TokenStates state);
 
-// The countdown state of a code of `period` seconds at `now`, for the whole second the shared countdown shows then:
-// a 60-second code is not in its last seconds when the shared 30-second cycle is.
-[[nodiscard]] int secondsLeft(double now, int period);
-[[nodiscard]] TokenStates stateAt(double now, int period);
-// Copies are refused in the last seconds of the code's own period, decided from the clock and not from a stored flag.
-[[nodiscard]] bool inGrace(double now, int period);
+// The countdown state of a code of `period` seconds in the whole second `second` (the one the countdown shows): a
+// 60-second code is not in its last seconds when the shared 30-second cycle is.
+[[nodiscard]] int secondsLeft(qint64 second, int period);
+[[nodiscard]] TokenStates stateAt(qint64 second, int period);
+// Copies are refused in the last seconds of the code's own period, decided from the second and not from a stored flag.
+[[nodiscard]] bool inGrace(qint64 second, int period);
 
-// Delay from `now` to 1 ms past the next whole second.
-[[nodiscard]] double refreshDelay(double now);
-
-// The code as shown, that of the second the countdown shows: grouped by the "tokenDisplayColumns" value and trimmed;
-// "Error" without a token.
-[[nodiscard]] QString codeText(TokenModel* token, int columns, const Clock& clock);
+// The code of `second` as shown: grouped by the "tokenDisplayColumns" value and trimmed; "Error" without a token.
+[[nodiscard]] QString codeText(TokenModel* token, int columns, qint64 second);
 
 // The colour name of a selected tile for the "tokenSelectColor" value; a name the palette lacks (a stale or edited
 // setting) gives the default selection colour.

@@ -9,7 +9,6 @@
 #include "core/token/TokenName.h"
 #include "framework/ui/ElidedLabel.h"
 #include "framework/ui/PaletteFollower.h"
-#include "platform/dispatch/Clock.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -128,22 +127,25 @@ QMenu* TokenActions::buildMenu(QWidget* parent)
 
 void TokenActions::copy(const TokenViewServices& services, const std::optional<QUuid>& id)
 {
-    copy(*services.tokenUI, *services.clock, services.prefs.enableCopyProtection(), id);
+    copy(*services.tokenUI, *services.timer, services.prefs.enableCopyProtection(), id);
 }
 
-void TokenActions::copy(TokenUIModel& list, const Clock& clock, bool protection, const std::optional<QUuid>& id)
+void TokenActions::copy(TokenUIModel& list, const TokenTimer& countdown, bool protection,
+                        const std::optional<QUuid>& id)
 {
     if (list.tokenListIds().isEmpty())
         return;
-    // Decided from the clock and the copied token's own period: the flag the tiles keep may be stale (no tile on
-    // screen since the last ping) and knows no period. A refused copy empties the clipboard, so that a paste cannot
+    // One second for the refusal and the code, the one the tiles show.
+    const qint64 second = countdown.shownSecond();
+    // Decided from that second and the copied token's own period: the flag the tiles keep may be stale (no tile on
+    // screen since the last update) and knows no period. A refused copy empties the clipboard, so that a paste cannot
     // put an older code in the field.
     const QUuid chosen = id ? *id : list.SelectedToken().value_or(list.tokenListIds().first());
     const TokenModelPtr token = list.tokenList().value(chosen);
     const int period = token ? int(token->Period) : int(TokenTimer::defaultExpiry);
-    const bool refused = protection && TileRules::inGrace(clock.now(), period);
+    const bool refused = protection && TileRules::inGrace(second, period);
     list.setTokenInGrace(refused);
-    list.copyToken(id, refused);
+    list.copyToken(id, refused, second);
 }
 
 void TokenActions::copy()

@@ -6,11 +6,11 @@
 #include <QUuid>
 #include <memory>
 
-class Clock;
 class NativeAlert;
 class QMenu;
 class QWidget;
 class TokenModel;
+class TokenTimer;
 class TokenUIModel;
 struct TokenViewServices;
 
@@ -28,7 +28,7 @@ public:
     // A new menu for the token, owned by `parent`.
     QMenu* buildMenu(QWidget* parent);
 
-    // Copies with the grace decided from the clock at this moment.
+    // Copies the code of the second the countdown shows, refused in that second's grace.
     void copy();
     void edit();
     void saveQRImage();
@@ -41,7 +41,7 @@ public:
     static void copy(const TokenViewServices& services, const std::optional<QUuid>& id);
     // The same copy for callers without the views' services (the menu command): `id`, else the selected token, else
     // the first; refused with `protection` in the last seconds of that token's own period.
-    static void copy(TokenUIModel& list, const Clock& clock, bool protection, const std::optional<QUuid>& id);
+    static void copy(TokenUIModel& list, const TokenTimer& countdown, bool protection, const std::optional<QUuid>& id);
 
 private:
     // The delete the user confirmed of `id`, listed as `asked` when the question was put.

@@ -8,7 +8,6 @@
 #include "framework/AssignChanged.h"
 #include "framework/ui/ElidedLabel.h"
 #include "framework/ui/Palette.h"
-#include "platform/dispatch/Clock.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -68,14 +67,13 @@ void TokenTile::refresh()
     const QString& account = shown.detail;
     m_issuer->setName(issuer);
     m_account->setName(account);
-    // From the clock at every update: a missed ping (a blocked loop, sleep and wake) must never leave an expired
-    // code on screen.
-    const double now = m_services.clock->now();
-    const QString code = TileRules::codeText(token.get(), m_services.prefs.tokenDisplayColumns(), *m_services.clock);
+    // The second the countdown shows, as the clipboard gets it: made anew at every update, never a stored code.
+    const qint64 second = m_services.timer->shownSecond();
+    const QString code = TileRules::codeText(token.get(), m_services.prefs.tokenDisplayColumns(), second);
     if (m_code->text() != code)
         m_code->setText(code);
     const int period = token ? int(token->Period) : int(TokenTimer::defaultExpiry);
-    const TileRules::CodeColour colour = TileRules::lookFor(TileRules::stateAt(now, period)).codeColour;
+    const TileRules::CodeColour colour = TileRules::lookFor(TileRules::stateAt(second, period)).codeColour;
     const QString selectColour = TileRules::selectionColour(m_services.prefs.tokenSelectColor());
     if (colour != m_codeColour || selectColour != m_selectColour) {
         m_codeColour = colour;

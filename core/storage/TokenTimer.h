@@ -7,6 +7,7 @@
 #include <QObject>
 #include <array>
 #include <memory>
+#include <optional>
 
 enum class TokenStates { normal, inGrace, willExpire, isExpired };
 
@@ -23,10 +24,14 @@ public:
     explicit TokenTimer(Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~TokenTimer() override;
 
-    // The moment the countdown shows at `now`: each update lands just before the whole second it describes. Codes on
-    // screen and on the clipboard are those of its second, so they change with the bar.
+    // The moment the countdown shows at `now`: each update lands just before the whole second it describes.
     [[nodiscard]] static double shownTime(double now);
     [[nodiscard]] static qint64 shownSecond(double now);
+
+    // The whole second the countdown shows: the one its last update published; before the first update after a
+    // start, the one it started in; while stopped, the clock's. Codes on screen and on the clipboard and the copy
+    // protection all take this one second, so none of them can differ from the bar or from each other.
+    [[nodiscard]] qint64 shownSecond() const;
 
     void start();
     void stop();
@@ -47,12 +52,16 @@ Q_SIGNALS:
 private:
     void fired();
     void update(double t, double d);
+    void publishSecond(qint64 second);
     void publishProgress(double progress);
     void publishState(TokenStates state);
 
     Clock& m_clock;
     std::unique_ptr<Timer> m_timer;
     bool m_isRunning = false;
+    // The second shown while running; whether an update published it since the start.
+    std::optional<qint64> m_second;
+    bool m_published = false;
     double m_progress = 0.0;
     TokenStates m_tokenState = TokenStates::normal;
 };

@@ -6,7 +6,6 @@
 #include "core/common/StringExt.h"
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/StorageLog.h"
-#include "core/storage/TokenTimer.h"
 #include "core/token/Base32.h"
 #include "core/token/CoreOTP.h"
 #include "core/token/TokenName.h"
@@ -327,7 +326,7 @@ void TokenUIModel::repairSelection()
 
 // ---- Copy
 
-bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace)
+bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace, qint64 second)
 {
     if (m_tokenListIds.isEmpty())
         return false;
@@ -345,9 +344,8 @@ bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace)
         setCopiedTokenIssuer(errorText);
         return false;
     }
-    // What the tile shows: the code of the second the countdown shows. A failure leaves the clipboard empty and says
-    // so; a placeholder pasted as a code would look like success.
-    const std::optional<QString> code = token->codeAt(TokenTimer::shownSecond(m_clock.now()));
+    // A failure leaves the clipboard empty and says so; a placeholder pasted as a code would look like success.
+    const std::optional<QString> code = token->refreshCode(second);
     if (!code || code->isEmpty()) {
         qCWarning(lcStorage).noquote() << "copy: no code for" << subject(*token);
         setCopiedTokenIssuer(errorText);
@@ -362,9 +360,9 @@ bool TokenUIModel::copyToken(const std::optional<QUuid>& id, bool checkGrace)
     return true;
 }
 
-bool TokenUIModel::copySelectedToken(bool checkGrace)
+bool TokenUIModel::copySelectedToken(bool checkGrace, qint64 second)
 {
-    return copyToken(std::nullopt, checkGrace);
+    return copyToken(std::nullopt, checkGrace, second);
 }
 
 // ---- Hash

@@ -75,10 +75,11 @@ public:
     // After a change: the token last inserted when listed, else a listed selection, else the first.
     void repairSelection();
 
-    // Puts the current code of the token (else the selected one, else the first) on the pasteboard. False when
-    // nothing was copied: refused while in grace with `checkGrace` ("forbidden"), or no code ("ERROR").
-    bool copyToken(const std::optional<QUuid>& id, bool checkGrace);
-    bool copySelectedToken(bool checkGrace);
+    // Puts the code of the whole second `second` (the one the countdown shows) of the token, else the selected one,
+    // else the first, on the pasteboard. False when nothing was copied: refused while in grace with `checkGrace`
+    // ("forbidden"), or no code ("ERROR").
+    bool copyToken(const std::optional<QUuid>& id, bool checkGrace, qint64 second);
+    bool copySelectedToken(bool checkGrace, qint64 second);
 
     // SHA-1 over the sorted content hashes (row included) of the listed tokens; other devices compare it.
     [[nodiscard]] QString listHash() const;

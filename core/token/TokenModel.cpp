@@ -449,38 +449,18 @@ bool TokenModel::hasNonStandardSettings() const
     return !(Period == 30 && Digits == 6 && Algorithm == kSHA1);
 }
 
-namespace {
-
-qint64 wholeSecond(const Clock& clock)
-{
-    return static_cast<qint64>(std::floor(clock.now()));
-}
-
-} // namespace
-
-std::optional<QString> TokenModel::currentCode(const Clock& clock)
-{
-    return codeAt(wholeSecond(clock));
-}
-
-std::optional<QString> TokenModel::codeAt(qint64 time)
+std::optional<QString> TokenModel::refreshCode(qint64 second)
 {
     if (Secret.isEmpty())
         return std::nullopt;
     // Before 1970 there is no time step; the generator would take a negative time for the present moment.
     CoreOTP generator(shared_from_this());
-    OTPToken = time < 0 ? QString() : generator.generate(time).value_or(QString());
+    OTPToken = second < 0 ? QString() : generator.generate(second).value_or(QString());
     return OTPToken;
 }
 
-QString TokenModel::formattedCode(int displayColumns, const Clock& clock)
+QString TokenModel::groupedCode(const std::optional<QString>& code, int displayColumns)
 {
-    return formattedCode(displayColumns, wholeSecond(clock));
-}
-
-QString TokenModel::formattedCode(int displayColumns, qint64 time)
-{
-    const std::optional<QString> code = codeAt(time);
     if (!code)
         return QStringLiteral("0");
     const int groupSize = displayColumns == 0 || displayColumns == 2 ? 3 : 2;

@@ -4,7 +4,6 @@
 // code, with every stored form it takes (item-comment JSON, dictionaries, otpauth URI, content hash).
 #include "core/common/JsonText.h"
 #include "core/token/OtpauthReading.h"
-#include "platform/dispatch/Clock.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -90,7 +89,7 @@ public:
     qint64 RowIndex = 0;
     qint64 Synchronizable = 1; // 1: the item lives in the synced keychain
     QString Secret;
-    QString OTPToken = QStringLiteral("0"); // the code computed last; "" after a failed computation
+    QString OTPToken = QStringLiteral("0"); // the code refreshCode made last; "" after it failed
     // Writes a secret the code generator repaired back to where the token is stored; the store that lists the token
     // sets it. Unset, a repair stays in memory.
     std::function<void(TokenModel&)> repairWriteBack;
@@ -124,13 +123,11 @@ public:
 
     [[nodiscard]] bool hasNonStandardSettings() const;
 
-    // The code of the present moment (none without a secret, "" when it cannot be made); stored in OTPToken.
-    std::optional<QString> currentCode(const Clock& clock = Clock::system());
-    // The same for the whole second `time` (seconds since 1970).
-    std::optional<QString> codeAt(qint64 time);
-    // The code in groups of 3 (columns 0 or 2) or 2, each complete group followed by a space; "0" without a secret.
-    QString formattedCode(int displayColumns, const Clock& clock = Clock::system());
-    QString formattedCode(int displayColumns, qint64 time);
+    // Makes the code of the whole second `second` (seconds since 1970) and keeps it as OTPToken: none without a secret,
+    // "" when it cannot be made. May repair the stored secret on the way. The one way codes are made.
+    std::optional<QString> refreshCode(qint64 second);
+    // A code in groups of 3 (columns 0 or 2) or 2, each complete group followed by a space; "0" for no code.
+    [[nodiscard]] static QString groupedCode(const std::optional<QString>& code, int displayColumns);
 
     [[nodiscard]] std::optional<QUrl> otpauthURL() const;
 

@@ -2,7 +2,6 @@
 #include "MigrationPayloads.h"
 #include "core/token/Base32.h"
 #include "core/token/TokenModel.h"
-#include "tests/support/FakeClock.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -224,13 +223,12 @@ TEST_P(MigrationSecret, TokenShowsTheCodeOfTheRawSecret)
     EXPECT_EQ(token->Period, 30);
     EXPECT_EQ(token->Algorithm, QString::fromLatin1(c.readAlgorithm));
 
-    for (const double time : {59.0, 1'111'111'109.0, 1'700'000'000.0, 2'000'000'000.0}) {
-        FakeClock clock(time);
+    for (const qint64 time : {59LL, 1'111'111'109LL, 1'700'000'000LL, 2'000'000'000LL}) {
         char expected[16] = {};
         ASSERT_EQ(oath_totp_generate2(raw.constData(), size_t(raw.size()), time_t(time), 30, 0, c.readDigits,
                                       c.oathFlags, expected),
                   OATH_OK);
-        EXPECT_EQ(token->currentCode(clock), QString::fromLatin1(expected)) << "at " << time;
+        EXPECT_EQ(token->refreshCode(time), QString::fromLatin1(expected)) << "at " << time;
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
 
     // Return copies the code (made from the real clock now), marked for password managers.
     clock.advanceTo(Clock::system().now());
-    if (TileRules::inGrace(clock.now(), 30))
+    if (TileRules::inGrace(TokenTimer::shownSecond(clock.now()), 30))
         clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 + 1.0); // out of the protected seconds, also for liboath
     for (int attempt = 0; attempt < 2; ++attempt) {
         const double before = Clock::system().now();

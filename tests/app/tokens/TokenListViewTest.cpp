@@ -257,7 +257,7 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     ASSERT_TRUE(userDoubleClick(tile));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     list.setSelectedToken(sixty->id);
-    TokenActions::copy(list, clock, true, std::nullopt);
+    TokenActions::copy(list, timer, true, std::nullopt);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     EXPECT_EQ(pasteboard.string(), QString());
 
@@ -265,7 +265,7 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     ASSERT_TRUE(userDoubleClick(tile));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Minute"));
     list.setCopiedTokenIssuer(QString());
-    TokenActions::copy(list, clock, true, std::nullopt);
+    TokenActions::copy(list, timer, true, std::nullopt);
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Minute"));
     timer.stop();
 }
@@ -353,8 +353,7 @@ TEST_F(TokenListViewTest, TilesShowTheCodeOfTheMomentEvenAfterMissedPings)
     list.selectToken(a->id);
     TokenTile* tile = mainList->tile(b->id); // not selected: a selected tile shows its code in the selection colour
     const auto codeAt = [&](double moment) {
-        FakeClock at(moment);
-        return TileRules::codeText(list.tokenList().value(b->id).get(), 2, at);
+        return TileRules::codeText(list.tokenList().value(b->id).get(), 2, TokenTimer::shownSecond(moment));
     };
     clock.advance(1.0);
     EXPECT_EQ(tile->codeText(), codeAt(clock.now()));

@@ -38,9 +38,10 @@ TEST_P(TileStateAt, FollowsTheCodesOwnPeriodAndRefusesItsLastSeconds)
     const StateRow& row = GetParam();
     // 1'700'000'040 begins a 60-second period as well.
     const double now = (row.period == 60 ? cycleStart + 30.0 : cycleStart) + row.offset;
-    EXPECT_EQ(TileRules::secondsLeft(now, row.period), row.secondsLeft);
-    EXPECT_EQ(TileRules::stateAt(now, row.period), row.state);
-    EXPECT_EQ(TileRules::inGrace(now, row.period), row.refused);
+    const qint64 second = TokenTimer::shownSecond(now);
+    EXPECT_EQ(TileRules::secondsLeft(second, row.period), row.secondsLeft);
+    EXPECT_EQ(TileRules::stateAt(second, row.period), row.state);
+    EXPECT_EQ(TileRules::inGrace(second, row.period), row.refused);
 }
 
 // The countdown publishes each whole second 10 ms early; the state changes with it. A 60-second code keeps its
@@ -92,13 +93,6 @@ TEST(TileSelectionColour, NamesAPaletteColourWithItsLabel)
         EXPECT_EQ(TileRules::selectionColour(preference), expected) << preference.toStdString();
 }
 
-TEST(TileRefresh, LandsOneMillisecondPastTheNextWholeSecond)
-{
-    const double now = 1'700'000'029.4;
-    EXPECT_NEAR(now + TileRules::refreshDelay(now), 1'700'000'030.001, 1e-6);
-    EXPECT_NEAR(TileRules::refreshDelay(1'700'000'000.0), 1.001, 1e-6);
-}
-
 struct CodeRow
 {
     const char* name;
@@ -115,11 +109,10 @@ class TileCode : public ::testing::TestWithParam<CodeRow>
 TEST_P(TileCode, GroupsTheCodeOfTheMomentAndTrims)
 {
     const CodeRow& row = GetParam();
-    FakeClock clock(59.0);
     auto token =
         TokenModel::make(QStringLiteral("alice"), QStringLiteral("Example"), tokenPeriods::standard, row.digits,
                          tokenAlgorithms::standard, 0, QStringLiteral("GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"), 1);
-    EXPECT_EQ(TileRules::codeText(token.get(), row.columns, clock), QString::fromLatin1(row.shown));
+    EXPECT_EQ(TileRules::codeText(token.get(), row.columns, 59), QString::fromLatin1(row.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grouping, TileCode,
@@ -132,11 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Grouping, TileCode,
 
 TEST(TileCodeText, ShowsErrorWithoutTokenAndZeroWithoutSecret)
 {
-    FakeClock clock;
-    EXPECT_EQ(TileRules::codeText(nullptr, 2, clock), QStringLiteral("Error"));
+    EXPECT_EQ(TileRules::codeText(nullptr, 2, 1'700'000'000), QStringLiteral("Error"));
     auto empty = TokenModel::make(QStringLiteral("bob"), QStringLiteral("Empty"), tokenPeriods::standard,
                                   tokenDigits::standard, tokenAlgorithms::standard, 0, QString(), 1);
-    EXPECT_EQ(TileRules::codeText(empty.get(), 2, clock), QStringLiteral("0"));
+    EXPECT_EQ(TileRules::codeText(empty.get(), 2, 1'700'000'000), QStringLiteral("0"));
 }
 
 struct FileNameRow
@@ -407,9 +399,17 @@ TEST(BarAnimation, RunsOnlyWhenSwitchedOnCountingAndOnScreen)
     EXPECT_FALSE(CountdownBarRules::animates(false, true, true)) << "setting off";
     EXPECT_FALSE(CountdownBarRules::animates(true, false, true)) << "countdown stopped";
     EXPECT_FALSE(CountdownBarRules::animates(true, true, false)) << "hidden window";
-    // Ahead by the countdown's lead, so the smooth bar is full when the codes change.
-    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(cycleStart + 10.25), 19.75, 0.02);
-    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(cycleStart - 0.01), 30.0, 0.005);
+}
+
+// The smooth bar runs within the second the countdown shows: full at the update for a new period, as the codes
+// change, and never ahead of or behind the codes while the clock has been set and the countdown has yet to follow.
+TEST(BarAnimation, ShrinksWithinTheSecondTheCountdownShows)
+{
+    const auto shown = static_cast<qint64>(cycleStart) + 10; // 20 s left
+    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(shown, cycleStart + 10.25), 19.75, 0.02);
+    EXPECT_NEAR(CountdownBarRules::smoothSecondsLeft(static_cast<qint64>(cycleStart), cycleStart - 0.01), 30.0, 0.005);
+    EXPECT_DOUBLE_EQ(CountdownBarRules::smoothSecondsLeft(shown, cycleStart - 9.75), 20.0) << "set back 20 s";
+    EXPECT_DOUBLE_EQ(CountdownBarRules::smoothSecondsLeft(shown, cycleStart + 3610.25), 19.0) << "set an hour on";
 }
 
 struct SleepRow

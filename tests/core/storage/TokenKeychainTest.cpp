@@ -3,7 +3,6 @@
 #include "core/storage/KeychainWrapper.h"
 #include "core/token/CoreOTP.h"
 #include "core/token/TokenModel.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +132,8 @@ TEST(TokenKeychain, RepairedSecretReplacesTheStoredOne)
     t->Secret = QStringLiteral("jbswy3dpehpk3pxpa");
     ASSERT_TRUE(tokens.addToKeychain(*t, 0));
 
-    FakeClock clock;
-    const auto code = t->currentCode(clock);
+    const qint64 second = 1'700'000'000;
+    const auto code = t->refreshCode(second);
     ASSERT_TRUE(code && !code->isEmpty());
     EXPECT_EQ(t->Secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
     const auto item = itemOf(device, *t, true);
@@ -142,7 +141,7 @@ TEST(TokenKeychain, RepairedSecretReplacesTheStoredOne)
     EXPECT_EQ(item->comment, t->jsonText(false));
 
     const auto clean = token();
-    EXPECT_EQ(clean->currentCode(clock), code);
+    EXPECT_EQ(clean->refreshCode(second), code);
 }
 
 } // namespace

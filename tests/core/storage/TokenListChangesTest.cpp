@@ -72,7 +72,7 @@ TEST_F(TokenListChanges, ANewTokenIsAnnouncedAndCopiedUnderItsName)
         list.saveToken(token);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].text, QString::fromUtf8(text));
-        list.copyToken(token->id, false);
+        list.copyToken(token->id, false, 1'700'000'000);
         EXPECT_EQ(list.copiedTokenIssuer(), QString::fromUtf8(overlay));
     }
 }

@@ -1,6 +1,7 @@
 #include "core/common/NativeAlert.h"
 #include "core/common/StringExt.h"
 #include "tests/core/storage/TokenListFixture.h"
+#include "tests/support/OathCode.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -268,29 +269,27 @@ protected:
         published.clear();
     }
     [[nodiscard]] QString clipboardText() const { return pasteboard.string(); }
-    // The code may roll over during the copy; either side of it is right.
-    void expectCodeOf(const TokenModelPtr& token, const std::function<void()>& copy)
+    void expectCodeOf(const QString& secret, const std::function<void()>& copy)
     {
-        const QString before = token->currentCode(Clock::system()).value_or(QString());
         copy();
-        const QString after = token->currentCode(Clock::system()).value_or(QString());
-        EXPECT_TRUE(clipboardText() == before || clipboardText() == after) << clipboardText().toStdString();
-        EXPECT_EQ(clipboardText().size(), 6);
+        EXPECT_EQ(clipboardText(), oathCode(secret, time_t(second)));
     }
+    // Not the clock's: the copy takes the second it is given.
+    static constexpr qint64 second = 1'234'567'890;
     TokenModelPtr a;
     TokenModelPtr b;
 };
 
 TEST_F(TokenListCopy, CopiesTheGivenTheSelectedOrTheFirstTokenMarkedAsSecret)
 {
-    expectCodeOf(b, [&] { EXPECT_TRUE(list.copyToken(b->id, false)); });
+    expectCodeOf(secretB, [&] { EXPECT_TRUE(list.copyToken(b->id, false, second)); });
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Beta"));
 
     list.selectToken(b->id);
-    expectCodeOf(b, [&] { EXPECT_TRUE(list.copySelectedToken(false)); });
+    expectCodeOf(secretB, [&] { EXPECT_TRUE(list.copySelectedToken(false, second)); });
 
     list.setSelectedToken(std::nullopt);
-    expectCodeOf(a, [&] { EXPECT_TRUE(list.copySelectedToken(true)); });
+    expectCodeOf(secretA, [&] { EXPECT_TRUE(list.copySelectedToken(true, second)); });
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
 }
 
@@ -298,12 +297,12 @@ TEST_F(TokenListCopy, GraceRefusesOnlyWhenProtectionIsOn)
 {
     list.setTokenInGrace(true);
     published.clear();
-    EXPECT_FALSE(list.copyToken(a->id, true));
+    EXPECT_FALSE(list.copyToken(a->id, true, second));
     EXPECT_TRUE(clipboardText().isEmpty());
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     EXPECT_EQ(published, QStringList{u"copiedTokenIssuer"_s});
 
-    expectCodeOf(a, [&] { EXPECT_TRUE(list.copyToken(a->id, false)); });
+    expectCodeOf(secretA, [&] { EXPECT_TRUE(list.copyToken(a->id, false, second)); });
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
 }
 
@@ -311,23 +310,23 @@ TEST_F(TokenListCopy, FailuresLeaveTheClipboardEmptyAndSayError)
 {
     // A stored period of 0 yields no code.
     list.tokenList().value(a->id)->Period = 0;
-    EXPECT_FALSE(list.copyToken(a->id, false));
+    EXPECT_FALSE(list.copyToken(a->id, false, second));
     EXPECT_TRUE(clipboardText().isEmpty());
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("ERROR"));
 
     pasteboard.text = QStringLiteral("before");
     list.setCopiedTokenIssuer(QString());
-    EXPECT_FALSE(list.copyToken(QUuid::createUuid(), false));
+    EXPECT_FALSE(list.copyToken(QUuid::createUuid(), false, second));
     EXPECT_TRUE(clipboardText().isEmpty());
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("ERROR"));
 
     TokenUIModel withoutClipboard({keychainStore, root, alert, Clock::system()});
     withoutClipboard.loadTokens();
-    EXPECT_FALSE(withoutClipboard.copyToken(b->id, false));
+    EXPECT_FALSE(withoutClipboard.copyToken(b->id, false, second));
     EXPECT_EQ(withoutClipboard.copiedTokenIssuer(), QStringLiteral("ERROR"));
 
     pasteboard.available = false;
-    EXPECT_FALSE(list.copyToken(b->id, false));
+    EXPECT_FALSE(list.copyToken(b->id, false, second));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("ERROR"));
 }
 
@@ -335,7 +334,7 @@ TEST_F(TokenListCopy, EmptyListTouchesNothing)
 {
     TokenUIModel empty({keychainStore, root, alert, Clock::system(), &pasteboard});
     empty.setCopiedTokenIssuer(QStringLiteral("kept"));
-    EXPECT_FALSE(empty.copySelectedToken(false));
+    EXPECT_FALSE(empty.copySelectedToken(false, second));
     EXPECT_EQ(clipboardText(), QStringLiteral("before"));
     EXPECT_EQ(empty.copiedTokenIssuer(), QStringLiteral("kept"));
 }

@@ -5,8 +5,12 @@
 #include "tests/support/FakeClock.h"
 
 #include <QObject>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -225,6 +229,146 @@ TEST(TokenTimerTest, StopKeepsTheStateRepublishesZeroAndStartResumes)
     EXPECT_TRUE(timer.isRunning());
     EXPECT_EQ(rec.progress.size(), 9u);
     EXPECT_EQ(rec.pings, (std::vector<int>{1, 30, 25})) << "the first fire after the restart sees progress 0";
+}
+
+// ---- A clock set while the countdown runs
+
+// The second the countdown should show with the clock at `now`: the coming one from its update 10 ms early.
+qint64 clocksSecond(double now)
+{
+    return static_cast<qint64>(std::floor(now + 0.01));
+}
+
+// What a user sees and copies matches the clock: the second, and the seconds left the bar and the states follow.
+::testing::AssertionResult showsTheClocksSecond(const TokenTimer& timer, const FakeClock& clock)
+{
+    const qint64 expected = clocksSecond(clock.now());
+    const double left = 30.0 - static_cast<double>(expected % 30);
+    if (timer.shownSecond() == expected && timer.progress() == left)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << std::fixed << clock.now() << " it shows second "
+                                         << timer.shownSecond() << " with " << timer.progress() << " s left, not "
+                                         << expected << " with " << left;
+}
+
+struct StepRow
+{
+    const char* name;
+    double at; // the moment of the step, from the beginning of a period
+    double step;
+    friend void PrintTo(const StepRow& row, std::ostream* os) { *os << row.name; }
+};
+
+constexpr StepRow stepRows[] = {
+    {"BackTwentyInAPeriodsLastSecond", -0.6, -20.0},
+    {"BackTwentyInAPeriodsFirstSecond", 0.4, -20.0},
+    {"BackAnHour", 0.4, -3600.0},
+    {"BackAnHourInAPeriodsLastSecond", -0.3, -3600.0},
+    {"BackHalfASecondOverTheBoundary", 0.3, -0.5},
+    {"ForwardTwenty", -0.6, 20.0},
+    {"ForwardAnHour", 0.4, 3600.0},
+    {"ForwardOverTheBoundary", -0.4, 0.75},
+};
+
+class TokenTimerSetClock : public ::testing::TestWithParam<StepRow>
+{
+};
+
+// Within one second of the step the countdown shows the clock's second, and every second after it; wherever the step
+// falls between a fire and its update.
+TEST_P(TokenTimerSetClock, FollowsTheClockWithinOneSecond)
+{
+    const StepRow& row = GetParam();
+    for (const double sinceFire : {0.05, 0.5, 0.95}) {
+        SCOPED_TRACE(::testing::Message() << "stepped " << sinceFire << " s after a fire");
+        FakeClock clock(noon + row.at - sinceFire - 3.0);
+        TokenTimer timer(clock);
+        timer.start();
+        clock.advanceTo(noon + row.at);
+        ASSERT_TRUE(showsTheClocksSecond(timer, clock));
+
+        clock.step(row.step);
+        clock.advance(1.0);
+        EXPECT_TRUE(showsTheClocksSecond(timer, clock));
+        for (int second = 0; second < 3; ++second) {
+            clock.advanceTo(std::floor(clock.now()) + 1.5);
+            EXPECT_TRUE(showsTheClocksSecond(timer, clock));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TokenTimerSetClock, ::testing::ValuesIn(stepRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TokenTimerTest, ShowsTheSecondItStartedInUntilItsFirstUpdateAndTheClocksWhileStopped)
+{
+    FakeClock clock(noon + 29.5);
+    TokenTimer timer(clock);
+    EXPECT_EQ(timer.shownSecond(), qint64(noon) + 29);
+    timer.start();
+    clock.advanceTo(noon + 30.4); // a boundary before the first update: the codes wait for the countdown
+    EXPECT_EQ(timer.shownSecond(), qint64(noon) + 29);
+    clock.advanceTo(noon + 31.0);
+    EXPECT_TRUE(showsTheClocksSecond(timer, clock));
+    timer.stop();
+    clock.step(-3600.0);
+    EXPECT_EQ(timer.shownSecond(), qint64(noon) + 31 - 3600);
+}
+
+// Random runs of clock steps (whole and split seconds, either way, up to a day) and waits: one second after the last
+// step (and once the first update after the start has come), the countdown shows the clock's second, and whenever it
+// publishes, it publishes the second the clock is at.
+TEST(TokenTimerTest, RandomClockStepsAreFollowedWithinOneSecond)
+{
+    const QByteArray replay = qgetenv("ORVANE_CLOCK_SEED");
+    const auto seed = replay.isEmpty() ? std::random_device{}() : static_cast<unsigned>(replay.toULong());
+    std::cout << "clock schedules from seed " << seed << " (replay with ORVANE_CLOCK_SEED=" << seed << ")\n";
+    std::mt19937 random(seed);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const double steps[] = {-86400.0, -3600.0, -20.0, -1.0, 1.0, 20.0, 3600.0};
+
+    for (int run = 0; run < 50; ++run) {
+        FakeClock clock(noon + uniform(0.0, 30.0));
+        TokenTimer timer(clock);
+        Recorder rec(timer, clock);
+        std::ostringstream log;
+        log << "run " << run << " from " << std::fixed << clock.now() << ":";
+        timer.start();
+        double sinceStep = 0.0;
+        double sinceStart = 0.0;
+        for (int op = 0; op < 40; ++op) {
+            if (random() % 3 == 0) {
+                // A step of whole seconds keeps the phase of the fires; a split one moves it.
+                const double step = steps[random() % std::size(steps)] + (random() % 2 ? uniform(-0.99, 0.99) : 0.0);
+                clock.step(step);
+                sinceStep = 0.0;
+                log << " step " << step;
+            } else {
+                const double wait = uniform(0.0, 2.5);
+                rec.clear();
+                clock.advance(wait);
+                sinceStep += wait;
+                sinceStart += wait;
+                log << " wait " << wait;
+                for (size_t i = 0; i < rec.progress.size(); ++i) {
+                    // Whenever it publishes, the countdown shows the clock's second then, or the coming one when
+                    // that is at most a timer's early landing away.
+                    const double now = rec.progressTimes[i];
+                    const auto leftAt = [](double moment) { return 30.0 - double(clocksSecond(moment) % 30); };
+                    const double published = rec.progress[i];
+                    ASSERT_TRUE(published == leftAt(now) || published == leftAt(now + 0.002) ||
+                                published == leftAt(now + 0.1))
+                        << log.str() << ": published " << published << " at " << now << "; seed " << seed;
+                }
+            }
+            const double fraction = clock.now() + 0.01 - std::floor(clock.now() + 0.01);
+            if (sinceStep >= 1.0 && sinceStart >= 2.0 && fraction > 0.01 && fraction < 0.99) {
+                ASSERT_TRUE(showsTheClocksSecond(timer, clock)) << log.str() << "; seed " << seed;
+            }
+        }
+    }
 }
 
 } // namespace

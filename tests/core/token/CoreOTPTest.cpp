@@ -3,7 +3,6 @@
 #include "core/common/StringExt.h"
 #include "core/token/Base32.h"
 #include "core/token/OTPGenerator.h"
-#include "tests/support/FakeClock.h"
 
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
@@ -38,7 +37,8 @@ protected:
         return token;
     }
 
-    FakeClock clock{59.0};
+    // The whole second the RFC's codes are given for.
+    static constexpr qint64 second = 59;
     QStringList writtenBack;
 };
 
@@ -47,22 +47,22 @@ using TokenCode = RepairFixture;
 TEST_F(TokenCode, NoSecretGivesNoCodeAndKeepsTheLastOne)
 {
     const auto token = tokenWith(QString());
-    EXPECT_EQ(token->currentCode(clock), std::nullopt);
+    EXPECT_EQ(token->refreshCode(second), std::nullopt);
     EXPECT_EQ(token->OTPToken, QStringLiteral("0"));
-    EXPECT_EQ(token->formattedCode(0, clock), QStringLiteral("0"));
+    EXPECT_EQ(TokenModel::groupedCode(token->refreshCode(second), 0), QStringLiteral("0"));
 }
 
 TEST_F(TokenCode, ComputesWithTheTokensAlgorithmPeriodAndDigits)
 {
     const auto token = tokenWith(kSeed, 8);
-    EXPECT_EQ(token->currentCode(clock), QStringLiteral("94287082"));
+    EXPECT_EQ(token->refreshCode(second), QStringLiteral("94287082"));
     EXPECT_EQ(token->OTPToken, QStringLiteral("94287082"));
 
     token->Algorithm = QStringLiteral("HMAC-SHA512");
-    EXPECT_EQ(token->currentCode(clock),
+    EXPECT_EQ(token->refreshCode(second),
               OTPGenerator(Base32::decode(kSeed), OTPGenerator::Algorithm::sha512, 30, 8).generate(59));
     token->Period = 60;
-    EXPECT_EQ(token->currentCode(clock),
+    EXPECT_EQ(token->refreshCode(second),
               OTPGenerator(Base32::decode(kSeed), OTPGenerator::Algorithm::sha512, 60, 8).generate(59));
 }
 
@@ -71,7 +71,7 @@ TEST_F(TokenCode, UnknownAlgorithmNamesComputeAsSha1)
     const auto token = tokenWith(kSeed, 8);
     for (const QString& name : {QStringLiteral("hmac-sha256"), QStringLiteral("SHA256"), QStringLiteral("MD5")}) {
         token->Algorithm = name;
-        EXPECT_EQ(token->currentCode(clock), QStringLiteral("94287082")) << qPrintable(name);
+        EXPECT_EQ(token->refreshCode(second), QStringLiteral("94287082")) << qPrintable(name);
     }
 }
 
@@ -79,17 +79,17 @@ TEST_F(TokenCode, UnusableSettingsOrSecretGiveTheEmptyCode)
 {
     const auto token = tokenWith(kSeed);
     token->Period = 0;
-    EXPECT_EQ(token->currentCode(clock), QString());
+    EXPECT_EQ(token->refreshCode(second), QString());
     EXPECT_EQ(token->OTPToken, QString());
-    EXPECT_EQ(token->formattedCode(0, clock), QString());
+    EXPECT_EQ(TokenModel::groupedCode(token->refreshCode(second), 0), QString());
 
     token->Period = 30;
     token->Digits = 9;
-    EXPECT_EQ(token->currentCode(clock), QString());
+    EXPECT_EQ(token->refreshCode(second), QString());
 
     token->Digits = 6;
     token->Secret = QStringLiteral("GEZDG NBVGY3TQOJQ");
-    EXPECT_EQ(token->currentCode(clock), QString());
+    EXPECT_EQ(token->refreshCode(second), QString());
     EXPECT_EQ(token->Secret, QStringLiteral("GEZDG NBVGY3TQOJQ"));
     EXPECT_TRUE(writtenBack.isEmpty());
 }
@@ -114,9 +114,9 @@ class TokenFormattedCode : public testing::TestWithParam<GroupRow>
 
 TEST_P(TokenFormattedCode, GroupsByTheColumnPreference)
 {
-    FakeClock clock(59.0);
     const auto token = plainTokenWith(kSeed, GetParam().digits);
-    EXPECT_EQ(token->formattedCode(GetParam().columns, clock), QString::fromLatin1(GetParam().formatted));
+    EXPECT_EQ(TokenModel::groupedCode(token->refreshCode(59), GetParam().columns),
+              QString::fromLatin1(GetParam().formatted));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TokenFormattedCode, testing::ValuesIn(kGroups),
@@ -127,7 +127,7 @@ using SecretRepair = RepairFixture;
 TEST_F(SecretRepair, SeventeenthCharacterIsDroppedStoredAndWrittenBack)
 {
     const auto token = tokenWith(QStringLiteral("jbswy3dpehpk3pxpa"));
-    const QString code = *token->currentCode(clock);
+    const QString code = *token->refreshCode(second);
     EXPECT_EQ(token->Secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
     EXPECT_EQ(writtenBack, QStringList{QStringLiteral("JBSWY3DPEHPK3PXP")});
     EXPECT_EQ(code, codeOf(Base32::decode(QStringLiteral("JBSWY3DPEHPK3PXP")), 59));
@@ -150,7 +150,7 @@ TEST_F(SecretRepair, AllOfAPaddingGoesAtOnceAndIsWrittenBackOnce)
 TEST_F(SecretRepair, TrailingBlankIsDropped)
 {
     const auto token = tokenWith(QStringLiteral("JBSWY3DPEHPK3PXP "));
-    EXPECT_EQ(token->currentCode(clock), codeOf(Base32::decode(QStringLiteral("JBSWY3DPEHPK3PXP")), 59));
+    EXPECT_EQ(token->refreshCode(second), codeOf(Base32::decode(QStringLiteral("JBSWY3DPEHPK3PXP")), 59));
     EXPECT_EQ(token->Secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(SecretRepair, CharacterThatCarriesBytesIsKeptAndDecodedLeniently)
     // 18 characters (remainder 2) with non-zero leftover bits: the strict decoder refuses, dropping one changes bytes.
     const QString secret = QStringLiteral("JBSWY3DPEHPK3PXPJZ");
     const auto token = tokenWith(secret);
-    EXPECT_EQ(token->currentCode(clock), codeOf(Base32::lenientDecode(secret), 59));
+    EXPECT_EQ(token->refreshCode(second), codeOf(Base32::lenientDecode(secret), 59));
     EXPECT_EQ(token->Secret, secret);
     EXPECT_TRUE(writtenBack.isEmpty());
 }
@@ -197,7 +197,7 @@ TEST_F(SecretRepair, LogsThatItRepairedButNeverTheSecret)
 
     const QString secret = QStringLiteral("JBSWY3DPEHPK3PXPA");
     const auto token = tokenWith(secret);
-    (void)token->currentCode(clock);
+    (void)token->refreshCode(second);
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
 
@@ -225,13 +225,13 @@ TEST_F(TokenCode, FailingTokenWarnsOnceWhenItStartsToFail)
     const QString broken = QStringLiteral("GEZDG NBVGY3TQOJQ");
     const auto token = tokenWith(broken);
     for (int tick = 0; tick < 3; ++tick)
-        EXPECT_EQ(token->currentCode(clock), QString());
+        EXPECT_EQ(token->refreshCode(second), QString());
     const qsizetype afterBrokenSecret = warnings.size();
     token->Secret = kSeed;
-    EXPECT_NE(token->currentCode(clock), QString());
+    EXPECT_NE(token->refreshCode(second), QString());
     token->Period = 0;
     for (int tick = 0; tick < 3; ++tick)
-        EXPECT_EQ(token->currentCode(clock), QString());
+        EXPECT_EQ(token->refreshCode(second), QString());
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(afterBrokenSecret, 1);

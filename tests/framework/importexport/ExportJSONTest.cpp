@@ -1,7 +1,6 @@
 // The JSON export and example documents, byte for byte, and the export written safely and dropped from memory.
 #include "ImportFixture.h"
 #include "core/token/CoreOTP.h"
-#include "tests/support/FakeClock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,10 +92,10 @@ TEST_F(ExportJSON, RoundTripsToAFreshProfileWithTheSameCodes)
     EXPECT_EQ(QFile::permissions(path),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
-    FakeClock clock;
+    const qint64 second = 1'700'000'000;
     QMap<QString, QString> codesBefore;
     for (const TokenModelPtr& token : list.tokenList())
-        codesBefore.insert(token->Issuer, token->currentCode(clock).value_or(QString()));
+        codesBefore.insert(token->Issuer, token->refreshCode(second).value_or(QString()));
 
     TempDevice freshProfile;
     TokenUIModel freshList{partsOn(freshProfile.keychain())};
@@ -113,7 +112,7 @@ TEST_F(ExportJSON, RoundTripsToAFreshProfileWithTheSameCodes)
 
     QMap<QString, QString> codesAfter;
     for (const TokenModelPtr& token : freshList.tokenList())
-        codesAfter.insert(token->Issuer, token->currentCode(clock).value_or(QString()));
+        codesAfter.insert(token->Issuer, token->refreshCode(second).value_or(QString()));
     EXPECT_EQ(codesAfter, codesBefore);
 }
 
