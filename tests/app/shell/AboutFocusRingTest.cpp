@@ -6,9 +6,11 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,8 +29,16 @@ TEST(AboutFocusRing, StaysClearOfTheInstallationId)
     auto* line = RunningApp::find<QAbstractButton>(QStringLiteral("installationIdLine"));
     auto* text = RunningApp::find<QLabel>(QStringLiteral("installationIdText"));
     ASSERT_TRUE(line && text);
-    line->setFocus(Qt::TabFocusReason);
-    WAIT_UNTIL(line->hasFocus());
+    // Reached by Tab, as a keyboard user reaches it (round the cycle when it has the focus already): the ring is for
+    // the keyboard, and a click earlier in this process would have hidden it.
+    QWidget* window = app.delegate().aboutWindow();
+    int presses = 0;
+    do {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(!focused || focused->window() == window) << "the keys go to another window";
+        QTest::keyClick(focused ? focused : window, Qt::Key_Tab);
+    } while (!line->hasFocus() && ++presses < 30);
+    ASSERT_TRUE(line->hasFocus()) << "Tab never reaches the installation id";
 
     const QImage shot = line->grab().toImage();
     const QColor ring = Palette::color(u"accent", line);
