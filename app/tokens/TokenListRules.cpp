@@ -34,7 +34,9 @@ ListAction actionForKey(Keycode key, bool command, bool option, bool hasText, bo
     case Keycode::returnKey:
     case Keycode::enter:
         return ListAction::copy;
+    // Delete alone is this desktop's gesture for removing the selected item; Backspace alone stays with the search.
     case Keycode::forwardDelete:
+        return ListAction::confirmDelete;
     case Keycode::deleteKey:
         if (command)
             return ListAction::confirmDelete;

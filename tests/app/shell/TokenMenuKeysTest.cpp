@@ -3,8 +3,11 @@
 // itself: the token's menu opens once, and nothing else does.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/DropDownWindow.h"
+#include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QContextMenuEvent>
@@ -116,5 +119,53 @@ TEST(TokenMenuKeys, ShiftF10OpensTheDropDownsShortMenuWhoseLastEntryLeadsToTheMa
     WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
     EXPECT_FALSE(app.delegate().menuBarItemShown());
 }
+
+// Delete alone is how a Linux user removes what is selected: it asks as Ctrl+Delete does. Backspace alone edits the
+// type-to-select search and never asks.
+struct DeleteKeyRow
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool asks;
+};
+
+class DeleteKeys : public ::testing::TestWithParam<DeleteKeyRow>
+{
+};
+
+TEST_P(DeleteKeys, OnAClickedTileAskAsTheMenuDoes)
+{
+    const DeleteKeyRow row = GetParam();
+    RunningApp app({.localTokens = 2});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
+               RunningApp::find(QStringLiteral("tokenList")) != nullptr);
+    MainWindow* main = app.mainWindow();
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    TokenUIModel& tokens = app.device().tokens();
+    const QUuid second = tokens.tokenListIds().at(1);
+    auto* list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
+    ASSERT_TRUE(userClick(list->tile(second)));
+    WAIT_UNTIL(tokens.SelectedToken() == second);
+    const QString confirm = QStringLiteral("Delete '%1'").arg(tokens.tokenList().value(second)->Issuer);
+
+    QTest::keyClick(keyboardOf(main), row.key, row.modifiers);
+    if (row.asks) {
+        WAIT_UNTIL(RunningApp::button(confirm) != nullptr);
+        ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Cancel"))));
+        WAIT_UNTIL(RunningApp::button(confirm) == nullptr);
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(RunningApp::button(confirm), nullptr) << "Backspace asked to delete";
+    }
+    EXPECT_EQ(tokens.tokenListIds().size(), 2) << "a key alone never deletes";
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenMenuKeys, DeleteKeys,
+                         ::testing::Values(DeleteKeyRow{"Delete", Qt::Key_Delete, {}, true},
+                                           DeleteKeyRow{"CtrlDelete", Qt::Key_Delete, Qt::ControlModifier, true},
+                                           DeleteKeyRow{"Backspace", Qt::Key_Backspace, {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

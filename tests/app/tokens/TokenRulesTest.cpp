@@ -218,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRow{"Return", Keycode::returnKey, false, false, true, A::copy},
                       KeyRow{"KeypadEnter", Keycode::enter, false, false, true, A::copy},
                       KeyRow{"CtrlDelete", Keycode::forwardDelete, true, false, false, A::confirmDelete},
+                      KeyRow{"DeleteAloneAsksToDelete", Keycode::forwardDelete, false, false, false, A::confirmDelete},
                       KeyRow{"CtrlBackspace", Keycode::deleteKey, true, false, true, A::confirmDelete},
                       KeyRow{"DeleteAloneSearches", Keycode::deleteKey, false, false, true, A::search},
                       KeyRow{"Letter", Keycode::g, false, false, true, A::search},
