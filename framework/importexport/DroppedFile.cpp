@@ -20,11 +20,15 @@ QString tr(const char* text)
 
 QString tooLarge(qint64 bytes)
 {
-    // Both in powers of 1000, the unit the bound is set in, so that a file over it never reads as smaller.
+    // Both in powers of 1000, the unit the bound is set in, so that a file over it never reads as smaller. Where the
+    // rounded figures would read alike, the bytes themselves show the difference.
     const QLocale locale;
+    const QString size = locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    if (size == locale.formattedDataSize(DroppedFile::maxTextBytes, 1, QLocale::DataSizeSIFormat))
+        return tr("The file is %1 bytes, larger than any file of tokens (at most %2 bytes). It was not read.")
+            .arg(locale.toString(bytes), locale.toString(DroppedFile::maxTextBytes));
     return tr("The file is %1, larger than any file of tokens (at most %2). It was not read.")
-        .arg(locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
-             locale.formattedDataSize(DroppedFile::maxTextBytes, 0, QLocale::DataSizeSIFormat));
+        .arg(size, locale.formattedDataSize(DroppedFile::maxTextBytes, 0, QLocale::DataSizeSIFormat));
 }
 
 } // namespace

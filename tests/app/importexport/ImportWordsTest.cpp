@@ -60,8 +60,13 @@ TEST(ImportWords, ATooLargeFileAndRowsWithoutAnIssuerReadCleanly)
     drop(area, {QUrl::fromLocalFile(huge.fileName()), QUrl::fromLocalFile(tokens.fileName())});
 
     WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
-    EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
-              "huge.json: The file is 10.0 MB, larger than any file of tokens (at most 10 MB). It was not read.");
+    // One byte over reads as over: "10.0 MB" against "10 MB" said the file was no larger than the bound.
+    EXPECT_EQ(
+        rows<QLabel>(QStringLiteral("importRefused")),
+        QStringLiteral("huge.json: The file is %1 bytes, larger than any file of tokens (at most %2 bytes). It was "
+                       "not read.")
+            .arg(QLocale().toString(10'000'001), QLocale().toString(10'000'000))
+            .toStdString());
     EXPECT_EQ(rows<QCheckBox>(QStringLiteral("importCheck")), "demo");
 
     running.delegate().handleOpenURL(QStringLiteral("otpauth://hotp/hotp%20demo?secret=JBSWY3DPEHPK3PXP&counter=1"));
