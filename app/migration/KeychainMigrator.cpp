@@ -7,6 +7,7 @@
 #include "core/common/StringExt.h"
 #include "framework/AssignChanged.h"
 #include "platform/assembly/SharedInstance.h"
+#include "platform/keychain/SecItem.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -377,7 +378,9 @@ bool KeychainMigrator::targetOpens(keychains to)
         return true;
     // Each token would be refused in turn, and the reason would read like a clash of accounts.
     const QString folder = target.keychain().folder(isSynchronizable(to)).value_or(QString());
-    qCWarning(lcMigration) << "the keychain to move into does not open:" << folder << status;
+    qCWarning(lcMigration).noquote() << "the" << (isSynchronizable(to) ? "Cloud" : "Local")
+                                     << "keychain to move into does not open:" << SecCopyErrorMessageString(status)
+                                     << (folder.isEmpty() ? QString() : QStringLiteral("(%1)").arg(folder));
     if (status == errSecNoSuchKeychain)
         m_parts.alert.showManual(tr("No Cloud Account"),
                                  tr("This computer has no cloud account, so there is no Cloud Keychain to move "

@@ -1,5 +1,6 @@
 // The keychain mover on two real keychain files: loading, duplicates, moves each way, refusals, the change message.
 #include "tests/app/migration/MoverFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QFile>
@@ -256,6 +257,7 @@ struct MissingCloud
     bool accountFolderIsAFile; // else no cloud account at all
     const char* title;
     const char* cause;
+    const char* logged; // the log names the keychain and the cause in words, not a bare status
 };
 
 class MoveToAMissingCloud : public MoverFixture, public ::testing::WithParamInterface<MissingCloud>
@@ -277,7 +279,10 @@ TEST_P(MoveToAMissingCloud, SaysWhyAndMovesNothing)
 
     KeychainMigrator m({local, root, alert, {}, {}});
     ASSERT_EQ(m.selectedCount(keychains::local), 1);
+    const LogCapture log;
     EXPECT_EQ(m.moveSelectedToCloud().moved, 0);
+    EXPECT_EQ(LogCapture::matching(QString::fromLatin1(row.logged)).size(), 1)
+        << LogCapture::taken().join(u'\n').toStdString();
     EXPECT_EQ(alert.title, QString::fromLatin1(row.title));
     EXPECT_TRUE(alert.text.contains(QString::fromLatin1(row.cause))) << alert.text.toStdString();
     EXPECT_FALSE(alert.explain.contains(u"same account"_s)) << alert.explain.toStdString();
@@ -285,9 +290,13 @@ TEST_P(MoveToAMissingCloud, SaysWhyAndMovesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clouds, MoveToAMissingCloud,
-                         ::testing::Values(MissingCloud{"NoAccount", false, "No Cloud Account", "no cloud account"},
+                         ::testing::Values(MissingCloud{"NoAccount", false, "No Cloud Account", "no cloud account",
+                                                        "the Cloud keychain to move into does not open: There is no "
+                                                        "cloud account for synchronizable items."},
                                            MissingCloud{"AccountFolderIsAFile", true, "Keychain cannot be opened",
-                                                        "is a file, not a folder"}),
+                                                        "is a file, not a folder",
+                                                        "the Cloud keychain to move into does not open: The keychain "
+                                                        "database or its key cannot be opened. (/"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeychainMoverTest, DeletingADuplicateRemovesOnlyThatSideAndReportsAFailure)
