@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -198,6 +199,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
     saveFrame();
     event->accept();
     Q_EMIT closed();
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    // A window the window manager placed is placed anew each time it is shown again, which would undo where the user
+    // moved it; from now on the window says where it goes.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
+        move(pos());
+    QMainWindow::hideEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)

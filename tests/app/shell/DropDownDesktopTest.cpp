@@ -111,4 +111,27 @@ TEST_F(DropDownOnTheDesktop, ASecondStartBringsTheMainWindowInItsPlace)
         << "main window " << mainWindowShown() << ", drop-down " << dropDownShown();
 }
 
+// No frame saved yet, so the window manager placed the main window. Where the user then moves it is where it comes
+// back after a round trip through the tray, not where the window manager would place a new window.
+TEST_F(DropDownOnTheDesktop, AMovedMainWindowComesBackWhereTheUserLeftIt)
+{
+    const auto mainWindow = [this] {
+        return windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane - ")})
+            .value(0);
+    };
+    const QRect placed = geometry(mainWindow());
+    const QPoint target(placed.x() > 300 ? 40 : 500, 90);
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), mainWindow(),
+                                                       QString::number(target.x()), QString::number(target.y())}));
+    ASSERT_TRUE(waitFor([&] { return geometry(mainWindow()).topLeft() != placed.topLeft(); }));
+    const QRect moved = geometry(mainWindow());
+
+    ASSERT_TRUE(key(QStringLiteral("alt+F4"))); // the window manager closes it, as its title bar button does
+    ASSERT_TRUE(waitFor([this] { return !mainWindowShown(); }));
+    ASSERT_TRUE(openByShortcut()) << appLog().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("ctrl+o")));
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }));
+    EXPECT_EQ(geometry(mainWindow()).topLeft(), moved.topLeft()) << "placed again by the window manager";
+}
+
 } // namespace
