@@ -176,6 +176,8 @@ void WelcomePage::openPage(NavigationHost& host, SidebarMenu& menu, sidebarMenuI
 
 void WelcomePage::listLoaded()
 {
-    if (!m_context.tokens->tokenListIds().isEmpty())
+    // Only the welcome page gives way to the tokens: a page kept for later or the drop-down's copy must not take the
+    // main window away from a form being typed in.
+    if (!m_context.tokens->tokenListIds().isEmpty() && m_context.menu->selectedMenu() == sidebarMenuItems::welcome)
         m_context.menu->navigate(sidebarMenuItems::tokens);
 }

@@ -39,6 +39,23 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_subtitle, 1, Qt::AlignBottom);
 
+    m_goneNotice = new QWidget(this);
+    m_goneNotice->setObjectName(QStringLiteral("editTokenGone"));
+    m_goneNotice->setAutoFillBackground(true);
+    m_goneNotice->setBackgroundRole(QPalette::AlternateBase);
+    m_goneText = new QLabel(m_goneNotice);
+    m_goneText->setObjectName(QStringLiteral("editTokenGoneText"));
+    m_goneText->setWordWrap(true);
+    m_goneText->setTextFormat(Qt::PlainText);
+    auto* back = new StandardButton(tr("Back to Tokens"), true, m_goneNotice);
+    back->setObjectName(QStringLiteral("backToTokensButton"));
+    connect(back, &QPushButton::clicked, this, [this] { m_services.finishForm(); });
+    auto* goneRow = new QHBoxLayout(m_goneNotice);
+    goneRow->setContentsMargins(8, 6, 8, 6);
+    goneRow->addWidget(m_goneText, 1);
+    goneRow->addWidget(back);
+    m_goneNotice->hide();
+
     auto* backupHeading = new QLabel(tr("Before updating the Token"), this);
     backupHeading->setFont(TokenFormParts::headingFont(base, 12));
     auto* backupText =
@@ -66,6 +83,7 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 12, 24, 12);
     layout->addLayout(titleRow);
+    layout->addWidget(m_goneNotice);
     layout->addWidget(Divider::sunken(this));
     layout->addWidget(backupHeading);
     layout->addWidget(backupText);
@@ -131,13 +149,13 @@ void EditTokenView::pull()
     m_username->pull();
     TokenFormParts::showNameNotes(form, m_issuer, m_username);
     m_advanced->pull();
-    m_reset->setEnabled(TokenFormRules::resetEnabled(form, m_tokenHash));
-    m_update->setEnabled(TokenFormRules::canUpdate(form, m_tokenHash));
+    m_reset->setEnabled(TokenFormRules::resetEnabled(form, m_tokenHash, !m_gone));
+    m_update->setEnabled(TokenFormRules::canUpdate(form, m_tokenHash, !m_gone));
 }
 
 void EditTokenView::updateToken()
 {
-    if (!TokenFormRules::canUpdate(*m_services.form, m_tokenHash))
+    if (!TokenFormRules::canUpdate(*m_services.form, m_tokenHash, !m_gone))
         return;
     TokenSaver saver(*m_services.tokenUI);
     const TokenSaver::Outcome outcome = saver.update(*m_services.form);
@@ -180,11 +198,17 @@ void EditTokenView::followList()
 {
     const TokenModelPtr loaded = m_services.form->originalModel();
     // A keychain found closed lists nothing, but the token is not gone: the edit waits for it to open again.
-    if (m_leaving || !loaded || m_services.tokenUI->tokenList().contains(loaded->id) ||
-        m_services.tokenUI->closedKeychain())
+    const bool gone =
+        loaded && !m_services.tokenUI->tokenList().contains(loaded->id) && !m_services.tokenUI->closedKeychain();
+    if (gone == m_gone)
         return;
-    m_leaving = true;
-    m_services.finishForm();
+    m_gone = gone;
+    // Taking the page away would lose what was typed, and leave the user to guess why from a passing banner.
+    if (gone)
+        m_goneText->setText(tr("%1 was deleted on another device, so this edit can no longer be saved.")
+                                .arg(TokenName::of(*loaded).label()));
+    m_goneNotice->setVisible(gone);
+    pull();
 }
 
 void EditTokenView::backupTokenQR()

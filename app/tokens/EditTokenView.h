@@ -10,6 +10,7 @@
 class AdvancedOptionsView;
 class ElidedLabel;
 class FormField;
+class QLabel;
 class StandardButton;
 
 class EditTokenView : public QWidget
@@ -34,14 +35,17 @@ private:
     [[nodiscard]] TokenModelPtr selectedToken() const;
     // Another device changed or deleted the token first: the user is told, and the page follows the stored token.
     void overtaken();
-    // The page closes once the list no longer holds the token it edits.
+    // Once the list no longer holds the token, the page says so and keeps what was typed, with the way back.
     void followList();
 
     TokenViewServices m_services;
     QString m_tokenHash;
-    bool m_leaving = false;
+    // The token was deleted elsewhere: nothing is left to update or reset.
+    bool m_gone = false;
     ElidedLabel* m_title;
     ElidedLabel* m_subtitle;
+    QWidget* m_goneNotice;
+    QLabel* m_goneText;
     FormField* m_issuer;
     FormField* m_username;
     AdvancedOptionsView* m_advanced;

@@ -109,16 +109,16 @@ std::optional<QString> usernameNote(const EmptyTokenModel& form)
     return nameNote(form.Username(), usernameTooShort());
 }
 
-bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash)
+bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash, bool stored)
 {
-    return form.contentHash() != loadedHash;
+    return stored && form.contentHash() != loadedHash;
 }
 
-bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash)
+bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash, bool stored)
 {
     // The add form's rule: a name of blanks would be stored empty.
     return EmptyTokenModel::isAcceptableName(form.Issuer()) && EmptyTokenModel::isAcceptableName(form.Username()) &&
-           form.contentHash() != loadedHash && form.originalModel() != nullptr;
+           form.contentHash() != loadedHash && form.originalModel() != nullptr && stored;
 }
 
 FormKey formKey(Keycode key, bool command)

@@ -29,9 +29,10 @@ namespace TokenFormRules {
 [[nodiscard]] std::optional<QString> issuerNote(const EmptyTokenModel& form);
 [[nodiscard]] std::optional<QString> usernameNote(const EmptyTokenModel& form);
 
-// The edit form: `loadedHash` is the form's content hash right after the token was loaded.
-[[nodiscard]] bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash);
-[[nodiscard]] bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash);
+// The edit form: `loadedHash` is the form's content hash right after the token was loaded; `stored`: the list still
+// holds the loaded token (another device may have deleted it).
+[[nodiscard]] bool resetEnabled(const EmptyTokenModel& form, const QString& loadedHash, bool stored);
+[[nodiscard]] bool canUpdate(const EmptyTokenModel& form, const QString& loadedHash, bool stored);
 
 // The keys both forms answer, wherever the focus is in them.
 enum class FormKey { none, toggleAdvanced, submit, escape };

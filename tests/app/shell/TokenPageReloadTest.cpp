@@ -1,6 +1,8 @@
 // The token page of the running application through reloads (each save, each cloud poll): the tiles stay and are
 // updated where they are, with the selection, the page and the list the user works in.
 #include "app/navigation/SidebarMenu.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
 #include "app/tokens/EditTokenView.h"
 #include "app/tokens/FormField.h"
@@ -9,6 +11,7 @@
 #include "core/cloud/CKMessage.h"
 #include "core/cloud/iCloudNotifications.h"
 #include "core/storage/TokenUIModel.h"
+#include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenModel.h"
 #include "platform/cloud/CKContainer.h"
 #include "tests/app/shell/OtherDevice.h"
@@ -16,6 +19,7 @@
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -64,49 +68,113 @@ TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
     EXPECT_EQ(list->tile(second)->findChild<QLabel*>(QStringLiteral("tokenIssuer"))->text(), QStringLiteral("Renamed"));
 }
 
-// The laptop of the same account deletes the token this device is editing: a reload (the sync's) closes the page,
-// and an update pressed before it is refused with its reason instead of a save error that every retry repeats.
-class EditOvertaken : public ::testing::TestWithParam<bool>
+// The laptop of the same account deletes the token this device is editing. Whether the sync's reload comes first or
+// the update does, and also when it was the last token, the page stays with what was typed and says why it can no
+// longer be saved, where the user looks rather than in a passing banner; "Back to Tokens" leaves it.
+struct DeletedWhileEditing
+{
+    friend void PrintTo(const DeletedWhileEditing& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool syncedFirst;
+    bool lastToken;
+};
+
+class EditOvertaken : public ::testing::TestWithParam<DeletedWhileEditing>
 {
 };
 
-TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereCloses)
+TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereKeepsWhatWasTyped)
 {
-    const bool syncedFirst = GetParam();
+    const DeletedWhileEditing row = GetParam();
     RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
     OtherDevice laptop(running.profile());
     laptop.addToken(QStringLiteral("Slack"), QStringLiteral("alice"), RunningApp::secret(7));
+    if (!row.lastToken)
+        laptop.addToken(QStringLiteral("Zoom"), QStringLiteral("bob"), RunningApp::secret(8));
     TokenUIModel& tokens = running.device().tokens();
     tokens.loadTokens(); // as the sync does once the laptop's message merged
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-    ASSERT_EQ(tokens.tokenListIds().size(), 1);
-    const QUuid slack = tokens.tokenListIds().first();
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
+               tokens.tokenListIds().size() == (row.lastToken ? 1 : 2));
+    QUuid slack;
+    for (const TokenModelPtr& token : tokens.tokenList())
+        if (token->Issuer == QStringLiteral("Slack"))
+            slack = token->id;
     tokens.selectToken(slack);
+    SidebarMenu::shared().setCurrentPage(splitpanePages::content);
     SidebarMenu::shared().navigate(sidebarMenuItems::editToken);
-    EditTokenView* page = nullptr;
-    WAIT_UNTIL((page = running.mainWindow()->findChild<EditTokenView*>()) && page->isVisible());
-    page->issuerField()->edit()->selectAll();
-    QTest::keyClicks(page->issuerField()->edit(), QStringLiteral("Slack Work"));
+    running.mainWindow()->activateWindow();
+    QLineEdit* issuer = nullptr;
+    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
+               QApplication::focusWidget() == issuer);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Slack Work"));
 
-    laptop.list().deleteToken(laptop.list().tokenListIds().first());
-    if (syncedFirst) {
+    laptop.list().deleteToken(slack); // the same token on both devices
+    if (row.syncedFirst) {
         tokens.loadTokens();
     } else {
-        ASSERT_TRUE(userClick(page->findChild<QPushButton*>(QStringLiteral("updateTokenButton"))));
+        ASSERT_TRUE(userClick(RunningApp::find(QStringLiteral("updateTokenButton"))));
         QDialog* alert = nullptr;
         WAIT_UNTIL((alert = RunningApp::shownAlert()));
         EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not updated"));
         alert->reject();
         WAIT_UNTIL(!RunningApp::shownAlert());
     }
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::editToken);
-    EXPECT_TRUE(tokens.tokenListIds().isEmpty());
+    QLabel* gone = nullptr;
+    WAIT_UNTIL((gone = RunningApp::find<QLabel>(QStringLiteral("editTokenGoneText"))));
+    EXPECT_EQ(gone->text(),
+              QStringLiteral("Slack (alice) was deleted on another device, so this edit can no longer be saved."));
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::editToken);
+    ASSERT_EQ(RunningApp::find<QLineEdit>(QStringLiteral("issuerField")), issuer) << "the form was rebuilt";
+    EXPECT_EQ(issuer->text(), QStringLiteral("Slack Work"));
+    EXPECT_FALSE(RunningApp::find(QStringLiteral("updateTokenButton"))->isEnabled()) << "nothing left to update";
+    EXPECT_FALSE(RunningApp::find(QStringLiteral("resetButton"))->isEnabled()) << "nothing left to load again";
     EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+
+    ASSERT_TRUE(userClick(RunningApp::find(QStringLiteral("backToTokensButton"))));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    EXPECT_TRUE(EmptyTokenModel::shared().Issuer().isEmpty()) << "the form is left behind";
+    EXPECT_EQ(tokens.tokenListIds().size(), row.lastToken ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TokenPageReload, EditOvertaken, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "AfterTheSync" : "BeforeTheSync"; });
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, EditOvertaken,
+                         ::testing::Values(DeletedWhileEditing{"AfterTheSync", true, false},
+                                           DeletedWhileEditing{"BeforeTheSync", false, false},
+                                           DeletedWhileEditing{"LastTokenAfterTheSync", true, true},
+                                           DeletedWhileEditing{"LastTokenBeforeTheSync", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The list was empty, so the welcome page showed in the main window and in the drop-down. The user types a token into
+// the add form while the laptop adds one: the list's arrival moves on from the welcome page only, not from the form.
+TEST(TokenPageReload, ATokenAddedElsewhereLeavesTheAddFormAlone)
+{
+    RunningApp running(
+        {.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true, .trayAvailable = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    running.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = nullptr;
+    WAIT_UNTIL((dropDown = running.delegate().dropDownWindow()) && dropDown->isVisible());
+    running.delegate().closePopupWindow();
+    running.delegate().showMainWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    QLineEdit* issuer = nullptr;
+    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
+               QApplication::focusWidget() == issuer);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Slack"));
+
+    OtherDevice laptop(running.profile());
+    laptop.addToken(QStringLiteral("Zoom"), QStringLiteral("bob"), RunningApp::secret(8));
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's message merged
+    WAIT_UNTIL(tokens.tokenListIds().size() == 1);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::addToken);
+    EXPECT_EQ(RunningApp::find<QLineEdit>(QStringLiteral("issuerField")), issuer) << "the form was taken away";
+    EXPECT_EQ(issuer->text(), QStringLiteral("Slack"));
+}
 
 // This device asks whether to delete Zoom; meanwhile the laptop of the same account renames or deletes it, and the
 // 15 s sync has not read the list again. A delete that finds nothing to delete is announced to no device; the

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -230,8 +231,8 @@ TEST_F(EditFormTest, RenamingOntoAnotherTokensAccountIsRefused)
 }
 
 // Another profile on the same account folder renamed or deleted the token while this one edited it. The edit is
-// refused with its reason, a retry is not doomed, and a page whose token is gone closes; the 15 s sync may or may
-// not have read the list again before "Update Token" is pressed.
+// refused with its reason, a retry is not doomed, and a page whose token is gone says so and keeps what was typed;
+// the 15 s sync may or may not have read the list again before "Update Token" is pressed.
 struct OvertakenCase
 {
     const char* name;
@@ -254,9 +255,14 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
                                      : laptopKeychain.replaceInKeychain(*token, *renamed));
     if (row.syncedFirst)
         list.loadTokens();
+    const auto saysGone = [this] {
+        const auto* gone = page->findChild<QLabel*>(QStringLiteral("editTokenGoneText"));
+        return gone && gone->isVisible() && gone->text().contains(QStringLiteral("was deleted on another device"));
+    };
     if (row.deletedElsewhere && row.syncedFirst) {
-        WAIT_UNTIL(pagesShown == QStringList({QStringLiteral("tokens")}));
+        WAIT_UNTIL(saysGone());
         EXPECT_FALSE(alert.isPresented());
+        EXPECT_TRUE(pagesShown.isEmpty());
         return;
     }
 
@@ -268,7 +274,10 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
         << alert.text.toStdString();
     alert.setIsPresented(false);
     if (row.deletedElsewhere) {
-        WAIT_UNTIL(pagesShown == QStringList({QStringLiteral("tokens")}));
+        WAIT_UNTIL(saysGone());
+        EXPECT_TRUE(pagesShown.isEmpty());
+        EXPECT_EQ(page->issuerField()->edit()->text(), QStringLiteral("Mine"));
+        EXPECT_FALSE(update->isEnabled());
         EXPECT_EQ(list.tokenListIds(), QList<QUuid>({other->id}));
         return;
     }

@@ -172,25 +172,27 @@ TEST(EditButtons, FollowTheLoadedHashAndNeedALoadedToken)
                                   tokenDigits::standard, tokenAlgorithms::standard, 0, QStringLiteral("ABCDEFGH"), 1);
     form.load(token);
     const QString loaded = form.contentHash();
-    EXPECT_FALSE(TokenFormRules::resetEnabled(form, loaded));
-    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded));
+    EXPECT_FALSE(TokenFormRules::resetEnabled(form, loaded, true));
+    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded, true));
     form.setIssuer(QStringLiteral("Other"));
-    EXPECT_TRUE(TokenFormRules::canUpdate(form, loaded));
+    EXPECT_TRUE(TokenFormRules::canUpdate(form, loaded, true));
     form.setIssuer(QStringLiteral("Example"));
-    EXPECT_FALSE(TokenFormRules::resetEnabled(form, loaded)) << "changed and changed back";
+    EXPECT_FALSE(TokenFormRules::resetEnabled(form, loaded, true)) << "changed and changed back";
     form.setIssuer(QStringLiteral("Ex"));
-    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded));
-    EXPECT_TRUE(TokenFormRules::resetEnabled(form, loaded));
+    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded, true));
+    EXPECT_TRUE(TokenFormRules::resetEnabled(form, loaded, true));
     form.setIssuer(QStringLiteral("   "));
-    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded)) << "a name of blanks would be stored empty";
+    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded, true)) << "a name of blanks would be stored empty";
     form.setPeriod(tokenPeriods::extended);
     form.setIssuer(QStringLiteral("Example"));
-    EXPECT_TRUE(TokenFormRules::canUpdate(form, loaded)) << "only the period changed";
+    EXPECT_TRUE(TokenFormRules::canUpdate(form, loaded, true)) << "only the period changed";
+    EXPECT_FALSE(TokenFormRules::canUpdate(form, loaded, false)) << "deleted on another device";
+    EXPECT_FALSE(TokenFormRules::resetEnabled(form, loaded, false)) << "nothing to load again";
 
     EmptyTokenModel nothingLoaded;
     nothingLoaded.setIssuer(QStringLiteral("Example"));
     nothingLoaded.setUsername(QStringLiteral("alice"));
-    EXPECT_FALSE(TokenFormRules::canUpdate(nothingLoaded, QString())) << "no token to update";
+    EXPECT_FALSE(TokenFormRules::canUpdate(nothingLoaded, QString(), true)) << "no token to update";
 }
 
 } // namespace
