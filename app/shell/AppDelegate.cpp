@@ -22,6 +22,7 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/PasswordDialog.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/ScrollingPane.h"
 #include "framework/ui/WindowCentring.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
@@ -346,16 +347,18 @@ QWidget* AppDelegate::ensureUtilityWindow(QPointer<QWidget>& window, const char*
     window->setObjectName(QString::fromLatin1(objectName));
     window->setWindowTitle(title);
     window->setAccessibleName(title);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window takes its content's size, so its height follows the page on show.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    QWidget* content = factory ? factory(m_context, window) : nullptr;
+    // The window takes its content's size, so its height follows the page on show; on a screen too small for it
+    // the content scrolls.
+    ScrollingPane* pane = ScrollingPane::fill(*window);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    QWidget* content = factory ? factory(m_context, pane->widget()) : nullptr;
     if (!content) {
-        auto* placeholder = new QLabel(title, window);
+        auto* placeholder = new QLabel(title, pane->widget());
         placeholder->setAlignment(Qt::AlignCenter);
         content = placeholder;
     }
+    auto* layout = new QVBoxLayout(pane->widget());
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     window->resize(size);
     // One menu bar serves the whole application, so its keys work here as in the main window.

@@ -96,11 +96,20 @@ bool ScreenFit::fit(QWidget& window)
 
 bool ScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Show || !watched->isWidgetType())
+    const bool shown = event->type() == QEvent::Show;
+    if ((!shown && event->type() != QEvent::Resize) || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto* window = static_cast<QWidget*>(watched);
     if (!isFitted(*window))
         return QObject::eventFilter(watched, event);
+    if (!shown) {
+        // A window that takes its page's size grows downwards from where it stands; it moves up rather than
+        // reach past the bottom edge. The user never resizes such a window, so this follows only the program.
+        const QWindow* handle = window->windowHandle();
+        if (handle && handle->isExposed() && window->minimumSize() == window->maximumSize())
+            keepInside(*window);
+        return QObject::eventFilter(watched, event);
+    }
     const bool shrunk = fit(*window);
     // The frame the window manager puts around it is known only once it is on screen; the window then gives way
     // to it too, and comes back inside the area when giving way left it reaching past an edge.

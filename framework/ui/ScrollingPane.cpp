@@ -2,6 +2,7 @@
 
 #include "framework/ui/ScreenFit.h"
 
+#include <QEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -46,4 +47,12 @@ QSize ScrollingPane::sizeHint() const
     if (whole.width() > room.width())
         whole.rheight() += bar;
     return whole.boundedTo(room);
+}
+
+bool ScrollingPane::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window that takes its content's size follows content that grew or shrank.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }

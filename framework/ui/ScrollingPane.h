@@ -16,4 +16,7 @@ public:
     static ScrollingPane* fill(QWidget& window);
 
     [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

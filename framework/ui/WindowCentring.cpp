@@ -61,9 +61,12 @@ void WindowCentring::centreOnce(QWidget& window)
     if (!screen)
         return;
     window.setProperty(centredProperty, true);
-    // A window that builds its page as it shows has its size only once that page's layout request has run.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QRect frame({0, 0}, window.size());
+    // A window that builds its page as it shows has its size only once that page's layout requests have run, a
+    // round for each level they pass up through.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The frame is what must stand inside the screen; move() places it too.
+    QRect frame({0, 0}, window.frameGeometry().size());
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
 }

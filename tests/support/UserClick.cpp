@@ -85,13 +85,14 @@ QString describe(const QWidget* widget)
     return ::testing::AssertionSuccess();
 }
 
-// Whether the point of `widget` lies out of view in a scroll area: a user scrolls before clicking there.
+// Whether the point of `widget` lies out of view in a scroll area, or in one holding that area: a user scrolls
+// before clicking there.
 bool scrolledAway(const QWidget* widget, QPoint local)
 {
     for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
-        if (area && w == area->viewport())
-            return !w->rect().contains(widget->mapTo(w, local));
+        if (area && w == area->viewport() && !w->rect().contains(widget->mapTo(w, local)))
+            return true;
     }
     return false;
 }

@@ -1,6 +1,6 @@
-// The program on a small screen: a 1920 × 1080 laptop at 200 % (960 × 540 points) or 1280 × 720 at 100 %, set by
-// the test's platform. Every window, sheet and alert stands inside the screen's available area with all its controls
-// in reach, and a page longer than the window scrolls to its last button.
+// The program on a small screen, set by the test's platform: a 1920 × 1080 laptop at 200 % (960 × 540 points),
+// 1280 × 720 at 100 % or at 200 % (640 × 360). Every window, sheet and alert stands inside the screen's available
+// area with all its controls in reach, and a page longer than the window scrolls to its last button.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/LaunchRequest.h"
@@ -131,30 +131,35 @@ TEST_P(WindowsOnASmallScreen, FitTheAvailableArea)
 INSTANTIATE_TEST_SUITE_P(Windows, WindowsOnASmallScreen, ::testing::ValuesIn(kWindows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every page of Preferences, in the one window that takes each page's size.
+// Every page of Preferences, in the one window that takes each page's size, moved by the user as low as it fits
+// with its first page: a taller page must not take it past the bottom edge.
 TEST(PreferencesOnASmallScreen, EveryPageFitsTheAvailableArea)
 {
     RunningApp app;
     WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
     app.delegate().showPreferencesWindow();
+    QWidget* window = shownWindow(QStringLiteral("prefsWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, waitCeilingMs));
+    const QRect area = window->screen()->availableGeometry();
+    window->move(window->frameGeometry().x(), area.bottom() + 1 - window->frameGeometry().height());
     for (prefsSwitcher tab : {prefsSwitcher::general, prefsSwitcher::energy, prefsSwitcher::token,
                               prefsSwitcher::messages, prefsSwitcher::security, prefsSwitcher::icloud}) {
         app.device().preferences().setSelectedMenu(tab);
         QCoreApplication::processEvents();
-        QWidget* window = shownWindow(QStringLiteral("prefsWindow"));
-        ASSERT_NE(window, nullptr);
         expectFitsTheScreen("Preferences page " + std::to_string(int(tab)), *window);
     }
 }
 
-// Presses Tab on whatever has the keyboard until `target` has it; false after a round with no sign of it.
-bool tabTo(const QWidget* target)
+// Presses Tab (or Shift+Tab) on whatever has the keyboard until `target` has it; false after a round with no sign
+// of it.
+bool tabTo(const QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) {
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
             return false;
-        QTest::keyClick(focus, Qt::Key_Tab);
+        QTest::keyClick(focus, modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
     }
     return QApplication::focusWidget() == target;
 }
@@ -219,14 +224,15 @@ TEST(AddPageOnASmallScreen, ScrollsToClearAndAddTokenAtTheWindowsMinimum)
         }
     }
 
-    ASSERT_TRUE(userClick(secret));
+    ASSERT_TRUE(tabTo(secret, Qt::ShiftModifier));
     QWidget* clear = RunningApp::find(QStringLiteral("clearButton"));
     ASSERT_NE(clear, nullptr);
     ASSERT_TRUE(tabTo(clear));
     EXPECT_TRUE(reachableAtCentre(clear)) << "with the note and the advanced settings";
     EXPECT_TRUE(onScreen(clear));
 
-    ASSERT_TRUE(userClick(secret));
+    // Back up to the secret by keys, as it may lie scrolled out of view by now, to mend it.
+    ASSERT_TRUE(tabTo(secret, Qt::ShiftModifier));
     QTest::keyClick(secret, Qt::Key_End);
     QTest::keyClick(secret, Qt::Key_Backspace);
     WAIT_UNTIL(!RunningApp::find(QStringLiteral("secretNote")));
