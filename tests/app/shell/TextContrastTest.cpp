@@ -25,11 +25,13 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -246,6 +248,29 @@ TEST_P(TextContrast, TheChangeBannerReads)
         EXPECT_GE(drawnContrast(shot, area), 4.5) << "\"" << line->text().toStdString() << "\"";
     }
     m_app->app().context().notificationSheet.setShowingMessage(false);
+}
+
+// What the forms say of themselves: a note under a field, and the notice of a token deleted while it was edited, which
+// stands on a shade of its own.
+TEST_P(TextContrast, TheFormsNotesRead)
+{
+    SidebarMenu& menu = SidebarMenu::shared();
+    menu.setCurrentPage(splitpanePages::content);
+    menu.navigate(sidebarMenuItems::addToken);
+    QLineEdit* issuer = nullptr;
+    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))));
+    QTest::keyClicks(issuer, QStringLiteral("HP"));
+    WAIT_UNTIL(RunningApp::find<QLabel>(QStringLiteral("issuerNote")));
+    expectReadable("the add form with a note");
+
+    TokenUIModel& tokens = m_app->device().tokens();
+    const QUuid edited = tokens.tokenListIds().first();
+    tokens.selectToken(edited);
+    menu.navigate(sidebarMenuItems::editToken);
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("editTokenPage")));
+    tokens.deleteToken(edited); // as a reload after another device's delete leaves the list
+    WAIT_UNTIL(RunningApp::find<QLabel>(QStringLiteral("editTokenGoneText")));
+    expectReadable("the edit form of a deleted token");
 }
 
 TEST_P(TextContrast, TheLockedWindowReads)
