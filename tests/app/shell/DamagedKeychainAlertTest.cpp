@@ -143,6 +143,17 @@ void expectClosedKeychainAlert(const ClosedCase& row)
     WAIT_UNTIL(!RunningApp::shownAlert());
 }
 
+// The alert of a save that found the account's keychain closed, its words checked, then dismissed.
+void dismissClosedAccountAlert()
+{
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_TRUE(wordsOf(alert).contains(u"No token can be shown or saved until it opens"_s))
+        << wordsOf(alert).toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+}
+
 // The add page, opened and filled in with a token as a user types it.
 void typeIntoAddPage(RunningApp& running, AddTokenView*& add)
 {
@@ -257,12 +268,7 @@ TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm
     AddTokenView* add = nullptr;
     ASSERT_NO_FATAL_FAILURE(typeIntoAddPage(running, add));
     add->addToken(); // as the case above adds
-    QDialog* alert = nullptr;
-    WAIT_UNTIL((alert = RunningApp::shownAlert()));
-    EXPECT_TRUE(wordsOf(alert).contains(u"No token can be shown or saved until it opens"_s))
-        << wordsOf(alert).toStdString();
-    alert->reject();
-    WAIT_UNTIL(!RunningApp::shownAlert());
+    ASSERT_NO_FATAL_FAILURE(dismissClosedAccountAlert());
 
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::addToken);
     EXPECT_TRUE(add->isVisible()) << "the form stays";
@@ -379,12 +385,7 @@ TEST_P(FailedSave, KeepsTheFormInEveryWindowBuilt)
     QPushButton* submit = RunningApp::find<QPushButton>(QLatin1String(row.submit));
     ASSERT_NE(submit, nullptr);
     ASSERT_TRUE(userClick(submit));
-    QDialog* alert = nullptr;
-    WAIT_UNTIL((alert = RunningApp::shownAlert()));
-    EXPECT_TRUE(wordsOf(alert).contains(u"No token can be shown or saved until it opens"_s))
-        << wordsOf(alert).toStdString();
-    alert->reject();
-    WAIT_UNTIL(!RunningApp::shownAlert());
+    ASSERT_NO_FATAL_FAILURE(dismissClosedAccountAlert());
     // The drop-down has followed the emptied list once it has built its content again.
     WAIT_UNTIL(!builtBefore);
 
