@@ -12,6 +12,7 @@
 #include "tests/support/WaitCeiling.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -144,7 +145,8 @@ TEST_F(ImportDrop, PipesAndHugeTextsAreRefusedBeforeReadingAndLaterDropsStillWor
     EXPECT_TRUE(reasons.at(0).startsWith(u"x.json: ") && reasons.at(0).contains(u"pipe"))
         << reasons.at(0).toStdString();
     EXPECT_TRUE(reasons.at(1).startsWith(u"x.png: ") && reasons.at(1).contains(u"pipe")) << reasons.at(1).toStdString();
-    EXPECT_TRUE(reasons.at(2).startsWith(u"huge.json: ") && reasons.at(2).contains(u"10 MB"))
+    EXPECT_TRUE(reasons.at(2).startsWith(u"huge.json: ") &&
+                reasons.at(2).contains(QLocale().toString(DroppedFile::maxTextBytes) + u" bytes"))
         << reasons.at(2).toStdString();
 
     drop({file(QStringLiteral("more.json"), R"([{"Username":"cy","Issuer":"Mill","Secret":"JBSWY3DPEHPK3PXP"}])")});
