@@ -85,20 +85,14 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     TokenTile* tile = tokens->tile(id);
     EXPECT_EQ(tile->codeText().remove(u' '), oathCode(secret, time_t(clock.now())));
 
-    // Return copies the code (made from the real clock now), marked for password managers.
+    // Return copies the code the tile shows, liboath's for the second the countdown shows, marked for password
+    // managers. The test's clock stands still, so the real one running on cannot make the two differ.
     clock.advanceTo(Clock::system().now());
     if (TileRules::inGrace(TokenTimer::shownSecond(clock.now()), 30))
-        clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 + 1.0); // out of the protected seconds, also for liboath
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const double before = Clock::system().now();
-        QTest::keyClick(&window, Qt::Key_Return);
-        const double after = Clock::system().now();
-        const QString copied = QGuiApplication::clipboard()->text();
-        if (oathCode(secret, time_t(before)) != oathCode(secret, time_t(after)))
-            continue; // the code changed while copying; once more
-        EXPECT_EQ(copied, oathCode(secret, time_t(before)));
-        break;
-    }
+        clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 + 1.0); // out of the protected seconds
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), oathCode(secret, time_t(clock.now())));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), tile->codeText().remove(u' '));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(ClipboardPasteboard::secretHintType), ClipboardPasteboard::secretHintValue);
