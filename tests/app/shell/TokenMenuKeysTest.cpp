@@ -59,14 +59,20 @@ void choose(QMenu* menu, int downs)
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
+// Waits for the main window's tokens page and gives the window the keyboard.
+void giveTheTokensPageTheKeyboard(RunningApp& app)
+{
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
+               RunningApp::find(QStringLiteral("tokenList")) != nullptr);
+    app.mainWindow()->activateWindow();
+    WAIT_UNTIL(app.mainWindow()->isActiveWindow());
+}
+
 TEST(TokenMenuKeys, TheMenuKeyOpensTheSelectedTokensMenuOnceAndEditTokenIsAFewKeysAway)
 {
     RunningApp app({.localTokens = 2});
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
-               RunningApp::find(QStringLiteral("tokenList")) != nullptr);
+    ASSERT_NO_FATAL_FAILURE(giveTheTokensPageTheKeyboard(app));
     MainWindow* main = app.mainWindow();
-    main->activateWindow();
-    WAIT_UNTIL(main->isActiveWindow());
     TokenUIModel& tokens = app.device().tokens();
     const QList<QUuid> ids = tokens.tokenListIds();
     ASSERT_EQ(ids.size(), 2);
@@ -138,11 +144,8 @@ TEST_P(DeleteKeys, OnAClickedTileAskAsTheMenuDoes)
 {
     const DeleteKeyRow row = GetParam();
     RunningApp app({.localTokens = 2});
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
-               RunningApp::find(QStringLiteral("tokenList")) != nullptr);
+    ASSERT_NO_FATAL_FAILURE(giveTheTokensPageTheKeyboard(app));
     MainWindow* main = app.mainWindow();
-    main->activateWindow();
-    WAIT_UNTIL(main->isActiveWindow());
     TokenUIModel& tokens = app.device().tokens();
     const QUuid second = tokens.tokenListIds().at(1);
     auto* list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
