@@ -76,7 +76,6 @@ LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
     : QWidget(parent), m_login(login), m_button(new StandardButton(tr("Authenticate"), /*hasFocus=*/true, this))
 {
     setObjectName(QStringLiteral("lockScreen"));
-    setFocusPolicy(Qt::StrongFocus);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +100,8 @@ LockScreen::LockScreen(BiometricLogin& login, QWidget* header, QWidget* parent)
     m_button->setAccessibleName(tr("Authenticate"));
     m_button->setDefault(true);
     m_button->setEnabled(!m_login.isChecking());
+    // The button is the screen's one stop: the screen itself would take a stop that shows nothing.
+    setFocusProxy(m_button);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 0, 16, 16);
