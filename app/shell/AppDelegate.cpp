@@ -22,6 +22,7 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/PasswordDialog.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusVisibilityWatch.h"
 #include "framework/ui/ScrollingPane.h"
 #include "framework/ui/WindowCentring.h"
 #include "platform/defaults/UserDefaults.h"
@@ -273,6 +274,9 @@ void AppDelegate::importPendingURLs()
 
 void AppDelegate::togglePopupWindow(DropDownController::Sender sender)
 {
+    // The desktop's shortcut, or `--toggle` bound to a key: the drop-down opens to a keyboard user.
+    if (sender == DropDownController::Sender::shortcut)
+        FocusVisibilityWatch::shared().shortcutUsed();
     m_dropDown.toggle(sender);
 }
 

@@ -1,5 +1,11 @@
 #include "framework/ui/FocusVisibility.h"
 
+void FocusVisibility::pointerPressed()
+{
+    m_shown = false;
+    m_keysLast = false;
+}
+
 void FocusVisibility::keyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
     switch (key) {
@@ -16,24 +22,29 @@ void FocusVisibility::keyPressed(int key, Qt::KeyboardModifiers modifiers)
     default:
         break;
     }
-    // A shortcut acts without going to the focused control; the focus it moves, if any, says so itself.
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    // A shortcut acts without going to the focused control, so the control a click left the focus on stays
+    // unringed; focus the shortcut moves is shown.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        shortcutUsed();
         return;
+    }
     m_shown = true;
+    m_keysLast = true;
 }
 
 void FocusVisibility::focusMoved(Qt::FocusReason reason)
 {
     switch (reason) {
-    // Tab and Backtab are no evidence: Qt gives them too when it passes the focus on from a control that went
-    // away or was disabled. A real Tab press has already counted as a key.
     case Qt::ShortcutFocusReason:
         m_shown = true;
         break;
     case Qt::MouseFocusReason:
         m_shown = false;
         break;
+    // Tab and Backtab are no evidence by themselves: Qt gives them too when it passes the focus on from a control
+    // that went away or was disabled. A real Tab press has already counted as a key.
     default:
+        m_shown = m_shown || m_keysLast;
         break;
     }
 }

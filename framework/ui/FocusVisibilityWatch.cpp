@@ -41,6 +41,10 @@ bool FocusVisibilityWatch::eventFilter(QObject*, QEvent* event)
     case QEvent::KeyPress:
         keyAnswered(static_cast<QKeyEvent&>(*event));
         return false;
+    // A key the shortcut map takes never arrives as a press.
+    case QEvent::Shortcut:
+        m_rule.shortcutUsed();
+        break;
     case QEvent::FocusIn:
         m_rule.focusMoved(static_cast<QFocusEvent*>(event)->reason());
         break;

@@ -21,6 +21,8 @@ public:
     // A filter that answers a key before this watch sees it (application filters run newest first) reports it here:
     // the key is keyboard use all the same.
     void keyAnswered(const QKeyEvent& key);
+    // A command given by key outside the application, as the desktop-wide shortcut is.
+    void shortcutUsed() { m_rule.shortcutUsed(); }
 
 Q_SIGNALS:
     void shownChanged(bool shown);

@@ -1,0 +1,74 @@
+// A shortcut is keyboard use: in the program as it is assembled, after a click on a tile, a menu key or the desktop's
+// shortcut that moves the keyboard shows the ring where it went, so the next key goes where the user sees it. The
+// control the click chose stays unringed by a shortcut that leaves it the keyboard.
+#include "app/navigation/SidebarMenu.h"
+#include "app/shell/LaunchRequest.h"
+#include "tests/app/shell/RingOnScreen.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShortcutCase
+{
+    friend void PrintTo(const ShortcutCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    // Pressed in the main window; none: the desktop's shortcut, handed over as `orvane --toggle` hands it.
+    QKeyCombination keys;
+    // The window and the control that have the keyboard afterwards.
+    const char* window;
+    const char* focus;
+};
+
+constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+const ShortcutCase kShortcuts[] = {
+    {"MoveTokens", ctrlShift | Qt::Key_M, "mainWindow", "keychainTabs"},
+    {"ImportTokens", ctrlShift | Qt::Key_I, "mainWindow", "inExportTabs"},
+    {"DesktopShortcut", QKeyCombination(Qt::Key_unknown), "appBarWindow", "dropDownTokenList"},
+};
+
+class ShortcutRing : public ::testing::TestWithParam<ShortcutCase>
+{
+};
+
+TEST_P(ShortcutRing, ShowsWhereAShortcutMovedTheKeyboardAfterAClick)
+{
+    const ShortcutCase& row = GetParam();
+    RunningApp app({.trayAvailable = true, .localTokens = 2});
+    MainWindow* main = nullptr;
+    WAIT_UNTIL((main = app.mainWindow()) && main->isVisible());
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    QWidget* tile = nullptr;
+    WAIT_UNTIL((tile = RunningApp::find(QStringLiteral("tokenTile"))));
+    ASSERT_TRUE(userClick(tile));
+    QWidget* list = RunningApp::find(QStringLiteral("tokenList"));
+    ASSERT_NE(list, nullptr);
+    WAIT_UNTIL(QApplication::focusWidget() == list);
+    ASSERT_FALSE(ringAround(list)) << "a click shows no ring";
+    // Copying keeps the keyboard where the click put it, and no ring comes with it.
+    QTest::keyClick(main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(ringAround(list)) << "Ctrl+C rang the clicked list";
+
+    if (row.keys.key() == Qt::Key_unknown)
+        app.delegate().handleRequest(LaunchRequest{true, {}});
+    else
+        QTest::keyClick(main->windowHandle(), row.keys.key(), row.keys.keyboardModifiers());
+    const QString window = QString::fromLatin1(row.window);
+    const QString wanted = QString::fromLatin1(row.focus);
+    QWidget* focus = nullptr;
+    WAIT_UNTIL((focus = QApplication::focusWidget()) && focus->window()->objectName() == window &&
+               focus->window()->isActiveWindow() &&
+               (focus->objectName() == wanted || focus->parentWidget()->objectName() == wanted));
+    EXPECT_TRUE(ringAround(focus)) << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shortcuts, ShortcutRing, ::testing::ValuesIn(kShortcuts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
