@@ -26,7 +26,6 @@ DropDownTokenList::DropDownTokenList(TokenViewServices services, EmptyView empty
     column->addLayout(padded, 1);
     m_bar->setVisible(false);
     m_stack->addWidget(m_tokens);
-    setFocusProxy(m_list);
     // Deciding on the next turn lets a burst of list changes settle before the welcome page comes or goes.
     connect(services.tokenUI, &TokenUIModel::tokenListIdsChanged, this, [this] {
         if (!m_followPending) {
@@ -58,4 +57,6 @@ void DropDownTokenList::followList()
         m_emptyView->deleteLater();
         m_emptyView = nullptr;
     }
+    // The keyboard goes to what is shown: the list hidden behind the empty view would be a stop that shows nothing.
+    setFocusProxy(m_emptyView ? nullptr : m_list);
 }
