@@ -9,6 +9,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenName.h"
+#include "framework/ui/FocusChain.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
 
     m_issuer = TokenFormParts::issuerField(form, this);
     // The keyboard comes to the form, and back after Clear or Reset, at its first field.
-    setFocusProxy(m_issuer->edit());
+    FocusChain::setFirstControl(this, m_issuer->edit());
     m_username = TokenFormParts::usernameField(form, this);
     m_secret = new FormField(
         tr("Secret"), [&form] { return form.Secret(); }, [&form](const QString& text) { form.setSecret(text); },

@@ -12,6 +12,7 @@
 #include "core/token/TokenName.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/ElidedLabel.h"
+#include "framework/ui/FocusChain.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/StandardButton.h"
 
@@ -70,7 +71,7 @@ EditTokenView::EditTokenView(TokenViewServices services, QWidget* parent)
 
     m_issuer = TokenFormParts::issuerField(form, this);
     // The keyboard comes to the form, and back after Clear or Reset, at its first field.
-    setFocusProxy(m_issuer->edit());
+    FocusChain::setFirstControl(this, m_issuer->edit());
     m_username = TokenFormParts::usernameField(form, this);
     m_advanced = new AdvancedOptionsView(form, this);
     m_reset = new StandardButton(tr("Reset"), true, this);

@@ -1,6 +1,8 @@
 #include "framework/ui/FocusChain.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -12,18 +14,32 @@ bool takesTab(const QWidget* widget)
            !widget->focusProxy();
 }
 
+constexpr char kFirstControl[] = "focusChainFirstControl";
+
+bool takesKeyboardNow(const QWidget* widget)
+{
+    return widget->isEnabled() && widget->isVisible() && widget->focusPolicy() != Qt::NoFocus;
+}
+
 } // namespace
 
 namespace FocusChain {
+
+void setFirstControl(QWidget* root, QWidget* control)
+{
+    root->setProperty(kFirstControl, QVariant::fromValue(QPointer<QWidget>(control)));
+}
 
 QWidget* firstControl(QWidget* root)
 {
     if (!root)
         return nullptr;
+    if (QWidget* named = root->property(kFirstControl).value<QPointer<QWidget>>(); named && takesKeyboardNow(named))
+        return named;
     if (QWidget* proxy = root->focusProxy()) {
         while (proxy->focusProxy())
             proxy = proxy->focusProxy();
-        if (proxy->isEnabled() && proxy->isVisible() && proxy->focusPolicy() != Qt::NoFocus)
+        if (takesKeyboardNow(proxy))
             return proxy;
     }
     // The window's whole chain: a page's controls need not follow one another in it.

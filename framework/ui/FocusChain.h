@@ -6,8 +6,13 @@ class QWidget;
 
 namespace FocusChain {
 
-// The control under `root` that takes the keyboard first: the one `root` names as its focus proxy, else the first
-// Tab stop of the window's chain inside `root` that can take it now (enabled and on screen); null when there is none.
+// Names the control under `root` that takes the keyboard first. A focus proxy would name it too, but Shift+Tab then
+// treats `root` and the control as one stop where `root` stands, skipping what lies between them.
+void setFirstControl(QWidget* root, QWidget* control);
+
+// The control under `root` that takes the keyboard first: the one `root` names (setFirstControl, or its focus proxy),
+// else the first Tab stop of the window's chain inside `root` that can take it now (enabled and on screen); null when
+// there is none.
 [[nodiscard]] QWidget* firstControl(QWidget* root);
 
 // Gives the keyboard to firstControl(`root`) with a reason that shows no keyboard use of its own, so the ring keeps
