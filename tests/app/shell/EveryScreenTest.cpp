@@ -1,7 +1,8 @@
 // Every screen of the program as it is assembled, each page of the main window, every preferences page, the About
 // window and the drop-down, drawn once: none asks for a symbol the kit lacks (it would draw a crossed box) and none
-// shows markup characters as typed. On those screens, the start-up sheets, an alert, the password prompt, the lock
-// screens and the drop-down in each of its states, every control a user can see takes a click at its centre.
+// shows markup characters as typed. On those screens and in the states a user brings them to (the start-up sheets,
+// questions and alerts, second tabs, the password prompt, the lock screens and the drop-down in each of its
+// states), every control a user can see takes a click at its centre, also once scrolled into view.
 #include "app/info/AboutWindow.h"
 #include "app/navigation/PageRouter.h"
 #include "app/shell/DropDownWindow.h"
@@ -10,13 +11,16 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/info/ShownTexts.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/ScreenStates.h"
 #include "tests/support/LiteralMarkup.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QMutex>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,61 +67,6 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-// Draws every visible window, as the screen would, and hands each screen's name and window to `look`.
-void walkEveryScreen(RunningApp& app, const std::function<void(const QString&, QWidget&)>& look)
-{
-    const auto drawVisibleWindows = [&look](const QString& screen) {
-        // A look may turn the event loop, which takes down windows put away before.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            windows.append(window);
-        for (const QPointer<QWidget>& window : windows) {
-            if (!window || !window->isVisible())
-                continue;
-            (void)window->grab();
-            look(screen, *window);
-        }
-    };
-
-    auto* router = app.mainWindow()->findChild<PageRouter*>();
-    ASSERT_NE(router, nullptr);
-    // The edit page shows the selected token.
-    app.device().tokens().setSelectedToken(app.device().tokens().tokenListIds().value(0));
-    for (sidebarMenuItems page : SidebarMenuItems::allCases()) {
-        // The developer page lists the raw key-value entries; it reads the process's first store, which an earlier
-        // case of this process may have taken down.
-        if (page == sidebarMenuItems::none || page == sidebarMenuItems::loading || page == sidebarMenuItems::test)
-            continue;
-        const QString name = QStringLiteral("page %1").arg(SidebarMenuItems::rawValue(page));
-        bool shown = false;
-        const QMetaObject::Connection watch =
-            QObject::connect(router, &PageRouter::pageShown, router, [&](sidebarMenuItems p) { shown |= p == page; });
-        SidebarMenu::shared().navigate(page);
-        WAIT_UNTIL(shown || SidebarMenu::shared().selectedMenu() != page);
-        QObject::disconnect(watch);
-        drawVisibleWindows(name);
-    }
-
-    app.delegate().showAboutWindow();
-    WAIT_UNTIL(app.delegate().aboutWindow() && app.delegate().aboutWindow()->isActiveWindow());
-    drawVisibleWindows(QStringLiteral("About window"));
-    app.delegate().aboutWindow()->hide();
-
-    app.delegate().showPreferencesWindow();
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("prefsWindow")) &&
-               RunningApp::find(QStringLiteral("prefsWindow"))->isActiveWindow());
-    for (prefsSwitcher tab : {prefsSwitcher::general, prefsSwitcher::energy, prefsSwitcher::token,
-                              prefsSwitcher::messages, prefsSwitcher::security, prefsSwitcher::icloud}) {
-        app.device().preferences().setSelectedMenu(tab);
-        QCoreApplication::processEvents();
-        drawVisibleWindows(QStringLiteral("preferences %1").arg(int(tab)));
-    }
-
-    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
-    WAIT_UNTIL(app.delegate().dropDownWindow() && app.delegate().dropDownWindow()->isActiveWindow());
-    drawVisibleWindows(QStringLiteral("drop-down"));
-}
-
 RunningAppOptions withTokens()
 {
     RunningAppOptions options;
@@ -150,15 +99,33 @@ TEST(EveryScreen, AsksOnlyForBundledSymbolsAndShowsNoMarkup)
     });
 }
 
-// Every control a user can see in `window` takes a click at its centre; else the failure names what lies on top.
+// Every control a user can see in `window` takes a click at its centre, those scrolled into view included; else the
+// failure names what lies on top.
 void expectEveryControlReachable(const QString& screen, QWidget& window)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs)) << screen.toStdString();
     QCoreApplication::processEvents();
     const QList<QWidget*> controls = clickableControls(&window);
-    EXPECT_FALSE(controls.isEmpty()) << screen.toStdString() << ": nothing to click";
+    // A popover may hold words alone.
+    EXPECT_TRUE(!controls.isEmpty() || window.windowFlags().testFlag(Qt::Popup))
+        << screen.toStdString() << ": nothing to click";
     for (const QWidget* control : controls)
         EXPECT_TRUE(reachableAtCentre(control)) << "on " << screen.toStdString();
+    // A page at a time, as a click in the scroll bar's track moves, down to the end of each scrolled area.
+    for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
+        QScrollBar* bar = area->verticalScrollBar();
+        if (!area->isVisible() || bar->maximum() == bar->minimum())
+            continue;
+        const int top = bar->value();
+        for (bar->setValue(bar->minimum()); bar->value() < bar->maximum();) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QCoreApplication::processEvents();
+            for (const QWidget* control : clickableControls(area->viewport()))
+                EXPECT_TRUE(reachableAtCentre(control)) << "on " << screen.toStdString() << ", scrolled to "
+                                                        << bar->value() << " in " << area->objectName().toStdString();
+        }
+        bar->setValue(top);
+    }
 }
 
 TEST(EveryScreen, EveryControlTakesTheClickAtItsCentre)
@@ -209,80 +176,19 @@ TEST(EveryScreen, TheLockScreensTakeTheClickAtTheirControls)
     expectEveryControlReachable(QStringLiteral("the drop-down's lock"), *dropDown);
 }
 
-struct DropDownState
-{
-    friend void PrintTo(const DropDownState& c, std::ostream* os) { *os << c.name; }
-    const char* name;
-    int tokens;
-    bool compact;
-    bool locked;
-};
-
-constexpr DropDownState kDropDownStates[] = {
-    {"Tokens", 2, false, false},
-    {"Empty", 0, false, false},
-    {"CompactWithSmallIcons", 2, true, false},
-    {"LongerThanTheScreen", 60, false, false},
-    {"Locked", 2, false, true},
-};
-
-class DropDownControls : public ::testing::TestWithParam<DropDownState>
+// The drop-down in each of its states, the start-up sheets, the questions and alerts, second tabs and the lock
+// screens.
+class StateControls : public ::testing::TestWithParam<ScreenState>
 {
 };
 
-TEST_P(DropDownControls, TakeTheClickAtTheirCentre)
+TEST_P(StateControls, TakeTheClickAtTheirCentre)
 {
-    const DropDownState& state = GetParam();
-    RunningApp::Options options;
-    options.localTokens = state.tokens;
-    options.trayAvailable = true;
-    options.defaults.insert(QStringLiteral("protectApp"), state.locked);
-    RunningApp app(options);
-    WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
-    app.device().preferences().setToolbarSmallTokens(state.compact);
-    app.device().preferences().setToolbarSmallIcons(state.compact);
-
-    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
-    DropDownWindow* dropDown = nullptr;
-    WAIT_UNTIL((dropDown = app.delegate().dropDownWindow()) && dropDown->isVisible());
-    WAIT_UNTIL(state.locked ||
-               int(dropDown->findChildren<QWidget*>(QStringLiteral("tokenTile")).size()) >= std::min(state.tokens, 1));
-    expectEveryControlReachable(QString::fromLatin1(state.name), *dropDown);
+    const QString name = QString::fromLatin1(GetParam().name);
+    visitScreenState(GetParam(), [&name](QWidget& window) { expectEveryControlReachable(name, window); });
 }
 
-INSTANTIATE_TEST_SUITE_P(States, DropDownControls, ::testing::ValuesIn(kDropDownStates),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The start-up sheets and an alert, each over the main window.
-struct SheetCase
-{
-    friend void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
-    const char* name;
-    RunningAppOptions options;
-    const char* shown;
-};
-
-const SheetCase kSheets[] = {
-    {"FirstRun", {.defaults = {{QStringLiteral("isFirstRun"), QJsonValue::Null}}}, "firstRunSheet"},
-    {"Conversion", {.legacyTokens = 2}, "migrateTokensSheet"},
-    {"KeychainAlert", {.localTokens = 2, .keyLost = true}, "alertDialog"},
-};
-
-class SheetControls : public ::testing::TestWithParam<SheetCase>
-{
-};
-
-TEST_P(SheetControls, TakeTheClickAtTheirCentre)
-{
-    RunningApp app(GetParam().options);
-    QWidget* sheet = nullptr;
-    WAIT_UNTIL((sheet = RunningApp::find(QString::fromLatin1(GetParam().shown))));
-    expectEveryControlReachable(QString::fromLatin1(GetParam().name), *sheet->window());
-    if (auto* dialog = qobject_cast<QDialog*>(sheet->window()))
-        dialog->reject();
-}
-
-INSTANTIATE_TEST_SUITE_P(Sheets, SheetControls, ::testing::ValuesIn(kSheets),
+INSTANTIATE_TEST_SUITE_P(States, StateControls, ::testing::ValuesIn(screenStates()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
