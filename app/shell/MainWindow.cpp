@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -178,6 +179,20 @@ QWidget* MainWindow::lockScreen()
     return screen;
 }
 
+namespace {
+
+// Qt's saved geometry opens with this number: one that has it and is refused names a place off this screen, not
+// bytes that do not read.
+bool isSavedGeometry(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    quint32 magic = 0;
+    in >> magic;
+    return in.status() == QDataStream::Ok && magic == 0x1D9D0CB;
+}
+
+} // namespace
+
 void MainWindow::saveFrame()
 {
     if (!m_context.defaults.set(geometryKey, saveGeometry()))
@@ -189,7 +204,9 @@ void MainWindow::restoreFrame()
     const QVariant stored = m_context.defaults.object(geometryKey);
     // Anything else under the key (an older format, a hand edit) leaves the window where it is.
     if (stored.typeId() == QMetaType::QByteArray && !restoreGeometry(stored.toByteArray()))
-        qCInfo(lcApp) << "ignored an unreadable saved frame";
+        qCInfo(lcApp) << (isSavedGeometry(stored.toByteArray())
+                              ? "set aside a saved frame that lies outside this screen"
+                              : "ignored an unreadable saved frame");
     if (stored.typeId() != QMetaType::QByteArray)
         resize(640, 600);
 }
