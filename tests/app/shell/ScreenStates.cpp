@@ -169,6 +169,10 @@ std::vector<ScreenState> makeStates()
         {"DropDownBeforeAKeychainIsChosen", trayTokens(0, kFirstRun), openDropDown,
          [] { return inFront("firstRunSheet"); }},
 
+        // A token list that scrolls in the main window.
+        {"TokensLongerThanTheWindow", tokens(60), mainWindowInFront,
+         [] { return RunningApp::find(QStringLiteral("tokenTile")) ? inFront("mainWindow") : nullptr; }},
+
         // Start-up sheets and the alert of a keychain that does not open.
         {"FirstRunSheet", {.defaults = kFirstRun}, [](RunningApp&) {}, [] { return inFront("firstRunSheet"); }},
         {"ConversionSheet", {.legacyTokens = 2}, [](RunningApp&) {}, [] { return inFront("migrateTokensSheet"); }},
