@@ -5,6 +5,7 @@
 #include "core/common/Corekin.h"
 #include "core/common/NativeAlert.h"
 #include "core/common/StringExt.h"
+#include "core/storage/TokenKeychain.h"
 #include "framework/AssignChanged.h"
 #include "platform/assembly/SharedInstance.h"
 #include "platform/keychain/SecItem.h"
@@ -325,11 +326,17 @@ KeychainMigrator::MoveResult KeychainMigrator::moveSelected(keychains from)
         found.insert(token->id);
         if (duplicates.contains(token->id))
             continue; // its secret is in the target already; the user deletes one copy instead
-        if (moveOne(*token, from, nextRow) == Outcome::moved) {
+        switch (moveOne(*token, from, nextRow)) {
+        case Outcome::moved:
             ++result.moved;
             ++nextRow;
-        } else {
+            break;
+        case Outcome::changed:
+            result.changed.append(subject(*token));
+            break;
+        case Outcome::refused:
             result.refused.append(subject(*token));
+            break;
         }
     }
     result.missing = int(ticked.size() - found.size());
@@ -342,22 +349,40 @@ KeychainMigrator::MoveResult KeychainMigrator::moveSelected(keychains from)
 KeychainMigrator::Outcome KeychainMigrator::moveOne(TokenModel& token, keychains from, qint64 rowIndex)
 {
     const keychains to = otherKeychain(from);
-    KeychainWrapper& store = m_parts.store;
-    const bool moved = from == keychains::cloud ? store.moveToLocal(token.TokenID) : store.moveToICloud(token.TokenID);
-    if (!moved) {
+    const TokenKeychain store(m_parts.store);
+    TokenModelPtr moved;
+    try {
+        moved = TokenModel::decode(token.jsonText(false));
+    } catch (const TokenModel::DecodingError&) {
+        return Outcome::refused;
+    }
+    moved->Secret = token.Secret;
+    moved->RowIndex = rowIndex;
+    moved->Synchronizable = isSynchronizable(to) ? 1 : 0;
+    // Across with its new row in one write, and only while the item is still the token the list showed: a token
+    // another device changed meanwhile stays where it is, as it is now.
+    switch (store.rewrite(token, *moved)) {
+    case TokenKeychain::Write::written:
+        break;
+    case TokenKeychain::Write::gone:
+        if (finishesInterruptedMove(token, from))
+            break; // across already, nothing left behind
+        return Outcome::changed;
+    case TokenKeychain::Write::changed:
+        return Outcome::changed;
+    case TokenKeychain::Write::duplicate:
+    case TokenKeychain::Write::failed:
         if (!finishesInterruptedMove(token, from))
             return Outcome::refused;
-        if (!store.scoped(isSynchronizable(from)).deleteItem(token.TokenID)) {
+        if (store.remove(token) != TokenKeychain::Write::written) {
             qCWarning(lcMigration).noquote() << "could not remove the source copy of" << subject(token);
             return Outcome::refused;
         }
         qCInfo(lcMigration).noquote() << "finished an interrupted move of" << subject(token);
+        break;
     }
     token.RowIndex = rowIndex;
-    token.Synchronizable = isSynchronizable(to) ? 1 : 0;
-    // The token is across already; a stale row only sorts it among the others.
-    if (!store.scoped(isSynchronizable(to)).updateComment(token.TokenID, token.jsonText(false)))
-        qCWarning(lcMigration).noquote() << "moved" << subject(token) << "but could not write its new row";
+    token.Synchronizable = moved->Synchronizable;
     return Outcome::moved;
 }
 
@@ -401,6 +426,14 @@ bool KeychainMigrator::targetOpens(keychains to)
 
 void KeychainMigrator::report(const MoveResult& result)
 {
+    if (!result.changed.isEmpty()) {
+        m_parts.alert.showManual(
+            tr("Tokens not moved"),
+            tr("%1 was changed or removed on another device, so it was not moved.").arg(result.changed.join(u", ")),
+            tr("The lists now show the tokens as they are stored; move them again if you still want them moved."),
+            std::nullopt, std::nullopt);
+        return;
+    }
     if (result.refused.isEmpty() && result.missing == 0)
         return;
     if (result.refused.isEmpty()) {

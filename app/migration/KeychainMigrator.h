@@ -48,6 +48,7 @@ public:
     {
         int moved = 0;
         QStringList refused; // "Issuer (User)" of each token the keychain kept where it was
+        QStringList changed; // and of each another device changed or removed since it was listed
         int missing = 0;     // ticked ids without a token in the list
     };
 
@@ -118,7 +119,7 @@ Q_SIGNALS:
     void showDeleteAlertChanged(bool show);
 
 private:
-    enum class Outcome { moved, refused };
+    enum class Outcome { moved, changed, refused };
 
     Side& sideOf(keychains chain) { return chain == keychains::cloud ? m_cloud : m_local; }
     MoveResult moveSelected(keychains from);

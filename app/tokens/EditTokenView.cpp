@@ -182,16 +182,15 @@ void EditTokenView::overtaken()
         tr("Token not updated"),
         tr("%1 was changed or removed on another device, so this edit was not saved.")
             .arg(TokenName::of(*loaded).label()),
-        stored ? tr("The form now shows the token as the other device stored it; make your change again if you "
-                    "still want it.")
+        stored ? tr("The form now shows the token as the other device stored it, with your changes kept; update "
+                    "again if you still want them.")
                : tr("The token was deleted on the other device."),
         std::nullopt, std::nullopt);
     if (!stored) {
         followList();
         return;
     }
-    m_services.form->load(stored);
-    m_tokenHash = m_services.form->contentHash();
+    m_tokenHash = m_services.form->rebase(stored);
     pull();
 }
 

@@ -189,7 +189,9 @@ void TokenActions::deleteConfirmed(TokenUIModel& list, NativeAlert& alert, const
 {
     bool deleted = false;
     try {
-        deleted = list.deleteToken(id);
+        // Against the token the question named: a reload since then (another device's change) may list it no more,
+        // or list it changed.
+        deleted = asked ? list.deleteToken(*asked) : list.deleteToken(id);
     } catch (OTPError error) {
         // After the confirmation has been dismissed, so the failure is not dismissed with it.
         const std::optional<bool> cloud = asked ? std::optional(asked->Synchronizable == 1) : std::nullopt;

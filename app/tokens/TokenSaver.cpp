@@ -16,6 +16,13 @@ TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, 
     try {
         m_list.saveToken(token, sameName != nullptr);
     } catch (OTPError error) {
+        if (sameName && error == OTPError::TokenNotFound) {
+            // Another device changed or removed the token the user agreed to replace: the question comes again about
+            // the token stored now, or the new one is simply added when that name is free.
+            if (const TokenModelPtr now = listedWithTokenID(token->TokenID, QUuid()))
+                return {Result::needsReplaceConfirmation, std::nullopt, now};
+            return add(form, synchronizable, false);
+        }
         const bool noAccount = synchronizable && !m_list.tokenKeychain().hasKeychain(true);
         if (!noAccount && error == OTPError::TokenCreateFailed && m_list.reportClosedKeychain(synchronizable))
             return {Result::failed, error, nullptr, false, true};
@@ -43,23 +50,28 @@ TokenSaver::Outcome TokenSaver::update(const EmptyTokenModel& form)
     if (!m_list.tokenList().contains(old->id) && !m_list.closedKeychain())
         return {Result::failed, OTPError::TokenNotFound, nullptr, false, false, true};
 
-    // The secret cannot be edited here: whatever the field holds (nothing after Escape), the loaded one is kept.
+    // The secret cannot be edited here: whatever the field holds (nothing after Escape), the stored one is kept.
     TokenModelPtr edited =
         TokenModel::make(form.Username().trimmed(), form.Issuer().trimmed(), form.Period(), form.Digits(),
                          form.Algorithm(), old->RowIndex, old->Secret, old->Synchronizable);
     edited->id = old->id;
+    if (edited->TokenID != old->TokenID && listedWithTokenID(edited->TokenID, old->id))
+        return {Result::failed, OTPError::DuplicateToken, nullptr};
 
-    if (edited->TokenID == old->TokenID) {
-        // Same keychain item: rewritten in place, so the token is never absent.
-        if (!m_list.tokenKeychain().updateInKeychain(*edited))
-            return writeFailed(*old, OTPError::TokenUpdateFailed);
-    } else {
-        // Another item: the old one is rewritten under the new name in one write, so a crash between an add and a
-        // delete can leave neither two items nor none.
-        if (listedWithTokenID(edited->TokenID, old->id))
-            return {Result::failed, OTPError::DuplicateToken, nullptr};
-        if (!m_list.tokenKeychain().replaceInKeychain(*old, *edited))
-            return writeFailed(*old, OTPError::TokenCreateFailed);
+    // One rewrite of the item the form was loaded from, under its new name too, so the token is never absent; and
+    // only while it is still stored as the form was loaded, so the edit never undoes another device's change.
+    switch (m_list.tokenKeychain().rewrite(*old, *edited)) {
+    case TokenKeychain::Write::written:
+        break;
+    case TokenKeychain::Write::changed:
+    case TokenKeychain::Write::gone:
+        m_list.loadTokens();
+        return {Result::failed, OTPError::TokenUpdateFailed, nullptr, false, false, true};
+    case TokenKeychain::Write::duplicate:
+        return {Result::failed, OTPError::DuplicateToken, nullptr};
+    case TokenKeychain::Write::failed:
+        return writeFailed(*old,
+                           edited->TokenID == old->TokenID ? OTPError::TokenUpdateFailed : OTPError::TokenCreateFailed);
     }
     finish(edited);
     return {Result::saved, std::nullopt, edited};

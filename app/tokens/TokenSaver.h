@@ -1,7 +1,7 @@
 #pragma once
 
 // Stores what the add and edit forms describe. A new token never silently replaces a stored one; an edit keeps
-// the loaded token's secret and never leaves the keychain without the token.
+// the stored secret, never leaves the keychain without the token and writes only over the token it was loaded from.
 #include "core/common/AppErrors.h"
 #include "core/token/TokenModel.h"
 
@@ -35,7 +35,8 @@ public:
 
     // A token with the form's issuer and account already stored is replaced only with `replaceConfirmed`.
     Outcome add(EmptyTokenModel& form, bool synchronizable, bool replaceConfirmed);
-    // The form's names and options over the loaded token (form.originalModel()), its secret, id and place kept.
+    // The form's names and options over the loaded token (form.originalModel()), its secret, id and place kept;
+    // overtaken when the stored token is no longer the loaded one.
     Outcome update(const EmptyTokenModel& form);
 
 private:

@@ -220,6 +220,82 @@ bool KeychainWrapper::deleteItem(const QString& account, bool* found)
     return status == errSecItemNotFound || logged(status, "delete item", account);
 }
 
+OSStatus
+KeychainWrapper::rewriteItem(const QString& account,
+                             const std::function<std::optional<ItemRewrite>(const KeychainItemModel&)>& rewrite)
+{
+    if (account.isEmpty())
+        return errSecParam;
+    const OSStatus status = SecItemUpdateIf(*m_keychain, baseQuery(account, KeychainScope::configured),
+                                            [&](const QVariantMap& stored) -> std::optional<QVariantMap> {
+                                                const std::optional<ItemRewrite> next =
+                                                    rewrite(KeychainItemModel::fromAttributes(stored));
+                                                if (!next || next->account.isEmpty())
+                                                    return std::nullopt;
+                                                QVariantMap changes{{kSecAttrDescription, itemDescription},
+                                                                    {kSecAttrAccount, next->account},
+                                                                    {kSecAttrSynchronizable, next->synchronizable},
+                                                                    {kSecAttrComment, next->comment}};
+                                                if (next->value)
+                                                    changes.insert(kSecValueData, utf8(*next->value));
+                                                if (!next->label.isEmpty())
+                                                    changes.insert(kSecAttrLabel, next->label);
+                                                return changes;
+                                            });
+    (void)logged(status == errSecItemChanged ? errSecSuccess : status, "rewrite item", account);
+    return status;
+}
+
+OSStatus KeychainWrapper::rewriteValue(const QString& account,
+                                       const std::function<std::optional<QString>(const KeychainItemModel&)>& rewrite)
+{
+    if (account.isEmpty())
+        return errSecParam;
+    const OSStatus status = SecItemUpdateIf(*m_keychain, baseQuery(account, KeychainScope::configured),
+                                            [&](const QVariantMap& stored) -> std::optional<QVariantMap> {
+                                                const std::optional<QString> value =
+                                                    rewrite(KeychainItemModel::fromAttributes(stored));
+                                                if (!value)
+                                                    return std::nullopt;
+                                                return QVariantMap{{kSecValueData, utf8(*value)}};
+                                            });
+    (void)logged(status == errSecItemChanged ? errSecSuccess : status, "rewrite value", account);
+    return status;
+}
+
+OSStatus KeychainWrapper::rewriteComments(
+    const QList<std::pair<QString, std::function<std::optional<QString>(const KeychainItemModel&)>>>& rewrites)
+{
+    QList<std::pair<QVariantMap, SecItemRewrite>> each;
+    for (const auto& [account, rewrite] : rewrites) {
+        if (account.isEmpty())
+            return errSecParam;
+        each.append({baseQuery(account, KeychainScope::configured),
+                     [&rewrite](const QVariantMap& stored) -> std::optional<QVariantMap> {
+                         const std::optional<QString> comment = rewrite(KeychainItemModel::fromAttributes(stored));
+                         if (!comment)
+                             return std::nullopt;
+                         return QVariantMap{{kSecAttrComment, *comment}};
+                     }});
+    }
+    const OSStatus status = SecItemUpdateEachIf(*m_keychain, each);
+    (void)logged(status, "rewrite comments", QString());
+    return status;
+}
+
+OSStatus KeychainWrapper::deleteItemIf(const QString& account,
+                                       const std::function<bool(const KeychainItemModel&)>& isExpected)
+{
+    if (account.isEmpty())
+        return errSecParam;
+    const OSStatus status =
+        SecItemDeleteIf(*m_keychain, baseQuery(account, KeychainScope::configured), [&](const QVariantMap& stored) {
+            return isExpected(KeychainItemModel::fromAttributes(stored));
+        });
+    (void)logged(status == errSecItemChanged ? errSecSuccess : status, "delete item", account);
+    return status;
+}
+
 std::optional<KeychainItemModel> KeychainWrapper::readItem(const QString& account, OSStatus* status) const
 {
     if (status)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // Which keychain a query names: cloud = synchronizable, local = not, configured = the store's syncKeychainItems.
@@ -68,6 +69,28 @@ public:
                              bool toSynchronizable, const QString& label, const QString& comment);
     // True also when the item is already gone; `found`, when given, tells whether there was one to delete.
     virtual bool deleteItem(const QString& account, bool* found = nullptr);
+
+    // The writes based on an item read earlier (see SecItemUpdateIf): each judges the item of `account` as it is
+    // stored at the moment of the write, in the write's own transaction. errSecItemChanged when the judge declines,
+    // errSecItemNotFound when there is no item; nothing is written then.
+    struct ItemRewrite
+    {
+        QString account;
+        bool synchronizable = true;   // the other keychain than this store's moves the item there
+        std::optional<QString> value; // none keeps the stored one
+        QString label;
+        QString comment;
+    };
+    virtual OSStatus rewriteItem(const QString& account,
+                                 const std::function<std::optional<ItemRewrite>(const KeychainItemModel&)>& rewrite);
+    // Only the value, when the judge answers one.
+    virtual OSStatus rewriteValue(const QString& account,
+                                  const std::function<std::optional<QString>(const KeychainItemModel&)>& rewrite);
+    // The comments of several items (account, judge) in one write; an item missing or declined is left as it is.
+    virtual OSStatus rewriteComments(
+        const QList<std::pair<QString, std::function<std::optional<QString>(const KeychainItemModel&)>>>& rewrites);
+    virtual OSStatus deleteItemIf(const QString& account,
+                                  const std::function<bool(const KeychainItemModel&)>& isExpected);
     // None also when the item does not open; `status` tells the two apart.
     [[nodiscard]] virtual std::optional<KeychainItemModel> readItem(const QString& account,
                                                                     OSStatus* status = nullptr) const;

@@ -1,6 +1,40 @@
 #include "core/storage/TokenKeychain.h"
 
 #include "core/common/StringExt.h"
+#include "core/token/Base32.h"
+
+namespace {
+
+TokenKeychain::Write writeOf(OSStatus status)
+{
+    switch (status) {
+    case errSecSuccess:
+        return TokenKeychain::Write::written;
+    case errSecItemChanged:
+        return TokenKeychain::Write::changed;
+    case errSecItemNotFound:
+        return TokenKeychain::Write::gone;
+    case errSecDuplicateItem:
+        return TokenKeychain::Write::duplicate;
+    default:
+        return TokenKeychain::Write::failed;
+    }
+}
+
+// The item comment of `token` placed at `row`.
+QString commentAt(const TokenModel& token, qint64 row)
+{
+    if (row == token.RowIndex)
+        return token.jsonText(false);
+    JsonText::Object record = token.encode();
+    for (auto& [key, value] : record.members)
+        if (key == QStringLiteral("RowIndex"))
+            value = row;
+    return QString::fromUtf8(
+        JsonText::write(QVariant::fromValue(record), JsonText::Style::pretty).value_or(QByteArray()));
+}
+
+} // namespace
 
 KeychainWrapper TokenKeychain::storeFor(const TokenModel& token) const
 {
@@ -54,7 +88,91 @@ bool TokenKeychain::deleteFromKeychain(const TokenModel& token, bool* found) con
     return storeFor(token).deleteItem(token.TokenID, found);
 }
 
+TokenModelPtr TokenKeychain::storedToken(const KeychainItemModel& item)
+{
+    if (!StringExt::isJSON(item.comment))
+        return nullptr;
+    try {
+        TokenModelPtr token = TokenModel::decode(item.comment);
+        token->Secret = TokenModel::normalizedSecret(item.password);
+        token->Synchronizable = item.synchronizable;
+        return token;
+    } catch (const TokenModel::DecodingError&) {
+        return nullptr;
+    }
+}
+
+bool TokenKeychain::sameToken(const TokenModel& a, const TokenModel& b)
+{
+    return a.id == b.id && a.TokenID == b.TokenID && a.Username == b.Username && a.Issuer == b.Issuer &&
+           a.Period == b.Period && a.Digits == b.Digits && a.Algorithm == b.Algorithm &&
+           a.Synchronizable == b.Synchronizable &&
+           TokenModel::normalizedSecret(a.Secret) == TokenModel::normalizedSecret(b.Secret);
+}
+
+TokenKeychain::Write TokenKeychain::rewrite(const TokenModel& listed, const TokenModel& token) const
+{
+    if (listed.TokenID.isEmpty() || token.TokenID.isEmpty())
+        return Write::failed;
+    const bool newSecret = TokenModel::normalizedSecret(token.Secret) != TokenModel::normalizedSecret(listed.Secret);
+    return writeOf(storeFor(listed).rewriteItem(
+        listed.TokenID, [&](const KeychainItemModel& item) -> std::optional<KeychainWrapper::ItemRewrite> {
+            const TokenModelPtr stored = storedToken(item);
+            if (!stored || !sameToken(*stored, listed))
+                return std::nullopt;
+            const qint64 row = token.RowIndex != listed.RowIndex ? token.RowIndex : stored->RowIndex;
+            return KeychainWrapper::ItemRewrite{token.TokenID, token.Synchronizable == 1,
+                                                newSecret ? std::optional(token.Secret) : std::nullopt,
+                                                keychainLabel(token), commentAt(token, row)};
+        }));
+}
+
+TokenKeychain::Write TokenKeychain::remove(const TokenModel& listed) const
+{
+    if (listed.TokenID.isEmpty())
+        return Write::failed;
+    return writeOf(storeFor(listed).deleteItemIf(listed.TokenID, [&](const KeychainItemModel& item) {
+        const TokenModelPtr stored = storedToken(item);
+        return stored && sameToken(*stored, listed);
+    }));
+}
+
+bool TokenKeychain::writeRows(bool synchronizable, const QList<std::pair<TokenModelPtr, qint64>>& rows) const
+{
+    QList<std::pair<QString, std::function<std::optional<QString>(const KeychainItemModel&)>>> rewrites;
+    for (const auto& [token, row] : rows) {
+        if (!token || token->TokenID.isEmpty())
+            continue;
+        rewrites.append(
+            {token->TokenID, [id = token->id, row](const KeychainItemModel& item) -> std::optional<QString> {
+                 const TokenModelPtr stored = storedToken(item);
+                 if (!stored || stored->id != id)
+                     return std::nullopt;
+                 return commentAt(*stored, row);
+             }});
+    }
+    return rewrites.isEmpty() || m_store.scoped(synchronizable).rewriteComments(rewrites) == errSecSuccess;
+}
+
 std::function<void(TokenModel&)> TokenKeychain::repairWriteBack() const
 {
-    return [keychain = *this](TokenModel& token) { (void)keychain.addToKeychain(token, 0); };
+    return [keychain = *this](TokenModel& token) {
+        // The repaired secret decodes to the bytes of the one it came from: any other stored secret is a newer one.
+        const auto bytes = [](const QString& secret) -> std::optional<QByteArray> {
+            try {
+                return Base32::lenientDecode(secret);
+            } catch (Base32::Error) {
+                return std::nullopt;
+            }
+        };
+        const std::optional<QByteArray> repaired = bytes(token.Secret);
+        const QString secret = token.Secret;
+        (void)keychain.storeFor(token).rewriteValue(
+            token.TokenID, [&](const KeychainItemModel& item) -> std::optional<QString> {
+                const TokenModelPtr stored = storedToken(item);
+                if (!repaired || !stored || stored->id != token.id || bytes(stored->Secret) != repaired)
+                    return std::nullopt;
+                return secret;
+            });
+    };
 }

@@ -22,7 +22,25 @@ public:
     // deletes nothing: its query would name every item.
     bool deleteFromKeychain(const TokenModel& token, bool* found = nullptr) const;
 
-    // What a token this store listed does when its secret was repaired: its item is written again.
+    // The writes that start from a token as it was listed (an edit, a delete, a move, a replacement). Each is one
+    // compare-and-swap: it writes only while the stored item is still that token in all but its row (secret,
+    // options, names, id, keychain), so a change another device made since is never undone.
+    enum class Write { written, changed, gone, duplicate, failed };
+    // Stores `token` in place of `listed`: names, options and keychain; the secret only when `token` brings another;
+    // the row only when `token` moves it, else the stored one stays.
+    Write rewrite(const TokenModel& listed, const TokenModel& token) const;
+    Write remove(const TokenModel& listed) const;
+    // Writes each (token, row) into its stored item, whatever else changed there since; one write for all. A token
+    // no longer stored under its id and name is left out: it is another device's now.
+    bool writeRows(bool synchronizable, const QList<std::pair<TokenModelPtr, qint64>>& rows) const;
+
+    // The token an item holds, read as the list reads it; none when its comment is no token record.
+    [[nodiscard]] static TokenModelPtr storedToken(const KeychainItemModel& item);
+    // Whether two tokens are the same stored token, rows aside.
+    [[nodiscard]] static bool sameToken(const TokenModel& a, const TokenModel& b);
+
+    // What a token this store listed does when its secret was repaired: its item's value is written again, while it
+    // still holds that secret.
     [[nodiscard]] std::function<void(TokenModel&)> repairWriteBack() const;
 
     // False only when the keychain answers that the token's item is not there (another device may have renamed or

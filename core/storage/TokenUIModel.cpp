@@ -198,16 +198,9 @@ void TokenUIModel::loadTokens()
     QSet<QUuid> acceptedIds;
     QStringList failures;
     for (const KeychainItemModel& item : items) {
-        if (!StringExt::isJSON(item.comment))
+        const TokenModelPtr token = TokenKeychain::storedToken(item);
+        if (!token)
             continue;
-        TokenModelPtr token;
-        try {
-            token = TokenModel::decode(item.comment);
-        } catch (const TokenModel::DecodingError&) {
-            continue;
-        }
-        token->Secret = StringExt::trimmed(item.password.toUpper());
-        token->Synchronizable = item.synchronizable;
         token->repairWriteBack = m_tokenKeychain.repairWriteBack();
 
         if (!decodesAsIs(token->Secret)) {
@@ -411,8 +404,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         if (movesOntoAnotherItem && storeFor(token->Synchronizable == 1).readItem(token->TokenID))
             throw OTPError::DuplicateToken;
         // One rewrite of the old item instead of a delete and an add, so a crash between them cannot lose it.
-        if (!m_tokenKeychain.replaceInKeychain(*old, *token))
-            throw OTPError::TokenCreateFailed;
+        replaceListed(*old, *token, OTPError::TokenCreateFailed);
         setLastInsertID(token->id);
         reloadAndAnnounce(ListChangeMessage::edited, old);
         return;
@@ -421,8 +413,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
     if (sameTokenID) {
         token->id = sameTokenID->id;
         // The listed item, wherever the new token's keychain flag points.
-        if (!m_tokenKeychain.replaceInKeychain(*sameTokenID, *token))
-            throw OTPError::TokenUpdateFailed;
+        replaceListed(*sameTokenID, *token, OTPError::TokenUpdateFailed);
         setLastInsertID(token->id);
         reloadAndAnnounce(ListChangeMessage::edited, token);
         return;
@@ -454,15 +445,38 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         announce(ListChangeMessage::added, token, hashToAnnounce());
 }
 
+void TokenUIModel::replaceListed(const TokenModel& listed, const TokenModel& token, OTPError failure)
+{
+    switch (m_tokenKeychain.rewrite(listed, token)) {
+    case TokenKeychain::Write::written:
+        return;
+    case TokenKeychain::Write::changed:
+    case TokenKeychain::Write::gone:
+        // What it would replace is another device's change now: the user sees that and decides again.
+        loadTokens();
+        throw OTPError::TokenNotFound;
+    case TokenKeychain::Write::duplicate:
+        throw OTPError::DuplicateToken;
+    case TokenKeychain::Write::failed:
+        break;
+    }
+    throw failure;
+}
+
 bool TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
 {
     const TokenModelPtr token = m_tokenList.value(id);
     if (!token)
         throw OTPError::TokenNotFound;
-    bool found = false;
-    if (!m_tokenKeychain.deleteFromKeychain(*token, &found))
+    return deleteToken(*token, skipReload, silent);
+}
+
+bool TokenUIModel::deleteToken(const TokenModel& listed, bool skipReload, bool silent)
+{
+    const TokenKeychain::Write write = m_tokenKeychain.remove(listed);
+    if (write == TokenKeychain::Write::failed || write == TokenKeychain::Write::duplicate)
         throw OTPError::TokenDeleteFailed;
-    if (!found) {
+    if (write != TokenKeychain::Write::written) {
         // Announcing a delete that did not happen would have the other devices report it as done.
         if (!skipReload)
             loadTokens();
@@ -474,7 +488,7 @@ bool TokenUIModel::deleteToken(const QUuid& id, bool skipReload, bool silent)
         hash = silent ? QString() : hashToAnnounce();
     }
     if (!silent)
-        announce(ListChangeMessage::deleted, token, hash);
+        announce(ListChangeMessage::deleted, std::const_pointer_cast<TokenModel>(listed.shared_from_this()), hash);
     return true;
 }
 
@@ -482,18 +496,17 @@ void TokenUIModel::saveOrder()
 {
     if (m_tokenListIds.isEmpty())
         return;
-    QList<std::pair<QString, QString>> moved;
+    QList<std::pair<TokenModelPtr, qint64>> moved;
     for (qsizetype i = 0; i < m_tokenListIds.size(); ++i) {
         const TokenModelPtr token = m_tokenList.value(m_tokenListIds.at(i));
         if (!token || token->RowIndex == i)
             continue;
-        token->RowIndex = i;
-        if (!token->TokenID.isEmpty())
-            moved.append({token->TokenID, token->jsonText(false)});
+        moved.append({token, i});
     }
-    // All rows in one write: a part of a new order could give two tokens one index. A failure shows in the reload
-    // below, which reads back the order the keychain holds.
-    if (!moved.isEmpty() && !storeFor(m_root.iCloudEnabled).updateComments(moved))
+    // All rows in one write: a part of a new order could give two tokens one index. Only the rows are written,
+    // into each item as stored now, so a stale list never takes back another device's edit. A failure shows in the
+    // reload below, which reads back the order the keychain holds.
+    if (!m_tokenKeychain.writeRows(m_root.iCloudEnabled, moved))
         qCWarning(lcStorage) << "the new order of the list was not saved";
     reloadAndAnnounce(ListChangeMessage::reordered, nullptr);
 }

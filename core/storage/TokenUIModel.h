@@ -2,6 +2,7 @@
 
 // The one shared, observable token list: loaded whole from the keychain, selected, copied, changed, reordered and
 // hashed, each change announced to the user's other devices. Runs wholly on its caller's thread.
+#include "core/common/AppErrors.h"
 #include "core/storage/ClosedKeychain.h"
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/ListChangeMessage.h"
@@ -88,9 +89,11 @@ public:
     // latter only with `replaceDuplicate`. Throws OTPError.
     void saveToken(const TokenModelPtr& token, bool replaceDuplicate = false, bool skipReload = false,
                    bool silent = false);
-    // False when the keychain no longer held the token's item: another device renamed or deleted it first. The list
-    // is then read again and nothing is announced, since nothing changed here. Throws OTPError.
+    // False when the keychain no longer held the token as listed: another device changed or deleted it first. The
+    // list is then read again and nothing is announced, since nothing changed here. Throws OTPError.
     bool deleteToken(const QUuid& id, bool skipReload = false, bool silent = false);
+    // The same for the token as it was listed when the user chose it, listed now or not.
+    bool deleteToken(const TokenModel& listed, bool skipReload = false, bool silent = false);
     // Writes the order of tokenListIds into the row indices that changed, reloads and announces.
     void saveOrder();
     // Hands the change to the installed sender when the cloud is in use; `type` is a ListChangeMessage type.
@@ -129,6 +132,9 @@ private:
     void setLastInsertID(const std::optional<QUuid>& id);
     [[nodiscard]] bool isListed(const std::optional<QUuid>& id) const;
     void reloadAndAnnounce(const QString& type, const TokenModelPtr& token);
+    // Stores `token` in place of the listed token, if that is still what is stored (OTPError::TokenNotFound, the list
+    // read again, when not); `failure` when the keychain fails.
+    void replaceListed(const TokenModel& listed, const TokenModel& token, OTPError failure);
     [[nodiscard]] QString hashToAnnounce() const;
     [[nodiscard]] KeychainWrapper storeFor(bool synchronizable) const { return m_store.scoped(synchronizable); }
     void showLoadAlert(const QStringList& failures, int unreadable, bool cloud);

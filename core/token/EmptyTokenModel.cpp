@@ -41,6 +41,42 @@ void EmptyTokenModel::load(const TokenModelPtr& token)
     m_originalModel = token;
 }
 
+QString EmptyTokenModel::rebase(const TokenModelPtr& stored)
+{
+    const QString username = m_username;
+    const QString issuer = m_issuer;
+    const QString secret = m_secret;
+    const tokenPeriods period = m_period;
+    const tokenDigits digits = m_digits;
+    const tokenAlgorithms algorithm = m_algorithm;
+    const QUuid id = m_id;
+    if (m_originalModel)
+        load(m_originalModel);
+    // As loaded before: what differs from it now is what the user changed.
+    const bool keepUsername = username != m_username;
+    const bool keepIssuer = issuer != m_issuer;
+    const bool keepSecret = secret != m_secret;
+    const bool keepPeriod = period != m_period;
+    const bool keepDigits = digits != m_digits;
+    const bool keepAlgorithm = algorithm != m_algorithm;
+    load(stored);
+    const QString storedHash = contentHash();
+    m_id = id;
+    if (keepUsername)
+        setUsername(username);
+    if (keepIssuer)
+        setIssuer(issuer);
+    if (keepSecret)
+        setSecret(secret);
+    if (keepPeriod)
+        setPeriod(period);
+    if (keepDigits)
+        setDigits(digits);
+    if (keepAlgorithm)
+        setAlgorithm(algorithm);
+    return storedHash;
+}
+
 void EmptyTokenModel::reset()
 {
     m_id = QUuid::createUuid();

@@ -26,6 +26,10 @@ public:
 
     // Fills the form from a token under a new id, remembering the token as originalModel.
     void load(const TokenModelPtr& token);
+    // For an edit another device's change overtook: `stored` becomes the token edited, and each field keeps what the
+    // user changed from the token loaded before, else shows the stored token. Gives the content hash of `stored` as
+    // load() would leave it, to tell the user's changes from it.
+    QString rebase(const TokenModelPtr& stored);
     // Back to the values of a new form; originalModel stays.
     void reset();
 

@@ -776,7 +776,7 @@ OSStatus KeychainDatabase::remove(const ItemFilter& filter, bool firstOnly)
     });
 }
 
-OSStatus KeychainDatabase::removeItems(const std::vector<KeychainItem>& items)
+OSStatus KeychainDatabase::removeItems(const std::vector<KeychainItem>& items, bool unchanged)
 {
     return inTransaction([&]() -> OSStatus {
         sqlite3_stmt* st = statement(QStringLiteral("DELETE FROM items WHERE class = ?1 AND service = ?2 AND "
@@ -784,6 +784,12 @@ OSStatus KeychainDatabase::removeItems(const std::vector<KeychainItem>& items)
         if (!st)
             return errSecIO;
         for (const KeychainItem& item : items) {
+            if (unchanged) {
+                const OSStatus status =
+                    storedAs(identityOf(item), [&item](const KeychainItem& stored) { return stored == item; });
+                if (status != errSecSuccess)
+                    return status;
+            }
             bindText(st, 1, kSecClassGenericPassword);
             bindText(st, 2, item.service);
             bindText(st, 3, item.accessGroup);
@@ -797,6 +803,89 @@ OSStatus KeychainDatabase::removeItems(const std::vector<KeychainItem>& items)
                 return errSecItemNotFound;
         }
         return deleteMoveRecords(items);
+    });
+}
+
+ItemFilter KeychainDatabase::identityOf(const KeychainItem& item)
+{
+    ItemFilter filter;
+    filter.service = item.service;
+    filter.accessGroup = item.accessGroup;
+    filter.account = item.account;
+    return filter;
+}
+
+OSStatus KeychainDatabase::storedAs(const ItemFilter& filter, const std::function<bool(const KeychainItem&)>& accepts,
+                                    qint64* rowId)
+{
+    std::vector<Row> rows;
+    if (const OSStatus status = select(filter, true, rows); status != errSecSuccess)
+        return status;
+    if (rows.empty())
+        return errSecItemNotFound;
+    Row& row = rows.front();
+    // An item that no longer opens was not written by a writer of this key: not the item that was read.
+    const bool accepted = unseal(row) && accepts(row.item);
+    if (row.item.value)
+        wipe(*row.item.value);
+    if (!accepted)
+        return errSecItemChanged;
+    if (rowId)
+        *rowId = row.id;
+    return errSecSuccess;
+}
+
+OSStatus KeychainDatabase::rewriteEach(const std::vector<std::pair<ItemFilter, Rewrite>>& rewrites, bool leaveOut)
+{
+    return inTransaction([&]() -> OSStatus {
+        for (const auto& [filter, rewrite] : rewrites) {
+            std::vector<Row> rows;
+            if (const OSStatus status = select(filter, true, rows); status != errSecSuccess)
+                return status;
+            if (rows.empty()) {
+                if (leaveOut)
+                    continue;
+                return errSecItemNotFound;
+            }
+            Row& row = rows.front();
+            if (!unseal(row)) {
+                if (leaveOut)
+                    continue;
+                return errSecDecode;
+            }
+            const std::optional<ItemChanges> changes = rewrite(row.item);
+            if (!changes) {
+                if (row.item.value)
+                    wipe(*row.item.value);
+                if (leaveOut)
+                    continue;
+                return errSecItemChanged;
+            }
+            changes->applyTo(row.item);
+            const OSStatus status = writeRow(row, false);
+            if (row.item.value)
+                wipe(*row.item.value);
+            if (status != errSecSuccess)
+                return status;
+        }
+        return errSecSuccess;
+    });
+}
+
+OSStatus KeychainDatabase::removeIf(const ItemFilter& filter,
+                                    const std::function<bool(const KeychainItem& stored)>& isExpected)
+{
+    return inTransaction([&]() -> OSStatus {
+        qint64 id = 0;
+        if (const OSStatus status = storedAs(filter, isExpected, &id); status != errSecSuccess)
+            return status;
+        sqlite3_stmt* st = statement(QStringLiteral("DELETE FROM items WHERE id = ?1"));
+        if (!st)
+            return errSecIO;
+        sqlite3_bind_int64(st, 1, id);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE ? errSecSuccess : statusOf(rc);
     });
 }
 

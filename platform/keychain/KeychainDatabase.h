@@ -29,6 +29,8 @@ struct KeychainItem
     std::optional<QString> description;
     std::optional<QByteArray> comment;
     std::optional<QByteArray> value;
+
+    bool operator==(const KeychainItem&) const = default;
 };
 
 // The attributes a query names. In a filter, one left out matches every value; in changes, it keeps its value.
@@ -89,8 +91,20 @@ public:
     // Every update in one transaction: all are made or none.
     OSStatus updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates);
     OSStatus remove(const ItemFilter& filter, bool firstOnly);
-    // Removes exactly these items (by identity), all or none.
-    OSStatus removeItems(const std::vector<KeychainItem>& items);
+    // Removes exactly these items (by identity), all or none. With `unchanged`, only while each is still stored as
+    // given (errSecItemChanged otherwise): another writer may have changed it since it was read.
+    OSStatus removeItems(const std::vector<KeychainItem>& items, bool unchanged = false);
+
+    // What a conditional write makes of the item as stored at that moment; none leaves it as it is.
+    using Rewrite = std::function<std::optional<ItemChanges>(const KeychainItem& stored)>;
+    // Each rewrite reads the first item of its filter and writes what it makes of it, all in one write
+    // transaction, so no other writer (of this process or another) comes between the read and the write. With
+    // `leaveOut`, an item that is missing, does not open or is declined is left as it is; without, that fails the
+    // whole with errSecItemNotFound, errSecDecode or errSecItemChanged.
+    OSStatus rewriteEach(const std::vector<std::pair<ItemFilter, Rewrite>>& rewrites, bool leaveOut);
+    // Removes the first item of the filter when `isExpected` accepts it as stored at that moment, in one write
+    // transaction; errSecItemChanged otherwise.
+    OSStatus removeIf(const ItemFilter& filter, const std::function<bool(const KeychainItem& stored)>& isExpected);
 
     // Keeps the reads that follow in one read transaction (one snapshot, the file locks taken once) until
     // endRead() or the next write. Without it every read is a transaction of its own.
@@ -124,6 +138,11 @@ private:
     OSStatus applyUpdate(const ItemFilter& filter, const ItemChanges& changes);
     OSStatus inTransaction(const std::function<OSStatus()>& work);
     OSStatus deleteMoveRecords(const std::vector<KeychainItem>& items);
+    [[nodiscard]] static ItemFilter identityOf(const KeychainItem& item);
+    // Whether the first item of the filter is there (errSecItemNotFound), opens and is accepted (errSecItemChanged
+    // otherwise); its row id when it is.
+    OSStatus storedAs(const ItemFilter& filter, const std::function<bool(const KeychainItem&)>& accepts,
+                      qint64* rowId = nullptr);
 
     bool exec(const char* sql);
     sqlite3_stmt* statement(const QString& sql);

@@ -257,6 +257,71 @@ OSStatus readable(std::vector<KeychainDatabase::Found>&& found, std::vector<Keyc
     return items.empty() ? skipped : errSecSuccess;
 }
 
+// A conditional write's query: one item, named by its account.
+OSStatus parseOne(const QVariantMap& query, Use use, Parsed& q)
+{
+    if (const OSStatus status = parse(query, use, q); status != errSecSuccess)
+        return status;
+    return q.attributes.account ? errSecSuccess : errSecParam;
+}
+
+// The changes a rewrite answers for `stored`: none when it declines; errSecParam in `status` when they are not
+// understood or move the item although `mayMove` is false.
+std::optional<Parsed> rewritten(const SecItemRewrite& rewrite, const KeychainItem& stored, bool fromSynchronizable,
+                                bool mayMove, OSStatus& status)
+{
+    status = errSecSuccess;
+    const std::optional<QVariantMap> answer = rewrite(attributesOf(stored, stored.value));
+    if (!answer)
+        return std::nullopt;
+    Parsed changes;
+    status = parse(*answer, Use::changes, changes);
+    if (status == errSecSuccess && !mayMove && changes.synchronizableGiven &&
+        changes.synchronizable != fromSynchronizable)
+        status = errSecParam;
+    return changes;
+}
+
+// A rewrite that moves the item to the other keychain. Two files share no transaction, so the item is judged when
+// read, copied, and its original removed only while it is still that item; a change in between takes the copy back.
+OSStatus moveIf(Keychain& keychain, KeychainDatabase& from, const Parsed& q, const SecItemRewrite& rewrite,
+                const Parsed& changes)
+{
+    OSStatus status;
+    KeychainDatabase* to = keychain.database(changes.synchronizable, status);
+    if (!to)
+        return status;
+    std::vector<KeychainDatabase::Found> found;
+    if (status = from.find(q.attributes, true, found); status != errSecSuccess)
+        return status;
+    if (found.empty())
+        return errSecItemNotFound;
+    if (found.front().status != errSecSuccess)
+        return errSecItemChanged;
+    const KeychainItem original = found.front().item;
+    // Judged again on this read: the one the caller's first look saw may be older.
+    const std::optional<Parsed> now = rewritten(rewrite, original, q.synchronizable, true, status);
+    if (status != errSecSuccess)
+        return status;
+    if (!now || !now->synchronizableGiven || now->synchronizable == q.synchronizable)
+        return errSecItemChanged;
+    KeychainItem moved = original;
+    now->attributes.applyTo(moved);
+    moved.synchronizable = now->synchronizable;
+    const std::vector<KeychainItem> originals{original};
+    if (status = to->insert({moved}, &originals); status != errSecSuccess)
+        return status;
+    status = from.removeItems(originals, true);
+    if (status != errSecSuccess) {
+        if (to->removeItems({moved}) != errSecSuccess)
+            qCWarning(lcKeychainDb) << "keychain move half done; the item is in both keychains";
+        return status;
+    }
+    if (to->forgetMoves({moved}) != errSecSuccess)
+        qCWarning(lcKeychainDb) << "keychain move done, its record stays until the next open";
+    return errSecSuccess;
+}
+
 } // namespace
 
 OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes)
@@ -310,6 +375,81 @@ OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query)
     Parsed q;
     return onKeychain(keychain, query, Use::remove, q,
                       [&](KeychainDatabase& db) { return db.remove(q.attributes, q.matchLimitGiven && !q.matchAll); });
+}
+
+OSStatus SecItemUpdateIf(Keychain& keychain, const QVariantMap& query, const SecItemRewrite& rewrite)
+{
+    Parsed q;
+    if (const OSStatus status = parseOne(query, Use::update, q); status != errSecSuccess)
+        return status;
+    return onDatabase(keychain, q.synchronizable, [&](KeychainDatabase& db) {
+        OSStatus status = errSecSuccess;
+        std::optional<Parsed> moving;
+        // In the one transaction, unless the answer moves the item: that is done across the two files instead.
+        const OSStatus written =
+            db.rewriteEach({{q.attributes,
+                             [&](const KeychainItem& stored) -> std::optional<ItemChanges> {
+                                 const std::optional<Parsed> changes =
+                                     rewritten(rewrite, stored, q.synchronizable, true, status);
+                                 if (!changes || status != errSecSuccess)
+                                     return std::nullopt;
+                                 if (changes->synchronizableGiven && changes->synchronizable != q.synchronizable) {
+                                     moving = changes;
+                                     return std::nullopt;
+                                 }
+                                 return changes->attributes;
+                             }}},
+                           false);
+        if (status != errSecSuccess)
+            return status;
+        if (moving)
+            return moveIf(keychain, db, q, rewrite, *moving);
+        return written;
+    });
+}
+
+OSStatus SecItemUpdateEachIf(Keychain& keychain, const QList<std::pair<QVariantMap, SecItemRewrite>>& rewrites)
+{
+    if (rewrites.isEmpty())
+        return errSecSuccess;
+    std::vector<std::pair<ItemFilter, KeychainDatabase::Rewrite>> parsed;
+    std::optional<bool> synchronizable;
+    OSStatus refused = errSecSuccess;
+    for (const auto& [query, rewrite] : rewrites) {
+        Parsed q;
+        if (const OSStatus status = parseOne(query, Use::update, q); status != errSecSuccess)
+            return status;
+        if (synchronizable && *synchronizable != q.synchronizable)
+            return errSecParam;
+        synchronizable = q.synchronizable;
+        parsed.emplace_back(
+            q.attributes,
+            [&refused, &rewrite, from = q.synchronizable](const KeychainItem& stored) -> std::optional<ItemChanges> {
+                OSStatus status = errSecSuccess;
+                const std::optional<Parsed> changes = rewritten(rewrite, stored, from, false, status);
+                if (status != errSecSuccess)
+                    refused = status;
+                if (!changes || status != errSecSuccess)
+                    return std::nullopt;
+                return changes->attributes;
+            });
+    }
+    return onDatabase(keychain, *synchronizable, [&](KeychainDatabase& db) {
+        const OSStatus status = db.rewriteEach(parsed, true);
+        return status == errSecSuccess ? refused : status;
+    });
+}
+
+OSStatus SecItemDeleteIf(Keychain& keychain, const QVariantMap& query,
+                         const std::function<bool(const QVariantMap& stored)>& isExpected)
+{
+    Parsed q;
+    if (const OSStatus status = parseOne(query, Use::remove, q); status != errSecSuccess)
+        return status;
+    return onDatabase(keychain, q.synchronizable, [&](KeychainDatabase& db) {
+        return db.removeIf(q.attributes,
+                           [&](const KeychainItem& stored) { return isExpected(attributesOf(stored, stored.value)); });
+    });
 }
 
 OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVariant* result)
@@ -380,6 +520,7 @@ QString SecCopyErrorMessageString(OSStatus status)
         {errSecDuplicateItem, "The specified item already exists in the keychain."},
         {errSecItemNotFound, "The specified item could not be found in the keychain."},
         {errSecDecode, "The keychain item cannot be read: it was changed outside the keychain."},
+        {errSecItemChanged, "The keychain item is no longer the one the change was based on."},
     };
     const auto it = messages.find(status);
     if (it == messages.end())

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ inline constexpr OSStatus errSecNoSuchKeychain = -25294; // a synchronizable ite
 inline constexpr OSStatus errSecDuplicateItem = -25299;
 inline constexpr OSStatus errSecItemNotFound = -25300;
 inline constexpr OSStatus errSecDecode = -26275; // the item's sealed parts do not open: tampered or foreign
+// A conditional write found the item other than the one it was based on, and changed nothing.
+inline constexpr OSStatus errSecItemChanged = -25330;
 
 // Query keys and values.
 inline const QString kSecClass = QStringLiteral("class");
@@ -53,6 +56,24 @@ OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVari
 OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates);
 // Deletes the matching items (only the first with kSecMatchLimitOne).
 OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query);
+
+// The conditional writes, for a change based on an item read earlier. Each reads the item its query names
+// (kSecAttrAccount required) and decides on it inside the write's own transaction, so no other writer of the
+// keychain, in this process or another, comes between what is judged and what is written. The judge sees the item
+// as a read with kSecReturnAttributes and kSecReturnData gives it.
+//
+// What to write over the item as stored now; none leaves it as it is.
+using SecItemRewrite = std::function<std::optional<QVariantMap>(const QVariantMap& stored)>;
+// Writes what `rewrite` makes of the item: errSecItemChanged when it declines, errSecItemNotFound when there is no
+// item. A change of kSecAttrSynchronizable moves the item; its original goes only while it is still what
+// `rewrite` saw, else the copy goes again and the answer is errSecItemChanged.
+OSStatus SecItemUpdateIf(Keychain& keychain, const QVariantMap& query, const SecItemRewrite& rewrite);
+// Several rewrites in one transaction of one keychain, none of them a move. An item that is not there, does not open
+// or is declined is left as it is.
+OSStatus SecItemUpdateEachIf(Keychain& keychain, const QList<std::pair<QVariantMap, SecItemRewrite>>& rewrites);
+// Deletes the item when `isExpected` accepts it; errSecItemChanged when it does not (or the item no longer opens).
+OSStatus SecItemDeleteIf(Keychain& keychain, const QVariantMap& query,
+                         const std::function<bool(const QVariantMap& stored)>& isExpected);
 // Reads matching items. kSecMatchLimitOne (the default) gives a QVariantMap of attributes, or the data as
 // QByteArray when only data is asked for; kSecMatchLimitAll gives a QVariantList of those. An unreadable item
 // makes a single read fail with errSecDecode and is left out of a list.

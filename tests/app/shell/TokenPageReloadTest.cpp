@@ -52,8 +52,11 @@ TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
     });
 
     tokens.loadTokens(); // as a cloud poll does
-    const TokenModelPtr renamed = tokens.tokenList().value(second);
-    renamed->Issuer = QStringLiteral("Renamed");
+    const TokenModelPtr listed = tokens.tokenList().value(second);
+    const TokenModelPtr renamed =
+        TokenModel::make(listed->Username, QStringLiteral("Renamed"), tokenPeriods::standard, tokenDigits::standard,
+                         tokenAlgorithms::standard, listed->RowIndex, listed->Secret, listed->Synchronizable);
+    renamed->id = listed->id;
     tokens.saveToken(renamed, true); // an edit: stored, then the list is read again
     tokens.saveToken(TokenModel::make(QStringLiteral("new"), QStringLiteral("New"), tokenPeriods::standard,
                                       tokenDigits::standard, tokenAlgorithms::standard, 0, RunningApp::secret(50), 0));
@@ -184,6 +187,7 @@ struct DeleteCase
     friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     void (*elsewhere)(TokenUIModel& laptop, const QUuid& zoom);
+    bool reloadFirst; // the sync reads the list again between the question and the click
     bool stays;       // the token is listed afterwards
     bool toldChanged; // "Token not deleted", naming the token then and now
     int deleteMessages;
@@ -206,25 +210,48 @@ void remove(TokenUIModel& laptop, const QUuid& zoom)
     laptop.deleteToken(zoom);
 }
 
+// The laptop adds Zoom again with the secret the site issued anew and confirms "Replace Token?".
+void replaceSecret(TokenUIModel& laptop, const QUuid& zoom)
+{
+    const TokenModelPtr listed = laptop.tokenList().value(zoom);
+    laptop.saveToken(TokenModel::make(listed->Username, listed->Issuer, tokenPeriods::standard, tokenDigits::standard,
+                                      tokenAlgorithms::standard, 0, RunningApp::secret(30), 1),
+                     true);
+}
+
 class DeleteOvertaken : public ::testing::TestWithParam<DeleteCase>
 {
 };
 
-// The delete messages this device sent to the account.
-int deletesSentBy(const RunningApp& running)
+// The messages of `type` this device sent to the account.
+int sentBy(const RunningApp& running, messageTypes type)
 {
     iCloudNotifications::shared().waitUntilAllOperationsAreFinished();
     CKContainer account(*running.profile().cloudAccount(), Clock::system());
-    int deletes = 0;
+    int sent = 0;
     for (const CKRecord& record :
          account.privateCloudDatabase()
              .perform(CKQuery{messageRecordType, CKPredicate::truePredicate(), {}}, messageZoneID, 0)
              .records) {
         const std::optional<CKMessage> message = CKMessage::fromRecord(record, Clock::system());
-        if (message && message->type == messageTypes::delete_ && message->deviceName() != QStringLiteral("Laptop"))
-            ++deletes;
+        if (message && message->type == type && message->deviceName() != QStringLiteral("Laptop"))
+            ++sent;
     }
-    return deletes;
+    return sent;
+}
+
+int deletesSentBy(const RunningApp& running)
+{
+    return sentBy(running, messageTypes::delete_);
+}
+
+// Every word of the alert on screen.
+QString alertWords(const QDialog* alert)
+{
+    QString words;
+    for (const QLabel* label : alert->findChildren<QLabel*>())
+        words += label->text() + u'\n';
+    return words;
 }
 
 TEST_P(DeleteOvertaken, IsAnnouncedOnlyWhenItDeleted)
@@ -246,6 +273,8 @@ TEST_P(DeleteOvertaken, IsAnnouncedOnlyWhenItDeleted)
     QAbstractButton* confirm = nullptr;
     WAIT_UNTIL((confirm = RunningApp::button(QStringLiteral("Delete 'Zoom'"))));
     row.elsewhere(laptop.list(), laptop.list().tokenListIds().first());
+    if (row.reloadFirst)
+        tokens.loadTokens();
     ASSERT_TRUE(userClick(confirm));
 
     if (row.toldChanged) {
@@ -253,27 +282,136 @@ TEST_P(DeleteOvertaken, IsAnnouncedOnlyWhenItDeleted)
         WAIT_UNTIL((alert = RunningApp::shownAlert()) &&
                    alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text() ==
                        QStringLiteral("Token not deleted"));
-        QString words;
-        for (const QLabel* label : alert->findChildren<QLabel*>())
-            words += label->text() + u'\n';
+        const QString words = alertWords(alert);
         EXPECT_TRUE(words.contains(QStringLiteral("Zoom (dave@example.com) was changed or removed on another device")))
             << words.toStdString();
-        EXPECT_TRUE(words.contains(QStringLiteral("now shows it as Zoom X (dave@example.com)"))) << words.toStdString();
+        const TokenModelPtr stored = laptop.list().tokenList().value(laptop.list().tokenListIds().first());
+        EXPECT_TRUE(words.contains(QStringLiteral("now shows it as %1 (dave@example.com)").arg(stored->Issuer)))
+            << words.toStdString();
         alert->reject();
     }
     WAIT_UNTIL(!RunningApp::shownAlert());
     EXPECT_EQ(tokens.tokenList().contains(zoom), row.stays);
     if (row.stays) {
-        EXPECT_EQ(tokens.tokenList().value(zoom)->Issuer, QStringLiteral("Zoom X")) << "the list shows what is stored";
+        laptop.list().loadTokens();
+        const TokenModelPtr stored = laptop.list().tokenList().value(zoom);
+        ASSERT_TRUE(stored) << "the token another device changed is kept";
+        EXPECT_EQ(tokens.tokenList().value(zoom)->Issuer, stored->Issuer) << "the list shows what is stored";
+        EXPECT_EQ(tokens.tokenList().value(zoom)->Secret, stored->Secret) << "the list shows what is stored";
         EXPECT_EQ(tokens.SelectedToken(), zoom);
     }
     EXPECT_EQ(deletesSentBy(running), row.deleteMessages);
 }
 
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, DeleteOvertaken,
-                         ::testing::Values(DeleteCase{"NothingElsewhere", leaveAlone, false, false, 1},
-                                           DeleteCase{"RenamedElsewhere", rename, true, true, 0},
-                                           DeleteCase{"DeletedElsewhere", remove, false, false, 0}),
+                         ::testing::Values(DeleteCase{"NothingElsewhere", leaveAlone, false, false, false, 1},
+                                           DeleteCase{"RenamedElsewhere", rename, false, true, true, 0},
+                                           DeleteCase{"RenamedElsewhereAndSynced", rename, true, true, true, 0},
+                                           DeleteCase{"SecretReplacedElsewhere", replaceSecret, false, true, true, 0},
+                                           DeleteCase{"SecretReplacedElsewhereAndSynced", replaceSecret, true, true,
+                                                      true, 0},
+                                           DeleteCase{"DeletedElsewhere", remove, false, false, false, 0},
+                                           DeleteCase{"DeletedElsewhereAndSynced", remove, true, false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The laptop changes India while this device's edit form is open on it: its secret issued anew (after "Replace
+// Token?"), or its digits. Update writes nothing, announces nothing and says why; what was typed stays, over the
+// token as stored now, and the next Update applies it to that token without bringing back what the laptop replaced.
+struct StaleEditCase
+{
+    friend void PrintTo(const StaleEditCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*elsewhere)(TokenUIModel& laptop, const QUuid& india);
+    bool reloadFirst;
+};
+
+void setEightDigits(TokenUIModel& laptop, const QUuid& india)
+{
+    const TokenModelPtr listed = laptop.tokenList().value(india);
+    const TokenModelPtr eight =
+        TokenModel::make(listed->Username, listed->Issuer, tokenPeriods::standard, tokenDigits::large,
+                         tokenAlgorithms::standard, listed->RowIndex, listed->Secret, 1);
+    eight->id = listed->id;
+    laptop.saveToken(eight, true); // as the laptop's edit form saves it
+}
+
+class StaleEdit : public ::testing::TestWithParam<StaleEditCase>
+{
+};
+
+TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
+{
+    const StaleEditCase row = GetParam();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    laptop.addToken(QStringLiteral("India"), QStringLiteral("in@x.com"), RunningApp::secret(9));
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's message merged
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 1);
+    const QUuid india = tokens.tokenListIds().first();
+    tokens.selectToken(india);
+    SidebarMenu::shared().navigate(sidebarMenuItems::editToken);
+    EditTokenView* page = nullptr;
+    WAIT_UNTIL((page = running.mainWindow()->findChild<EditTokenView*>()) && page->isVisible());
+    const QPointer<EditTokenView> livePage(page);
+    MainWindow* main = running.mainWindow();
+    main->activateWindow();
+    QLineEdit* issuer = page->issuerField()->edit();
+    WAIT_UNTIL(main->isActiveWindow() && main->focusWidget() == issuer);
+    QTest::keyClick(issuer, Qt::Key_End);
+    QTest::keyClicks(issuer, QStringLiteral("R"));
+
+    row.elsewhere(laptop.list(), laptop.list().tokenListIds().first());
+    const TokenModelPtr theirs = laptop.list().tokenList().value(india);
+    ASSERT_TRUE(theirs);
+    if (row.reloadFirst)
+        tokens.loadTokens();
+    auto* update = page->findChild<QPushButton*>(QStringLiteral("updateTokenButton"));
+    ASSERT_TRUE(userClick(update));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not updated"));
+    const QString told = alertWords(alert);
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("India (in@x.com) was changed or removed on another device, so this edit was not saved.")))
+        << told.toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    ASSERT_TRUE(livePage) << "the form was closed, page " << int(SidebarMenu::shared().selectedMenu()) << " listed "
+                          << tokens.tokenList().contains(india) << " " << tokens.tokenListIds().size()
+                          << told.toStdString();
+
+    const auto storedNow = [&] {
+        laptop.list().loadTokens();
+        return laptop.list().tokenList().value(india);
+    };
+    TokenModelPtr stored = storedNow();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Issuer, QStringLiteral("India")) << "nothing was written";
+    EXPECT_EQ(stored->Secret, theirs->Secret);
+    EXPECT_EQ(stored->Digits, theirs->Digits);
+    EXPECT_EQ(tokens.tokenList().value(india)->Secret, theirs->Secret) << "the list shows the token as stored";
+    EXPECT_EQ(tokens.tokenList().value(india)->Digits, theirs->Digits) << "the list shows the token as stored";
+    EXPECT_EQ(issuer->text(), QStringLiteral("IndiaR")) << "what was typed stays to apply again";
+    EXPECT_EQ(sentBy(running, messageTypes::edit), 0) << "an edit that did not happen was announced";
+
+    ASSERT_TRUE(userClick(update));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::editToken);
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    stored = storedNow();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Issuer, QStringLiteral("IndiaR"));
+    EXPECT_EQ(stored->Secret, theirs->Secret) << "the edit brought back a secret the laptop replaced";
+    EXPECT_EQ(stored->Digits, theirs->Digits) << "the edit undid the laptop's digits";
+    EXPECT_EQ(sentBy(running, messageTypes::edit), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleEdit,
+                         ::testing::Values(StaleEditCase{"SecretReplaced", replaceSecret, false},
+                                           StaleEditCase{"SecretReplacedAndSynced", replaceSecret, true},
+                                           StaleEditCase{"DigitsChanged", setEightDigits, false},
+                                           StaleEditCase{"DigitsChangedAndSynced", setEightDigits, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

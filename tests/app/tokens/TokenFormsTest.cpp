@@ -231,8 +231,8 @@ TEST_F(EditFormTest, RenamingOntoAnotherTokensAccountIsRefused)
 }
 
 // Another profile on the same account folder renamed or deleted the token while this one edited it. The edit is
-// refused with its reason, a retry is not doomed, and a page whose token is gone says so and keeps what was typed;
-// the 15 s sync may or may not have read the list again before "Update Token" is pressed.
+// refused with its reason, what was typed stays (over the token as now stored), a retry is not doomed, and a page
+// whose token is gone says so; the 15 s sync may or may not have read the list again before "Update Token" is pressed.
 struct OvertakenCase
 {
     const char* name;
@@ -281,11 +281,10 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
         EXPECT_EQ(list.tokenListIds(), QList<QUuid>({other->id}));
         return;
     }
-    EXPECT_EQ(page->issuerField()->edit()->text(), QStringLiteral("Elsewhere"))
-        << "the stored token, not the stale one";
+    EXPECT_EQ(page->issuerField()->edit()->text(), QStringLiteral("Mine")) << "what was typed stays to apply again";
+    EXPECT_EQ(page->usernameField()->edit()->text(), QStringLiteral("alice"));
     EXPECT_TRUE(pagesShown.isEmpty());
-    retype(page->issuerField(), QStringLiteral("Mine"));
-    ASSERT_TRUE(userClick(update));
+    ASSERT_TRUE(userClick(update)) << "the typed change is saved over the stored token as it is";
     EXPECT_FALSE(alert.isPresented()) << "the retry is saved";
     EXPECT_EQ(list.tokenList().value(token->id)->Issuer, QStringLiteral("Mine"));
     EXPECT_FALSE(readItem(renamed->TokenID).has_value()) << "rewritten, not added beside";

@@ -1,0 +1,131 @@
+// Writes based on an item read earlier judge the item as it is stored at the moment they write: a change another
+// device of the account made in between is never overwritten, deleted or moved away, and nothing is written then.
+#include "KeychainQueries.h"
+#include "platform/keychain/SecItem.h"
+#include "tests/support/TempDevice.h"
+
+#include <gtest/gtest.h>
+
+using namespace kq;
+
+namespace {
+
+const QString account = QStringLiteral("tok");
+
+// A judge that writes `changes` only over the item still holding `seen`.
+SecItemRewrite onlyOver(const QByteArray& seen, const QVariantMap& changes)
+{
+    return [seen, changes](const QVariantMap& stored) -> std::optional<QVariantMap> {
+        if (stored.value(kSecValueData).toByteArray() != seen)
+            return std::nullopt;
+        return changes;
+    };
+}
+
+struct WriteCase
+{
+    friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    OSStatus (*write)(Keychain& keychain, const QByteArray& seen);
+    // Where the item is after the write went through: its account and keychain (none: deleted).
+    const char* account;
+    bool cloud;
+};
+
+OSStatus update(Keychain& keychain, const QByteArray& seen)
+{
+    return SecItemUpdateIf(keychain, item(account, true), onlyOver(seen, {{kSecAttrLabel, QStringLiteral("new")}}));
+}
+
+OSStatus rename(Keychain& keychain, const QByteArray& seen)
+{
+    return SecItemUpdateIf(keychain, item(account, true),
+                           onlyOver(seen, {{kSecAttrAccount, QStringLiteral("renamed")}}));
+}
+
+OSStatus moveToLocal(Keychain& keychain, const QByteArray& seen)
+{
+    return SecItemUpdateIf(keychain, item(account, true), onlyOver(seen, {{kSecAttrSynchronizable, false}}));
+}
+
+OSStatus remove(Keychain& keychain, const QByteArray& seen)
+{
+    return SecItemDeleteIf(keychain, item(account, true),
+                           [seen](const QVariantMap& stored) { return stored.value(kSecValueData) == seen; });
+}
+
+class ConditionalWrite : public ::testing::TestWithParam<WriteCase>
+{
+protected:
+    ConditionalWrite() { EXPECT_EQ(add(desk.keychain(), account, true, "seen", QStringLiteral("comment")), 0); }
+
+    TempDevice desk;
+    TempDevice laptop{desk, 0};
+};
+
+TEST_P(ConditionalWrite, WritesOverTheItemAsReadOnly)
+{
+    const WriteCase row = GetParam();
+    ASSERT_EQ(row.write(desk.keychain(), "seen"), errSecSuccess);
+    const QStringList expected = row.account ? QStringList{QString::fromLatin1(row.account)} : QStringList{};
+    EXPECT_EQ(accounts(desk.keychain(), true), row.cloud ? expected : QStringList{});
+    EXPECT_EQ(accounts(desk.keychain(), false), row.cloud ? QStringList{} : expected);
+    if (row.account) {
+        const auto [status, stored] = read(desk.keychain(), QString::fromLatin1(row.account), row.cloud);
+        EXPECT_EQ(stored.value(kSecValueData).toByteArray(), "seen") << "a value the write did not name was kept";
+        EXPECT_EQ(stored.value(kSecAttrComment).toString(), QStringLiteral("comment"));
+    }
+}
+
+TEST_P(ConditionalWrite, LeavesAnItemChangedElsewhereAsItIs)
+{
+    ASSERT_EQ(SecItemUpdate(laptop.keychain(), item(account, true), {{kSecValueData, QByteArray("theirs")}}), 0);
+    EXPECT_EQ(GetParam().write(desk.keychain(), "seen"), errSecItemChanged);
+    EXPECT_EQ(accounts(desk.keychain(), true), QStringList{account});
+    EXPECT_EQ(accounts(desk.keychain(), false), QStringList{});
+    const auto [status, stored] = read(laptop.keychain(), account, true);
+    EXPECT_EQ(stored.value(kSecValueData).toByteArray(), "theirs");
+    EXPECT_EQ(stored.value(kSecAttrLabel).toString(), account + QStringLiteral(" label"));
+}
+
+TEST_P(ConditionalWrite, FindsNothingOnceDeletedElsewhere)
+{
+    ASSERT_EQ(SecItemDelete(laptop.keychain(), item(account, true)), 0);
+    EXPECT_EQ(GetParam().write(desk.keychain(), "seen"), errSecItemNotFound);
+    EXPECT_TRUE(accounts(desk.keychain(), false).isEmpty()) << "nothing was made out of nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keychain, ConditionalWrite,
+                         ::testing::Values(WriteCase{"Update", update, "tok", true},
+                                           WriteCase{"Rename", rename, "renamed", true},
+                                           WriteCase{"MoveToLocal", moveToLocal, "tok", false},
+                                           WriteCase{"Delete", remove, nullptr, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two files share no transaction, so a move judges the item, copies it and removes the original in steps. Another
+// device changing the original between the copy's judgement and the removal takes the copy back.
+TEST(KeychainConditionalMove, TakesItsCopyBackWhenTheOriginalChangesMeanwhile)
+{
+    TempDevice desk;
+    TempDevice laptop{desk, 0};
+    ASSERT_EQ(add(desk.keychain(), account, true, "seen"), 0);
+    int judged = 0;
+    const OSStatus status = SecItemUpdateIf(
+        desk.keychain(), item(account, true), [&](const QVariantMap& stored) -> std::optional<QVariantMap> {
+            // The last judgement comes before the copy is written; the laptop's change lands right after it.
+            if (++judged == 2) {
+                EXPECT_EQ(
+                    SecItemUpdate(laptop.keychain(), item(account, true), {{kSecValueData, QByteArray("theirs")}}), 0);
+            }
+            if (stored.value(kSecValueData).toByteArray() != "seen")
+                return std::nullopt;
+            return QVariantMap{{kSecAttrSynchronizable, false}};
+        });
+    EXPECT_EQ(judged, 2);
+    EXPECT_EQ(status, errSecItemChanged);
+    EXPECT_EQ(accounts(desk.keychain(), false), QStringList{}) << "the copy was taken back";
+    const auto [found, stored] = read(desk.keychain(), account, true);
+    EXPECT_EQ(stored.value(kSecValueData).toByteArray(), "theirs");
+}
+
+} // namespace
