@@ -456,16 +456,34 @@ void KeychainMigrator::report(const MoveResult& result)
 
 bool KeychainMigrator::deleteDuplicate(const TokenModelPtr& token, keychains chain)
 {
-    bool found = false;
-    const bool deleted =
-        !token->TokenID.isEmpty() && m_parts.store.scoped(isSynchronizable(chain)).deleteItem(token->TokenID, &found);
-    if (!deleted) {
-        qCWarning(lcMigration).noquote() << "could not delete the duplicate" << subject(*token);
-        m_parts.alert.show(AppErrors::TokenDeleteFailed);
+    // Only the copy as listed: one another device changed since is no longer the duplicate the user chose.
+    const TokenKeychain::Write write = token->Synchronizable == (isSynchronizable(chain) ? 1 : 0)
+                                           ? TokenKeychain(m_parts.store).remove(*token)
+                                           : TokenKeychain::Write::failed;
+    switch (write) {
+    case TokenKeychain::Write::written:
+        refresh(true);
+        return true;
+    case TokenKeychain::Write::gone:
+        // A copy another device removed first is gone as asked, but nothing changed here to tell the others of.
+        refresh(false);
+        return true;
+    case TokenKeychain::Write::changed:
+        m_parts.alert.showManual(
+            tr("Token not deleted"),
+            tr("%1 was changed on another device, so it was not deleted.").arg(subject(*token)),
+            tr("The lists now show it as it is stored; delete it again if you still want it gone."), std::nullopt,
+            std::nullopt);
+        refresh(false);
+        return false;
+    case TokenKeychain::Write::duplicate:
+    case TokenKeychain::Write::failed:
+        break;
     }
-    // A copy another device removed first is gone as asked, but nothing changed here to tell the others of.
-    refresh(found);
-    return deleted;
+    qCWarning(lcMigration).noquote() << "could not delete the duplicate" << subject(*token);
+    m_parts.alert.show(AppErrors::TokenDeleteFailed);
+    refresh(false);
+    return false;
 }
 
 void KeychainMigrator::refresh(bool changed)

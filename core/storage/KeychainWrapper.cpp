@@ -185,29 +185,6 @@ bool KeychainWrapper::updateComment(const QString& account, const QString& comme
         "update comment", account);
 }
 
-bool KeychainWrapper::updateComments(const QList<std::pair<QString, QString>>& comments)
-{
-    QList<std::pair<QVariantMap, QVariantMap>> updates;
-    for (const auto& [account, comment] : comments) {
-        if (account.isEmpty())
-            return false;
-        updates.append({baseQuery(account, KeychainScope::configured), {{kSecAttrComment, comment}}});
-    }
-    return logged(SecItemUpdateEach(*m_keychain, updates), "update comments", QString());
-}
-
-bool KeychainWrapper::replaceItem(const QString& account, const QString& value, const QString& newAccount,
-                                  bool toSynchronizable, const QString& label, const QString& comment)
-{
-    if (account.isEmpty() || newAccount.isEmpty())
-        return false;
-    QVariantMap changes = itemChanges(value, label, comment);
-    changes.insert(kSecAttrAccount, newAccount);
-    changes.insert(kSecAttrSynchronizable, toSynchronizable);
-    return logged(SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), changes), "replace item",
-                  account);
-}
-
 bool KeychainWrapper::deleteItem(const QString& account, bool* found)
 {
     if (found)

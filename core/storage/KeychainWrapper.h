@@ -59,20 +59,14 @@ public:
                          const QString& description);
     virtual bool updateItem(const QString& value, const QString& account, const QString& label, const QString& comment);
     virtual bool updateComment(const QString& account, const QString& comment);
-    // Rewrites the comments of several items (account, comment) at once: all or none.
-    virtual bool updateComments(const QList<std::pair<QString, QString>>& comments);
-    // Turns the item of `account` into the item of `newAccount` in the synced (`toSynchronizable`) or local keychain,
-    // with this value, label (when given) and comment. Within one keychain that is one write; between the two the
-    // new item is written before the old one goes. Either way the item is never absent, and an item already holding
-    // `newAccount` is left alone (false).
-    virtual bool replaceItem(const QString& account, const QString& value, const QString& newAccount,
-                             bool toSynchronizable, const QString& label, const QString& comment);
     // True also when the item is already gone; `found`, when given, tells whether there was one to delete.
     virtual bool deleteItem(const QString& account, bool* found = nullptr);
 
     // The writes based on an item read earlier (see SecItemUpdateIf): each judges the item of `account` as it is
     // stored at the moment of the write, in the write's own transaction. errSecItemChanged when the judge declines,
-    // errSecItemNotFound when there is no item; nothing is written then.
+    // errSecItemNotFound when there is no item; nothing is written then. A rewrite to another account or keychain
+    // turns the item into the new one without a moment in which neither exists; one already holding that account is
+    // left alone (errSecDuplicateItem).
     struct ItemRewrite
     {
         QString account;

@@ -64,14 +64,6 @@ bool TokenKeychain::updateInKeychain(const TokenModel& token) const
     return storeFor(token).updateItem(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false));
 }
 
-bool TokenKeychain::replaceInKeychain(const TokenModel& old, const TokenModel& token) const
-{
-    if (old.TokenID.isEmpty())
-        return false;
-    return storeFor(old).replaceItem(old.TokenID, token.Secret, token.TokenID, token.Synchronizable == 1,
-                                     keychainLabel(token), token.jsonText(false));
-}
-
 bool TokenKeychain::holdsItemOf(const TokenModel& token) const
 {
     OSStatus status = errSecSuccess;

@@ -15,9 +15,6 @@ public:
     // A row index above 0 replaces RowIndex first; an existing item of the account is rewritten.
     bool addToKeychain(TokenModel& token, qint64 rowIndex) const;
     bool updateInKeychain(const TokenModel& token) const;
-    // Turns the item of `old` into the item of `token` (new name, secret or keychain) without a moment in which
-    // neither exists.
-    bool replaceInKeychain(const TokenModel& old, const TokenModel& token) const;
     // True also when there was no item; `found`, when given, tells whether there was one. A token without TokenID
     // deletes nothing: its query would name every item.
     bool deleteFromKeychain(const TokenModel& token, bool* found = nullptr) const;

@@ -252,7 +252,7 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
     auto renamed = makeToken(QStringLiteral("Elsewhere"), QStringLiteral("alice"), token->Secret, 0, 1);
     renamed->id = token->id;
     ASSERT_TRUE(row.deletedElsewhere ? laptopKeychain.deleteFromKeychain(*token)
-                                     : laptopKeychain.replaceInKeychain(*token, *renamed));
+                                     : laptopKeychain.rewrite(*token, *renamed) == TokenKeychain::Write::written);
     if (row.syncedFirst)
         list.loadTokens();
     const auto saysGone = [this] {
