@@ -4,6 +4,7 @@
 #include "app/importexport/InExportLook.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/ui/FocusRing.h"
+#include "framework/ui/KitScrollArea.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,11 +41,8 @@ ImportReviewView::ImportReviewView(ImportExportUIModel& model, ImportReviewContr
     m_localNotice->setBackgroundRole(QPalette::AlternateBase);
     layout->addWidget(m_localNotice);
     setCloudEnabled(cloudEnabled);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new KitScrollArea(Qt::Vertical | Qt::Horizontal, this);
     scroll->setObjectName(QStringLiteral("importReviewScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A Tab stop, so the keys can page through a long review; the ring shows when it has the keyboard.
     FocusRing::attach(scroll);
     m_content = new QWidget(scroll);

@@ -4,13 +4,13 @@
 #include "framework/ui/Divider.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/InfoPageConfig.h"
+#include "framework/ui/KitScrollArea.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -84,12 +84,8 @@ InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWi
 
     QWidget* body = column(page.body, actions, 8, this);
     if (page.bodyScrolls) {
-        auto* scroll = new QScrollArea(this);
+        auto* scroll = new KitScrollArea(Qt::Vertical, this);
         scroll->setObjectName(QStringLiteral("infoPageScroll"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         // A Tab stop, so the keys can scroll a page of text; the ring shows when it has the keyboard.
         FocusRing::attach(scroll);
         scroll->viewport()->setAutoFillBackground(false);

@@ -7,11 +7,11 @@
 #include "app/migration/TokenSelectToggle.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/InfoBlocks.h"
+#include "framework/ui/KitScrollArea.h"
 #include "framework/ui/StandardButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,12 +30,8 @@ MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, ke
     layout->addWidget(new SelectItemsBar(controller, chain, this));
     layout->addWidget(Divider::sunken(this));
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new KitScrollArea(Qt::Vertical, this);
     scroll->setObjectName(QStringLiteral("tokenScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The check boxes inside are the stops, and the area scrolls to the one with the keyboard; a stop of its own
     // would show nothing.
     scroll->setFocusPolicy(Qt::NoFocus);

@@ -10,6 +10,7 @@
 #include "core/storage/TokenTimer.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/ui/FocusRing.h"
+#include "framework/ui/KitScrollArea.h"
 #include "platform/dispatch/Clock.h"
 
 #include <QAbstractSpinBox>
@@ -34,7 +35,8 @@ using TokenListRules::ListAction;
 
 TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidget* parent)
     : QWidget(parent), m_services(std::move(services)), m_place(place), m_search(*m_services.clock),
-      m_scroll(new QScrollArea(this)), m_content(new QWidget), m_column(new QVBoxLayout(m_content)), m_overlay(nullptr)
+      m_scroll(new KitScrollArea(Qt::Vertical, this)), m_content(new QWidget), m_column(new QVBoxLayout(m_content)),
+      m_overlay(nullptr)
 {
     setObjectName(place == TokenPlace::mainWindow ? QStringLiteral("tokenList") : QStringLiteral("dropDownTokenList"));
     setAccessibleName(tr("Tokens"));
@@ -43,9 +45,6 @@ TokenListView::TokenListView(TokenViewServices services, TokenPlace place, QWidg
     // A Tab stop of its own whose keys pick and copy tiles; the ring says when the keys go to it.
     FocusRing::attach(this, 6);
     m_scroll->setObjectName(QStringLiteral("tokenListScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(4);

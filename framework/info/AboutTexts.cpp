@@ -115,7 +115,22 @@ QString licenceText()
         qCWarning(lcFramework) << "licence text is missing from the resources";
         return {};
     }
-    return QString::fromUtf8(file.readAll());
+    QStringList paragraphs;
+    QStringList lines;
+    const auto close = [&] {
+        if (!lines.isEmpty())
+            paragraphs << lines.join(u' ');
+        lines.clear();
+    };
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        // Blank lines part the paragraphs; the file's indents only centred or indented them in a fixed-width font.
+        if (const QString words = line.trimmed(); words.isEmpty())
+            close();
+        else
+            lines << words;
+    }
+    close();
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 } // namespace InfoTexts

@@ -26,7 +26,8 @@ std::vector<Credit> credits();
 QString standardsParagraph();
 // One line on Orvane's own licence.
 QString licenceSummary();
-// The full text of Orvane's licence, as shipped in LICENSE.
+// The full text of Orvane's licence, word for word as shipped in LICENSE, with each paragraph on one line: the page
+// wraps it to its own width, and the file's line breaks would break it a second time, leaving single words on lines.
 QString licenceText();
 
 } // namespace InfoTexts

@@ -3,12 +3,14 @@
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
+#include "framework/ui/ScreenFit.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,27 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// Whether `text`, wrapped `width` wide in `font`, breaks its lines only at blanks: a name or a path that holds a
+// hyphen or a slash reads whole.
+bool breaksOnlyAtBlanks(QString text, const QFont& font, int width)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    bool atBlanks = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        if (start > 0 && !text.at(start - 1).isSpace())
+            atBlanks = false;
+    }
+    layout.endLayout();
+    return atBlanks;
 }
 
 } // namespace
@@ -113,11 +136,35 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     layout->addLayout(top);
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(380);
-    for (QLabel* label : findChildren<QLabel*>()) {
+    const QMargins margins = layout->contentsMargins();
+    fitTexts(margins.left() + icon->width() + top->spacing() + margins.right());
+}
+
+void AlertDialog::fitTexts(int besideTexts)
+{
+    const auto title = findChild<QLabel*>(u"alertTitle"_s);
+    const int least = kLeastWidth - besideTexts;
+    const int most = qMax(least, ScreenFit::room(*this).width() - besideTexts);
+    QList<QLabel*> texts;
+    for (QLabel* label : findChildren<QLabel*>())
         if (label->wordWrap())
-            label->setMaximumWidth(420);
-    }
+            texts << label;
+    const auto atBlanks = [&texts](int width) {
+        for (const QLabel* label : std::as_const(texts))
+            if (!breaksOnlyAtBlanks(label->text(), label->font(), width))
+                return false;
+        return true;
+    };
+    // The title on one line, so that the title bar, whose font is no larger, shows it whole too; wider where a name
+    // or a path would otherwise be broken at a hyphen or a slash, as far as the screen allows.
+    const int titleWidth = qBound(least, QFontMetrics(title->font()).horizontalAdvance(title->text()) + 1, most);
+    int width = titleWidth;
+    while (width < most && !atBlanks(width))
+        width = qMin(width + 4, most);
+    if (!atBlanks(width))
+        width = titleWidth;
+    for (QLabel* label : std::as_const(texts))
+        label->setFixedWidth(width);
 }
 
 AlertAnswer AlertDialog::answer() const

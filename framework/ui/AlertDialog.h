@@ -1,7 +1,9 @@
 #pragma once
 
 // The dialog that shows an AlertContent: symbol, bold title, message, optional small explanation and suppression
-// checkbox, and the buttons in a row with the first (default) button at the trailing end.
+// checkbox, and the buttons in a row with the first (default) button at the trailing end. The texts' column is as
+// wide as the title on one line, and wider where the texts would otherwise break a line inside a name or a path,
+// as far as the screen allows.
 // Children for tests: "alertButton0", "alertButton1", ... in content order, and "alertSuppression".
 #include "framework/ui/AlertContent.h"
 #include "framework/ui/KitDialog.h"
@@ -21,6 +23,11 @@ protected:
     void reject() override;
 
 private:
+    // As narrow as an alert gets.
+    static constexpr int kLeastWidth = 380;
+
+    // Sizes the texts' column, `besideTexts` being the width the rest of a row takes.
+    void fitTexts(int besideTexts);
     void choose(int index);
 
     AlertContent m_content;

@@ -185,7 +185,9 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::ParentChange:
-            if (watched == m_control || watched == m_control->focusProxy() || (m_ring && m_ring->isVisible()))
+            // A ring hidden while its control lay outside its list's view comes back as the list scrolls to it.
+            if (watched == m_control || watched == m_control->focusProxy() || (m_ring && m_ring->isVisible()) ||
+                FocusRing::shows(m_control))
                 place();
             break;
         default:
@@ -207,13 +209,24 @@ private:
             m_ring = new RingOverlay(m_control, m_radius, host);
         else if (m_ring->parentWidget() != host)
             m_ring->setParent(host);
-        // The ring follows the control when a container between them moves or resizes.
-        for (QWidget* between = m_control->parentWidget(); between && between != host;
-             between = between->parentWidget())
+        // The ring follows the control when a container between them moves or resizes, and the host's edges when
+        // it resizes.
+        for (QWidget* between = m_control->parentWidget(); between; between = between->parentWidget()) {
             between->installEventFilter(this);
+            if (between == host)
+                break;
+        }
         const QRect area = ringedArea(m_control);
         const int m = FocusRing::kMargin + FocusRing::kHalo;
-        m_ring->setGeometry(QRect(m_control->mapTo(host, area.topLeft()), area.size()).adjusted(-m, -m, m, m));
+        // Where the host's edge would cut the ring off (a row flush with a list's top), it closes in over the
+        // control's own edge instead.
+        const QRect ring =
+            QRect(m_control->mapTo(host, area.topLeft()), area.size()).adjusted(-m, -m, m, m) & host->rect();
+        if (ring.width() <= 2 * m || ring.height() <= 2 * m) {
+            m_ring->hide();
+            return;
+        }
+        m_ring->setGeometry(ring);
         m_ring->raise();
         m_ring->show();
         m_ring->update();

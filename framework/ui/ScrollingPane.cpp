@@ -6,15 +6,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-ScrollingPane::ScrollingPane(QWidget* parent) : QScrollArea(parent)
+ScrollingPane::ScrollingPane(QWidget* parent) : KitScrollArea(Qt::Vertical | Qt::Horizontal, parent)
 {
     setObjectName(QStringLiteral("scrollingPane"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
     // The controls inside are the Tab stops; the pane itself would be one that shows nothing.
     setFocusPolicy(Qt::NoFocus);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("scrollingPaneContent"));

@@ -3,9 +3,9 @@
 // Content that can be taller or wider than the room its window has on a small screen: there it scrolls, and Tab
 // brings the control it reaches into view. Where the room suffices it asks for its content's whole size, so the
 // window keeps the size it had, with no scroll bar.
-#include <QScrollArea>
+#include "framework/ui/KitScrollArea.h"
 
-class ScrollingPane : public QScrollArea
+class ScrollingPane : public KitScrollArea
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 // without the format's extension gets it, so every export can be dropped back in.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -14,8 +15,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -286,6 +289,99 @@ TEST_P(ReplacingTheLongerName, IsAskedOnceAboutTheFileWritten)
     if (row.typedNameExists) {
         EXPECT_EQ(bytes(typed), existing);
     }
+}
+
+// The text of `label` as its lines on screen read one after the other: a line after a slash goes on without a blank,
+// as a path broken at its separators reads on; any other line after a blank.
+QString readOn(const QLabel* label)
+{
+    QString text = label->text();
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QString read;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        read += (read.isEmpty() || read.endsWith(u'/') ? QString() : QStringLiteral(" ")) + shown;
+    }
+    layout.endLayout();
+    return read;
+}
+
+// A long name in a deep folder: the question's title reads on one line, so the title bar, in a font no larger,
+// shows it whole too; the folder's path stands whole in the message, or broken only after its slashes, never at a
+// hyphen and never with a blank put in; and the question stays on the screen.
+TEST(SaveDialogs, TheReplaceQuestionShowsTheNameAndTheFolderWhole)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.path() + QStringLiteral("/exports-for-the-team/quarterly-archive");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile existing(folder + QStringLiteral("/GitHub Enterprise.png"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    RunningApp running(
+        {.defaults = {{QStringLiteral("protectExport"), false}, {QStringLiteral("lastSaveFolder"), folder}},
+         .localTokens = 1,
+         .localNames = {{QStringLiteral("GitHub Enterprise"), QStringLiteral("me")}}});
+    WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    QWidget* tile = nullptr;
+    WAIT_UNTIL((tile = RunningApp::find(QStringLiteral("tokenTile"))));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, tile->rect().center(),
+                              tile->mapToGlobal(tile->rect().center()));
+    QApplication::sendEvent(tile, &request);
+    QMenu* menu = nullptr;
+    WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))));
+    QAction* saveQR = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Save as QRCode Image"))
+            saveQR = action;
+    ASSERT_NE(saveQR, nullptr);
+
+    const QString path = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    QStringList seen;
+    UserSteps steps({typeNameAndReturn(QStringLiteral("GitHub Enterprise")),
+                     [&] {
+                         QDialog* alert = RunningApp::shownAlert();
+                         if (!alert)
+                             return false;
+                         const auto* title = alert->findChild<QLabel*>(QStringLiteral("alertTitle"));
+                         const auto* message = alert->findChild<QLabel*>(QStringLiteral("alertMessage"));
+                         if (title->height() >= 2 * title->fontMetrics().lineSpacing())
+                             seen << QStringLiteral("the title takes %1 px: ").arg(title->height()) + title->text();
+                         for (const QString& cut : clippedTexts(alert))
+                             seen << cut;
+                         if (!readOn(message).contains(path))
+                             seen << QStringLiteral("the path is broken or changed at %1 px: ").arg(message->width()) +
+                                         readOn(message);
+                         if (!alert->screen()->availableGeometry().contains(alert->frameGeometry()))
+                             seen << QStringLiteral("off the screen");
+                         afterTheStep([button = QPointer<QWidget>(alert->findChild<QWidget*>(
+                                           QStringLiteral("alertButton0")))] { EXPECT_TRUE(userClick(button)); });
+                         return true;
+                     },
+                     [&] {
+                         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
+                         if (!dialog || RunningApp::shownAlert())
+                             return false;
+                         afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
+                             if (window)
+                                 QTest::keyClick(window, Qt::Key_Escape);
+                         });
+                         return true;
+                     }});
+    menu->setActiveAction(saveQR);
+    QTest::keyClick(menu, Qt::Key_Return);
+    WAIT_UNTIL(steps.done());
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("saveDialog")) == nullptr);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, ReplacingTheLongerName,

@@ -6,6 +6,7 @@
 #include "framework/info/VersionTexts.h"
 #include "framework/ui/Symbols.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -373,8 +374,17 @@ TEST(InfoTexts, CreditsNameTheLinkedLibrariesAndTheirLicences)
 
 TEST(InfoTexts, TermsOfUseCarryTheFullLicence)
 {
-    EXPECT_TRUE(InfoTexts::licenceText().startsWith(u"                    GNU GENERAL PUBLIC LICENSE"));
-    EXPECT_TRUE(InfoTexts::licenceText().contains(u"Version 3, 29 June 2007"));
+    QFile shipped(QStringLiteral(":/orvane/info/LICENSE"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString file = QString::fromUtf8(shipped.readAll());
+    const QString shown = InfoTexts::licenceText();
+    const auto words = [](const QString& text) { return text.simplified().split(u' '); };
+    EXPECT_EQ(words(shown), words(file)) << "word for word";
+    EXPECT_TRUE(shown.startsWith(u"GNU GENERAL PUBLIC LICENSE Version 3, 29 June 2007\n\n"));
+    // Paragraphs stay apart; inside one, only the page's own wrapping breaks lines.
+    EXPECT_EQ(shown.count(QStringLiteral("\n\n")), shown.count(u'\n') / 2);
+    EXPECT_TRUE(shown.contains(u"The GNU General Public License is a free, copyleft license for software and other "
+                               u"kinds of works.\n\n"));
     const auto terms = InfoTexts::page(QStringLiteral("termsofuse"), plainSettings());
     ASSERT_TRUE(terms);
     EXPECT_EQ(terms->body.back().kind, InfoBlock::Kind::licence);
