@@ -86,6 +86,10 @@ InfoPageView::InfoPageView(const InfoPage& page, const InfoActions& actions, QWi
     if (page.bodyScrolls) {
         auto* scroll = new KitScrollArea(Qt::Vertical, this);
         scroll->setObjectName(QStringLiteral("infoPageScroll"));
+        // The text scrolls here, in the height the page is given: asking for the text's own height would only make
+        // the window's pane scroll the page around this one, a second bar beside this one's.
+        scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        scroll->setMinimumHeight(4 * scroll->fontMetrics().lineSpacing());
         // A Tab stop, so the keys can scroll a page of text; the ring shows when it has the keyboard.
         FocusRing::attach(scroll);
         scroll->viewport()->setAutoFillBackground(false);

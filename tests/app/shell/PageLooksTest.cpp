@@ -75,6 +75,12 @@ const ScrolledContent kScrolled[] = {
          return QStringLiteral("tokenScroll");
      },
      false},
+    {"FaqOverview",
+     [](RunningApp&) {
+         openPage(sidebarMenuItems::faq);
+         return QStringLiteral("infoPageScroll");
+     },
+     true},
     {"TermsOfUse",
      [](RunningApp&) {
          openPage(sidebarMenuItems::termsofuse);
@@ -103,6 +109,11 @@ TEST_P(ScrollBars, ShowOnlyWhereThereIsMoreToSee)
                                                         << ", against the area's, " << area->viewport()->height();
     EXPECT_EQ(bar->isVisible(), GetParam().overflows);
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    // The window's pane around the page has nothing to scroll either: what overflows scrolls in the page's own area.
+    const auto* pane = RunningApp::find<QScrollArea>(QStringLiteral("scrollingPane"));
+    ASSERT_TRUE(pane);
+    EXPECT_FALSE(pane->verticalScrollBar()->isVisible())
+        << "the pane scrolls " << pane->verticalScrollBar()->maximum() << " px of the page";
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, ScrollBars, ::testing::ValuesIn(kScrolled),
