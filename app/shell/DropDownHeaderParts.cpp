@@ -66,7 +66,7 @@ KeychainBadge::KeychainBadge(bool cloud, QWidget* parent) : KitButton(parent)
 void KeychainBadge::setCloud(bool cloud)
 {
     m_cloud = cloud;
-    setToolTip(tr("You are working in the %1 keychain").arg(cloud ? tr("Cloud") : tr("Local")));
+    setToolTip(cloud ? tr("You are working in the Cloud keychain") : tr("You are working in the Local keychain"));
     setAccessibleName(toolTip());
     setEnabled(!cloud);
     setFocusPolicy(cloud ? Qt::NoFocus : Qt::StrongFocus);

@@ -37,9 +37,10 @@ public:
     // One sentence for where the tokens would be listed.
     [[nodiscard]] QString notice() const;
 
-private:
     // The troubles as the user is told of them: a sound-looking file is either unreadable or closed by its key.
     enum class Cause : quint8 { noFolder, notAFolder, noAccess, databaseLost, databaseDamaged, readFailed, key };
+
+private:
     [[nodiscard]] Cause cause() const;
     [[nodiscard]] QString location() const { return folder + QStringLiteral("/keychain.db"); }
 };
