@@ -2,6 +2,7 @@
 
 #include "app/navigation/CloudSignInSheet.h"
 #include "app/navigation/PageRegistry.h"
+#include "app/navigation/PressWithin.h"
 #include "app/navigation/RouterHandlers.h"
 #include "app/navigation/SheetSelector.h"
 #include "app/navigation/SidebarMenu.h"
@@ -54,14 +55,11 @@ PageRouter::PageRouter(const PageContext& context, const PageRegistry& registry,
                 &RouterHandlers::keychainChosen);
 
     // Clicks anywhere in the pane give it the user's attention, without taking them from the controls inside.
-    qApp->installEventFilter(this);
+    PressWithin::watch(this, [menu = context.menu] { menu->setCurrentPage(splitpanePages::content); });
     showSelected();
 }
 
-PageRouter::~PageRouter()
-{
-    qApp->removeEventFilter(this);
-}
+PageRouter::~PageRouter() = default;
 
 void PageRouter::setBanner(QWidget* banner)
 {
@@ -83,16 +81,6 @@ void PageRouter::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_banner)
         m_banner->resize(width(), m_banner->height());
-}
-
-bool PageRouter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget == this || isAncestorOf(widget))
-            m_context.menu->setCurrentPage(splitpanePages::content);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void PageRouter::showSelected()

@@ -38,7 +38,6 @@ Q_SIGNALS:
     void pageShown(sidebarMenuItems page);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
 

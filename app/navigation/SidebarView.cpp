@@ -3,6 +3,7 @@
 #include "app/navigation/CloudOffAlert.h"
 #include "app/navigation/FirstRunSheet.h"
 #include "app/navigation/NavigationHost.h"
+#include "app/navigation/PressWithin.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/navigation/SidebarRow.h"
 #include "app/navigation/TokenListWatch.h"
@@ -117,13 +118,10 @@ SidebarView::SidebarView(const PageContext& context, SheetFactory migrationSheet
     });
 
     // A click anywhere in the column gives the sidebar the user's attention.
-    qApp->installEventFilter(this);
+    PressWithin::watch(this, [menu = context.menu] { menu->setCurrentPage(splitpanePages::navigation); });
 }
 
-SidebarView::~SidebarView()
-{
-    qApp->removeEventFilter(this);
-}
+SidebarView::~SidebarView() = default;
 
 void SidebarView::refreshHeader()
 {
@@ -142,16 +140,6 @@ void SidebarView::showEvent(QShowEvent* event)
         decideStartSheet();
     }
     presentSheet();
-}
-
-bool SidebarView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget == this || isAncestorOf(widget))
-            m_context.menu->setCurrentPage(splitpanePages::navigation);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SidebarView::decideStartSheet()
