@@ -1,6 +1,7 @@
 #include "tests/support/UserClick.h"
 
 #include "tests/support/WaitCeiling.h"
+#include "tests/support/WidgetName.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -21,30 +22,13 @@
 
 namespace {
 
-QString describe(const QWidget* widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    QString text = QString::fromLatin1(widget->metaObject()->className());
-    if (!widget->objectName().isEmpty())
-        text += QStringLiteral(" \"%1\"").arg(widget->objectName());
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
-        text += QStringLiteral(" [%1]").arg(button->text());
-    if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty())
-        text += QStringLiteral(" [%1]").arg(label->text().left(40));
-    // A widget without a name is found by the nearest named one around it.
-    if (widget->objectName().isEmpty() && widget->parentWidget())
-        text += QStringLiteral(" in ") + describe(widget->parentWidget());
-    return text;
-}
-
 ::testing::AssertionResult reachableAt(const QWidget* control, QPoint local)
 {
     if (!control)
         return ::testing::AssertionFailure() << "no control to click";
     // A user aims at the screen as laid out: a layout still pending would move the control as the pointer arrives.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QString name = describe(control);
+    const QString name = widgetName(control);
     if (!control->isVisible())
         return ::testing::AssertionFailure() << name.toStdString() << " is not on screen";
     if (!control->isEnabled())
@@ -57,7 +41,7 @@ QString describe(const QWidget* widget)
     const QWidget* hit = QApplication::widgetAt(global);
     if (hit != control && !control->isAncestorOf(hit)) {
         return ::testing::AssertionFailure()
-               << "a click at the centre of " << name.toStdString() << " reaches " << describe(hit).toStdString();
+               << "a click at the centre of " << name.toStdString() << " reaches " << widgetName(hit).toStdString();
     }
     return ::testing::AssertionSuccess();
 }
@@ -73,7 +57,7 @@ QString describe(const QWidget* widget)
     QWindow* handle = window->windowHandle();
     // A window the screen has not shown yet takes no click: a user sees it first.
     if (!handle || !QTest::qWaitForWindowExposed(handle, waitCeilingMs))
-        return ::testing::AssertionFailure() << describe(window).toStdString() << " has no window on screen";
+        return ::testing::AssertionFailure() << widgetName(window).toStdString() << " has no window on screen";
     // In the window's own coordinates, which hold while the screen has yet to report where it placed the window.
     const QPoint inWindow = control->mapTo(window, local);
     // A user's pointer arrives before it presses: the move gives hover and enter their due.
