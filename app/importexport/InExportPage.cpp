@@ -275,7 +275,7 @@ QWidget* InExportPage::buildNoTokensView()
 void registerImportExportPages(PageRegistry& registry)
 {
     registry.add(sidebarMenuItems::inExport, [](const PageContext& context, QWidget* parent) -> QWidget* {
-        if (!context.tokens)
+        if (!context.tokens || !context.saveFolders)
             return nullptr;
         InExportPage::Parts parts;
         parts.model = context.importExport ? context.importExport : &ImportExportUIModel::shared();
@@ -325,7 +325,7 @@ void registerImportExportPages(PageRegistry& registry)
         parts.review.reportClosedKeychain = [tokens] { return tokens->reportClosedKeychain(); };
         SaveFolders* folders = context.saveFolders;
         parts.exporter.askSavePath = [parent, folders](const SaveDialog::Request& request) {
-            return SaveDialog::ask(parent, folders ? *folders : SaveFolders::user(), request);
+            return SaveDialog::ask(parent, *folders, request);
         };
         parts.exporter.showFailure = [alerts](const QString& title, const QString& text) {
             alerts->showManual(title, text, QString(), std::nullopt);

@@ -61,6 +61,6 @@ struct PageContext
     ImportExportUIModel* importExport = nullptr;
     // The keys the shell's key filter keeps from the page (its key list) and records here instead.
     KeyCache* keyCache = nullptr;
-    // Where the export pages' save dialogs open; the user's own folders when null.
+    // Where the save dialogs open and which folder they remember across starts; the pages that save need it.
     SaveFolders* saveFolders = nullptr;
 };

@@ -57,7 +57,7 @@ TokenViewServices tokenViewServices(const PageContext& context)
     SaveFolders* folders = context.saveFolders;
     services.askSavePath = [folders](const QString& defaultName) {
         return SaveDialog::ask(
-            QApplication::activeWindow(), folders ? *folders : SaveFolders::user(),
+            QApplication::activeWindow(), *folders,
             {QObject::tr("Save QR Code"), defaultName, QObject::tr("PNG image (*.png)"), QStringLiteral("png")});
     };
     services.iCloudEnabled = [] { return bool(Corekin::shared().iCloudEnabled); };
@@ -70,10 +70,11 @@ TokenViewServices tokenViewServices(const PageContext& context)
 
 namespace {
 
-// Token views need the shared list, countdown, clock and alert presenter; without them nothing is built.
+// Token views need the shared list, countdown, clock, alert presenter and the folders a QR code is saved to; without
+// them nothing is built.
 bool complete(const PageContext& context)
 {
-    return context.tokens && context.timer && context.clock && context.alerts;
+    return context.tokens && context.timer && context.clock && context.alerts && context.saveFolders;
 }
 
 } // namespace

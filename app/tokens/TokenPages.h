@@ -9,7 +9,7 @@ class PageRegistry;
 struct PageContext;
 struct TokenViewServices;
 
-// The token views' services over the shared models a page is given.
+// The token views' services over the shared models a page is given, which must include the save folders.
 [[nodiscard]] TokenViewServices tokenViewServices(const PageContext& context);
 
 void registerTokenPages(PageRegistry& registry);

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -20,12 +19,6 @@ bool isFolder(const QString& path)
 SaveFolders::SaveFolders(QString documents, QString home, UserDefaults* memory)
     : m_documents(std::move(documents)), m_home(std::move(home)), m_memory(memory)
 {
-}
-
-SaveFolders& SaveFolders::user()
-{
-    static SaveFolders folders(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
-    return folders;
 }
 
 QString SaveFolders::startFolder() const

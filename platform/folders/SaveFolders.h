@@ -13,8 +13,6 @@ public:
     // Folders that are empty or missing are passed over. The folder last saved to is kept in `memory` when given,
     // else for this run only.
     SaveFolders(QString documents, QString home, UserDefaults* memory = nullptr);
-    // Over the user's own folders, for views built outside the assembled program.
-    [[nodiscard]] static SaveFolders& user();
 
     [[nodiscard]] QString startFolder() const;
     // What the dialog proposes: `defaultName` in the start folder.

@@ -18,6 +18,7 @@
 #include "platform/auth/Authenticator.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
+#include "platform/folders/SaveFolders.h"
 #include "tests/framework/importexport/ImportFixture.h"
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
@@ -84,6 +85,7 @@ protected:
         context.clock = &clock;
         context.importExport = model.get();
         context.keyCache = &keyCache;
+        context.saveFolders = &saveFolders;
     }
 
     QString file(const QString& name, const QByteArray& bytes)
@@ -139,6 +141,7 @@ protected:
     PreferencesUIModel preferences{defaults, nullptr, NotificationCenter::instance(), {}};
     BiometricExportLogin login{biometric, preferences};
     KeyCache keyCache;
+    SaveFolders saveFolders{folder.path(), folder.path(), &defaults};
     PageContext context;
 };
 

@@ -13,6 +13,7 @@
 #include "framework/ui/PendingAlertPresenter.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/events/NotificationCenter.h"
+#include "platform/folders/SaveFolders.h"
 #include "tests/app/navigation/FakeNavigationHost.h"
 #include "tests/app/navigation/TokenListHarness.h"
 #include "tests/support/FakeClock.h"
@@ -45,6 +46,7 @@ protected:
         context.notifications = &NotificationCenter::instance();
         context.defaults = &defaults;
         context.clock = &clock;
+        context.saveFolders = &saveFolders;
     }
 
     ContentView& makeView()
@@ -56,6 +58,7 @@ protected:
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     FakeClock clock;
+    SaveFolders saveFolders{dir.path(), dir.path(), &defaults};
     TokenTimer timer{clock};
     SidebarMenu menu;
     SheetSelector sheets;
