@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -25,8 +26,8 @@ bool replaceConfirmed(QWidget* parent, const QString& path)
     return question.answer().button == 1;
 }
 
-// Qt's own dialog asks before replacing the name as typed. A name that gets the extension is not the file written:
-// "tokens" beside "tokens.json" was asked about first, and then the longer name too.
+// Qt's own dialog asks before replacing the name as typed, but a name that gets the extension is not the file written:
+// the longer name is put in the field and asked about instead, once, and Qt's own checks then run on it.
 class ExportFileDialog : public QFileDialog
 {
 public:
@@ -38,12 +39,31 @@ public:
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        if (chosen.size() == 1 && !QFileInfo(chosen.constFirst()).isDir() &&
-            SaveFolders::withExtension(chosen.constFirst(), m_extension) != chosen.constFirst()) {
-            QDialog::accept();
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (chosen.size() != 1 || !field || QFileInfo(chosen.constFirst()).isDir()) {
+            QFileDialog::accept();
             return;
         }
+        const QString path = SaveFolders::withExtension(chosen.constFirst(), m_extension);
+        if (path == chosen.constFirst()) {
+            QFileDialog::accept();
+            return;
+        }
+        // The field as typed, folders and all, not selectFile(): that leaves a field with the keyboard as it is.
+        if (field->text().isEmpty())
+            selectFile(path);
+        else
+            field->setText(SaveFolders::withExtension(field->text(), m_extension));
+        if (!QFileInfo(path).isFile()) {
+            QFileDialog::accept();
+            return;
+        }
+        // Cancel leaves the dialog up with the longer name, for the user to change.
+        if (!replaceConfirmed(this, path))
+            return;
+        setOption(QFileDialog::DontConfirmOverwrite, true);
         QFileDialog::accept();
+        setOption(QFileDialog::DontConfirmOverwrite, false);
     }
 
 private:
@@ -62,18 +82,11 @@ QString ask(QWidget* parent, SaveFolders& folders, const Request& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     // No default suffix: Qt adds it after a desktop's own dialog has asked about the name as typed, so a file of the
     // longer name would be replaced unasked. The extension is added here, and that name is asked about here.
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        const QString chosen = dialog.selectedFiles().constFirst();
-        const QString path = SaveFolders::withExtension(chosen, request.extension);
-        // The dialog itself asked before replacing the name it was given.
-        if (path == chosen || !QFileInfo::exists(path) || replaceConfirmed(parent, path)) {
-            folders.saved(path);
-            return path;
-        }
-        dialog.selectFile(path);
-    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = SaveFolders::withExtension(dialog.selectedFiles().constFirst(), request.extension);
+    folders.saved(path);
+    return path;
 }
 
 } // namespace SaveDialog

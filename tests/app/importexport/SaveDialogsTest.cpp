@@ -5,6 +5,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QContextMenuEvent>
@@ -49,10 +50,10 @@ private:
     QTimer m_poll;
 };
 
-// In the save dialog: notes the folder it opened in, types `name` and presses Return.
-UserSteps::Step typeInSaveDialog(QString name, QString* openedIn)
+// In the save dialog: notes the folder it opened in and the file it reports chosen, types `name` and presses Return.
+UserSteps::Step typeInSaveDialog(QString name, QString* openedIn, QString* selected)
 {
-    return [name = std::move(name), openedIn] {
+    return [name = std::move(name), openedIn, selected] {
         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
         if (!dialog)
             return false;
@@ -63,6 +64,7 @@ UserSteps::Step typeInSaveDialog(QString name, QString* openedIn)
             return true;
         }
         *openedIn = dialog->directory().absolutePath();
+        QObject::connect(dialog, &QFileDialog::fileSelected, [selected](const QString& file) { *selected = file; });
         field->setText(name);
         QTest::keyClick(field, Qt::Key_Return);
         return true;
@@ -73,13 +75,16 @@ UserSteps::Step typeInSaveDialog(QString name, QString* openedIn)
 class SaveDialogAnswer
 {
 public:
-    explicit SaveDialogAnswer(QString name) : m_steps({typeInSaveDialog(std::move(name), &m_openedIn)}) {}
+    explicit SaveDialogAnswer(QString name) : m_steps({typeInSaveDialog(std::move(name), &m_openedIn, &m_selected)}) {}
 
     [[nodiscard]] bool answered() const { return m_steps.done(); }
     [[nodiscard]] QString openedIn() const { return m_openedIn; }
+    // What the dialog told its listeners was chosen, after its own checks.
+    [[nodiscard]] QString selected() const { return m_selected; }
 
 private:
     QString m_openedIn;
+    QString m_selected;
     UserSteps m_steps;
 };
 
@@ -109,6 +114,7 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
         ASSERT_TRUE(userClick(exportButton(QStringLiteral("exportJsonButton"))));
         ASSERT_TRUE(answer.answered());
         EXPECT_EQ(answer.openedIn(), documents);
+        EXPECT_EQ(answer.selected(), documents + QStringLiteral("/mine.json"));
     }
     EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/mine.json")).isFile());
     {
@@ -200,6 +206,7 @@ UserSteps::Step typeNameAndReturn(QString name, QString* reopenedWith = nullptr)
     return [name = std::move(name), reopenedWith] {
         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
         auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        activateAsWindowManager(dialog);
         if (!field || QApplication::focusWidget() != field)
             return false;
         if (reopenedWith)
