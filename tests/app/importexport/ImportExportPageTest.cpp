@@ -23,8 +23,12 @@
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/UserPick.h"
 #include "tests/support/WaitCeiling.h"
+#include "tests/support/WaitUntil.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -275,7 +279,11 @@ TEST_F(ImportExportPage, TheExamplePickerSavesTheChosenCountThroughTheSaveDialog
     page->show();
     auto* picker = page->findChild<QComboBox*>(QStringLiteral("exampleCountPicker"));
     ASSERT_TRUE(picker);
-    picker->setFocus();
+    // A click gives the picker the keyboard and opens its list; Escape closes the list and leaves the keyboard there.
+    ASSERT_TRUE(userClick(picker));
+    WAIT_UNTIL(picker->view()->isVisible());
+    ASSERT_TRUE(userKey(picker->view(), Qt::Key_Escape));
+    WAIT_UNTIL(!picker->view()->isVisible());
 
     // Answers each dialog the picker opens, from inside its own event loop: with the next path, or cancels. The name
     // goes into the dialog's field as typed; selectFile() leaves the field alone once it has the focus, which comes
@@ -317,8 +325,8 @@ TEST_F(ImportExportPage, TheExamplePickerSavesTheChosenCountThroughTheSaveDialog
     // placeholders.
     QTemporaryDir saves;
     answers = {saves.filePath(QStringLiteral("two.json")), saves.filePath(QStringLiteral("three.json"))};
-    QTest::keyClick(picker, Qt::Key_Down);
-    QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_TRUE(userKey(picker, Qt::Key_Down));
+    ASSERT_TRUE(userKey(picker, Qt::Key_Down));
     ASSERT_EQ(picker->currentText(), QStringLiteral("3 tokens"));
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(proposedName.endsWith(u"/Orvane-Example.json")) << proposedName.toStdString();
@@ -331,10 +339,10 @@ TEST_F(ImportExportPage, TheExamplePickerSavesTheChosenCountThroughTheSaveDialog
     EXPECT_EQ(saved.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 
     // Picking the entry already shown opens nothing; a cancelled dialog writes nothing.
-    Q_EMIT picker->activated(picker->currentIndex());
+    ASSERT_TRUE(userPick(picker, QStringLiteral("3 tokens")));
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs, 2);
-    QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_TRUE(userKey(picker, Qt::Key_Down));
     EXPECT_EQ(dialogs, 3);
     EXPECT_EQ(QDir(saves.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("three.json"), QStringLiteral("two.json")}));

@@ -6,6 +6,8 @@
 #include "app/tokens/TokenActions.h"
 #include "tests/app/tokens/TokenViewFixture.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -42,16 +44,24 @@ protected:
 
     void fill(AddTokenView& page, const QString& issuer, const QString& user, const QString& secret)
     {
-        QTest::keyClicks(page.issuerField()->edit(), issuer);
-        QTest::keyClicks(page.usernameField()->edit(), user);
-        QTest::keyClicks(page.secretField()->edit(), secret);
+        typeInto(page.issuerField(), issuer);
+        typeInto(page.usernameField(), user);
+        typeInto(page.secretField(), secret);
+    }
+
+    // A click into the field, then the text typed at the end of what it holds.
+    static void typeInto(FormField* field, const QString& text)
+    {
+        ASSERT_TRUE(userClick(field->edit()));
+        ASSERT_TRUE(userKey(field->edit(), Qt::Key_End));
+        ASSERT_TRUE(userType(field->edit(), text));
     }
 };
 
 TEST_F(TokenFormsTest, TheSecretFieldHoldsUpperCaseWithoutBlanks)
 {
     auto page = openAddPage();
-    QTest::keyClicks(page->secretField()->edit(), QStringLiteral("abcd efgh"));
+    typeInto(page->secretField(), QStringLiteral("abcd efgh"));
     EXPECT_EQ(page->secretField()->edit()->text(), QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(form.Secret(), QStringLiteral("ABCDEFGH"));
 }
@@ -62,11 +72,10 @@ TEST_F(TokenFormsTest, AddsTheTokenAndShowsTheTokensPage)
     auto* add = page->findChild<QPushButton*>(QStringLiteral("addTokenButton"));
     fill(*page, QStringLiteral("Ex"), QStringLiteral("alice"), QStringLiteral("jbsw y3dp"));
     EXPECT_FALSE(add->isEnabled()) << "an issuer of two characters";
-    QTest::keyClick(page->issuerField()->edit(), Qt::Key_A);
+    typeInto(page->issuerField(), QStringLiteral("a"));
     EXPECT_TRUE(add->isEnabled());
-    auto* digits = page->findChild<QComboBox*>(QStringLiteral("digitsPicker"));
-    digits->setCurrentIndex(2);
-    Q_EMIT digits->activated(2);
+    ASSERT_TRUE(userClick(page->findChild<QWidget*>(QStringLiteral("advancedSettingsToggle"))));
+    ASSERT_TRUE(userPickRow(page->findChild<QComboBox*>(QStringLiteral("digitsPicker")), 2));
     ASSERT_TRUE(userClick(add));
     ASSERT_EQ(list.tokenListIds().size(), 1);
     const TokenModelPtr stored = list.tokenList().value(list.tokenListIds().first());
@@ -85,12 +94,12 @@ TEST_F(TokenFormsTest, ReturnWithAnInvalidSecretDoesNothing)
     fill(*page, QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("ABCDEF18"));
     EXPECT_FALSE(page->findChild<QPushButton*>(QStringLiteral("addTokenButton"))->isEnabled());
     QLineEdit* secret = page->secretField()->edit();
-    QTest::keyClick(secret, Qt::Key_Return);
+    ASSERT_TRUE(userKey(secret, Qt::Key_Return));
     // Keys are answered in the order they were typed: once a Return over the mended secret has saved, whatever the
     // first Return did has happened.
-    secret->selectAll();
-    QTest::keyClicks(secret, QStringLiteral("ABCDEFGH"));
-    QTest::keyClick(secret, Qt::Key_Return);
+    ASSERT_TRUE(userKey(secret, Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(userType(secret, QStringLiteral("ABCDEFGH")));
+    ASSERT_TRUE(userKey(secret, Qt::Key_Return));
     WAIT_UNTIL(!list.tokenListIds().isEmpty());
     EXPECT_FALSE(alert.isPresented()) << alert.text.toStdString();
     ASSERT_EQ(list.tokenListIds().size(), 1);
@@ -103,7 +112,7 @@ TEST_F(TokenFormsTest, ASecondTokenOfTheSameAccountReplacesOnlyWhenTheUserSaysSo
     list.loadTokens();
     auto page = openAddPage();
     fill(*page, QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("MFRGGZDF"));
-    QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(userKey(page->secretField()->edit(), Qt::Key_Return));
     ASSERT_TRUE(alert.isPresented());
     EXPECT_EQ(alert.title, QStringLiteral("Replace Token?"));
     EXPECT_EQ(readItem(list.tokenList().begin().value()->TokenID)->password, QStringLiteral("GEZDGNBV"))
@@ -112,7 +121,7 @@ TEST_F(TokenFormsTest, ASecondTokenOfTheSameAccountReplacesOnlyWhenTheUserSaysSo
     ASSERT_TRUE(press(NativeAlert::Button::buttonType::cancel));
     EXPECT_EQ(list.tokenList().begin().value()->Secret, QStringLiteral("GEZDGNBV"));
 
-    QTest::keyClick(page->secretField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(userKey(page->secretField()->edit(), Qt::Key_Return));
     ASSERT_TRUE(press(NativeAlert::Button::buttonType::destructive));
     WAIT_UNTIL(!list.tokenList().isEmpty() && list.tokenList().begin().value()->Secret == QStringLiteral("MFRGGZDF"));
     EXPECT_EQ(list.tokenListIds().size(), 1);
@@ -144,10 +153,11 @@ protected:
         reset = page->findChild<QPushButton*>(QStringLiteral("resetButton"));
     }
 
-    void retype(FormField* field, const QString& text)
+    static void retype(FormField* field, const QString& text)
     {
-        field->edit()->selectAll();
-        QTest::keyClicks(field->edit(), text);
+        ASSERT_TRUE(userClick(field->edit()));
+        ASSERT_TRUE(userKey(field->edit(), Qt::Key_A, Qt::ControlModifier));
+        ASSERT_TRUE(userType(field->edit(), text));
     }
 
     TokenModelPtr token, other;
@@ -165,13 +175,13 @@ TEST_F(EditFormTest, OpensOnTheSelectedTokenWithNothingToUpdate)
 
 TEST_F(EditFormTest, EscapeThenRetypedNamesKeepTheSecret)
 {
-    QTest::keyClick(page->issuerField()->edit(), Qt::Key_Escape);
+    ASSERT_TRUE(userKey(page->issuerField()->edit(), Qt::Key_Escape));
     EXPECT_EQ(form.Secret(), QString());
     EXPECT_FALSE(update->isEnabled());
     retype(page->issuerField(), QStringLiteral("Renamed"));
     retype(page->usernameField(), QStringLiteral("alice"));
     ASSERT_TRUE(update->isEnabled());
-    QTest::keyClick(page->usernameField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(userKey(page->usernameField()->edit(), Qt::Key_Return));
     list.loadTokens();
     const TokenModelPtr stored = list.tokenList().value(token->id);
     ASSERT_TRUE(stored) << "the token keeps its id";
@@ -193,13 +203,13 @@ TEST_F(EditFormTest, CtrlArrowsToggleTheAdvancedSettingsFromATextField)
         auto* advanced = form->findChild<AdvancedOptionsView*>();
         auto* field = form->findChildren<QLineEdit*>().value(0);
         ASSERT_TRUE(advanced && field);
-        field->setFocus();
+        ASSERT_TRUE(userClick(field));
         ASSERT_FALSE(advanced->isShown());
-        QTest::keyClick(field, Qt::Key_Down, Qt::ControlModifier);
+        ASSERT_TRUE(userKey(field, Qt::Key_Down, Qt::ControlModifier));
         EXPECT_TRUE(advanced->isShown());
-        QTest::keyClick(field, Qt::Key_Up);
+        ASSERT_TRUE(userKey(field, Qt::Key_Up));
         EXPECT_TRUE(advanced->isShown()) << "Up alone";
-        QTest::keyClick(field, Qt::Key_Up, Qt::ControlModifier);
+        ASSERT_TRUE(userKey(field, Qt::Key_Up, Qt::ControlModifier));
         EXPECT_FALSE(advanced->isShown());
         form->hide();
     }
@@ -207,10 +217,8 @@ TEST_F(EditFormTest, CtrlArrowsToggleTheAdvancedSettingsFromATextField)
 
 TEST_F(EditFormTest, AChangedPeriodIsUpdatedInPlace)
 {
-    page->findChild<AdvancedOptionsView*>()->setShown(true);
-    auto* period = page->findChild<QComboBox*>(QStringLiteral("periodPicker"));
-    period->setCurrentIndex(1);
-    Q_EMIT period->activated(1);
+    ASSERT_TRUE(userClick(page->findChild<QWidget*>(QStringLiteral("advancedSettingsToggle"))));
+    ASSERT_TRUE(userPickRow(page->findChild<QComboBox*>(QStringLiteral("periodPicker")), 1));
     EXPECT_TRUE(update->isEnabled());
     ASSERT_TRUE(userClick(update));
     list.loadTokens();
