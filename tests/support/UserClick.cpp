@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -55,9 +56,12 @@ namespace {
         return reach;
     QWidget* window = control->window();
     QWindow* handle = window->windowHandle();
+    const QPointer<QWidget> target(control);
     // A window the screen has not shown yet takes no click: a user sees it first.
     if (!handle || !QTest::qWaitForWindowExposed(handle, waitCeilingMs))
         return ::testing::AssertionFailure() << widgetName(window).toStdString() << " has no window on screen";
+    if (!target)
+        return ::testing::AssertionFailure() << "the control went away while its window came on screen";
     // In the window's own coordinates, which hold while the screen has yet to report where it placed the window.
     const QPoint inWindow = control->mapTo(window, local);
     // A user's pointer arrives before it presses: the move gives hover and enter their due.
