@@ -14,6 +14,7 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
@@ -400,7 +401,7 @@ TEST_P(FocusAndFieldLook, TheSidebarAndItsPagesShowOneRing)
     SidebarMenu::shared().setCurrentPage(splitpanePages::content);
     expectOneRing(window, {rows.first()}, elsewhere);
 
-    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(userPickTab(tabs, 1));
     QWidget* json = nullptr;
     WAIT_UNTIL((json = RunningApp::find(QStringLiteral("exportJsonButton"))) != nullptr);
     QWidget* zip = RunningApp::find(QStringLiteral("exportZipButton"));

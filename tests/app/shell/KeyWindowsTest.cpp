@@ -7,6 +7,7 @@
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDialog>
@@ -133,10 +134,18 @@ const Taker kTakers[] = {
      Qt::Key_Return,
      [](RunningApp& app) -> QWidget* {
          QWidget* window = shownMainPage(app, sidebarMenuItems::inExport, QStringLiteral("inExportPage"));
-         auto* tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"));
-         if (!window || !tabs)
+         // The tabs as the user sees them, once the window is on screen.
+         if (!window || !QTest::qWaitForWindowExposed(window, waitCeilingMs))
              return nullptr;
-         tabs->setCurrentIndex(1);
+         QTabWidget* tabs = nullptr;
+         if (!waitFor([&tabs] {
+                 return (tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"))) && tabs->isVisible();
+             }))
+             return nullptr;
+         if (auto picked = userPickTab(tabs, 1); !picked) {
+             ADD_FAILURE() << picked.message();
+             return nullptr;
+         }
          return waitFor([] { return RunningApp::find(QStringLiteral("exportLocked")) != nullptr; }) ? window : nullptr;
      },
      [](RunningApp&, const LoginAsks& asks) { return asks.count > 0; }},

@@ -20,6 +20,7 @@
 #include "tests/app/shell/ShotMeasure.h"
 #include "tests/support/StoppedClock.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
@@ -287,7 +288,7 @@ TEST_P(TextContrast, LinksReadOnEveryPageThatHasThem)
     SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
     QTabWidget* tabs = nullptr;
     WAIT_UNTIL((tabs = m_app->mainWindow()->findChild<QTabWidget*>()) && tabs->isVisible());
-    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(userPickTab(tabs, 1));
     const auto linkShown = [](QWidget* window) {
         for (LinkTitle* link : window->findChildren<LinkTitle*>())
             if (link->isVisible())
