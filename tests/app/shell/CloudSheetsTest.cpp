@@ -8,6 +8,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -156,7 +157,7 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
         break;
     case Way::menuCommand:
         WAIT_UNTIL(menuBarAction(app.mainWindow(), QStringLiteral("useCloudKeychainAction")) != nullptr);
-        menuBarAction(app.mainWindow(), QStringLiteral("useCloudKeychainAction"))->trigger();
+        ASSERT_TRUE(userMenuCommand(app.mainWindow(), QStringLiteral("useCloudKeychainAction")));
         break;
     case Way::conversionPicker:
         WAIT_UNTIL(RunningApp::find(QStringLiteral("migrateTokensSheet")) != nullptr);

@@ -8,6 +8,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -81,7 +82,9 @@ TEST(LockedApp, TheTraysOpenMainWindowBringsTheWindowOnItsLockScreen)
     auto* open = menu->findChild<QAction*>(QStringLiteral("trayOpenMainWindowAction"));
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->text(), QStringLiteral("Open Main Window"));
-    open->trigger();
+    // The menu a right click on the tray icon opens, where the tray host puts it.
+    menu->popup(QPoint(100, 100));
+    ASSERT_TRUE(userMenuEntry(menu, QStringLiteral("trayOpenMainWindowAction")));
 
     WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
     EXPECT_TRUE(app.mainWindow()->lockScreenShown());
@@ -182,7 +185,7 @@ TEST(LockedApp, HelpsFaqWaitsForTheLoginAboutDoesNot)
 
     app.device().preferences().setProtectApp(false);
     EXPECT_TRUE(faq->isEnabled());
-    faq->trigger();
+    ASSERT_TRUE(userMenuCommand(app.mainWindow(), QStringLiteral("faqAction")));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::faq);
 }
 

@@ -2,10 +2,11 @@
 // "Open Migrator" leaves the user where they were, and its question wraps at the alert's width.
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
-#include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -167,9 +168,15 @@ TEST_P(MigrationOfferUndone, GoesWithItsSwitch)
     case Undo::preferencesLocal:
         app.device().preferences().setICloudEnabled(false);
         break;
-    case Undo::menuCommand:
-        menuBarAction(app.mainWindow(), QStringLiteral("useLocalKeychainAction"))->trigger();
-        break;
+    case Undo::menuCommand: {
+        // The sheet holds the main window and its menus; the Preferences window, still open, takes the command's
+        // keys once the user brings it forward.
+        QWidget* prefs = RunningApp::find(QStringLiteral("prefsWindow"));
+        ASSERT_NE(prefs, nullptr);
+        prefs->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(prefs, waitCeilingMs));
+        ASSERT_TRUE(userKeyIn(prefs, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier));
+    } break;
     }
     WAIT_UNTIL(!app.device().preferences().iCloudEnabled());
     WAIT_UNTIL(prompt() == nullptr);

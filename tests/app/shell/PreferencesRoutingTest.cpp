@@ -3,14 +3,16 @@
 // only the main window's page.
 #include "app/shell/DropDownWindow.h"
 #include "framework/preferences/PreferencesUIModel.h"
-#include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,8 +25,7 @@ void pressIn(QWidget* window, QKeyCombination keys)
     ASSERT_NE(window, nullptr);
     window->activateWindow();
     WAIT_UNTIL(window->isActiveWindow());
-    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+    ASSERT_TRUE(userKeyIn(window, keys.key(), keys.keyboardModifiers()));
 }
 
 DropDownWindow* shownDropDown(RunningApp& app)
@@ -44,17 +45,17 @@ struct WayIn
 
 const WayIn kWaysIn[] = {
     {"MenuEntry",
-     [](RunningApp& app) {
-         QAction* entry = menuBarAction(app.mainWindow(), QStringLiteral("preferencesAction"));
-         ASSERT_NE(entry, nullptr);
-         entry->trigger();
-     }},
+     [](RunningApp& app) { ASSERT_TRUE(userMenuCommand(app.mainWindow(), QStringLiteral("preferencesAction"))); }},
     {"CtrlCommaInTheMainWindow", [](RunningApp& app) { pressIn(app.mainWindow(), Qt::CTRL | Qt::Key_Comma); }},
     {"ToolbarButton",
      [](RunningApp& app) {
-         auto* button = app.mainWindow()->findChild<QAction*>(QStringLiteral("toolbarPreferencesAction"));
-         ASSERT_NE(button, nullptr);
-         button->trigger();
+         auto* action = app.mainWindow()->findChild<QAction*>(QStringLiteral("toolbarPreferencesAction"));
+         ASSERT_NE(action, nullptr);
+         QWidget* button = nullptr;
+         for (QToolBar* bar : app.mainWindow()->findChildren<QToolBar*>())
+             if (QWidget* shown = bar->widgetForAction(action))
+                 button = shown;
+         ASSERT_TRUE(userClick(button));
      }},
     {"DropDownHeaderButton",
      [](RunningApp& app) {

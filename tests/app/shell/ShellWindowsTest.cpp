@@ -11,6 +11,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -288,8 +289,10 @@ TEST_F(ShellWindows, TheAboutCommandKeepsOneWindowThatEscapeCloses)
 {
     auto* about = menuBarAction(window, QStringLiteral("aboutAction"));
     ASSERT_NE(about, nullptr);
-    about->trigger();
-    about->trigger();
+    ASSERT_TRUE(userMenuCommand(window, QStringLiteral("aboutAction")));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, waitCeilingMs));
+    ASSERT_TRUE(userMenuCommand(window, QStringLiteral("aboutAction")));
     QWidget* shown = delegate->aboutWindow();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
@@ -303,7 +306,7 @@ TEST_F(ShellWindows, TheAboutCommandKeepsOneWindowThatEscapeCloses)
     QTest::keyClick(shown, Qt::Key_Escape);
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>{Keycode::upArrow});
-    about->trigger();
+    ASSERT_TRUE(userMenuCommand(window, QStringLiteral("aboutAction")));
     EXPECT_EQ(delegate->aboutWindow(), shown) << "reopened, not rebuilt";
 }
 

@@ -3,6 +3,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ TEST(WindowPlacement, PreferencesAndAboutOpenCentredWithTheirButtonsThenWhereThe
         SCOPED_TRACE(c.window);
         auto* command = menuBarAction(app.mainWindow(), QString::fromLatin1(c.command));
         ASSERT_NE(command, nullptr);
-        command->trigger();
+        ASSERT_TRUE(userMenuCommand(app.mainWindow(), QString::fromLatin1(c.command)));
         QWidget* window = nullptr;
         WAIT_UNTIL((window = RunningApp::find(QString::fromLatin1(c.window))) != nullptr);
         const QRect screen = window->screen()->availableGeometry();
@@ -40,9 +41,12 @@ TEST(WindowPlacement, PreferencesAndAboutOpenCentredWithTheirButtonsThenWhereThe
         const QPoint moved = screen.topLeft() + QPoint(12, 8);
         window->move(moved);
         window->close();
-        command->trigger();
+        ASSERT_TRUE(userMenuCommand(app.mainWindow(), QString::fromLatin1(c.command)));
         WAIT_UNTIL(window->isVisible());
         EXPECT_EQ(window->pos(), moved);
+        // Out of the way of the menu bar, for the next command.
+        window->close();
+        WAIT_UNTIL(!window->isVisible());
     }
 }
 
