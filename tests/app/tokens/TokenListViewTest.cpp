@@ -10,6 +10,7 @@
 #include "framework/ui/Palette.h"
 #include "tests/app/tokens/TokenViewFixture.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -229,7 +230,7 @@ TEST_F(TokenListViewTest, ACopyInTheLastSecondsIsRefusedAndEmptiesTheClipboard)
 }
 
 // A 60-second code has 33 s left when the shared 30-second cycle has 3: it stays in its colour and is copied, by a
-// double-click and by the menu command alike; in its own last seconds it turns red and is refused.
+// double-click and by Return on the tile a click selected alike; in its own last seconds it turns red and is refused.
 TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
 {
     const TokenModelPtr sixty =
@@ -256,8 +257,9 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     pasteboard.setSecretString(QStringLiteral("kept"));
     ASSERT_TRUE(userDoubleClick(tile));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
-    list.setSelectedToken(sixty->id);
-    TokenActions::copy(list, timer, true, std::nullopt);
+    ASSERT_TRUE(userClick(tile));
+    ASSERT_EQ(list.SelectedToken(), sixty->id);
+    ASSERT_TRUE(userKeyIn(mainWindow.get(), Qt::Key_Return));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     EXPECT_EQ(pasteboard.string(), QString());
 
@@ -265,7 +267,7 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     ASSERT_TRUE(userDoubleClick(tile));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Minute"));
     list.setCopiedTokenIssuer(QString());
-    TokenActions::copy(list, timer, true, std::nullopt);
+    ASSERT_TRUE(userKeyIn(mainWindow.get(), Qt::Key_Return));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Minute"));
     timer.stop();
 }

@@ -7,6 +7,7 @@
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -255,7 +256,11 @@ TEST_P(AlertDialogClickTest, ClickedButtonRunsItsAction)
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     auto* box = dialog->findChild<QCheckBox*>(u"alertSuppression"_s);
     ASSERT_NE(box, nullptr);
-    box->setChecked(GetParam() % 2 == 1);
+    ASSERT_FALSE(box->isChecked());
+    if (GetParam() % 2 == 1) {
+        ASSERT_TRUE(userClick(box));
+        ASSERT_TRUE(box->isChecked());
+    }
     auto* pressed = dialog->findChild<StandardButton*>(u"alertButton%1"_s.arg(GetParam()));
     ASSERT_NE(pressed, nullptr);
     ASSERT_TRUE(userClick(pressed));
@@ -283,7 +288,8 @@ TEST(AlertDialogTest, FreeStandingWhenNoWindowIsVisibleAndEscapeCancels)
     }
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->parentWidget(), nullptr);
-    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, waitCeilingMs));
+    ASSERT_TRUE(userKeyIn(dialog, Qt::Key_Escape));
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_TRUE(alert.buttons.isEmpty());
 }
@@ -320,9 +326,10 @@ TEST_P(AlertDialogKeyTest, PressesTheFocusedButton)
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, waitCeilingMs));
     for (int i = 0; i < GetParam().tabs; ++i)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(userKeyIn(&dialog, Qt::Key_Tab));
 
-    QTest::keyClick(QApplication::focusWidget(), GetParam().key);
+    const QString stop = GetParam().tabs == 2 ? u"alertSuppression"_s : u"alertButton%1"_s.arg(GetParam().tabs);
+    ASSERT_TRUE(userKey(dialog.findChild<QWidget*>(stop), GetParam().key));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, waitCeilingMs));
     EXPECT_EQ(dialog.answer().button, GetParam().answer);
 }
@@ -348,10 +355,15 @@ TEST(KitDialogTest, ReturnPressesAFocusedButtonThatIsNoDefault)
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, waitCeilingMs));
 
-    other->setFocus();
-    QTest::keyClick(other, Qt::Key_Return);
-    main->setFocus();
-    QTest::keyClick(main, Qt::Key_Return);
+    // Tab round to the button, as a user does.
+    const auto tabTo = [&dialog](QWidget* button) {
+        for (int tabs = 0; tabs < 3 && !hasKeyboard(button); ++tabs)
+            EXPECT_TRUE(userKeyIn(&dialog, Qt::Key_Tab));
+    };
+    tabTo(other);
+    ASSERT_TRUE(userKey(other, Qt::Key_Return));
+    tabTo(main);
+    ASSERT_TRUE(userKey(main, Qt::Key_Return));
     EXPECT_EQ(pressed, (QStringList{u"other"_s, u"main"_s}));
 }
 
