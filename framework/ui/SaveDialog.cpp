@@ -58,9 +58,12 @@ public:
             QFileDialog::accept();
             return;
         }
-        // Cancel leaves the dialog up with the longer name, for the user to change.
-        if (!replaceConfirmed(this, path))
+        // Cancel leaves the dialog up with the longer name, for the user to change; it takes the keyboard back from
+        // the question, whatever the window system hands it to.
+        if (!replaceConfirmed(this, path)) {
+            activateWindow();
             return;
+        }
         setOption(QFileDialog::DontConfirmOverwrite, true);
         QFileDialog::accept();
         setOption(QFileDialog::DontConfirmOverwrite, false);
