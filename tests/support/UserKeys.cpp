@@ -1,5 +1,6 @@
 #include "tests/support/UserKeys.h"
 
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitCeiling.h"
 #include "tests/support/WidgetName.h"
 
@@ -93,6 +94,24 @@ void activateAsWindowManager(QWidget* window)
             QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult userTypeInField(QWidget* field, const QString& text)
+{
+    if (auto clicked = userClick(field); !clicked)
+        return clicked;
+    if (auto end = userKey(field, Qt::Key_End); !end)
+        return end;
+    return userType(field, text);
+}
+
+::testing::AssertionResult userRetypeField(QWidget* field, const QString& text)
+{
+    if (auto clicked = userClick(field); !clicked)
+        return clicked;
+    if (auto all = userKey(field, Qt::Key_A, Qt::ControlModifier); !all)
+        return all;
+    return userType(field, text);
 }
 
 ::testing::AssertionResult userKeyIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)

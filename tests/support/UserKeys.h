@@ -22,6 +22,10 @@ void activateAsWindowManager(QWidget* window);
 [[nodiscard]] ::testing::AssertionResult userKey(QWidget* expected, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 [[nodiscard]] ::testing::AssertionResult userType(QWidget* expected, const QString& text);
 
+// A click into a text field, then `text` typed at the end of what it holds, or over all of it (Ctrl+A first).
+[[nodiscard]] ::testing::AssertionResult userTypeInField(QWidget* field, const QString& text);
+[[nodiscard]] ::testing::AssertionResult userRetypeField(QWidget* field, const QString& text);
+
 // Presses keys in `window`, wherever its keyboard focus is: a shortcut, Tab, or a key meant for whatever holds the
 // keyboard there. The window must be the active one, as the window a user types into is.
 [[nodiscard]] ::testing::AssertionResult userKeyIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {});

@@ -11,6 +11,8 @@
 #include "platform/pasteboard/ClipboardPasteboard.h"
 #include "tests/app/tokens/TokenViewFixture.h"
 #include "tests/support/OathCode.h"
+#include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -70,10 +72,10 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     const QString secret = QStringLiteral("JBSWY3DPEHPK3PXP");
     open(QStringLiteral("addToken"));
     auto* add = current<AddTokenView>();
-    QTest::keyClicks(add->issuerField()->edit(), QStringLiteral("Example"));
-    QTest::keyClicks(add->usernameField()->edit(), QStringLiteral("alice@example.com"));
-    QTest::keyClicks(add->secretField()->edit(), QStringLiteral("jbsw y3dp ehpk 3pxp"));
-    QTest::keyClick(add->secretField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(userTypeInField(add->issuerField()->edit(), QStringLiteral("Example")));
+    ASSERT_TRUE(userTypeInField(add->usernameField()->edit(), QStringLiteral("alice@example.com")));
+    ASSERT_TRUE(userTypeInField(add->secretField()->edit(), QStringLiteral("jbsw y3dp ehpk 3pxp")));
+    ASSERT_TRUE(userKey(add->secretField()->edit(), Qt::Key_Return));
     WAIT_UNTIL(currentPage == QStringLiteral("tokens"));
     ASSERT_EQ(list.tokenListIds().size(), 1);
     const QUuid id = list.tokenListIds().first();
@@ -90,7 +92,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     clock.advanceTo(Clock::system().now());
     if (TileRules::inGrace(TokenTimer::shownSecond(clock.now()), 30))
         clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 + 1.0); // out of the protected seconds
-    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(&window, Qt::Key_Return));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), oathCode(secret, time_t(clock.now())));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), tile->codeText().remove(u' '));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -100,7 +102,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
 
     // In the last 5 s the copy is refused and the clipboard is emptied: the code copied above must not be pasted.
     clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 - 3.0);
-    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(&window, Qt::Key_Return));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
 
@@ -108,9 +110,8 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     TokenActions(services, id).edit();
     WAIT_UNTIL(currentPage == QStringLiteral("editToken"));
     auto* edit = current<EditTokenView>();
-    edit->issuerField()->edit()->selectAll();
-    QTest::keyClicks(edit->issuerField()->edit(), QStringLiteral("Example Corp"));
-    QTest::keyClick(edit->issuerField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(userRetypeField(edit->issuerField()->edit(), QStringLiteral("Example Corp")));
+    ASSERT_TRUE(userKey(edit->issuerField()->edit(), Qt::Key_Return));
     WAIT_UNTIL(currentPage == QStringLiteral("tokens"));
     EXPECT_EQ(list.tokenList().value(id)->Issuer, QStringLiteral("Example Corp"));
     EXPECT_EQ(list.tokenList().value(id)->Secret, secret);
@@ -118,10 +119,10 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     // Reorder it below a second token.
     open(QStringLiteral("addToken"));
     add = current<AddTokenView>();
-    QTest::keyClicks(add->issuerField()->edit(), QStringLiteral("Second"));
-    QTest::keyClicks(add->usernameField()->edit(), QStringLiteral("bob"));
-    QTest::keyClicks(add->secretField()->edit(), QStringLiteral("GEZDGNBVGY3TQOJQ"));
-    QTest::keyClick(add->secretField()->edit(), Qt::Key_Return);
+    ASSERT_TRUE(userTypeInField(add->issuerField()->edit(), QStringLiteral("Second")));
+    ASSERT_TRUE(userTypeInField(add->usernameField()->edit(), QStringLiteral("bob")));
+    ASSERT_TRUE(userTypeInField(add->secretField()->edit(), QStringLiteral("GEZDGNBVGY3TQOJQ")));
+    ASSERT_TRUE(userKey(add->secretField()->edit(), Qt::Key_Return));
     WAIT_UNTIL(currentPage == QStringLiteral("tokens"));
     ASSERT_EQ(list.tokenListIds().size(), 2);
     const QUuid second = list.tokenListIds().last();
@@ -136,8 +137,9 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     EXPECT_EQ(list.tokenListIds(), QList<QUuid>({second, id}));
 
     // Delete it.
-    list.selectToken(id);
-    QTest::keyClick(&window, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_TRUE(userClick(tokens->tile(id)));
+    ASSERT_EQ(list.SelectedToken(), id);
+    ASSERT_TRUE(userKeyIn(&window, Qt::Key_Delete, Qt::ControlModifier));
     ASSERT_TRUE(press(NativeAlert::Button::buttonType::destructive));
     EXPECT_EQ(list.tokenListIds(), QList<QUuid>({second}));
     EXPECT_EQ(list.SelectedToken(), second);

@@ -49,13 +49,7 @@ protected:
         typeInto(page.secretField(), secret);
     }
 
-    // A click into the field, then the text typed at the end of what it holds.
-    static void typeInto(FormField* field, const QString& text)
-    {
-        ASSERT_TRUE(userClick(field->edit()));
-        ASSERT_TRUE(userKey(field->edit(), Qt::Key_End));
-        ASSERT_TRUE(userType(field->edit(), text));
-    }
+    static void typeInto(FormField* field, const QString& text) { ASSERT_TRUE(userTypeInField(field->edit(), text)); }
 };
 
 TEST_F(TokenFormsTest, TheSecretFieldHoldsUpperCaseWithoutBlanks)
@@ -153,12 +147,7 @@ protected:
         reset = page->findChild<QPushButton*>(QStringLiteral("resetButton"));
     }
 
-    static void retype(FormField* field, const QString& text)
-    {
-        ASSERT_TRUE(userClick(field->edit()));
-        ASSERT_TRUE(userKey(field->edit(), Qt::Key_A, Qt::ControlModifier));
-        ASSERT_TRUE(userType(field->edit(), text));
-    }
+    static void retype(FormField* field, const QString& text) { ASSERT_TRUE(userRetypeField(field->edit(), text)); }
 
     TokenModelPtr token, other;
     std::unique_ptr<EditTokenView> page;
