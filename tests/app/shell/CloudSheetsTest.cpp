@@ -8,6 +8,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
@@ -228,7 +229,7 @@ TEST(CloudSignInSheet, StaysUntilOneOfItsActionsIsChosen)
     QWidget* sheet = nullptr;
     ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
 
-    QTest::keyClick(sheet, Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(sheet, Qt::Key_Escape));
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet->isVisible()) << "Escape put the sheet away";
     EXPECT_TRUE(app.device().preferences().iCloudEnabled());
@@ -272,11 +273,10 @@ TEST_P(CloudSignInSheetKeys, PressTheFocusedButton)
     sheet->activateWindow();
     WAIT_UNTIL(local->hasFocus());
     if (c.tabToQuit) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_TRUE(quit->hasFocus());
+        ASSERT_TRUE(userKey(local, Qt::Key_Tab));
     }
 
-    QTest::keyClick(QApplication::focusWidget(), c.key);
+    ASSERT_TRUE(userKey(c.tabToQuit ? quit : local, c.key));
     // Either button ends the sheet (the quit one by ending the program, which a test process does not).
     WAIT_UNTIL(RunningApp::find(QStringLiteral("cloudSignInSheet")) == nullptr);
     EXPECT_EQ(app.device().preferences().iCloudEnabled(), c.cloudAfter);

@@ -13,6 +13,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -159,9 +160,9 @@ void typeIntoAddPage(RunningApp& running, AddTokenView*& add)
 {
     SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
     WAIT_UNTIL((add = running.mainWindow()->findChild<AddTokenView*>()) && add->isVisible());
-    QTest::keyClicks(add->issuerField()->edit(), u"Slack"_s);
-    QTest::keyClicks(add->usernameField()->edit(), u"alice"_s);
-    QTest::keyClicks(add->secretField()->edit(), RunningApp::secret(9));
+    ASSERT_TRUE(userTypeInField(add->issuerField()->edit(), u"Slack"_s));
+    ASSERT_TRUE(userTypeInField(add->usernameField()->edit(), u"alice"_s));
+    ASSERT_TRUE(userTypeInField(add->secretField()->edit(), RunningApp::secret(9)));
 }
 
 // Three tokens in the cloud keychain, stored by another profile of the account and listed on the tokens page; the

@@ -5,6 +5,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QTest>
@@ -41,11 +42,14 @@ TEST_P(FormFocus, ReturnSavesAndLeavesTheKeyboardOnTheListWithTheTokenSelected)
     WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
     ASSERT_TRUE(userClick(issuer));
     WAIT_UNTIL(issuer->hasFocus());
-    QTest::keyClicks(issuer, QStringLiteral("Saved"));
-    QTest::keyClicks(RunningApp::find(QStringLiteral("usernameField")), QStringLiteral("user"));
-    if (QWidget* secret = RunningApp::find(QStringLiteral("secretField")))
-        QTest::keyClicks(secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
-    QTest::keyClick(issuer, Qt::Key_Return);
+    ASSERT_TRUE(userType(issuer, QStringLiteral("Saved")));
+    QWidget* last = RunningApp::find(QStringLiteral("usernameField"));
+    ASSERT_TRUE(userTypeInField(last, QStringLiteral("user")));
+    if (QWidget* secret = RunningApp::find(QStringLiteral("secretField"))) {
+        ASSERT_TRUE(userTypeInField(secret, QStringLiteral("JBSWY3DPEHPK3PXP")));
+        last = secret;
+    }
+    ASSERT_TRUE(userKey(last, Qt::Key_Return));
     ASSERT_EQ(RunningApp::shownAlert(), nullptr);
 
     QWidget* list = nullptr;

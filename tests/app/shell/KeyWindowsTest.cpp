@@ -135,13 +135,23 @@ const Taker kTakers[] = {
      [](RunningApp& app) -> QWidget* {
          QWidget* window = shownMainPage(app, sidebarMenuItems::inExport, QStringLiteral("inExportPage"));
          // The tabs as the user sees them, once the window is on screen.
-         if (!window || !QTest::qWaitForWindowExposed(window, waitCeilingMs))
+         if (!window || !QTest::qWaitForWindowExposed(window, waitCeilingMs)) {
+             ADD_FAILURE() << "the main window is not on screen";
              return nullptr;
+         }
          QTabWidget* tabs = nullptr;
+         // The landing page can still replace the page just opened; the user goes back to it.
          if (!waitFor([&tabs] {
-                 return (tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"))) && tabs->isVisible();
-             }))
+                 tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"));
+                 if (tabs && tabs->isVisible())
+                     return true;
+                 if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::inExport)
+                     SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+                 return false;
+             })) {
+             ADD_FAILURE() << "no export tabs on screen";
              return nullptr;
+         }
          if (auto picked = userPickTab(tabs, 1); !picked) {
              ADD_FAILURE() << picked.message();
              return nullptr;

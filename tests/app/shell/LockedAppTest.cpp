@@ -8,6 +8,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
@@ -204,21 +205,21 @@ TEST(LockedApp, ReturnInAnEmptyPasswordFieldSpendsNoAttempt)
 
     // A held key: as many presses as attempts are allowed.
     for (int press = 0; press < 3; ++press) {
-        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(userKey(field, Qt::Key_Return));
         WAIT_UNTIL(!field || !prompt->isVisible() || field->isEnabled());
     }
     ASSERT_TRUE(field && prompt->isVisible()) << "the prompt is still up, every attempt left";
     EXPECT_FALSE(problem->isVisible());
     EXPECT_EQ(login.checks(), 0);
 
-    QTest::keyClicks(field, QStringLiteral("wrong"));
+    ASSERT_TRUE(userType(field, QStringLiteral("wrong")));
     EXPECT_TRUE(ok->isEnabled());
-    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(userKey(field, Qt::Key_Return));
     WAIT_UNTIL(problem->isVisible() && field->isEnabled());
     EXPECT_EQ(problem->text(), QStringLiteral("The password is not correct. Try again."));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_FALSE(ok->isEnabled()) << "the refused password is gone; nothing is left to send";
-    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(userKey(field, Qt::Key_Return));
     EXPECT_TRUE(field->isEnabled());
     EXPECT_EQ(login.checks(), 1);
 
@@ -234,7 +235,7 @@ TEST(LockedApp, ThePromptGoesWithTheWindowTheShortcutClosesAndTheDropDownTakesTh
     MainWindow* main = app.mainWindow();
     main->activateWindow();
     WAIT_UNTIL(main->isActiveWindow() && main->lockScreenShown());
-    QTest::keyClick(main, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_Return));
     QDialog* prompt = nullptr;
     WAIT_UNTIL((prompt = shownPrompt()));
 
@@ -246,7 +247,7 @@ TEST(LockedApp, ThePromptGoesWithTheWindowTheShortcutClosesAndTheDropDownTakesTh
     WAIT_UNTIL(dropDown->isActiveWindow());
 
     // Return now asks again, over the drop-down.
-    QTest::keyClick(dropDown, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(dropDown, Qt::Key_Return));
     WAIT_UNTIL((prompt = shownPrompt()));
     EXPECT_EQ(prompt->parentWidget() ? prompt->parentWidget()->window() : nullptr, dropDown);
     ASSERT_TRUE(userClick(prompt->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))));

@@ -17,6 +17,7 @@
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -110,8 +111,8 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereKeepsWhatWasTyped)
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
                QApplication::focusWidget() == issuer);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Slack Work"));
+    ASSERT_TRUE(userKey(issuer, Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(userType(issuer, QStringLiteral("Slack Work")));
 
     laptop.list().deleteToken(slack); // the same token on both devices
     if (row.syncedFirst) {
@@ -161,11 +162,11 @@ TEST(TokenPageReload, ATokenAddedElsewhereLeavesTheAddFormAlone)
     running.delegate().closePopupWindow();
     running.delegate().showMainWindow();
     WAIT_UNTIL(running.mainWindow()->isActiveWindow());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(userKeyIn(running.mainWindow(), Qt::Key_N, Qt::ControlModifier));
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
                QApplication::focusWidget() == issuer);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Slack"));
+    ASSERT_TRUE(userType(issuer, QStringLiteral("Slack")));
 
     OtherDevice laptop(running.profile());
     laptop.addToken(QStringLiteral("Zoom"), QStringLiteral("bob"), RunningApp::secret(8));
@@ -269,7 +270,7 @@ TEST_P(DeleteOvertaken, IsAnnouncedOnlyWhenItDeleted)
     main->activateWindow();
     WAIT_UNTIL(main->isActiveWindow());
 
-    QTest::keyClick(main->focusWidget() ? main->focusWidget() : main, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_Delete, Qt::ControlModifier));
     QAbstractButton* confirm = nullptr;
     WAIT_UNTIL((confirm = RunningApp::button(QStringLiteral("Delete 'Zoom'"))));
     row.elsewhere(laptop.list(), laptop.list().tokenListIds().first());

@@ -5,6 +5,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -109,11 +110,11 @@ TEST_P(AddFormSecret, SaysUnderTheFieldWhyItCannotBeSaved)
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))));
     auto* note = RunningApp::find<QLabel>(QStringLiteral("secretNote"));
     EXPECT_EQ(note, nullptr) << "a note before anything was typed";
-    QTest::keyClicks(issuer, QStringLiteral("Example"));
-    QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("usernameField")), QStringLiteral("alice"));
+    ASSERT_TRUE(userTypeInField(issuer, QStringLiteral("Example")));
+    ASSERT_TRUE(userTypeInField(RunningApp::find<QLineEdit>(QStringLiteral("usernameField")), QStringLiteral("alice")));
     auto* secret = RunningApp::find<QLineEdit>(QStringLiteral("secretField"));
     ASSERT_NE(secret, nullptr);
-    QTest::keyClicks(secret, QString::fromUtf8(row.typed));
+    ASSERT_TRUE(userTypeInField(secret, QString::fromUtf8(row.typed)));
 
     auto* add = RunningApp::find<QAbstractButton>(QStringLiteral("addTokenButton"));
     ASSERT_NE(add, nullptr);
