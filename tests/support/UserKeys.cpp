@@ -61,7 +61,11 @@ void activateAsWindowManager(QWidget* window)
         return ::testing::AssertionFailure() << "no widget to type into";
     activateAsWindowManager(expected->window());
     const QWidget* holder = keyboardHolder();
-    if (holder == expected)
+    // A composite control hands the keyboard to the part it names as its focus proxy.
+    const QWidget* taker = expected;
+    while (taker->focusProxy())
+        taker = taker->focusProxy();
+    if (holder == expected || holder == taker)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the keyboard is with " << widgetName(holder).toStdString() << ", not "
                                          << widgetName(expected).toStdString();

@@ -10,6 +10,7 @@
 #include "framework/ui/InputField.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserDrop.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
@@ -38,10 +39,14 @@ TEST_F(PrefsPages, ChangedNameReachesTheCoreLibraryWhenThePageGoes)
     EXPECT_TRUE(coreDeviceNames.isEmpty());
 
     prefs->setSelectedMenu(prefsSwitcher::messages);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<InputField>(QStringLiteral("displayNameField")) != nullptr; },
-                                waitCeilingMs));
-    nameEdit()->selectAll();
-    QTest::keyClicks(nameEdit(), QStringLiteral("Desk"));
+    // The page on screen, not only built: a user types into what is shown.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* field = find<InputField>(QStringLiteral("displayNameField"));
+            return field && field->isVisible();
+        },
+        waitCeilingMs));
+    ASSERT_TRUE(userRetypeField(nameEdit(), QStringLiteral("Desk")));
     EXPECT_TRUE(prefs->deviceNameChange());
     EXPECT_TRUE(coreDeviceNames.isEmpty());
     window->close();
@@ -52,8 +57,9 @@ TEST_F(PrefsPages, ClearedNameStoresThePlatformName)
 {
     prefs->setDisplayName(QStringLiteral("Desk"));
     openAt(prefsSwitcher::messages);
-    nameEdit()->selectAll();
-    QTest::keyClick(nameEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(userClick(nameEdit()));
+    ASSERT_TRUE(userKey(nameEdit(), Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(userKey(nameEdit(), Qt::Key_Backspace));
     EXPECT_EQ(stored(PreferenceKey::displayName), QStringLiteral("Linux"));
     EXPECT_EQ(find<InputField>(QStringLiteral("displayNameField"))->text(), QStringLiteral("Linux"));
 }
@@ -148,8 +154,8 @@ TEST_F(PrefsPages, RecorderStoresAGrabbedShortcutAndReportsATakenOne)
     ASSERT_NE(recorder, nullptr);
     EXPECT_EQ(recorder->keySequence(), AppDelegate::defaultShortcut());
 
-    recorder->setFocus();
-    QTest::keyClick(recorder, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(userClick(recorder));
+    ASSERT_TRUE(userKey(recorder, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grabs.isEmpty(); }, waitCeilingMs));
     const QKeySequence wanted(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
     EXPECT_EQ(grabs, QList<QKeySequence>{wanted});
@@ -158,7 +164,7 @@ TEST_F(PrefsPages, RecorderStoresAGrabbedShortcutAndReportsATakenOne)
     grabs.clear();
     grabResult = GlobalHotkey::Result::taken;
     recorder->clear();
-    QTest::keyClick(recorder, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(userKey(recorder, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier));
     ASSERT_TRUE(QTest::qWaitFor([&] { return grabs.size() == 2; }, waitCeilingMs));
     EXPECT_EQ(ShortcutRecorder::stored(defaults), wanted);
     EXPECT_EQ(recorder->keySequence(), wanted);

@@ -3,6 +3,7 @@
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputFieldRules.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -70,19 +71,17 @@ TEST(InputFieldTest, ErasingBringsTheDefaultBackAndClearResetsIt)
     EXPECT_FALSE(clear->isVisible());
 
     QSignalSpy changes(&field, &InputField::textChanged);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClicks(edit, u"-box"_s);
+    ASSERT_TRUE(userTypeInField(edit, u"-box"_s));
     EXPECT_EQ(field.text(), u"Linux-box"_s);
     EXPECT_TRUE(clear->isVisible());
 
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    ASSERT_TRUE(userKey(edit, Qt::Key_A, Qt::ControlModifier));
+    ASSERT_TRUE(userKey(edit, Qt::Key_Backspace));
     EXPECT_EQ(field.text(), u"Linux"_s);
     EXPECT_EQ(edit->text(), u"Linux"_s);
     EXPECT_FALSE(clear->isVisible());
 
-    QTest::keyClicks(edit, u"2"_s);
+    ASSERT_TRUE(userType(edit, u"2"_s));
     ASSERT_TRUE(clear->isVisible());
     ASSERT_TRUE(userClick(clear));
     EXPECT_EQ(field.text(), u"Linux"_s);
@@ -98,7 +97,7 @@ TEST(InputFieldTest, UppercaseAppliesToTypedText)
     field.show();
     auto* edit = field.findChild<CustomTextField*>(u"inputFieldEdit"_s);
     QSignalSpy changes(&field, &InputField::textChanged);
-    QTest::keyClicks(edit, u"abc"_s);
+    ASSERT_TRUE(userTypeInField(edit, u"abc"_s));
     EXPECT_EQ(edit->text(), u"ABC"_s);
     EXPECT_EQ(field.text(), u"ABC"_s);
     for (const auto& change : changes)
