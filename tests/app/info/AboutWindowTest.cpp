@@ -3,6 +3,7 @@
 #include "ShownTexts.h"
 #include "app/info/LogoWithVersionView.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QAbstractButton>
@@ -88,7 +89,7 @@ TEST_F(AboutWindowTest, EscapeClosesTheActiveAboutWindowAndGivesTheKeysBack)
     auto w = makeWindow();
     w->present();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), waitCeilingMs));
-    QTest::keyClick(w.get(), Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(w.get(), Qt::Key_Escape));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(keysRestored, 1);
     // Only hidden: the same window comes back.
@@ -105,7 +106,7 @@ TEST_F(AboutWindowTest, EscapeInAnotherWindowLeavesTheAboutWindowOpen)
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main, waitCeilingMs));
-    QTest::keyClick(&main, Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(&main, Qt::Key_Escape));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(keysRestored, 0);
 }
@@ -116,7 +117,7 @@ TEST_F(AboutWindowTest, OtherKeysDoNotClose)
     w->present();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), waitCeilingMs));
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Q})
-        QTest::keyClick(w.get(), key);
+        ASSERT_TRUE(userKeyIn(w.get(), key));
     EXPECT_TRUE(w->isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/FakeAuthenticator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -76,9 +77,9 @@ struct LockScreenTest : ::testing::Test
     {
         auto* field = dialog()->findChild<QLineEdit*>(QStringLiteral("passwordField"));
         ASSERT_NE(field, nullptr);
-        field->clear();
-        QTest::keyClicks(field, password);
-        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(userKey(field, Qt::Key_A, Qt::ControlModifier));
+        ASSERT_TRUE(userType(field, password));
+        ASSERT_TRUE(userKey(field, Qt::Key_Return));
     }
 };
 
@@ -109,9 +110,9 @@ TEST_F(LockScreenTest, TheButtonAsksForThePasswordAndUnlocks)
 TEST_F(LockScreenTest, EscapeInThePromptCancelsAndStaysLocked)
 {
     screen.show();
-    QTest::keyClick(&screen, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(&screen, Qt::Key_Return));
     ASSERT_NE(dialog(), nullptr);
-    QTest::keyClick(dialog(), Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(dialog(), Qt::Key_Escape));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !login.isChecking(); }, waitCeilingMs));
     EXPECT_FALSE(login.isLoggedIn());
     EXPECT_EQ(authenticator.checks.load(), 0);
