@@ -26,9 +26,9 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-// Whether `text`, wrapped `width` wide in `font`, breaks its lines only at blanks: a name or a path that holds a
-// hyphen or a slash reads whole.
-bool breaksOnlyAtBlanks(QString text, const QFont& font, int width)
+// Whether `text`, wrapped `width` wide in `font`, breaks its lines only at blanks, so that a name or a path that holds
+// a hyphen or a slash reads whole; or, with `slashes`, at blanks and after a path's slashes.
+bool breaksOnlyAtBlanks(QString text, const QFont& font, int width, bool slashes = false)
 {
     text.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(text, font);
@@ -40,7 +40,7 @@ bool breaksOnlyAtBlanks(QString text, const QFont& font, int width)
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const int start = line.textStart();
-        if (start > 0 && !text.at(start - 1).isSpace())
+        if (start > 0 && !text.at(start - 1).isSpace() && !(slashes && text.at(start - 1) == u'/'))
             atBlanks = false;
     }
     layout.endLayout();
@@ -149,19 +149,28 @@ void AlertDialog::fitTexts(int besideTexts)
     for (QLabel* label : findChildren<QLabel*>())
         if (label->wordWrap())
             texts << label;
-    const auto atBlanks = [&texts](int width) {
+    const auto breaksWell = [&texts](int width, bool slashes) {
         for (const QLabel* label : std::as_const(texts))
-            if (!breaksOnlyAtBlanks(label->text(), label->font(), width))
+            if (!breaksOnlyAtBlanks(label->text(), label->font(), width, slashes))
                 return false;
         return true;
     };
     // The title on one line, so that the title bar, whose font is no larger, shows it whole too; wider where a name
-    // or a path would otherwise be broken at a hyphen or a slash, as far as the screen allows.
+    // or a path would otherwise be broken at a hyphen or a slash, as far as the screen allows; where it does not,
+    // as wide as a path breaks only after its slashes.
     const int titleWidth = qBound(least, QFontMetrics(title->font()).horizontalAdvance(title->text()) + 1, most);
-    int width = titleWidth;
-    while (width < most && !atBlanks(width))
-        width = qMin(width + 4, most);
-    if (!atBlanks(width))
+    const auto narrowest = [&](bool slashes) {
+        for (int width = titleWidth;; width = qMin(width + 4, most)) {
+            if (breaksWell(width, slashes))
+                return width;
+            if (width == most)
+                return -1;
+        }
+    };
+    int width = narrowest(false);
+    if (width < 0)
+        width = narrowest(true);
+    if (width < 0)
         width = titleWidth;
     for (QLabel* label : std::as_const(texts))
         label->setFixedWidth(width);

@@ -3,7 +3,7 @@
 // The dialog that shows an AlertContent: symbol, bold title, message, optional small explanation and suppression
 // checkbox, and the buttons in a row with the first (default) button at the trailing end. The texts' column is as
 // wide as the title on one line, and wider where the texts would otherwise break a line inside a name or a path,
-// as far as the screen allows.
+// as far as the screen allows; on a screen too narrow for that, a path breaks only after its slashes.
 // Children for tests: "alertButton0", "alertButton1", ... in content order, and "alertSuppression".
 #include "framework/ui/AlertContent.h"
 #include "framework/ui/KitDialog.h"
