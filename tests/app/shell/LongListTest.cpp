@@ -10,6 +10,7 @@
 #include "tests/app/shell/FirstTilePaint.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QMimeData>
@@ -94,9 +95,9 @@ TEST_P(SelectedInView, AKeyPressedBeforeTheRestIsBuiltShowsTheTileItSelects)
             return;
         builtAtKey = list->tiles().size();
         if (row.typed)
-            QTest::keyClicks(keyboardOf(window), QString::fromLatin1(row.typed));
+            ASSERT_TRUE(userType(keyboardOf(window), QString::fromLatin1(row.typed)));
         else
-            QTest::keyClick(keyboardOf(window), row.key);
+            ASSERT_TRUE(userKeyIn(window, row.key));
         selectedAtKey = running->device().tokens().SelectedToken();
         inViewAtKey = wholeInView(list, selectedAtKey);
     });
@@ -126,8 +127,8 @@ TEST(LongList, TheSelectionStaysInViewThroughADeletionAndAReload)
     ASSERT_NE(list, nullptr);
     TokenUIModel& tokens = app.device().tokens();
     QWidget* window = app.mainWindow();
-    QTest::keyClick(keyboardOf(window), Qt::Key_End);
-    QTest::keyClick(keyboardOf(window), Qt::Key_Up);
+    ASSERT_TRUE(userKeyIn(window, Qt::Key_End));
+    ASSERT_TRUE(userKeyIn(window, Qt::Key_Up));
     const QUuid kept = *tokens.SelectedToken();
     ASSERT_TRUE(wholeInView(list, kept));
 
@@ -139,7 +140,7 @@ TEST(LongList, TheSelectionStaysInViewThroughADeletionAndAReload)
     EXPECT_TRUE(wholeInView(list, tokens.SelectedToken())) << "after the deletion";
 
     // A token deleted through the window: its confirmation, then the first one is selected.
-    QTest::keyClick(keyboardOf(window), Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(userKeyIn(window, Qt::Key_Backspace, Qt::ControlModifier));
     QAbstractButton* confirm = nullptr;
     WAIT_UNTIL((confirm = RunningApp::button(QStringLiteral("Delete 'Issuer 198'"))));
     ASSERT_TRUE(userClick(confirm));
@@ -148,7 +149,7 @@ TEST(LongList, TheSelectionStaysInViewThroughADeletionAndAReload)
     EXPECT_TRUE(wholeInView(list, tokens.SelectedToken())) << "after deleting the selected token";
 
     // A reload that adds tokens (another device's).
-    QTest::keyClick(keyboardOf(window), Qt::Key_End);
+    ASSERT_TRUE(userKeyIn(window, Qt::Key_End));
     for (int i = 0; i < 5; ++i)
         tokens.saveToken(TokenModel::make(QStringLiteral("new%1").arg(i), QStringLiteral("New %1").arg(i),
                                           tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
@@ -183,7 +184,7 @@ TEST_P(PageKeys, MoveTheSelectionAPageAtATime)
     const QList<QUuid> ids = tokens.tokenListIds();
     const auto position = [&] { return int(ids.indexOf(tokens.SelectedToken().value_or(QUuid()))); };
     const auto press = [&](Qt::Key key) {
-        QTest::keyClick(keyboardOf(window), key);
+        ASSERT_TRUE(userKeyIn(window, key));
         QCoreApplication::processEvents();
     };
     const auto lastWholeInView = [&] {
@@ -234,7 +235,7 @@ TEST(LongList, ATileHeldNearTheTopEdgeScrollsTheListAndTravelsWithIt)
     ASSERT_NE(list, nullptr);
     QWidget* window = app.mainWindow();
     TokenUIModel& tokens = app.device().tokens();
-    QTest::keyClick(keyboardOf(window), Qt::Key_End);
+    ASSERT_TRUE(userKeyIn(window, Qt::Key_End));
     const QUuid dragged = tokens.tokenListIds().constLast();
     QScrollBar* bar = list->findChild<QScrollArea*>(QStringLiteral("tokenListScroll"))->verticalScrollBar();
     ASSERT_GT(bar->value(), 0);

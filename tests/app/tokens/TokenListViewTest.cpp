@@ -76,9 +76,7 @@ protected:
 
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
+        ASSERT_TRUE(userKeyIn(QApplication::activeWindow(), static_cast<Qt::Key>(k), modifiers));
     }
 
     QList<QString> issuersOnScreen() const
