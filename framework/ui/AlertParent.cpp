@@ -9,8 +9,10 @@ namespace {
 
 bool usable(const QWidget* window)
 {
+    // A window the window manager does not manage, as the tray icon's, is no place for an alert: the alert would
+    // stand over nothing the user looks at, leave the window in use unblocked, and not be handed the keyboard.
     return window && window->isVisible() && !window->isMinimized() && !window->windowFlags().testFlag(Qt::ToolTip) &&
-           window->windowType() != Qt::Popup;
+           window->windowType() != Qt::Popup && !window->windowFlags().testFlag(Qt::BypassWindowManagerHint);
 }
 
 } // namespace

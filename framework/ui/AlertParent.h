@@ -2,7 +2,8 @@
 
 // Which window an alert is shown on: the active window when it is visible, else the visible main window
 // (objectName "mainWindow"), else any other visible window; with none, null: the alert stands on its own. A hidden
-// window is never chosen, so an alert is never shown where nobody can answer it.
+// window, or one the window manager does not manage (the tray icon's), is never chosen, so an alert is never shown
+// where nobody can answer it.
 #include <QList>
 
 class QWidget;
