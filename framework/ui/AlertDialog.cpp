@@ -8,10 +8,12 @@
 #include "framework/ui/Symbols.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +140,15 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     layout->setSizeConstraint(QLayout::SetFixedSize);
     const QMargins margins = layout->contentsMargins();
     fitTexts(margins.left() + icon->width() + top->spacing() + margins.right());
+
+    // Keys sent to a window the alert blocks are dropped. A window manager may give the keyboard back to such a
+    // window after the alert came up (the one below a confirmation that just closed gets it on a later turn), so
+    // the alert takes it again; a window of another program, or a menu of the alert's own, keeps it.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && isVisible() && focus != windowHandle() && focus->type() != Qt::Popup &&
+            QGuiApplication::modalWindow() == windowHandle())
+            activateWindow();
+    });
 }
 
 void AlertDialog::fitTexts(int besideTexts)
@@ -185,6 +196,13 @@ void AlertDialog::choose(int index)
 {
     m_chosen = index;
     done(QDialog::Accepted);
+}
+
+void AlertDialog::showEvent(QShowEvent* event)
+{
+    KitDialog::showEvent(event);
+    // The user's next key is for the alert, whether or not the window manager's rules hand a new window the keyboard.
+    activateWindow();
 }
 
 void AlertDialog::reject()

@@ -20,6 +20,7 @@ public:
     [[nodiscard]] AlertAnswer answer() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:

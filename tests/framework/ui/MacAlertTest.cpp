@@ -231,6 +231,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ParentRow{"AllHiddenStandsAlone", false, false, false, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tray icon's window is visible but outside the window manager's care: an alert on it stands over nothing the
+// user looks at, and the drop-down in use takes the keys meant for the alert. It comes first, as it is made first.
+TEST(AlertParentTest, NeverTheTrayIconsWindow)
+{
+    QWidget trayIcon(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    QWidget dropDown(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    dropDown.setObjectName(u"appBarWindow"_s);
+    trayIcon.show();
+    EXPECT_EQ(alertParent(nullptr, {&trayIcon, &dropDown}), nullptr) << "alone, the alert stands on its own";
+    dropDown.show();
+    EXPECT_EQ(alertParent(nullptr, {&trayIcon, &dropDown}), &dropDown);
+    EXPECT_EQ(alertParent(&trayIcon, {&trayIcon, &dropDown}), &dropDown);
+}
+
 // The real dialog: each of four buttons, clicked, runs its own action; the box is reported with it.
 class AlertDialogClickTest : public testing::TestWithParam<int>
 {
@@ -366,5 +380,51 @@ TEST(KitDialogTest, ReturnPressesAFocusedButtonThatIsNoDefault)
     ASSERT_TRUE(userKey(main, Qt::Key_Return));
     EXPECT_EQ(pressed, (QStringList{u"other"_s, u"main"_s}));
 }
+
+// A window manager may give the keyboard back to the window an alert blocks after the alert came up, as it does to
+// the window below a confirmation that just closed. The window's keys would be dropped: the alert takes the keyboard
+// again, and the next key answers it. Return presses the default button, Escape the cancel button.
+struct TakenBackRow
+{
+    const char* name;
+    Qt::Key key;
+    const char* ran;
+};
+
+class AlertKeyboardTest : public testing::TestWithParam<TakenBackRow>
+{
+};
+
+TEST_P(AlertKeyboardTest, TakenBackFromTheWindowItBlocks)
+{
+    const TakenBackRow row = GetParam();
+    QMainWindow main;
+    main.setObjectName(u"mainWindow"_s);
+    main.resize(400, 300);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main, waitCeilingMs));
+    QStringList ran;
+    MacAlert alert(std::make_shared<DialogAlertPresenter>(), [&] { return static_cast<QWidget*>(&main); });
+    alert.showCustom(u"Delete?"_s, u"M"_s, QString(), {MacAlert::Button{u"Delete"_s, [&] { ran << u"delete"_s; }}});
+    auto* dialog = main.findChild<QDialog*>(u"alertDialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, waitCeilingMs)) << "the alert did not take the keyboard";
+
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, waitCeilingMs))
+        << "the blocked window kept the keyboard";
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->objectName(), u"alertButton0"_s);
+    QTest::keyClick(keys, row.key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.findChild<QDialog*>(u"alertDialog"_s) == nullptr; }, waitCeilingMs));
+    EXPECT_EQ(ran.join(u','), QString::fromLatin1(row.ran));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AlertKeyboardTest,
+                         testing::Values(TakenBackRow{"ReturnPressesTheDefault", Qt::Key_Return, "delete"},
+                                         TakenBackRow{"EscapeCancels", Qt::Key_Escape, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
