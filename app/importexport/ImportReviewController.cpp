@@ -2,6 +2,9 @@
 
 #include "framework/importexport/ImportExportUIModel.h"
 
+#include <QObject>
+#include <algorithm>
+
 ImportReviewController::ImportReviewController(ImportExportUIModel& model, Effects effects)
     : m_model(model), m_effects(std::move(effects))
 {
@@ -32,6 +35,7 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
         }
         return Outcome::waitingForKeychain;
     }
+    const auto chosen = std::count(m_model.importSelection().cbegin(), m_model.importSelection().cend(), true);
     try {
         (void)m_model.importSelected();
     } catch (OTPError error) {
@@ -40,11 +44,16 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
             if (m_effects.keepReviewWhileAway)
                 m_effects.keepReviewWhileAway();
             moveOn();
-            alert(appErrorsFrom(error), m_effects.reopenReview);
+            if (!m_model.notReplaced().isEmpty())
+                tellNotReplaced(m_model.totalRows() - m_model.notReplaced().size(), m_effects.reopenReview);
+            else
+                alert(appErrorsFrom(error), m_effects.reopenReview);
             return Outcome::partial;
         case OTPError::ImportNoImport:
+            if (!m_model.notReplaced().isEmpty())
+                tellNotReplaced(chosen - m_model.notReplaced().size(), {});
             // "All tokens failed" would hide the one cause the user can mend.
-            if (!(m_effects.reportClosedKeychain && m_effects.reportClosedKeychain()))
+            else if (!(m_effects.reportClosedKeychain && m_effects.reportClosedKeychain()))
                 alert(appErrorsFrom(error));
             return Outcome::noneImported;
         default:
@@ -59,4 +68,22 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
 void ImportReviewController::cancel()
 {
     m_model.clearImport();
+}
+
+void ImportReviewController::tellNotReplaced(qsizetype others, std::function<void()> retry)
+{
+    if (!m_effects.tell)
+        return;
+    const QStringList& names = m_model.notReplaced();
+    const bool one = names.size() == 1;
+    const QString title = one ? QObject::tr("Token not replaced") : QObject::tr("Tokens not replaced");
+    const QString text =
+        one ? QObject::tr("%1 was changed on another device, so it was not replaced.").arg(names.first())
+            : QObject::tr("%1 were changed on another device, so they were not replaced.")
+                  .arg(names.join(QStringLiteral(", ")));
+    QString explain = one ? QObject::tr("Import it again to replace it as it is stored now.")
+                          : QObject::tr("Import them again to replace them as they are stored now.");
+    if (others > 0)
+        explain += u' ' + QObject::tr("Other chosen tokens failed to import too.");
+    m_effects.tell(title, text, explain, std::move(retry));
 }

@@ -3,6 +3,7 @@
 // What the review's buttons do: import the chosen rows and say how it went, or drop the review.
 #include "core/common/AppErrors.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,10 @@ public:
         std::function<bool()> reportClosedKeychain;
         // Keeps the review through the move to the token page, for reopenReview.
         std::function<void()> keepReviewWhileAway;
+        // Shows an alert in words of its own; `retry`, when set, is offered as a button.
+        std::function<void(const QString& title, const QString& text, const QString& explain,
+                           std::function<void()> retry)>
+            tell;
     };
 
     enum class Outcome { imported, partial, noneImported, nothingChosen, waitingForKeychain };
@@ -40,12 +45,16 @@ public:
 
     // "Import tokens". After a partial import the saved tokens are shown at once and the failed rows stay in the
     // review, which the alert's "Try Again" reopens. Without a keychain to import into, nothing is tried: the user
-    // is told why and may import into the local keychain instead.
+    // is told why and may import into the local keychain instead. A stored token another device changed after the
+    // review showed it is not replaced, and the user is told which.
     Outcome importTokens();
     // "Cancel" and "No new Tokens".
     void cancel();
 
 private:
+    // Says which tokens were not replaced; `others` counts the other rows that failed too.
+    void tellNotReplaced(qsizetype others, std::function<void()> retry);
+
     ImportExportUIModel& m_model;
     Effects m_effects;
     // Lets an answer that comes after this controller is gone do nothing.

@@ -308,6 +308,14 @@ void registerImportExportPages(PageRegistry& registry)
             else
                 alerts->show(error);
         };
+        parts.review.tell = [alerts](const QString& title, const QString& text, const QString& explain,
+                                     std::function<void()> retry) {
+            if (retry)
+                alerts->showManual(title, text, explain,
+                                   NativeAlert::Button::makeDefault(QObject::tr("Try Again"), std::move(retry)));
+            else
+                alerts->showManual(title, text, explain, std::nullopt);
+        };
         NavigationHost* host = context.host;
         parts.review.cloudAccountMissing = [host] {
             return host && host->boolPreference(QStringLiteral("iCloudEnabled")) && !host->isAccountUsable();

@@ -126,25 +126,33 @@ void AddTokenView::addToken()
         m_services.alert->showManual(tr("Token not added"), *why, QString(), std::nullopt, std::nullopt);
         return;
     }
-    save(false);
+    save(nullptr);
 }
 
-void AddTokenView::save(bool replaceConfirmed)
+void AddTokenView::save(const TokenModelPtr& replacing)
 {
     const bool synced = m_services.iCloudEnabled ? m_services.iCloudEnabled() : m_services.prefs.iCloudEnabled();
     TokenSaver saver(*m_services.tokenUI);
-    const TokenSaver::Outcome outcome = saver.add(*m_services.form, synced, replaceConfirmed);
+    const TokenSaver::Outcome outcome = saver.add(*m_services.form, synced, replacing);
     switch (outcome.result) {
     case TokenSaver::Result::needsReplaceConfirmation: {
-        const QString name = TokenName::of(*outcome.token).label();
+        const TokenModelPtr stored = outcome.token;
+        const QString name = TokenName::of(*stored).label();
+        const QString replace = tr("Replacing it stores the new secret in its place; the old secret is gone.");
+        // Asked again about the token as stored now, saying why, so the second question is not taken for the first.
+        const bool overtaken = outcome.overtaken && replacing;
         QPointer<AddTokenView> page(this);
         m_services.alert->showManual(
-            tr("Replace Token?"), tr("A token for %1 is already stored.").arg(name),
-            tr("Replacing it stores the new secret in its place; the old secret is gone."),
+            tr("Replace Token?"),
+            overtaken
+                ? tr("%1 was changed on another device, so it was not replaced.").arg(TokenName::of(*replacing).label())
+                : tr("A token for %1 is already stored.").arg(name),
+            overtaken ? tr("The list now shows it as %1. %2").arg(name, replace) : replace,
             NativeAlert::Button::makeDestructive(tr("Replace"),
-                                                 [page] {
+                                                 [page, stored] {
                                                      // After the question is dismissed, so a failure shows.
-                                                     QTimer::singleShot(0, page, [page] { page->save(true); });
+                                                     QTimer::singleShot(0, page,
+                                                                        [page, stored] { page->save(stored); });
                                                  }),
             NativeAlert::Button::makeCancel(QString()));
         return;

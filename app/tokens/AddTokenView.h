@@ -3,6 +3,7 @@
 // The add-token page: issuer, username and Base32 secret, the advanced options, and "Add Token". A new token with
 // the name of a stored one replaces it only after the user says so; what is wrong with a typed secret shows under it.
 #include "app/tokens/TokenViewServices.h"
+#include "core/token/TokenModel.h"
 
 #include <QWidget>
 
@@ -32,7 +33,8 @@ protected:
 
 private:
     void pull();
-    void save(bool replaceConfirmed);
+    // `replacing`: the stored token the user agreed to replace, as the question named it.
+    void save(const TokenModelPtr& replacing);
 
     TokenViewServices m_services;
     FormField* m_issuer;

@@ -4,24 +4,24 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 
-TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, bool replaceConfirmed)
+TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, const TokenModelPtr& replacing)
 {
     form.setSynchronizable(synchronizable ? 1 : 0);
     const TokenModelPtr token = form.makeTokenModel(true, m_list.tokenListIds().size());
     if (listedWithSecret(token->Secret))
         return {Result::failed, OTPError::DuplicateToken, nullptr};
     const TokenModelPtr sameName = listedWithTokenID(token->TokenID, QUuid());
-    if (sameName && !replaceConfirmed)
+    if (sameName && !replacing)
         return {Result::needsReplaceConfirmation, std::nullopt, sameName};
     try {
-        m_list.saveToken(token, sameName != nullptr);
+        m_list.saveToken(token, sameName != nullptr, false, false, replacing.get());
     } catch (OTPError error) {
-        if (sameName && error == OTPError::TokenNotFound) {
+        if (replacing && error == OTPError::TokenNotFound) {
             // Another device changed or removed the token the user agreed to replace: the question comes again about
             // the token stored now, or the new one is simply added when that name is free.
             if (const TokenModelPtr now = listedWithTokenID(token->TokenID, QUuid()))
-                return {Result::needsReplaceConfirmation, std::nullopt, now};
-            return add(form, synchronizable, false);
+                return {Result::needsReplaceConfirmation, std::nullopt, now, false, false, true};
+            return add(form, synchronizable, nullptr);
         }
         const bool noAccount = synchronizable && !m_list.tokenKeychain().hasKeychain(true);
         if (!noAccount && error == OTPError::TokenCreateFailed && m_list.reportClosedKeychain(synchronizable))

@@ -25,6 +25,7 @@ public:
         // failed: the user was already told why (the keychain does not open).
         bool told = false;
         // failed: another device changed or deleted the token since it was listed; the list is read again.
+        // needsReplaceConfirmation: another device changed the token the user agreed to replace; nothing was written.
         bool overtaken = false;
 
         // What the user is told of a failure.
@@ -33,8 +34,9 @@ public:
 
     explicit TokenSaver(TokenUIModel& list) : m_list(list) {}
 
-    // A token with the form's issuer and account already stored is replaced only with `replaceConfirmed`.
-    Outcome add(EmptyTokenModel& form, bool synchronizable, bool replaceConfirmed);
+    // A token with the form's issuer and account already stored is replaced only when the user agreed to replace
+    // it as stored now: `replacing` is the token the question named.
+    Outcome add(EmptyTokenModel& form, bool synchronizable, const TokenModelPtr& replacing = nullptr);
     // The form's names and options over the loaded token (form.originalModel()), its secret, id and place kept;
     // overtaken when the stored token is no longer the loaded one.
     Outcome update(const EmptyTokenModel& form);

@@ -372,7 +372,8 @@ QString TokenUIModel::listHash() const
 
 // ---- Changes
 
-void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, bool skipReload, bool silent)
+void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, bool skipReload, bool silent,
+                             const TokenModel* shown)
 {
     if (m_tokensLoaded < 0)
         loadTokens();
@@ -411,9 +412,12 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
     }
 
     if (sameTokenID) {
-        token->id = sameTokenID->id;
+        // A reload since the user was asked may list another device's change under this name: that is not what the
+        // user agreed to replace.
+        const TokenModel& replaced = shown ? *shown : *sameTokenID;
+        token->id = replaced.id;
         // The listed item, wherever the new token's keychain flag points.
-        replaceListed(*sameTokenID, *token, OTPError::TokenUpdateFailed);
+        replaceListed(replaced, *token, OTPError::TokenUpdateFailed);
         setLastInsertID(token->id);
         reloadAndAnnounce(ListChangeMessage::edited, token);
         return;

@@ -86,9 +86,11 @@ public:
     [[nodiscard]] QString listHash() const;
 
     // Adds a new token, replaces the token with the same secret, or updates the one with the same TokenID; the two
-    // latter only with `replaceDuplicate`. Throws OTPError.
+    // latter only with `replaceDuplicate`. `shown`, when given, is the token under that TokenID as the user saw it
+    // when agreeing to replace it: the write goes over it only while it is still stored so, whatever the list holds
+    // by now (OTPError::TokenNotFound, the list read again, when not). Throws OTPError.
     void saveToken(const TokenModelPtr& token, bool replaceDuplicate = false, bool skipReload = false,
-                   bool silent = false);
+                   bool silent = false, const TokenModel* shown = nullptr);
     // False when the keychain no longer held the token as listed: another device changed or deleted it first. The
     // list is then read again and nothing is announced, since nothing changed here. Throws OTPError.
     bool deleteToken(const QUuid& id, bool skipReload = false, bool silent = false);

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -387,6 +388,7 @@ void ImportExportUIModel::clearImport()
     m_importDuplicateTokenList.clear();
     m_importConflictTokenList.clear();
     m_importRefusedList.clear();
+    m_replacing.clear();
     if (!m_importSelection.isEmpty()) {
         m_importSelection.clear();
         Q_EMIT importSelectionChanged();
@@ -402,6 +404,7 @@ void ImportExportUIModel::buildImportLists()
     m_importConflictTokenList.clear();
     m_importRefusedList.clear();
     m_importSelection.clear();
+    m_replacing.clear();
     setTotalRows(0);
 
     QList<TokenModelPtr> proposals;
@@ -421,10 +424,10 @@ void ImportExportUIModel::buildImportLists()
     if (list.tokensLoaded() < 0)
         list.loadTokens();
     QSet<QByteArray> storedSecrets;
-    QSet<QString> storedTokenIDs;
+    QHash<QString, TokenModelPtr> storedTokenIDs;
     for (const TokenModelPtr& stored : list.tokenList()) {
         storedSecrets.insert(secretKey(stored->Secret));
-        storedTokenIDs.insert(stored->TokenID);
+        storedTokenIDs.insert(stored->TokenID, stored);
     }
 
     QSet<QByteArray> met;
@@ -441,6 +444,8 @@ void ImportExportUIModel::buildImportLists()
         } else if (storedTokenIDs.contains(token->TokenID) || newTokenIDs.contains(token->TokenID)) {
             m_importConflictTokenList.append(token);
             m_importSelection.insert(token->id, false);
+            if (const TokenModelPtr stored = storedTokenIDs.value(token->TokenID))
+                m_replacing.insert(token->id, stored);
         } else {
             m_importTokenList.append(token);
             newTokenIDs.insert(token->TokenID);
@@ -473,16 +478,17 @@ int ImportExportUIModel::importSelected()
     struct Choice
     {
         TokenModelPtr token;
-        bool replaces;
+        TokenModelPtr replaces; // the stored token the review showed under its name
     };
+    m_notReplaced.clear();
     QList<Choice> chosen;
     for (const TokenModelPtr& token : std::as_const(m_importTokenList)) {
         if (isSelected(token->id))
-            chosen.append({token, false});
+            chosen.append({token, nullptr});
     }
     for (const TokenModelPtr& token : std::as_const(m_importConflictTokenList)) {
         if (isSelected(token->id))
-            chosen.append({token, true});
+            chosen.append({token, m_replacing.value(token->id)});
     }
     if (chosen.isEmpty())
         throw OTPError::ImportTokenlistEmpty;
@@ -516,7 +522,28 @@ int ImportExportUIModel::importSelected()
         token->id = QUuid::createUuid();
         token->Synchronizable = cloud ? 1 : 0;
         try {
-            list.saveToken(token, choice.replaces, batch, batch);
+            // Only over the token the review showed: a conflict with a token of this import alone replaces nothing.
+            try {
+                list.saveToken(token, choice.replaces != nullptr, batch, batch, choice.replaces.get());
+            } catch (OTPError error) {
+                if (error != OTPError::TokenNotFound || !choice.replaces)
+                    throw;
+                // Another device changed or removed it since the review was built: what it holds now is no one's
+                // choice yet. A name freed meanwhile simply takes the new token.
+                const auto now =
+                    std::find_if(list.tokenList().cbegin(), list.tokenList().cend(), [&](const TokenModelPtr& listed) {
+                        return listed && listed->TokenID == token->TokenID;
+                    });
+                if (now != list.tokenList().cend()) {
+                    m_notReplaced.append(tokenLabel(*choice.replaces));
+                    // Chosen again, the row replaces the token as the user was told it is now.
+                    m_replacing.insert(rowID, *now);
+                    throw;
+                }
+                m_replacing.remove(rowID);
+                token->id = QUuid::createUuid();
+                list.saveToken(token, false, batch, batch);
+            }
             saved.insert(rowID);
         } catch (OTPError error) {
             qCWarning(lcFramework) << "import: a token was not saved, error" << int(error);
@@ -547,8 +574,10 @@ int ImportExportUIModel::importSelected()
     m_importConflictTokenList.removeIf(isDone);
     m_importDuplicateTokenList.clear();
     m_importRefusedList.clear();
-    for (const QUuid& id : std::as_const(done))
+    for (const QUuid& id : std::as_const(done)) {
         m_importSelection.remove(id);
+        m_replacing.remove(id);
+    }
     {
         const std::lock_guard lock(m_proposalMutex);
         m_proposedImportList.removeIf(isDone);

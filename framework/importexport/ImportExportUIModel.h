@@ -94,7 +94,11 @@ public:
     // chosen in this import. Throws OTPError:
     // ImportTokenlistEmpty (nothing chosen), ImportNoImport (every save failed; lists kept), ImportPartial (some
     // failed: the saved ones leave the lists, the failed ones stay chosen for another try). Returns the count saved.
+    // A conflict replaces the stored token only as the review showed it.
     int importSelected();
+    // The labels of the stored tokens the last import did not replace because another device changed them after
+    // the review showed them; chosen again, those rows replace them as stored now.
+    [[nodiscard]] const QStringList& notReplaced() const { return m_notReplaced; }
 
     [[nodiscard]] QList<TokenModelPtr> proposedImportList() const;
     [[nodiscard]] bool hasPendingRefusals() const;
@@ -148,6 +152,9 @@ private:
     QList<TokenModelPtr> m_importConflictTokenList;
     QList<RefusedImport> m_importRefusedList;
     QHash<QUuid, bool> m_importSelection;
+    // Conflict row id -> the stored token it replaces, as the review showed it.
+    QHash<QUuid, TokenModelPtr> m_replacing;
+    QStringList m_notReplaced;
     int m_totalRows = 0;
 
     SerialQueue m_readers{"Serial queue"}; // last: joined before the state it reads goes

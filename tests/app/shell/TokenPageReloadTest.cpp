@@ -3,6 +3,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/DropDownWindow.h"
+#include "app/shell/LaunchRequest.h"
 #include "app/shell/MainWindow.h"
 #include "app/tokens/EditTokenView.h"
 #include "app/tokens/FormField.h"
@@ -21,12 +22,14 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -413,6 +416,169 @@ INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleEdit,
                                            StaleEditCase{"SecretReplacedAndSynced", replaceSecret, true},
                                            StaleEditCase{"DigitsChanged", setEightDigits, false},
                                            StaleEditCase{"DigitsChangedAndSynced", setEightDigits, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The laptop changes India while a question about replacing it is open here: "Replace Token?" on the add form, or the
+// import review with India's new secret ticked. The confirming click writes and announces nothing and says so; asked
+// again, the user replaces India as it is stored now.
+struct StaleReplaceCase
+{
+    friend void PrintTo(const StaleReplaceCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    void (*elsewhere)(TokenUIModel& laptop, const QUuid& india);
+    bool reloadFirst;
+};
+
+const auto kStaleReplaceCases = ::testing::Values(StaleReplaceCase{"SecretReplaced", replaceSecret, false},
+                                                  StaleReplaceCase{"SecretReplacedAndSynced", replaceSecret, true},
+                                                  StaleReplaceCase{"DigitsChanged", setEightDigits, false},
+                                                  StaleReplaceCase{"DigitsChangedAndSynced", setEightDigits, true});
+
+class StaleReplace : public ::testing::TestWithParam<StaleReplaceCase>
+{
+protected:
+    // India, stored by the laptop and listed here.
+    static void listIndia(RunningApp& running, OtherDevice& laptop, QUuid& india)
+    {
+        laptop.addToken(QStringLiteral("India"), QStringLiteral("in@x.com"), RunningApp::secret(9));
+        TokenUIModel& tokens = running.device().tokens();
+        tokens.loadTokens(); // as the sync does once the laptop's message merged
+        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
+                   tokens.tokenListIds().size() == 1);
+        india = tokens.tokenListIds().first();
+    }
+
+    // The laptop's change, made while the question is open; what it stored.
+    TokenModelPtr changeElsewhere(RunningApp& running, OtherDevice& laptop, const QUuid& india)
+    {
+        GetParam().elsewhere(laptop.list(), india);
+        const TokenModelPtr theirs = laptop.list().tokenList().value(india);
+        EXPECT_TRUE(theirs);
+        if (GetParam().reloadFirst)
+            running.device().tokens().loadTokens();
+        return theirs;
+    }
+
+    static TokenModelPtr storedNow(OtherDevice& laptop, const QUuid& india)
+    {
+        laptop.list().loadTokens();
+        return laptop.list().tokenList().value(india);
+    }
+
+    // Nothing of this device's was stored or announced, and the list shows the laptop's India.
+    static void expectTheirs(RunningApp& running, OtherDevice& laptop, const QUuid& india, const TokenModel& theirs)
+    {
+        const TokenModelPtr stored = storedNow(laptop, india);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Secret, theirs.Secret) << "the laptop's change was overwritten";
+        EXPECT_EQ(stored->Digits, theirs.Digits) << "the laptop's change was overwritten";
+        const TokenModelPtr listed = running.device().tokens().tokenList().value(india);
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->Secret, theirs.Secret) << "the list shows the token as stored";
+        EXPECT_EQ(listed->Digits, theirs.Digits) << "the list shows the token as stored";
+        EXPECT_EQ(sentBy(running, messageTypes::edit) + sentBy(running, messageTypes::new_), 0)
+            << "a replacement that did not happen was announced";
+    }
+};
+
+TEST_P(StaleReplace, TheAddFormsQuestionReplacesOnlyTheTokenItNamed)
+{
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    QUuid india;
+    ASSERT_NO_FATAL_FAILURE(listIndia(running, laptop, india));
+    MainWindow* main = running.mainWindow();
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
+    QLineEdit* issuer = nullptr;
+    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(issuer));
+    bool first = true;
+    for (const auto& [field, text] :
+         {std::pair{"issuerField", QStringLiteral("India")}, std::pair{"usernameField", QStringLiteral("in@x.com")},
+          std::pair{"secretField", RunningApp::secret(40)}}) {
+        if (!std::exchange(first, false)) {
+            ASSERT_TRUE(userKeyIn(main, Qt::Key_Tab));
+        }
+        ASSERT_TRUE(userType(RunningApp::find<QLineEdit>(QString::fromLatin1(field)), text));
+    }
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
+    QAbstractButton* replace = nullptr;
+    WAIT_UNTIL((replace = RunningApp::button(QStringLiteral("Replace"))));
+
+    const TokenModelPtr theirs = changeElsewhere(running, laptop, india);
+    ASSERT_TRUE(theirs);
+    ASSERT_TRUE(userClick(replace));
+    // The question again, saying why; or, the fault, the form gone after a save.
+    QDialog* alert = nullptr;
+    WAIT_UNTIL(((alert = RunningApp::shownAlert()) && alertWords(alert).contains(QStringLiteral("another device"))) ||
+               SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    ASSERT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::addToken)
+        << "the add form was saved over the laptop's change";
+    const QString told = alertWords(alert);
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("India (in@x.com) was changed on another device, so it was not replaced.")))
+        << told.toStdString();
+    expectTheirs(running, laptop, india, *theirs);
+    EXPECT_EQ(RunningApp::find<QLineEdit>(QStringLiteral("secretField"))->text(), RunningApp::secret(40))
+        << "what was typed stays";
+
+    ASSERT_TRUE((replace = RunningApp::button(QStringLiteral("Replace"))));
+    ASSERT_TRUE(userClick(replace));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    const TokenModelPtr stored = storedNow(laptop, india);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(40)) << "asked again, the user replaces India as stored now";
+    EXPECT_EQ(sentBy(running, messageTypes::edit), 1);
+}
+
+TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
+{
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    QUuid india;
+    ASSERT_NO_FATAL_FAILURE(listIndia(running, laptop, india));
+    MainWindow* main = running.mainWindow();
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    running.delegate().handleRequest(LaunchRequest{
+        false, {QStringLiteral("otpauth://totp/India:in@x.com?secret=%1&issuer=India").arg(RunningApp::secret(40))}});
+    QCheckBox* tick = nullptr;
+    WAIT_UNTIL((tick = RunningApp::find<QCheckBox>(QStringLiteral("importCheck_0"))) && tick->isVisible());
+    ASSERT_EQ(tick->text(), QStringLiteral("India (in@x.com)"));
+    ASSERT_TRUE(userClick(tick));
+    WAIT_UNTIL(tick->isChecked());
+
+    const TokenModelPtr theirs = changeElsewhere(running, laptop, india);
+    ASSERT_TRUE(theirs);
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()) || !RunningApp::find(QStringLiteral("importReview")));
+    ASSERT_TRUE(alert) << "the import replaced the laptop's change";
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not replaced"));
+    const QString told = alertWords(alert);
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("India (in@x.com) was changed on another device, so it was not replaced.")))
+        << told.toStdString();
+    expectTheirs(running, laptop, india, *theirs);
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+
+    // The review stays with the row still ticked; importing again replaces India as stored now.
+    QPushButton* import = nullptr;
+    WAIT_UNTIL((import = RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))) && import->isVisible());
+    ASSERT_TRUE(userClick(import));
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("importReview")));
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    const TokenModelPtr stored = storedNow(laptop, india);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(40));
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kStaleReplaceCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

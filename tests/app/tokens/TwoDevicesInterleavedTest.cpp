@@ -199,7 +199,7 @@ private:
         device.form.setUsername(listed->Username);
         device.form.setSecret(secret(++m_secrets));
         describe(device, "replaces the secret of", *listed, current);
-        const TokenSaver::Outcome outcome = TokenSaver(device.list).add(device.form, true, true);
+        const TokenSaver::Outcome outcome = TokenSaver(device.list).add(device.form, true, listed);
         if (outcome.result == TokenSaver::Result::failed) {
             fail("a confirmed replacement failed: error " + std::to_string(int(outcome.error.value_or(OTPError(-1)))));
             return false;
@@ -209,6 +209,8 @@ private:
                 fail("a replacement of the token as stored was asked about again");
             if (!outcome.token || !m_truth.contains(outcome.token->id))
                 fail("the question asked again names no stored token");
+            if (!outcome.overtaken)
+                fail("a refused replacement does not say that another device changed the token");
             return false;
         }
         if (outcome.token->id == listed->id) {
