@@ -12,6 +12,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -170,7 +171,7 @@ TEST_P(DropDownKeys, TheKeyATooltipNamesDoesWhatTheButtonDoes)
         EXPECT_EQ(quit->shortcut(), QKeySequence(GetParam().keys));
         return;
     }
-    QTest::keyClick(dropDown, GetParam().keys.key(), GetParam().keys.keyboardModifiers());
+    ASSERT_TRUE(userKeyIn(dropDown, GetParam().keys.key(), GetParam().keys.keyboardModifiers()));
     WAIT_UNTIL(outcome());
 }
 
@@ -251,7 +252,7 @@ TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
         return nullptr;
     };
 
-    QTest::keyClicks(dropDown, QStringLiteral("br"));
+    ASSERT_TRUE(userType(dropDown->focusWidget() ? dropDown->focusWidget() : dropDown, QStringLiteral("br")));
     ASSERT_EQ(tokens.SelectedToken(), tileOf(QStringLiteral("Bravo"))->id());
     switch (GetParam().how) {
     case Chosen::byPointer: {
@@ -262,13 +263,13 @@ TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
         break;
     }
     case Chosen::noMatchAfterMatch:
-        QTest::keyClicks(dropDown, QStringLiteral("zq"));
+        ASSERT_TRUE(userType(dropDown->focusWidget() ? dropDown->focusWidget() : dropDown, QStringLiteral("zq")));
         break;
     case Chosen::staleSelection:
         tokens.setSelectedToken(QUuid::createUuid());
         break;
     }
-    QTest::keyClick(dropDown, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(dropDown, Qt::Key_Return));
     EXPECT_EQ(tokens.copiedTokenIssuer(), QString::fromLatin1(GetParam().copied));
 }
 
@@ -310,7 +311,7 @@ TEST(DropDown, OpeningUnderARestingPointerKeepsTheKeyboardsChoice)
     app.delegate().showMainWindow();
     MainWindow* main = app.mainWindow();
     WAIT_UNTIL(main->isActiveWindow());
-    QTest::keyClicks(main, QStringLiteral("ch"));
+    ASSERT_TRUE(userType(main->focusWidget() ? main->focusWidget() : main, QStringLiteral("ch")));
     ASSERT_EQ(tokens.tokenList().value(tokens.SelectedToken().value_or(QUuid()))->Issuer, QStringLiteral("Charlie"));
 
     app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
