@@ -126,11 +126,14 @@ TEST_F(DropDownOnTheDesktop, AMovedMainWindowComesBackWhereTheUserLeftIt)
     ASSERT_TRUE(waitFor([&] { return geometry(mainWindow()).topLeft() != placed.topLeft(); }));
     const QRect moved = geometry(mainWindow());
 
-    ASSERT_TRUE(key(QStringLiteral("alt+F4"))); // the window manager closes it, as its title bar button does
-    ASSERT_TRUE(waitFor([this] { return !mainWindowShown(); }));
+    // The window manager closes the window with the keyboard, as its title bar button does.
+    ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane - ")); })) << "the move took the keyboard";
+    ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+    ASSERT_TRUE(waitFor([this] { return !mainWindowShown(); })) << "Alt+F4 left the main window up";
     ASSERT_TRUE(openByShortcut()) << appLog().toStdString();
     ASSERT_TRUE(key(QStringLiteral("ctrl+o")));
-    ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }));
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }))
+        << "Ctrl+O did not bring the main window back";
     EXPECT_EQ(geometry(mainWindow()).topLeft(), moved.topLeft()) << "placed again by the window manager";
 }
 
