@@ -97,6 +97,20 @@ QAbstractButton* exportButton(const QString& name)
     return button;
 }
 
+// A right click on the first token's tile, and the Save as QR command in the actions menu it opens.
+void openSaveQRCommand(QMenu*& menu, QAction*& saveQR)
+{
+    QWidget* tile = nullptr;
+    WAIT_UNTIL((tile = RunningApp::find(QStringLiteral("tokenTile"))));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, tile->rect().center(),
+                              tile->mapToGlobal(tile->rect().center()));
+    QApplication::sendEvent(tile, &request);
+    WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))));
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Save as QRCode Image"))
+            saveQR = action;
+}
+
 TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
 {
     RunningApp running({.defaults = {{QStringLiteral("protectExport"), false}}, .localTokens = 2});
@@ -126,17 +140,9 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
     EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/codes.zip")).isFile());
 
     SidebarMenu::shared().navigate(sidebarMenuItems::tokens);
-    QWidget* tile = nullptr;
-    WAIT_UNTIL((tile = RunningApp::find(QStringLiteral("tokenTile"))));
-    QContextMenuEvent request(QContextMenuEvent::Mouse, tile->rect().center(),
-                              tile->mapToGlobal(tile->rect().center()));
-    QApplication::sendEvent(tile, &request);
     QMenu* menu = nullptr;
-    WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))));
     QAction* saveQR = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == QStringLiteral("Save as QRCode Image"))
-            saveQR = action;
+    ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
     ASSERT_NE(saveQR, nullptr);
     {
         SaveDialogAnswer answer(QStringLiteral("code"));
@@ -339,17 +345,9 @@ TEST(SaveDialogs, TheReplaceQuestionShowsTheNameAndTheFolderWhole)
          .localNames = {{QStringLiteral("GitHub Enterprise"), QStringLiteral("me")}}});
     WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-    QWidget* tile = nullptr;
-    WAIT_UNTIL((tile = RunningApp::find(QStringLiteral("tokenTile"))));
-    QContextMenuEvent request(QContextMenuEvent::Mouse, tile->rect().center(),
-                              tile->mapToGlobal(tile->rect().center()));
-    QApplication::sendEvent(tile, &request);
     QMenu* menu = nullptr;
-    WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))));
     QAction* saveQR = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == QStringLiteral("Save as QRCode Image"))
-            saveQR = action;
+    ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
     ASSERT_NE(saveQR, nullptr);
 
     const QString path = QDir::toNativeSeparators(QDir(folder).absolutePath());

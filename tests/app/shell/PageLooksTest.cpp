@@ -4,6 +4,7 @@
 #include "app/shell/LaunchRequest.h"
 #include "framework/ui/InfoBlocks.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/WheelNotch.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCursor>
@@ -13,7 +14,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +40,12 @@ QScrollArea* settledArea(const QString& name)
     return area;
 }
 
+template <sidebarMenuItems page> QString openInfoPage(RunningApp&)
+{
+    openPage(page);
+    return QStringLiteral("infoPageScroll");
+}
+
 struct ScrolledContent
 {
     const char* name;
@@ -57,36 +63,16 @@ const ScrolledContent kScrolled[] = {
          return QStringLiteral("importReviewScroll");
      },
      false},
-    {"ReEnablingCloudKeychain",
-     [](RunningApp&) {
-         openPage(sidebarMenuItems::enableiCloud);
-         return QStringLiteral("infoPageScroll");
-     },
-     false},
-    {"PrivacyPolicy",
-     [](RunningApp&) {
-         openPage(sidebarMenuItems::privacypolicy);
-         return QStringLiteral("infoPageScroll");
-     },
-     false},
+    {"ReEnablingCloudKeychain", openInfoPage<sidebarMenuItems::enableiCloud>, false},
+    {"PrivacyPolicy", openInfoPage<sidebarMenuItems::privacypolicy>, false},
     {"MoveTokensOfTwo",
      [](RunningApp&) {
          openPage(sidebarMenuItems::migrator);
          return QStringLiteral("tokenScroll");
      },
      false},
-    {"FaqOverview",
-     [](RunningApp&) {
-         openPage(sidebarMenuItems::faq);
-         return QStringLiteral("infoPageScroll");
-     },
-     true},
-    {"TermsOfUse",
-     [](RunningApp&) {
-         openPage(sidebarMenuItems::termsofuse);
-         return QStringLiteral("infoPageScroll");
-     },
-     true},
+    {"FaqOverview", openInfoPage<sidebarMenuItems::faq>, true},
+    {"TermsOfUse", openInfoPage<sidebarMenuItems::termsofuse>, true},
 };
 
 void PrintTo(const ScrolledContent& content, std::ostream* out)
@@ -144,13 +130,7 @@ void wheelDown(QScrollArea* area, const QPoint& global)
 {
     QWidget* viewport = area->viewport();
     QWidget* under = viewport->childAt(viewport->mapFromGlobal(global));
-    for (QWidget* widget = under ? under : viewport; widget; widget = widget->parentWidget()) {
-        QWheelEvent wheel(widget->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &wheel);
-        if (wheel.isAccepted() || widget->isWindow())
-            return;
-    }
+    sendWheelNotch(under ? under : viewport, global);
 }
 
 // The pointer goes back where it was, so that it rests over nothing the next case shows.

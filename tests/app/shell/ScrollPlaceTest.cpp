@@ -4,13 +4,13 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
+#include "tests/app/shell/WheelNotch.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -77,13 +77,7 @@ void wheelDown(QAbstractScrollArea* area)
     const QPoint global = viewport->mapToGlobal(viewport->rect().center());
     QTest::mouseMove(viewport->window()->windowHandle(), viewport->window()->windowHandle()->mapFromGlobal(global));
     QWidget* under = viewport->childAt(viewport->rect().center());
-    for (QWidget* widget = under ? under : viewport; widget; widget = widget->parentWidget()) {
-        QWheelEvent wheel(widget->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &wheel);
-        if (wheel.isAccepted() || widget->isWindow())
-            return;
-    }
+    sendWheelNotch(under ? under : viewport, global);
 }
 
 struct ScrolledPage
