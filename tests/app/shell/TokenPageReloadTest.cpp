@@ -258,17 +258,34 @@ QString alertWords(const QDialog* alert)
     return words;
 }
 
+// A token the laptop stored, listed here once the sync merged its message; its id in `id`.
+void listFromLaptop(RunningApp& running, OtherDevice& laptop, const QString& issuer, const QString& username,
+                    const QString& secret, QUuid& id)
+{
+    laptop.addToken(issuer, username, secret);
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's message merged
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 1);
+    id = tokens.tokenListIds().first();
+}
+
+// The token as the account folder's keychain holds it now, read afresh.
+TokenModelPtr storedNow(OtherDevice& laptop, const QUuid& id)
+{
+    laptop.list().loadTokens();
+    return laptop.list().tokenList().value(id);
+}
+
 TEST_P(DeleteOvertaken, IsAnnouncedOnlyWhenItDeleted)
 {
     const DeleteCase row = GetParam();
     RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
     OtherDevice laptop(running.profile());
-    laptop.addToken(QStringLiteral("Zoom"), QStringLiteral("dave@example.com"), RunningApp::secret(3));
+    QUuid zoom;
+    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("Zoom"), QStringLiteral("dave@example.com"),
+                                           RunningApp::secret(3), zoom));
     TokenUIModel& tokens = running.device().tokens();
-    tokens.loadTokens(); // as the sync does once the laptop's message merged
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 1);
-    const QUuid zoom = tokens.tokenListIds().first();
     MainWindow* main = running.mainWindow();
     main->activateWindow();
     WAIT_UNTIL(main->isActiveWindow());
@@ -318,12 +335,11 @@ INSTANTIATE_TEST_SUITE_P(TokenPageReload, DeleteOvertaken,
                                            DeleteCase{"DeletedElsewhereAndSynced", remove, true, false, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The laptop changes India while this device's edit form is open on it: its secret issued anew (after "Replace
-// Token?"), or its digits. Update writes nothing, announces nothing and says why; what was typed stays, over the
-// token as stored now, and the next Update applies it to that token without bringing back what the laptop replaced.
-struct StaleEditCase
+// How the laptop changes India while a form here is open on it, and whether the sync reads the list again before the
+// click.
+struct ChangedElsewhere
 {
-    friend void PrintTo(const StaleEditCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const ChangedElsewhere& c, std::ostream* os) { *os << c.name; }
     const char* name;
     void (*elsewhere)(TokenUIModel& laptop, const QUuid& india);
     bool reloadFirst;
@@ -339,21 +355,28 @@ void setEightDigits(TokenUIModel& laptop, const QUuid& india)
     laptop.saveToken(eight, true); // as the laptop's edit form saves it
 }
 
-class StaleEdit : public ::testing::TestWithParam<StaleEditCase>
+const auto kChangedElsewhereCases = ::testing::Values(ChangedElsewhere{"SecretReplaced", replaceSecret, false},
+                                                      ChangedElsewhere{"SecretReplacedAndSynced", replaceSecret, true},
+                                                      ChangedElsewhere{"DigitsChanged", setEightDigits, false},
+                                                      ChangedElsewhere{"DigitsChangedAndSynced", setEightDigits, true});
+
+// The laptop changes India while this device's edit form is open on it: its secret issued anew (after "Replace
+// Token?"), or its digits. Update writes nothing, announces nothing and says why; what was typed stays, over the
+// token as stored now, and the next Update applies it to that token without bringing back what the laptop replaced.
+class StaleEdit : public ::testing::TestWithParam<ChangedElsewhere>
 {
 };
 
 TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
 {
-    const StaleEditCase row = GetParam();
+    const ChangedElsewhere row = GetParam();
     RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
     OtherDevice laptop(running.profile());
-    laptop.addToken(QStringLiteral("India"), QStringLiteral("in@x.com"), RunningApp::secret(9));
+    QUuid india;
+    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"),
+                                           RunningApp::secret(9), india));
     TokenUIModel& tokens = running.device().tokens();
-    tokens.loadTokens(); // as the sync does once the laptop's message merged
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 1);
-    const QUuid india = tokens.tokenListIds().first();
     tokens.selectToken(india);
     SidebarMenu::shared().navigate(sidebarMenuItems::editToken);
     EditTokenView* page = nullptr;
@@ -386,11 +409,7 @@ TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
                           << tokens.tokenList().contains(india) << " " << tokens.tokenListIds().size()
                           << told.toStdString();
 
-    const auto storedNow = [&] {
-        laptop.list().loadTokens();
-        return laptop.list().tokenList().value(india);
-    };
-    TokenModelPtr stored = storedNow();
+    TokenModelPtr stored = storedNow(laptop, india);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Issuer, QStringLiteral("India")) << "nothing was written";
     EXPECT_EQ(stored->Secret, theirs->Secret);
@@ -403,7 +422,7 @@ TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
     ASSERT_TRUE(userClick(update));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::editToken);
     EXPECT_EQ(RunningApp::shownAlert(), nullptr);
-    stored = storedNow();
+    stored = storedNow(laptop, india);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Issuer, QStringLiteral("IndiaR"));
     EXPECT_EQ(stored->Secret, theirs->Secret) << "the edit brought back a secret the laptop replaced";
@@ -411,41 +430,20 @@ TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
     EXPECT_EQ(sentBy(running, messageTypes::edit), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleEdit,
-                         ::testing::Values(StaleEditCase{"SecretReplaced", replaceSecret, false},
-                                           StaleEditCase{"SecretReplacedAndSynced", replaceSecret, true},
-                                           StaleEditCase{"DigitsChanged", setEightDigits, false},
-                                           StaleEditCase{"DigitsChangedAndSynced", setEightDigits, true}),
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleEdit, kChangedElsewhereCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The laptop changes India while a question about replacing it is open here: "Replace Token?" on the add form, or the
 // import review with India's new secret ticked. The confirming click writes and announces nothing and says so; asked
 // again, the user replaces India as it is stored now.
-struct StaleReplaceCase
-{
-    friend void PrintTo(const StaleReplaceCase& c, std::ostream* os) { *os << c.name; }
-    const char* name;
-    void (*elsewhere)(TokenUIModel& laptop, const QUuid& india);
-    bool reloadFirst;
-};
-
-const auto kStaleReplaceCases = ::testing::Values(StaleReplaceCase{"SecretReplaced", replaceSecret, false},
-                                                  StaleReplaceCase{"SecretReplacedAndSynced", replaceSecret, true},
-                                                  StaleReplaceCase{"DigitsChanged", setEightDigits, false},
-                                                  StaleReplaceCase{"DigitsChangedAndSynced", setEightDigits, true});
-
-class StaleReplace : public ::testing::TestWithParam<StaleReplaceCase>
+class StaleReplace : public ::testing::TestWithParam<ChangedElsewhere>
 {
 protected:
     // India, stored by the laptop and listed here.
     static void listIndia(RunningApp& running, OtherDevice& laptop, QUuid& india)
     {
-        laptop.addToken(QStringLiteral("India"), QStringLiteral("in@x.com"), RunningApp::secret(9));
-        TokenUIModel& tokens = running.device().tokens();
-        tokens.loadTokens(); // as the sync does once the laptop's message merged
-        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens &&
-                   tokens.tokenListIds().size() == 1);
-        india = tokens.tokenListIds().first();
+        listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"), RunningApp::secret(9),
+                       india);
     }
 
     // The laptop's change, made while the question is open; what it stored.
@@ -457,12 +455,6 @@ protected:
         if (GetParam().reloadFirst)
             running.device().tokens().loadTokens();
         return theirs;
-    }
-
-    static TokenModelPtr storedNow(OtherDevice& laptop, const QUuid& india)
-    {
-        laptop.list().loadTokens();
-        return laptop.list().tokenList().value(india);
     }
 
     // Nothing of this device's was stored or announced, and the list shows the laptop's India.
@@ -578,7 +570,7 @@ TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
     EXPECT_EQ(stored->Secret, RunningApp::secret(40));
 }
 
-INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kStaleReplaceCases,
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kChangedElsewhereCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -163,10 +163,9 @@ private:
 
     bool edit(Device& device)
     {
-        const TokenModelPtr listed = anyListed(device);
+        const auto [listed, current] = anyListed(device);
         if (!listed)
             return false;
-        const bool current = isCurrent(device, *listed);
         device.form.load(listed);
         device.form.setIssuer(QStringLiteral("Edit %1").arg(++m_names));
         device.form.setDigits(allCases<tokenDigits>().at(pick(3)));
@@ -190,10 +189,9 @@ private:
 
     bool replaceSecret(Device& device)
     {
-        const TokenModelPtr listed = anyListed(device);
+        const auto [listed, current] = anyListed(device);
         if (!listed)
             return false;
-        const bool current = isCurrent(device, *listed);
         device.form.reset();
         device.form.setIssuer(listed->Issuer);
         device.form.setUsername(listed->Username);
@@ -231,10 +229,9 @@ private:
 
     bool remove(Device& device)
     {
-        const TokenModelPtr listed = anyListed(device);
+        const auto [listed, current] = anyListed(device);
         if (!listed)
             return false;
-        const bool current = isCurrent(device, *listed);
         describe(device, "deletes", *listed, current);
         if (device.list.deleteToken(listed->id)) {
             if (!current)
@@ -315,12 +312,20 @@ private:
         m_truth.insert(token->id, versionOf(device, *token));
     }
 
-    [[nodiscard]] TokenModelPtr anyListed(Device& device)
+    struct Listed
+    {
+        TokenModelPtr token;
+        bool current = false;
+    };
+
+    // A token of the device's list, and whether it is stored as listed; no token when the list is empty.
+    [[nodiscard]] Listed anyListed(Device& device)
     {
         const QList<QUuid> ids = device.list.tokenListIds();
         if (ids.isEmpty())
-            return nullptr;
-        return device.list.tokenList().value(ids.at(pick(int(ids.size()))));
+            return {};
+        const TokenModelPtr token = device.list.tokenList().value(ids.at(pick(int(ids.size()))));
+        return {token, token && isCurrent(device, *token)};
     }
 
     // Whether the token is stored as the device listed it, its row aside.
