@@ -25,16 +25,7 @@ protected:
         RunningOrvane::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Keychain keychain(profile.filePath(QStringLiteral("device")), std::nullopt, KeychainKey::Policy::fileOnly);
-        const TokenKeychain store{KeychainWrapper(keychain)};
-        int row = 0;
-        for (const char* issuer : {"Alpha", "Bravo"}) {
-            auto token = TokenModel::make(QStringLiteral("user"), QString::fromLatin1(issuer), tokenPeriods::standard,
-                                          tokenDigits::standard, tokenAlgorithms::standard, 0,
-                                          QStringLiteral("JBSWY3DPEHPK3PXP"), 0);
-            ASSERT_TRUE(store.addToKeychain(*token, row++)) << issuer;
-            tokens << token;
-        }
+        ASSERT_NO_FATAL_FAILURE(storeTokens({{"Alpha", "JBSWY3DPEHPK3PXP"}, {"Bravo", "JBSWY3DPEHPK3PXP"}}, &tokens));
         startOrvane();
         ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }))
             << appLog().toStdString();

@@ -1,10 +1,6 @@
 // The drop-down in the real program on a private X server with a tray host, where the window system's own events come
 // in: opened under a pointer the user left resting, it keeps the token chosen by keys, and a second start of the
 // program brings the main window in its place.
-#include "core/storage/KeychainWrapper.h"
-#include "core/storage/TokenKeychain.h"
-#include "core/token/TokenModel.h"
-#include "platform/keychain/Keychain.h"
 #include "tests/app/shell/RunningOrvane.h"
 #include "tests/support/OathCode.h"
 
@@ -12,11 +8,7 @@
 
 namespace {
 
-struct Token
-{
-    const char* issuer;
-    const char* secret;
-};
+using Token = StoredToken;
 
 constexpr Token alpha{"Alpha", "JBSWY3DPEHPK3PXP"};
 constexpr Token bravo{"Bravo", "GEZDGNBVGY3TQOJQ"};
@@ -31,15 +23,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // Alpha, Bravo and Charlie in the profile's keychain, in that order.
-        Keychain keychain(profile.filePath(QStringLiteral("device")), std::nullopt, KeychainKey::Policy::fileOnly);
-        const TokenKeychain store{KeychainWrapper(keychain)};
-        int row = 0;
-        for (const Token& token : {alpha, bravo, charlie}) {
-            auto model = TokenModel::make(QStringLiteral("user"), QString::fromLatin1(token.issuer),
-                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
-                                          QString::fromLatin1(token.secret), 0);
-            ASSERT_TRUE(store.addToKeychain(*model, row++)) << token.issuer;
-        }
+        ASSERT_NO_FATAL_FAILURE(storeTokens({alpha, bravo, charlie}));
         startOrvane();
         ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }))
             << appLog().toStdString();

@@ -3,6 +3,10 @@
 // The real `orvane` binary on a throw-away profile under a private X server with a tray host, driven as a user
 // drives it: real key presses through xdotool, the clipboard read back through xclip. Tests skip, with a message,
 // only when the machine has no X server.
+#include "core/storage/KeychainWrapper.h"
+#include "core/storage/TokenKeychain.h"
+#include "core/token/TokenModel.h"
+#include "platform/keychain/Keychain.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
@@ -16,6 +20,7 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = waitCeilingMs)
@@ -28,6 +33,13 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = wait
     }
     return condition();
 }
+
+// A token the profile's keychain holds before the program starts.
+struct StoredToken
+{
+    const char* issuer;
+    const char* secret;
+};
 
 class RunningOrvane : public ::testing::Test
 {
@@ -84,6 +96,22 @@ protected:
         app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
         app.start(QStringLiteral(ORVANE_BIN), arguments);
         ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
+    }
+
+    // Puts the tokens in the profile's keychain in this order, as earlier runs left them; the models go to `added`.
+    void storeTokens(std::initializer_list<StoredToken> tokens, QList<TokenModelPtr>* added = nullptr)
+    {
+        Keychain keychain(profile.filePath(QStringLiteral("device")), std::nullopt, KeychainKey::Policy::fileOnly);
+        const TokenKeychain store{KeychainWrapper(keychain)};
+        int row = 0;
+        for (const StoredToken& token : tokens) {
+            auto model = TokenModel::make(QStringLiteral("user"), QString::fromLatin1(token.issuer),
+                                          tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                          QString::fromLatin1(token.secret), 0);
+            ASSERT_TRUE(store.addToKeychain(*model, row++)) << token.issuer;
+            if (added)
+                *added << model;
+        }
     }
 
     // Runs `orvane` once more, as a later start does; its exit code.

@@ -80,6 +80,19 @@ void mainWindowInFront(RunningApp& app)
     WAIT_UNTIL(app.mainWindow()->isActiveWindow());
 }
 
+// The preferences window, opened by its shortcut from the main window, with the keyboard, switched to that page.
+// The steps assert, so the window comes out through `prefs`, left unset when one fails.
+void openPreferencesAt(RunningApp& app, prefsSwitcher page, QWidget*& prefs)
+{
+    mainWindowInFront(app);
+    press(app.mainWindow(), Qt::ControlModifier | Qt::Key_Comma);
+    QWidget* window = waitFor("prefsWindow");
+    ASSERT_NE(window, nullptr);
+    WAIT_UNTIL(window->isActiveWindow());
+    ASSERT_TRUE(userClick(RunningApp::find(PrefsPages::buttonName(page))));
+    prefs = window;
+}
+
 void openDropDown(RunningApp& app)
 {
     WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
@@ -187,12 +200,8 @@ std::vector<ScreenState> makeStates()
          {},
          [](RunningApp& app) {
              // Locked from its own Security page.
-             mainWindowInFront(app);
-             press(app.mainWindow(), Qt::ControlModifier | Qt::Key_Comma);
-             QWidget* prefs = waitFor("prefsWindow");
-             ASSERT_NE(prefs, nullptr);
-             WAIT_UNTIL(prefs->isActiveWindow());
-             ASSERT_TRUE(userClick(RunningApp::find(PrefsPages::buttonName(prefsSwitcher::security))));
+             QWidget* prefs = nullptr;
+             ASSERT_NO_FATAL_FAILURE(openPreferencesAt(app, prefsSwitcher::security, prefs));
              // As the page's "Lock Orvane" box does once the password is given.
              app.device().preferences().setProtectApp(true);
              WAIT_UNTIL(prefs->findChild<QWidget*>(QStringLiteral("lockScreen")));
@@ -240,12 +249,8 @@ std::vector<ScreenState> makeStates()
         {"CloudAccountSheet",
          {},
          [](RunningApp& app) {
-             mainWindowInFront(app);
-             press(app.mainWindow(), Qt::ControlModifier | Qt::Key_Comma);
-             QWidget* prefs = waitFor("prefsWindow");
-             ASSERT_NE(prefs, nullptr);
-             WAIT_UNTIL(prefs->isActiveWindow());
-             ASSERT_TRUE(userClick(RunningApp::find(PrefsPages::buttonName(prefsSwitcher::icloud))));
+             QWidget* prefs = nullptr;
+             ASSERT_NO_FATAL_FAILURE(openPreferencesAt(app, prefsSwitcher::icloud, prefs));
              SegmentedPicker* picker = nullptr;
              WAIT_UNTIL((picker = RunningApp::find<SegmentedPicker>(QStringLiteral("keychainPicker"))));
              // "Cloud", where no account is set up.
