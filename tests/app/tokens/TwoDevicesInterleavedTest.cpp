@@ -289,8 +289,9 @@ private:
             return other.place == target && other.issuer == token->Issuer && other.username == token->Username;
         });
         if (clash) {
-            // The other keychain holds a token of that name: the move is refused as a clash, whatever else holds.
-            if (result.refused.isEmpty())
+            // The other keychain holds a token of that name: the move is refused as a clash, or, when the list was
+            // stale too, as a token another device changed; either way nothing moved and the user is told why.
+            if (result.refused.isEmpty() && (current || result.changed.isEmpty()))
                 fail("a move onto a token of the same name is not refused as such");
             return false;
         }
