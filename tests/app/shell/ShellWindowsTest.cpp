@@ -11,6 +11,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
@@ -94,28 +95,22 @@ protected:
 TEST_F(ShellWindows, TextFieldsKeepTheirEditingKeysAndReturnIsAnnouncedOnce)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
-    QTest::keyClick(g_field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(userKey(g_field, Qt::Key_V, Qt::ControlModifier));
     EXPECT_EQ(g_field->text(), QStringLiteral("pasted text"));
 
     // Ctrl+C copies the field's selection, not a token code.
     g_field->setText(QStringLiteral("field text"));
     g_field->selectAll();
-    QTest::keyClick(g_field, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(userKey(g_field, Qt::Key_C, Qt::ControlModifier));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("field text"));
     EXPECT_TRUE(fixture.pasteboard.text.isEmpty());
 
     // Return while editing is the form's: announced once, for the form page to act on.
     QSignalSpy presses(&fixture.keyCache, &KeyCache::keyPressed);
-    QTest::keyClick(g_field, Qt::Key_Return);
+    ASSERT_TRUE(userKey(g_field, Qt::Key_Return));
     ASSERT_EQ(presses.count(), 1);
     EXPECT_EQ(presses.at(0).at(0).value<Keycode>(), Keycode::returnKey);
     EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>({Keycode::escape, Keycode::returnKey}));
-}
-
-// Where a key typed into a dialog lands: offscreen, a dialog does not take the focus from the main window.
-QWidget* focusIn(QWidget* dialog)
-{
-    return dialog->focusWidget() ? dialog->focusWidget() : dialog;
 }
 
 // With the token page's keys installed, an alert, the password prompt, a file dialog and an open menu still get
@@ -141,7 +136,8 @@ TEST_F(ShellWindows, DialogsAndMenusAnswerTheirOwnKeys)
         DialogAlertPresenter().present(content, window, [&answer](AlertAnswer given) { answer = given; });
         auto* alert = window->findChild<AlertDialog*>();
         ASSERT_NE(alert, nullptr);
-        QTest::keyClick(focusIn(alert), row.key);
+        // Sent to the alert itself: offscreen, the window-modal alert never becomes the active window.
+        QTest::keyClick(alert->focusWidget() ? alert->focusWidget() : alert, row.key);
         WAIT_UNTIL(answer.has_value());
         EXPECT_EQ(answer->button, row.button) << "key " << row.key;
         WAIT_UNTIL(window->findChild<AlertDialog*>() == nullptr);
@@ -151,10 +147,13 @@ TEST_F(ShellWindows, DialogsAndMenusAnswerTheirOwnKeys)
     prompt.setWindowModality(Qt::WindowModal);
     QSignalSpy submitted(&prompt, &PasswordDialog::submitted);
     prompt.open();
-    QTest::keyClicks(focusIn(&prompt), QStringLiteral("secret"));
-    QTest::keyClick(focusIn(&prompt), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt, waitCeilingMs));
+    auto* password = prompt.findChild<QLineEdit*>();
+    ASSERT_NE(password, nullptr);
+    ASSERT_TRUE(userType(password, QStringLiteral("secret")));
+    ASSERT_TRUE(userKey(password, Qt::Key_Return));
     EXPECT_EQ(submitted.count(), 1) << "Return submits the password";
-    QTest::keyClick(focusIn(&prompt), Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(&prompt, Qt::Key_Escape));
     WAIT_UNTIL(!prompt.isVisible());
     EXPECT_EQ(prompt.result(), QDialog::Rejected) << "Escape cancels the prompt";
 
@@ -162,7 +161,8 @@ TEST_F(ShellWindows, DialogsAndMenusAnswerTheirOwnKeys)
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setWindowModality(Qt::WindowModal);
     files.open();
-    QTest::keyClick(focusIn(&files), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&files, waitCeilingMs));
+    ASSERT_TRUE(userKeyIn(&files, Qt::Key_Escape));
     WAIT_UNTIL(!files.isVisible());
     EXPECT_EQ(files.result(), QDialog::Rejected) << "Escape cancels the file dialog";
 
@@ -173,8 +173,8 @@ TEST_F(ShellWindows, DialogsAndMenusAnswerTheirOwnKeys)
     menu.popup(window->geometry().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, waitCeilingMs));
     menu.setActiveAction(first);
-    QTest::keyClick(&menu, Qt::Key_Down);
-    QTest::keyClick(&menu, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(&menu, Qt::Key_Down));
+    ASSERT_TRUE(userKeyIn(&menu, Qt::Key_Return));
     EXPECT_EQ(chosen.count(), 1) << "Down and Return choose in an open menu";
 
     EXPECT_EQ(announced.count(), 0) << "the views heard none of these keys";
@@ -193,7 +193,7 @@ TEST_F(ShellWindows, TheDropDownOpensAndClosesThroughOnePath)
     EXPECT_TRUE(fixture.keyboard.blockedKeys().isEmpty()) << "the main window left open keeps its own keys";
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(dropDown, waitCeilingMs));
-    QTest::keyClick(dropDown, Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(dropDown, Qt::Key_Escape));
     EXPECT_FALSE(dropDown->isVisible());
     EXPECT_FALSE(fixture.timer.isRunning());
     EXPECT_TRUE(fixture.keyboard.blockedKeys().isEmpty());
@@ -278,7 +278,7 @@ TEST_F(ShellWindows, TheLockFollowsTheLoginInWindowsAndMenus)
 
     // Return reaches the check although the key filter keeps it from the lock screen's button.
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, waitCeilingMs));
-    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(window, Qt::Key_Return));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->lockScreenShown(); }, waitCeilingMs));
     EXPECT_EQ(fixture.owner.requests, 1);
     EXPECT_TRUE(newToken->isEnabled());
@@ -303,7 +303,7 @@ TEST_F(ShellWindows, TheAboutCommandKeepsOneWindowThatEscapeCloses)
 
     // The key filter keeps Escape from the window; it still closes it and gives the page its keys back.
     ASSERT_TRUE(QTest::qWaitForWindowActive(shown, waitCeilingMs));
-    QTest::keyClick(shown, Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(shown, Qt::Key_Escape));
     EXPECT_FALSE(shown->isVisible());
     EXPECT_EQ(fixture.keyboard.blockedKeys(), QList<Keycode>{Keycode::upArrow});
     ASSERT_TRUE(userMenuCommand(window, QStringLiteral("aboutAction")));
