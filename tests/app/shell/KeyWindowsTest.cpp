@@ -7,6 +7,7 @@
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -116,16 +117,25 @@ const Taker kTakers[] = {
      {},
      Qt::Key_Return,
      [](RunningApp& app) {
+         // On screen first: the start-up's own landing would otherwise take down the form the fields are typed into.
+         if (!waitFor([&] { return app.mainWindow() && app.mainWindow()->isVisible(); }) ||
+             !QTest::qWaitForWindowExposed(app.mainWindow(), waitCeilingMs))
+             return static_cast<QWidget*>(nullptr);
          QWidget* window = shownMainPage(app, sidebarMenuItems::addToken, QStringLiteral("addTokenPage"));
          auto* issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"));
          auto* user = RunningApp::find<QLineEdit>(QStringLiteral("usernameField"));
          auto* secret = RunningApp::find<QLineEdit>(QStringLiteral("secretField"));
          if (!window || !issuer || !user || !secret)
              return static_cast<QWidget*>(nullptr);
-         QTest::keyClicks(issuer, QStringLiteral("Acme"));
-         QTest::keyClicks(user, QStringLiteral("joe"));
-         QTest::keyClicks(secret, QStringLiteral("JBSWY3DPEHPK3PXP"));
-         secret->setFocus();
+         const std::pair<QLineEdit*, QString> entries[] = {{issuer, QStringLiteral("Acme")},
+                                                           {user, QStringLiteral("joe")},
+                                                           {secret, QStringLiteral("JBSWY3DPEHPK3PXP")}};
+         for (const auto& [field, text] : entries) {
+             if (auto typed = userTypeInField(field, text); !typed) {
+                 ADD_FAILURE() << typed.message();
+                 return static_cast<QWidget*>(nullptr);
+             }
+         }
          return window;
      },
      [](RunningApp& app, const LoginAsks&) { return app.device().tokens().tokenListIds().size() == 1; }},
@@ -266,6 +276,7 @@ TEST_P(KeyWindows, ATakerAnswersOnlyTheKeysAddressedToItsWindow)
     }
     Arrivals arrivals(taker.key);
     target->installEventFilter(&arrivals);
+    // Sent to the target itself: each address is a window the application does not count as the keyboard's.
     QTest::keyClick(target, taker.key, taker.modifiers);
 
     if (address == Address::ownWindowBeforeActive) {
@@ -332,7 +343,7 @@ TEST(DropDownKeys, StayTheDropDownsWhateverTheMainWindowsPage)
 
         Arrivals arrivals(Qt::Key_Return);
         focus->installEventFilter(&arrivals);
-        QTest::keyClick(focus, Qt::Key_Return);
+        ASSERT_TRUE(userKey(focus, Qt::Key_Return));
         QCoreApplication::processEvents();
         EXPECT_EQ(arrivals.count, 0) << focus->objectName().toStdString() << " had Return too";
         EXPECT_EQ(app.mainWindow() && app.mainWindow()->isVisible(), mainShown);
