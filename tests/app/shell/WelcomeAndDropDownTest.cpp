@@ -208,6 +208,7 @@ TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
     ASSERT_TRUE(dropDown->isVisible());
     ASSERT_NE(QApplication::activeWindow(), dropDown);
     tokens.selectToken(ids.first());
+    // Sent to the drop-down itself: Qt does not yet count it active, which is the state under test.
     QTest::keyClick(dropDown, Qt::Key_Down);
     EXPECT_EQ(tokens.SelectedToken(), ids.at(1));
     QTest::keyClick(dropDown, Qt::Key_Return);
@@ -324,7 +325,7 @@ TEST(DropDown, OpeningUnderARestingPointerKeepsTheKeyboardsChoice)
 
     QTest::mouseMove(dropDown, dropDown->mapFromGlobal(overBravo));
     WAIT_UNTIL(tokens.SelectedToken() && tokens.tokenList().value(*tokens.SelectedToken())->Issuer == u"Bravo");
-    QTest::keyClick(dropDown, Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(dropDown, Qt::Key_Return));
     EXPECT_EQ(tokens.copiedTokenIssuer(), QStringLiteral("Bravo"));
 }
 
