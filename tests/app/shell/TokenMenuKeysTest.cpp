@@ -8,6 +8,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QContextMenuEvent>
@@ -32,7 +33,7 @@ void pressMenuKeyAsX11Does(QWidget* window)
     QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, focus->mapToGlobal(centre));
     QApplication::sendEvent(focus, &request);
     QWidget* popup = QApplication::activePopupWidget();
-    QTest::keyClick(popup ? popup : focus, Qt::Key_Menu);
+    EXPECT_TRUE(userKeyIn(popup ? popup : window, Qt::Key_Menu));
 }
 
 QList<QMenu*> shownMenus()
@@ -55,8 +56,8 @@ QStringList entries(const QMenu& menu)
 void choose(QMenu* menu, int downs)
 {
     for (int i = 0; i < downs; ++i)
-        QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(userKeyIn(menu, Qt::Key_Down));
+    ASSERT_TRUE(userKeyIn(menu, Qt::Key_Return));
 }
 
 // Waits for the main window's tokens page and gives the window the keyboard.
