@@ -9,6 +9,7 @@
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLineEdit>
@@ -119,7 +120,7 @@ TEST_P(PageFocus, AnEmptiedFormGivesTheKeyboardToItsFirstField)
         QWidget* issuer = nullptr;
         WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
         ASSERT_TRUE(userClick(issuer));
-        QTest::keyClicks(issuer, QStringLiteral("Typed"));
+        ASSERT_TRUE(userType(issuer, QStringLiteral("Typed")));
         QWidget* button = RunningApp::find(QString::fromLatin1(form.button));
         ASSERT_NE(button, nullptr);
         WAIT_UNTIL(button->isEnabled());
