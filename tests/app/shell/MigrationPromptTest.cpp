@@ -77,6 +77,7 @@ TEST_P(MigrationPrompt, LeavesTheUserWhereTheyWere)
         ASSERT_TRUE(userClick(cancel));
         break;
     case WayOut::escape:
+        // Sent to the alert itself: offscreen, the window-modal alert never becomes the active window.
         QTest::keyClick(box, Qt::Key_Escape);
         break;
     case WayOut::close:
@@ -162,7 +163,7 @@ TEST_P(MigrationOfferUndone, GoesWithItsSwitch)
         ASSERT_NE(local, nullptr);
         sheet->activateWindow();
         local->setFocus();
-        QTest::keyClick(local, Qt::Key_Return);
+        ASSERT_TRUE(userKey(local, Qt::Key_Return));
         break;
     }
     case Undo::preferencesLocal:
