@@ -14,9 +14,11 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
@@ -318,7 +320,7 @@ TEST_P(FocusAndFieldLook, EveryControlOfTheAddFormShowsOneRing)
     const QStringList fields{QStringLiteral("issuerField"), QStringLiteral("usernameField"),
                              QStringLiteral("secretField")};
     for (int i = 0; i < fields.size(); ++i)
-        QTest::keyClicks(RunningApp::find<CustomTextField>(fields.at(i)), typed.at(i));
+        ASSERT_TRUE(userTypeInField(RunningApp::find<CustomTextField>(fields.at(i)), typed.at(i)));
     auto* toggle = RunningApp::find(QStringLiteral("advancedSettingsToggle"));
     ASSERT_NE(toggle, nullptr);
     ASSERT_TRUE(userClick(toggle));
@@ -430,13 +432,13 @@ TEST_P(FocusAndFieldLook, TheLoginPromptShowsOneRing)
 {
     PasswordDialog prompt(QStringLiteral("owner"), m_app->mainWindow());
     prompt.open();
-    WAIT_UNTIL(prompt.isVisible());
+    WAIT_UNTIL(prompt.isVisible() && QApplication::activeWindow() == &prompt);
     auto* cancel = prompt.findChild<QPushButton*>(QStringLiteral("cancelButton"));
     auto* ok = prompt.findChild<QPushButton*>(QStringLiteral("okButton"));
     ASSERT_TRUE(cancel && ok);
     auto* field = prompt.findChild<QLineEdit*>(QStringLiteral("passwordField"));
     // OK takes the focus only once there is a password to send.
-    QTest::keyClicks(field, QStringLiteral("x"));
+    ASSERT_TRUE(userType(field, QStringLiteral("x")));
     ASSERT_TRUE(ok->isEnabled());
     expectOneRing(&prompt, {cancel, ok}, field);
 }

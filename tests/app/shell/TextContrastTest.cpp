@@ -20,6 +20,7 @@
 #include "tests/app/shell/ShotMeasure.h"
 #include "tests/support/StoppedClock.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -260,7 +261,7 @@ TEST_P(TextContrast, TheFormsNotesRead)
     menu.navigate(sidebarMenuItems::addToken);
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))));
-    QTest::keyClicks(issuer, QStringLiteral("HP"));
+    ASSERT_TRUE(userTypeInField(issuer, QStringLiteral("HP")));
     WAIT_UNTIL(RunningApp::find<QLabel>(QStringLiteral("issuerNote")));
     expectReadable("the add form with a note");
 
