@@ -318,6 +318,7 @@ TEST(CloudSave, WithoutAnAccountSaysSo)
     ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
     SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
     WAIT_UNTIL(RunningApp::find(QStringLiteral("addTokenPage")) != nullptr);
+    // Typed into the fields directly: the sign-in sheet blocks the window (see below).
     QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("issuerField")), QStringLiteral("Example"));
     QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("usernameField")), QStringLiteral("alice"));
     QTest::keyClicks(RunningApp::find<QLineEdit>(QStringLiteral("secretField")), QStringLiteral("JBSWY3DPEHPK3PXP"));
