@@ -3,6 +3,7 @@
 #include "app/info/AboutWindow.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,7 @@ TEST(AboutFocusRing, StaysClearOfTheInstallationId)
     do {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_TRUE(!focused || focused->window() == window) << "the keys go to another window";
-        QTest::keyClick(focused ? focused : window, Qt::Key_Tab);
+        ASSERT_TRUE(userKeyIn(window, Qt::Key_Tab));
     } while (!line->hasFocus() && ++presses < 30);
     ASSERT_TRUE(line->hasFocus()) << "Tab never reaches the installation id";
 

@@ -11,6 +11,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/OathCode.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QClipboard>
@@ -115,8 +116,7 @@ TEST_P(CodeAtRollover, TheCodeShownIsThatOfTheBarsPeriodAndTheOneCopied)
             EXPECT_LT(countdown->barWidth(), 0.05 * full) << "the bar shows the period's end";
 
         QGuiApplication::clipboard()->clear();
-        QWidget* keyboard = window->focusWidget() ? window->focusWidget() : window;
-        QTest::keyClick(keyboard, Qt::Key_Return);
+        ASSERT_TRUE(userKeyIn(window, Qt::Key_Return));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), expected) << "Return copies the code on screen";
     }
 }

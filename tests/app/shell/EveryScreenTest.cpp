@@ -14,6 +14,7 @@
 #include "tests/app/shell/ScreenStates.h"
 #include "tests/support/LiteralMarkup.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractScrollArea>
@@ -162,7 +163,7 @@ TEST(EveryScreen, TheLockScreensTakeTheClickAtTheirControls)
     app.delegate().closeAboutAndPreferencesWindows();
     WAIT_UNTIL(!prefs->isVisible());
     expectEveryControlReachable(QStringLiteral("the main window's lock screen"), *app.mainWindow());
-    QTest::keyClick(app.mainWindow()->findChild<QWidget*>(QStringLiteral("lockScreen")), Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(app.mainWindow(), Qt::Key_Return));
     QDialog* prompt = nullptr;
     WAIT_UNTIL((prompt = RunningApp::find<QDialog>(QStringLiteral("passwordDialog"))));
     expectEveryControlReachable(QStringLiteral("the password prompt"), *prompt);

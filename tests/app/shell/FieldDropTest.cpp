@@ -7,6 +7,7 @@
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserDrop.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ TEST_P(FieldDrop, AFilesLinkNeverBecomesTheFieldsText)
     QLineEdit* field = GetParam().field(app);
     ASSERT_NE(field, nullptr);
     WAIT_UNTIL(field->isVisible());
-    QTest::keyClicks(field, QStringLiteral("Jo"));
+    ASSERT_TRUE(userTypeInField(field, QStringLiteral("Jo")));
     const QString before = field->text();
 
     QMimeData data;

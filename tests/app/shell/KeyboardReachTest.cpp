@@ -10,6 +10,7 @@
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -28,7 +29,7 @@ QString focusName()
 // A key as the user presses it: to the window that has the keyboard.
 void press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(window->windowHandle(), Qt::Key(key), modifiers);
+    EXPECT_TRUE(userKeyIn(window, Qt::Key(key), modifiers));
 }
 
 // The names of the controls Tab stops at from the focus on, `count` of them, with whether each shows the ring.

@@ -7,6 +7,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDropEvent>
@@ -80,8 +81,7 @@ constexpr MenuKeyCase kMenuKeys[] = {
 // Presses the keys where the keyboard focus is, as the window system delivers them.
 void press(QWidget* window, QKeyCombination keys)
 {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : window, keys.key(), keys.keyboardModifiers());
+    EXPECT_TRUE(userKeyIn(window, keys.key(), keys.keyboardModifiers()));
 }
 
 // Runs the event loop as main() does and presses the keys in it; true when the application left it by quitting.

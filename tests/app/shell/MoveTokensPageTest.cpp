@@ -11,6 +11,7 @@
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -184,7 +185,7 @@ TEST_P(MoveTokensKeys, TheFocusedButtonTakesTheKey)
     ASSERT_NE(focus, nullptr);
     focus->setFocus(Qt::TabFocusReason);
     WAIT_UNTIL(QApplication::focusWidget() == focus);
-    QTest::keyClick(focus, row.key);
+    ASSERT_TRUE(userKey(focus, row.key));
 
     const auto ticked = [&] {
         return std::count_if(boxes.begin(), boxes.end(), [](const QCheckBox* box) { return box->isChecked(); });

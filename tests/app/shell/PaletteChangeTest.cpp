@@ -6,6 +6,7 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -138,8 +139,8 @@ TEST_P(PaletteChange, TheFocusRingTakesTheNewPalette)
     ASSERT_TRUE(cloud);
     // The keyboard brings the focus there: Tab on and Shift+Tab back.
     cloud->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(cloud, Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(userKey(cloud, Qt::Key_Tab));
+    ASSERT_TRUE(userKeyIn(cloud->window(), Qt::Key_Backtab));
     WAIT_UNTIL(cloud->hasFocus() && RunningApp::find(QStringLiteral("focusRing")));
 
     const QImage shot = m_app->mainWindow()->grab().toImage();

@@ -8,6 +8,7 @@
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAction>
@@ -70,7 +71,7 @@ TEST(PreferencesBar, OnlyTheChosenPagesButtonLooksChosen)
     EXPECT_EQ(rings(window), 0) << "nor does a click";
 
     // Tab walks the bar: the ring goes where the keyboard goes, and Space chooses there.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(userKey(button(window, "prefsButtonSecurity"), Qt::Key_Tab));
     EXPECT_EQ(focused(window), QStringList{QStringLiteral("prefsButtonEnergy")});
     WAIT_UNTIL(ringAround(button(window, "prefsButtonEnergy")));
     EXPECT_EQ(rings(window), 1);
@@ -84,8 +85,8 @@ TEST(PreferencesBar, OnlyTheChosenPagesButtonLooksChosen)
     app.delegate().showPreferencesWindow();
     WAIT_UNTIL(window->isActiveWindow());
     EXPECT_EQ(focused(window), general);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(userKey(button(window, "prefsButtonGeneral"), Qt::Key_Tab));
+    ASSERT_TRUE(userKeyIn(window, Qt::Key_Backtab));
     WAIT_UNTIL(ringAround(button(window, "prefsButtonGeneral")));
     window->close();
 }
@@ -110,9 +111,9 @@ TEST(KeyboardFocusRing, AClickShowsNoneAndTheKeyboardShowsIt)
         WAIT_UNTIL(control->hasFocus());
         EXPECT_EQ(rings(main), 0) << control->objectName().toStdString();
 
-        QTest::keyClick(control, Qt::Key_Tab);
+        ASSERT_TRUE(userKey(control, Qt::Key_Tab));
         WAIT_UNTIL(!control->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(userKeyIn(main, Qt::Key_Backtab));
         WAIT_UNTIL(control->hasFocus());
         WAIT_UNTIL(ringAround(control));
         EXPECT_EQ(rings(main), 1) << control->objectName().toStdString();

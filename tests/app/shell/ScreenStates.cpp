@@ -9,6 +9,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDir>
@@ -66,6 +67,8 @@ void clickTab(const char* name, int index)
 void press(QWidget* window, QKeyCombination keys)
 {
     ASSERT_TRUE(window->isActiveWindow()) << window->objectName().toStdString();
+    // Still sent to the focus widget directly: through the window, Ctrl+Delete on a list just opened is lost now and
+    // then, which is yet to be explained.
     QWidget* focus = window->focusWidget();
     QTest::keyClick(focus ? focus : window, keys.key(), keys.keyboardModifiers());
 }
@@ -315,9 +318,9 @@ std::vector<ScreenState> makeStates()
                  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                  if (++dialogs == 1 && field && field->hasFocus()) {
                      field->setText(QStringLiteral("tokens"));
-                     QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+                     EXPECT_TRUE(userKey(field, Qt::Key_Return));
                  } else {
-                     QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+                     EXPECT_TRUE(userKeyIn(dialog, Qt::Key_Escape));
                  }
              });
              answer.start(20);

@@ -6,6 +6,7 @@
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QTest>
@@ -52,13 +53,13 @@ TEST_P(ShortcutRing, ShowsWhereAShortcutMovedTheKeyboardAfterAClick)
     WAIT_UNTIL(QApplication::focusWidget() == list);
     ASSERT_FALSE(ringAround(list)) << "a click shows no ring";
     // Copying keeps the keyboard where the click put it, and no ring comes with it.
-    QTest::keyClick(main->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_C, Qt::ControlModifier));
     EXPECT_FALSE(ringAround(list)) << "Ctrl+C rang the clicked list";
 
     if (row.keys.key() == Qt::Key_unknown)
         app.delegate().handleRequest(LaunchRequest{true, {}});
     else
-        QTest::keyClick(main->windowHandle(), row.keys.key(), row.keys.keyboardModifiers());
+        ASSERT_TRUE(userKeyIn(main, row.keys.key(), row.keys.keyboardModifiers()));
     const QString window = QString::fromLatin1(row.window);
     const QString wanted = QString::fromLatin1(row.focus);
     QWidget* focus = nullptr;

@@ -8,6 +8,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -159,7 +160,8 @@ bool tabTo(const QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifi
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
             return false;
-        QTest::keyClick(focus, modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+        if (!userKeyIn(focus->window(), modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers))
+            return false;
     }
     return QApplication::focusWidget() == target;
 }
@@ -204,9 +206,11 @@ TEST(AddPageOnASmallScreen, ScrollsToClearAndAddTokenAtTheWindowsMinimum)
         {"secretField", QStringLiteral("JBSWY3DPEHPK3PXP1")},
     };
     for (const auto& [field, text] : typed) {
-        WAIT_UNTIL(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(field));
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* input = RunningApp::find(QString::fromLatin1(field));
+        ASSERT_NE(input, nullptr) << field;
+        WAIT_UNTIL(QApplication::focusWidget() == input);
+        ASSERT_TRUE(userType(input, text));
+        ASSERT_TRUE(userKey(input, Qt::Key_Tab));
     }
     auto* secret = RunningApp::find<QLineEdit>(QStringLiteral("secretField"));
     ASSERT_NE(secret, nullptr);
@@ -233,8 +237,8 @@ TEST(AddPageOnASmallScreen, ScrollsToClearAndAddTokenAtTheWindowsMinimum)
 
     // Back up to the secret by keys, as it may lie scrolled out of view by now, to mend it.
     ASSERT_TRUE(tabTo(secret, Qt::ShiftModifier));
-    QTest::keyClick(secret, Qt::Key_End);
-    QTest::keyClick(secret, Qt::Key_Backspace);
+    ASSERT_TRUE(userKey(secret, Qt::Key_End));
+    ASSERT_TRUE(userKey(secret, Qt::Key_Backspace));
     WAIT_UNTIL(!RunningApp::find(QStringLiteral("secretNote")));
     auto* add = RunningApp::find<QAbstractButton>(QStringLiteral("addTokenButton"));
     ASSERT_NE(add, nullptr);

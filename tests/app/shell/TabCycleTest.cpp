@@ -5,6 +5,7 @@
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ScreenStates.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractSpinBox>
@@ -49,7 +50,8 @@ bool typedInto(const QWidget* widget)
     QList<QWidget*> reached;
     for (int i = 0; i < kMostStops; ++i) {
         const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
-        QTest::keyClick(window.windowHandle(), key, modifiers);
+        if (auto pressed = userKeyIn(&window, key, modifiers); !pressed)
+            return pressed;
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != &window)
             return ::testing::AssertionFailure()

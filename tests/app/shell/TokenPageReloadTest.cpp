@@ -386,8 +386,8 @@ TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
     main->activateWindow();
     QLineEdit* issuer = page->issuerField()->edit();
     WAIT_UNTIL(main->isActiveWindow() && main->focusWidget() == issuer);
-    QTest::keyClick(issuer, Qt::Key_End);
-    QTest::keyClicks(issuer, QStringLiteral("R"));
+    ASSERT_TRUE(userKey(issuer, Qt::Key_End));
+    ASSERT_TRUE(userType(issuer, QStringLiteral("R")));
 
     row.elsewhere(laptop.list(), laptop.list().tokenListIds().first());
     const TokenModelPtr theirs = laptop.list().tokenList().value(india);
