@@ -138,6 +138,7 @@ TEST_F(TokenListViewTest, TheDropDownsListTakesItsKeysBeforeQtCountsItActive)
     ASSERT_EQ(QApplication::activeWindow(), mainWindow.get());
     list.selectToken(a->id);
 
+    // Sent to the drop-down itself: the window system gives it the keys before Qt counts it active.
     QTest::keyClick(dropDown.get(), Qt::Key_Down);
     EXPECT_EQ(list.SelectedToken(), b->id) << "exactly one list acted";
     QTest::keyClicks(dropDown.get(), QStringLiteral("ch"));
@@ -175,6 +176,7 @@ TEST_F(TokenListViewTest, KeysForAnotherWindowAreNotTheDropDownsList)
         list.selectToken(a->id);
         pasteboard.setSecretString(QStringLiteral("kept"));
 
+        // Addressed to a window that is not the active one, which is the routing under test.
         QTest::keyClick(target, Qt::Key_Down);
         EXPECT_EQ(list.SelectedToken(), row.mainListActs ? b->id : a->id);
         QTest::keyClick(target, Qt::Key_Return);
@@ -335,14 +337,14 @@ TEST_F(TokenListViewTest, TypingSelectsAndFindsARenamedToken)
 {
     showMain();
     for (const char* keys : {"ch"})
-        QTest::keyClicks(QApplication::activeWindow(), QString::fromLatin1(keys));
+        ASSERT_TRUE(userType(mainList, QString::fromLatin1(keys)));
     EXPECT_EQ(list.SelectedToken(), c->id);
     clock.advance(1);
     // An edit that keeps the number of tokens.
     auto renamed = TokenModel::make(QStringLiteral("dave"), QStringLiteral("Zulu"), tokenPeriods::standard,
                                     tokenDigits::standard, tokenAlgorithms::standard, 3, d->Secret, 1);
     list.saveToken(renamed, true);
-    QTest::keyClicks(QApplication::activeWindow(), QStringLiteral("ZU"));
+    ASSERT_TRUE(userType(mainList, QStringLiteral("ZU")));
     EXPECT_EQ(issuerOf(list.SelectedToken()), QStringLiteral("Zulu"));
 }
 
