@@ -4,6 +4,7 @@
 #include "app/shell/LaunchRequest.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QPushButton>
@@ -56,7 +57,7 @@ TEST_P(ReviewReturn, PressesTheDefaultButton)
     ASSERT_EQ(qobject_cast<QAbstractButton*>(focus), nullptr)
         << "the key is the page's, not a focused button's: " << focus->objectName().toStdString();
 
-    QTest::keyClick(main->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(userKey(focus, Qt::Key_Return));
     WAIT_UNTIL(!RunningApp::find(QStringLiteral("importReview")));
     EXPECT_EQ(app.device().tokens().tokenListIds().size(), GetParam().tokensAfter);
 }

@@ -5,6 +5,7 @@
 #include "app/info/InfoPageView.h"
 #include "framework/ui/InfoBlocks.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -155,7 +156,7 @@ TEST(InfoPageFrames, TopicRowsOpenWithTheKeyboard)
     auto* row = overview->findChild<InfoButton*>(QStringLiteral("infoTopic_Glossary"));
     ASSERT_TRUE(row);
     row->setFocus();
-    QTest::keyClick(row, Qt::Key_Space);
+    ASSERT_TRUE(userKey(row, Qt::Key_Space));
     EXPECT_EQ(recorder.events, QStringList{QStringLiteral("page:glossary")});
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/KeyboardEvent.h"
 #include "framework/preferences/PreferenceKey.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QApplication>
@@ -160,17 +161,17 @@ TEST_F(PrefsWindow, EscapeClosesTheKeyWindowAndGivesTheMainPageItsKeysBack)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other, waitCeilingMs));
-    QTest::keyClick(&other, Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(&other, Qt::Key_Escape));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(mainKeysRestored, 0);
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), waitCeilingMs));
-    QTest::keyClick(window.get(), Qt::Key_A);
+    ASSERT_TRUE(userKeyIn(window.get(), Qt::Key_A));
     EXPECT_TRUE(window->isVisible());
     // The key filter now holds this window's own list.
     EXPECT_NE(keyboard.blockedKeys(), tokenPageKeys);
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(userKeyIn(window.get(), Qt::Key_Escape));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(mainKeysRestored, 1);
     EXPECT_EQ(keyboard.blockedKeys(), tokenPageKeys);

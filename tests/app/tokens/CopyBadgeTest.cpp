@@ -6,6 +6,7 @@
 #include "app/tokens/CopyOverlay.h"
 #include "app/tokens/TokenListView.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QTest>
@@ -56,8 +57,8 @@ TEST_P(CopyBadge, ShowsWholeInADropDownOfTwoTokens)
     WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("dropDownTokenList"))));
     WAIT_UNTIL(QApplication::focusWidget() == list);
 
-    QTest::keyClick(dropDown->windowHandle(), Qt::Key_Down);
-    QTest::keyClick(dropDown->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(userKey(list, Qt::Key_Down));
+    ASSERT_TRUE(userKey(list, Qt::Key_C, Qt::ControlModifier));
     CopyOverlay* badge = list->overlay();
     WAIT_UNTIL(badge->isVisible());
     const QRect whole(badge->mapTo(dropDown, QPoint(0, 0)), badge->size());

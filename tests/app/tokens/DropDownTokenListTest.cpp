@@ -7,6 +7,7 @@
 #include "app/tokens/TokenTile.h"
 #include "tests/app/tokens/TokenViewFixture.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ TEST_F(DropDownTokenListTest, ClickAndReturnCopyThenCloseTheDropDown)
 
     pasteboard.setSecretString(QStringLiteral("kept"));
     list.selectToken(a->id);
-    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(window.get(), Qt::Key_Return));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
     EXPECT_NE(pasteboard.string(), QStringLiteral("kept"));
     clock.advance(0.6);
@@ -116,7 +117,7 @@ TEST_F(DropDownTokenListTest, AHiddenDropDownLeavesReturnToTheWindowWithFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), waitCeilingMs));
     pasteboard.setSecretString(QStringLiteral("kept"));
     list.selectToken(a->id);
-    QTest::keyClick(main.get(), Qt::Key_Return);
+    ASSERT_TRUE(userKeyIn(main.get(), Qt::Key_Return));
     EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
     EXPECT_EQ(dropDownCloses, 0);
 }

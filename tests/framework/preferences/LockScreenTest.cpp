@@ -53,6 +53,7 @@ TEST_P(LockScreenKeys, OnlyReturnAndEnterStartTheCheck)
     BiometricLogin login(authenticator, prompt, NotificationCenter::instance(), clock);
     LockScreen screen(login, nullptr);
     screen.show();
+    // Sent to the screen itself, past its focused button: Space there is the button's, not the screen's.
     QTest::keyClick(&screen, row.key);
     EXPECT_EQ(prompt.reasons.size(), row.starts ? 1 : 0);
 }

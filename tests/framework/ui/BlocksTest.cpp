@@ -7,6 +7,7 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/RadioButton.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QLabel>
@@ -50,7 +51,7 @@ TEST(RadioBindingTest, ClickChoosesAndEveryOtherButtonEmpties)
 
     // Keyboard: Space on a focused button chooses it too.
     none->setFocus();
-    QTest::keyClick(none, Qt::Key_Space);
+    ASSERT_TRUE(userKey(none, Qt::Key_Space));
     EXPECT_EQ(group.value(), Chain::none);
     EXPECT_FALSE(local->isChecked());
 
@@ -94,7 +95,7 @@ TEST(MiniButtonTest, ClickInvertsHoverAndRunsTheAction)
     button.show();
     ASSERT_TRUE(userClick(&button));
     button.setFocus();
-    QTest::keyClick(&button, Qt::Key_Return);
+    ASSERT_TRUE(userKey(&button, Qt::Key_Return));
     EXPECT_EQ(runs, 2);
 }
 
@@ -249,7 +250,7 @@ TEST(NoInteractionButtonTest, LooksTheSameWhilePressedAndRunsOnClick)
     EXPECT_EQ(clicks, 1);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setFocus();
-    QTest::keyClick(button, Qt::Key_Return);
+    ASSERT_TRUE(userKey(button, Qt::Key_Return));
     EXPECT_EQ(clicks, 2);
 }
 
@@ -284,8 +285,10 @@ TEST_P(KitButtonKeyTest, EveryKitButtonClicksOnlyOnTheActivationKeys)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{miniButton, infoButton, link, plain})
-        QTest::keyClick(w, row.key);
+    for (QWidget* w : std::initializer_list<QWidget*>{miniButton, infoButton, link, plain}) {
+        w->setFocus();
+        ASSERT_TRUE(userKey(w, row.key));
+    }
     const int expected = row.clicks ? 1 : 0;
     EXPECT_EQ(mini, expected);
     EXPECT_EQ(info, expected);
