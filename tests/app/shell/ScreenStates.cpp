@@ -66,11 +66,7 @@ void clickTab(const char* name, int index)
 // Keys where the window with the keyboard has its focus, as the window system delivers them.
 void press(QWidget* window, QKeyCombination keys)
 {
-    ASSERT_TRUE(window->isActiveWindow()) << window->objectName().toStdString();
-    // Still sent to the focus widget directly: through the window, Ctrl+Delete on a list just opened is lost now and
-    // then, which is yet to be explained.
-    QWidget* focus = window->focusWidget();
-    QTest::keyClick(focus ? focus : window, keys.key(), keys.keyboardModifiers());
+    ASSERT_TRUE(userKeyIn(window, keys.key(), keys.keyboardModifiers()));
 }
 
 void mainWindowInFront(RunningApp& app)
@@ -116,13 +112,13 @@ void clickSidebar(sidebarMenuItems page)
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == page);
 }
 
-// Ctrl+Delete on the token selected as the list opens, the first, once its tile shows it chosen.
+// Ctrl+Delete on the token selected as the list opens, the first, once its tile shows it chosen. The question is not
+// waited for here: the sweep's watch may have looked at it and put it away before this step could see it.
 void askToDeleteTheFirstToken(RunningApp& app)
 {
     mainWindowInFront(app);
     WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenTile")) && app.device().tokens().SelectedToken());
     press(app.mainWindow(), Qt::ControlModifier | Qt::Key_Delete);
-    WAIT_UNTIL(RunningApp::shownAlert());
 }
 
 RunningAppOptions tokens(int count)
@@ -147,6 +143,18 @@ const QJsonObject kFirstRun{{QStringLiteral("isFirstRun"), QJsonValue::Null}};
 QWidget* alertInFront()
 {
     return inFront("alertDialog");
+}
+
+// The alert in front, once it offers a button whose text starts with `answer`: which question it is.
+QWidget* alertOffering(const QString& answer)
+{
+    QWidget* alert = alertInFront();
+    if (!alert)
+        return nullptr;
+    for (const QPushButton* button : alert->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text().startsWith(answer))
+            return alert;
+    return nullptr;
 }
 
 QWidget* dropDownInFront()
@@ -260,7 +268,8 @@ std::vector<ScreenState> makeStates()
              ASSERT_TRUE(userClick(picker->segment(0)));
          },
          [] { return inFront("cloudSignInSheet"); }},
-        {"DeleteConfirmation", tokens(2), askToDeleteTheFirstToken, alertInFront},
+        {"DeleteConfirmation", tokens(2), askToDeleteTheFirstToken,
+         [] { return alertOffering(QStringLiteral("Delete '")); }},
         {"TokenNotDeleted",
          {.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true},
          [](RunningApp& app) {
@@ -280,9 +289,9 @@ std::vector<ScreenState> makeStates()
              renamed->id = listed->id;
              other.saveToken(renamed, true);
              ASSERT_TRUE(userClick(confirm));
-             WAIT_UNTIL(RunningApp::button(QStringLiteral("OK")) && alertInFront());
          },
-         alertInFront},
+         // Not the question before it, which the watch must leave for the step to answer.
+         [] { return alertOffering(QStringLiteral("OK")); }},
         {"ImportReview", tokens(1),
          [](RunningApp& app) {
              mainWindowInFront(app);
