@@ -77,8 +77,8 @@ TEST_P(MigrationPrompt, LeavesTheUserWhereTheyWere)
         ASSERT_TRUE(userClick(cancel));
         break;
     case WayOut::escape:
-        // Sent to the alert itself: offscreen, the window-modal alert never becomes the active window.
-        QTest::keyClick(box, Qt::Key_Escape);
+        WAIT_UNTIL(box->isActiveWindow());
+        ASSERT_TRUE(userKeyIn(box, Qt::Key_Escape));
         break;
     case WayOut::close:
         box->close();

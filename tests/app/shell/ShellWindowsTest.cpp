@@ -136,8 +136,8 @@ TEST_F(ShellWindows, DialogsAndMenusAnswerTheirOwnKeys)
         DialogAlertPresenter().present(content, window, [&answer](AlertAnswer given) { answer = given; });
         auto* alert = window->findChild<AlertDialog*>();
         ASSERT_NE(alert, nullptr);
-        // Sent to the alert itself: offscreen, the window-modal alert never becomes the active window.
-        QTest::keyClick(alert->focusWidget() ? alert->focusWidget() : alert, row.key);
+        WAIT_UNTIL(alert->isActiveWindow());
+        ASSERT_TRUE(userKeyIn(alert, row.key));
         WAIT_UNTIL(answer.has_value());
         EXPECT_EQ(answer->button, row.button) << "key " << row.key;
         WAIT_UNTIL(window->findChild<AlertDialog*>() == nullptr);

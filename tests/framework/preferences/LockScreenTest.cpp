@@ -35,6 +35,8 @@ struct KeyRow
 {
     const char* name;
     Qt::Key key;
+    // Whether the screen's own key rule takes it; Space is the focused button's.
+    bool screenStarts;
     bool starts;
 };
 
@@ -42,10 +44,12 @@ class LockScreenKeys : public ::testing::TestWithParam<KeyRow>
 {
 };
 
-TEST_P(LockScreenKeys, OnlyReturnAndEnterStartTheCheck)
+// The user's key goes to Authenticate, the screen's one stop: Return and Enter start the check wherever they land on
+// the screen, Space presses the button; nothing else asks for the password.
+TEST_P(LockScreenKeys, ReturnEnterAndSpaceStartTheCheck)
 {
     const KeyRow& row = GetParam();
-    EXPECT_EQ(LockScreen::startsCheck(row.key), row.starts);
+    EXPECT_EQ(LockScreen::startsCheck(row.key), row.screenStarts);
 
     FakeAuthenticator authenticator;
     RecordingPrompt prompt;
@@ -53,16 +57,22 @@ TEST_P(LockScreenKeys, OnlyReturnAndEnterStartTheCheck)
     BiometricLogin login(authenticator, prompt, NotificationCenter::instance(), clock);
     LockScreen screen(login, nullptr);
     screen.show();
-    // Sent to the screen itself, past its focused button: Space there is the button's, not the screen's.
-    QTest::keyClick(&screen, row.key);
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen, waitCeilingMs));
+    ASSERT_TRUE(userKey(screen.findChild<QPushButton*>(QStringLiteral("authenticateButton")), row.key));
+    if (row.starts) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.reasons.isEmpty(); }, waitCeilingMs));
+    }
+    QCoreApplication::processEvents();
     EXPECT_EQ(prompt.reasons.size(), row.starts ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LockScreenKeys,
-                         ::testing::Values(KeyRow{"Return", Qt::Key_Return, true},
-                                           KeyRow{"KeypadEnter", Qt::Key_Enter, true},
-                                           KeyRow{"Escape", Qt::Key_Escape, false},
-                                           KeyRow{"Space", Qt::Key_Space, false}, KeyRow{"A", Qt::Key_A, false}),
+                         ::testing::Values(KeyRow{"Return", Qt::Key_Return, true, true},
+                                           KeyRow{"KeypadEnter", Qt::Key_Enter, true, true},
+                                           KeyRow{"Space", Qt::Key_Space, false, true},
+                                           KeyRow{"Escape", Qt::Key_Escape, false, false},
+                                           KeyRow{"A", Qt::Key_A, false, false}),
                          [](const ::testing::TestParamInfo<KeyRow>& info) { return std::string(info.param.name); });
 
 struct LockScreenTest : ::testing::Test
