@@ -11,6 +11,7 @@
 #include "tests/app/migration/MoverFixture.h"
 #include "tests/support/PressAlertButton.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserPick.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
@@ -253,7 +254,7 @@ TEST_P(MigrationPageScreenshots, PageWithDuplicates)
     page().setAutoFillBackground(true);
     page().show();
     EXPECT_TRUE(page().grab().save(dir + u"/migration-cloud-"_s + theme + u".png"_s));
-    page().tabs().setCurrentIndex(1);
+    ASSERT_TRUE(userPickTab(&page().tabs(), 1));
     EXPECT_TRUE(page().grab().save(dir + u"/migration-local-"_s + theme + u".png"_s));
 }
 

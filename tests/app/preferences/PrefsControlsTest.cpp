@@ -6,6 +6,7 @@
 #include "framework/ui/InputField.h"
 #include "framework/ui/RadioButton.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QCheckBox>
@@ -104,8 +105,7 @@ const ControlRow controlRows[] = {
     {"displayName", prefsSwitcher::messages, "displayName", QStringLiteral("Office desk"),
      [](PrefsFixture& f) {
          auto* edit = f.find<InputField>(QStringLiteral("displayNameField"))->findChild<QLineEdit*>();
-         edit->selectAll();
-         QTest::keyClicks(edit, QStringLiteral("Office desk"));
+         ASSERT_TRUE(userRetypeField(edit, QStringLiteral("Office desk")));
      },
      [](PrefsFixture& f) -> QVariant { return f.find<InputField>(QStringLiteral("displayNameField"))->text(); }},
     {"keychainLocal", prefsSwitcher::icloud, "iCloudEnabled", false,
@@ -208,7 +208,10 @@ TEST_F(PrefsControls, PageButtonsSwitchUnlessVetoed)
     // Keyboard reaches the buttons too.
     blocker.setBlockingFunction({});
     auto* token = find<PrefsMenuButton>(PrefsPages::buttonName(prefsSwitcher::token));
-    QTest::keyClick(token, Qt::Key_Space);
+    // Shift+Tab walks back from Security, which the click left with the keyboard, to Token.
+    for (int i = 0; i < 8 && !hasKeyboard(token); ++i)
+        ASSERT_TRUE(userKeyIn(token->window(), Qt::Key_Backtab, Qt::ShiftModifier));
+    ASSERT_TRUE(userKey(token, Qt::Key_Space));
     EXPECT_EQ(prefs->selectedMenu(), prefsSwitcher::token);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QTest>
@@ -107,7 +108,7 @@ TEST_P(FormLook, AddForm)
     for (int i = 0; i < fields.size(); ++i) {
         auto* field = RunningApp::find<CustomTextField>(fields.at(i));
         ASSERT_NE(field, nullptr) << fields.at(i).toStdString();
-        QTest::keyClicks(field, typed.at(i));
+        ASSERT_TRUE(userTypeInField(field, typed.at(i)));
     }
     expectKitFields(fields);
     expectKitButtons({{"clearButton", false}, {"addTokenButton", true}});
@@ -119,7 +120,7 @@ TEST_P(FormLook, EditForm)
     ASSERT_NO_FATAL_FAILURE(showPage(sidebarMenuItems::editToken, QStringLiteral("editTokenPage")));
     auto* issuer = RunningApp::find<CustomTextField>(QStringLiteral("issuerField"));
     ASSERT_NE(issuer, nullptr);
-    QTest::keyClicks(issuer, QStringLiteral(" Corp"));
+    ASSERT_TRUE(userTypeInField(issuer, QStringLiteral(" Corp")));
     expectKitFields({QStringLiteral("issuerField"), QStringLiteral("usernameField")});
     expectKitButtons({{"resetButton", true}, {"updateTokenButton", true}});
 }
