@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -146,6 +147,18 @@ TEST_F(ExportSaves, SavedPrivatelyOrTheFailureIsReported)
     const QFileDevice::Permissions ownerOnly =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
 
+    // Counted in a temporary folder of this test's own: other test processes make and remove theirs meanwhile.
+    QTemporaryDir ownTemp;
+    ASSERT_TRUE(ownTemp.isValid());
+    const QByteArray userTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
+    const auto restoreTemp = qScopeGuard([&] {
+        if (userTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", userTemp);
+    });
+    ASSERT_EQ(QDir::tempPath(), ownTemp.path());
     const auto archiveFolders = [] {
         return QDir(QDir::tempPath()).entryList({QStringLiteral("orvane-*")}, QDir::Dirs).size();
     };

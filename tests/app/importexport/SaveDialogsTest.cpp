@@ -8,7 +8,6 @@
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -50,23 +49,48 @@ private:
     QTimer m_poll;
 };
 
+// Runs `act` in an event of its own once the step has returned: a question it opens runs a modal loop, inside which
+// the next steps still have to be polled.
+void afterTheStep(std::function<void()> act)
+{
+    QTimer::singleShot(0, qApp, std::move(act));
+}
+
+// Types `name` into the save dialog as a user does, through its window, and presses Return.
+UserSteps::Step typeNameAndReturn(QString name, QString* reopenedWith = nullptr)
+{
+    return [name = std::move(name), reopenedWith] {
+        auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
+        auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        activateAsWindowManager(dialog);
+        if (!field || QApplication::focusWidget() != field)
+            return false;
+        if (reopenedWith)
+            *reopenedWith = field->text();
+        field->selectAll();
+        for (const QChar c : name)
+            QTest::keyClick(dialog->windowHandle(), c.toLatin1());
+        if (field->text() != name)
+            ADD_FAILURE() << "typed " << name.toStdString() << ", the field shows " << field->text().toStdString();
+        afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
+            if (window)
+                QTest::keyClick(window, Qt::Key_Return);
+        });
+        return true;
+    };
+}
+
 // In the save dialog: notes the folder it opened in and the file it reports chosen, types `name` and presses Return.
 UserSteps::Step typeInSaveDialog(QString name, QString* openedIn, QString* selected)
 {
-    return [name = std::move(name), openedIn, selected] {
+    return [type = typeNameAndReturn(std::move(name)), openedIn, selected] {
         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
         if (!dialog)
             return false;
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!field) {
-            ADD_FAILURE() << "the dialog has no name field";
-            dialog->reject();
-            return true;
-        }
         *openedIn = dialog->directory().absolutePath();
+        if (!type())
+            return false;
         QObject::connect(dialog, &QFileDialog::fileSelected, [selected](const QString& file) { *selected = file; });
-        field->setText(name);
-        QTest::keyClick(field, Qt::Key_Return);
         return true;
     };
 }
@@ -102,9 +126,7 @@ void openSaveQRCommand(QMenu*& menu, QAction*& saveQR)
 {
     QWidget* tile = nullptr;
     WAIT_UNTIL((tile = RunningApp::find(QStringLiteral("tokenTile"))));
-    QContextMenuEvent request(QContextMenuEvent::Mouse, tile->rect().center(),
-                              tile->mapToGlobal(tile->rect().center()));
-    QApplication::sendEvent(tile, &request);
+    ASSERT_TRUE(userClick(tile, Qt::RightButton));
     WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))));
     for (QAction* action : menu->actions())
         if (action->text() == QStringLiteral("Save as QRCode Image"))
@@ -146,8 +168,7 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
     ASSERT_NE(saveQR, nullptr);
     {
         SaveDialogAnswer answer(QStringLiteral("code"));
-        menu->setActiveAction(saveQR);
-        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(saveQR).center()));
         ASSERT_TRUE(answer.answered());
         EXPECT_EQ(answer.openedIn(), elsewhere) << "where the user last saved";
     }
@@ -198,37 +219,6 @@ struct ReplaceRound
     QByteArray afterCancel;  // the existing file's bytes then
     QPointer<QMessageBox> answering;
 };
-
-// Runs `act` in an event of its own once the step has returned: a question it opens runs a modal loop, inside which
-// the next steps still have to be polled.
-void afterTheStep(std::function<void()> act)
-{
-    QTimer::singleShot(0, qApp, std::move(act));
-}
-
-// Types `name` into the save dialog as a user does, through its window, and presses Return.
-UserSteps::Step typeNameAndReturn(QString name, QString* reopenedWith = nullptr)
-{
-    return [name = std::move(name), reopenedWith] {
-        auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
-        auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        activateAsWindowManager(dialog);
-        if (!field || QApplication::focusWidget() != field)
-            return false;
-        if (reopenedWith)
-            *reopenedWith = field->text();
-        field->selectAll();
-        for (const QChar c : name)
-            QTest::keyClick(dialog->windowHandle(), c.toLatin1());
-        if (field->text() != name)
-            ADD_FAILURE() << "typed " << name.toStdString() << ", the field shows " << field->text().toStdString();
-        afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
-            if (window)
-                QTest::keyClick(window, Qt::Key_Return);
-        });
-        return true;
-    };
-}
 
 // Answers the program's replace question with the button `answer` (0 Cancel, 1 Replace), clicked. A question from
 // Qt's own dialog is noted and answered Yes, so that the program's question still comes.
@@ -382,8 +372,7 @@ TEST(SaveDialogs, TheReplaceQuestionShowsTheNameAndTheFolderWhole)
                          });
                          return true;
                      }});
-    menu->setActiveAction(saveQR);
-    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(saveQR).center()));
     WAIT_UNTIL(steps.done());
     WAIT_UNTIL(RunningApp::find(QStringLiteral("saveDialog")) == nullptr);
     EXPECT_TRUE(seen.isEmpty()) << seen.join(u'\n').toStdString();
