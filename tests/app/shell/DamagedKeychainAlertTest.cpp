@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -326,8 +325,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // The tile's menu, as a right click opens it, and its entry clicked.
 void pickFromTileMenu(TokenTile* tile, const QString& entry)
 {
-    QContextMenuEvent menuPress(QContextMenuEvent::Mouse, QPoint(8, 8), tile->mapToGlobal(QPoint(8, 8)));
-    QApplication::sendEvent(tile, &menuPress);
+    ASSERT_TRUE(userClick(tile, Qt::RightButton));
     QMenu* menu = nullptr;
     WAIT_UNTIL((menu = RunningApp::find<QMenu>(u"tokenActionsMenu"_s)));
     QAction* picked = nullptr;

@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,8 +88,7 @@ TEST_F(FormKeyboard, TheTilesMenuOpensTheEditFormReadyForTyping)
     TokenListView* list = nullptr;
     WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && list->tile(token->id));
     TokenTile* tile = list->tile(token->id);
-    QContextMenuEvent menuPress(QContextMenuEvent::Mouse, QPoint(8, 8), tile->mapToGlobal(QPoint(8, 8)));
-    QApplication::sendEvent(tile, &menuPress);
+    ASSERT_TRUE(userClick(tile, Qt::RightButton));
     QMenu* menu = nullptr;
     WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))) != nullptr);
     QAction* edit = nullptr;

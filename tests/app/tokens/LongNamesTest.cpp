@@ -8,9 +8,9 @@
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
@@ -140,8 +140,7 @@ TEST(LongNames, TheMenusHeading)
     RunningApp app(withLongNames());
     TokenTile* tile = tileOn(app, QStringLiteral("tokenList"));
     ASSERT_NE(tile, nullptr);
-    QContextMenuEvent menuPress(QContextMenuEvent::Mouse, QPoint(8, 8), tile->mapToGlobal(QPoint(8, 8)));
-    QApplication::sendEvent(tile, &menuPress);
+    ASSERT_TRUE(userClick(tile, Qt::RightButton));
     QMenu* menu = nullptr;
     WAIT_UNTIL((menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))));
     auto* heading = menu->findChild<QLabel*>(QStringLiteral("tokenMenuTitle"));
