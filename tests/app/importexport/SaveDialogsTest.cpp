@@ -3,6 +3,7 @@
 // without the format's extension gets it, so every export can be dropped back in.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -144,7 +145,7 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_NE(QDir::currentPath(), documents);
 
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 1, false);
+    ASSERT_TRUE(userOpenInExportTab(running, 1));
     {
         SaveDialogAnswer answer(QStringLiteral("mine"));
         ASSERT_TRUE(userClick(exportButton(QStringLiteral("exportJsonButton"))));
@@ -161,7 +162,7 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
     }
     EXPECT_TRUE(QFileInfo(elsewhere + QStringLiteral("/codes.zip")).isFile());
 
-    SidebarMenu::shared().navigate(sidebarMenuItems::tokens);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::tokens));
     QMenu* menu = nullptr;
     QAction* saveQR = nullptr;
     ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
@@ -187,7 +188,7 @@ TEST(SaveDialogs, TheFolderLastSavedToIsKeptForTheNextStart)
     WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
     ASSERT_TRUE(QDir().mkpath(running.documentsDir()));
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 1, false);
+    ASSERT_TRUE(userOpenInExportTab(running, 1));
     SaveDialogAnswer answer(QStringLiteral("codes"));
     ASSERT_TRUE(userClick(exportButton(QStringLiteral("exportJsonButton"))));
     WAIT_UNTIL(answer.answered());
@@ -266,7 +267,7 @@ TEST_P(ReplacingTheLongerName, IsAskedOnceAboutTheFileWritten)
          .localTokens = 1});
     WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 1, false);
+    ASSERT_TRUE(userOpenInExportTab(running, 1));
 
     ReplaceRound round;
     UserSteps steps({typeNameAndReturn(typed), answerReplace(0, &round),

@@ -7,6 +7,7 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/StandardButton.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -56,7 +57,7 @@ protected:
     {
         ASSERT_NE(app->mainWindow(), nullptr);
         WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-        SidebarMenu::shared().navigate(page);
+        ASSERT_TRUE(userOpenPage(*app, page));
         WAIT_UNTIL(RunningApp::find(name) != nullptr);
     }
 

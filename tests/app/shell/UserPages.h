@@ -1,0 +1,133 @@
+#pragma once
+
+// Pages opened as a user opens them: a sidebar row clicked, Add Token by its menu command, the selected token's edit
+// page from its tile's menu, a tab of Import/Export clicked. A set-up step that took the page from the router's
+// model would pass where no user can reach the page.
+#include "app/navigation/SidebarMenu.h"
+#include "app/navigation/SidebarMenuItems.h"
+#include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
+#include "core/storage/TokenUIModel.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/UserClick.h"
+#include "tests/support/UserMenu.h"
+#include "tests/support/UserPick.h"
+#include "tests/support/WaitCeiling.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace userpages {
+
+inline bool inSidebar(sidebarMenuItems page)
+{
+    switch (page) {
+    case sidebarMenuItems::tokens:
+    case sidebarMenuItems::inExport:
+    case sidebarMenuItems::migrator:
+    case sidebarMenuItems::about:
+    case sidebarMenuItems::faq:
+    case sidebarMenuItems::changelog:
+    case sidebarMenuItems::sendFeedback:
+    case sidebarMenuItems::legal:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline ::testing::AssertionResult shows(sidebarMenuItems page)
+{
+    if (QTest::qWaitFor([page] { return SidebarMenu::shared().selectedMenu() == page; }, waitCeilingMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "page " << SidebarMenuItems::rawValue(page) << " did not open, page "
+                                         << SidebarMenuItems::rawValue(SidebarMenu::shared().selectedMenu())
+                                         << " shows";
+}
+
+inline ::testing::AssertionResult clickRow(sidebarMenuItems page)
+{
+    const QString name = QStringLiteral("sidebar.") + QString::number(SidebarMenuItems::rawValue(page));
+    QWidget* row = nullptr;
+    if (!QTest::qWaitFor([&] { return (row = RunningApp::find(name)) != nullptr; }, waitCeilingMs))
+        return ::testing::AssertionFailure() << "no sidebar row " << name.toStdString();
+    if (auto clicked = userClick(row); !clicked)
+        return clicked;
+    return shows(page);
+}
+
+// The selected token's tile, right-clicked, and "Edit Token" clicked in the menu it opens.
+inline ::testing::AssertionResult editSelected(RunningApp& app)
+{
+    const std::optional<QUuid> selected = app.device().tokens().SelectedToken();
+    if (!selected)
+        return ::testing::AssertionFailure() << "no token is selected to edit";
+    if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::tokens)
+        if (auto tokens = clickRow(sidebarMenuItems::tokens); !tokens)
+            return tokens;
+    TokenTile* tile = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                auto* list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
+                return list && (tile = list->tile(*selected)) && tile->isVisible();
+            },
+            waitCeilingMs))
+        return ::testing::AssertionFailure() << "the selected token has no tile on screen";
+    if (auto clicked = userClick(tile, Qt::RightButton); !clicked)
+        return clicked;
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&] { return (menu = RunningApp::find<QMenu>(QStringLiteral("tokenActionsMenu"))); },
+                         waitCeilingMs))
+        return ::testing::AssertionFailure() << "the tile's menu did not open";
+    QAction* edit = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Edit Token"))
+            edit = action;
+    if (!edit)
+        return ::testing::AssertionFailure() << "the tile's menu has no Edit Token";
+    const QPointer<QMenu> shown(menu);
+    if (auto clicked = userClickAt(menu, menu->actionGeometry(edit).center()); !clicked)
+        return clicked;
+    if (!QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, waitCeilingMs))
+        return ::testing::AssertionFailure() << "the tile's menu stayed open";
+    // A window manager gives the keyboard back to the window under a closed menu; the offscreen platform does not.
+    if (!QApplication::activeWindow())
+        app.mainWindow()->activateWindow();
+    return shows(sidebarMenuItems::editToken);
+}
+
+} // namespace userpages
+
+// Opens `page` in the main window by the user's own route.
+inline ::testing::AssertionResult userOpenPage(RunningApp& app, sidebarMenuItems page)
+{
+    if (userpages::inSidebar(page))
+        return userpages::clickRow(page);
+    switch (page) {
+    case sidebarMenuItems::addToken:
+        if (auto command = userMenuCommand(app.mainWindow(), QStringLiteral("newTokenAction")); !command)
+            return command;
+        return userpages::shows(page);
+    case sidebarMenuItems::editToken:
+        return userpages::editSelected(app);
+    default:
+        return ::testing::AssertionFailure() << "no user route to page " << SidebarMenuItems::rawValue(page)
+                                             << " here";
+    }
+}
+
+// Import/Export opened from the sidebar and its tab `index` (0 Import, 1 Export) clicked.
+inline ::testing::AssertionResult userOpenInExportTab(RunningApp& app, int index)
+{
+    if (auto opened = userOpenPage(app, sidebarMenuItems::inExport); !opened)
+        return opened;
+    QTabWidget* tabs = nullptr;
+    if (!QTest::qWaitFor([&] { return (tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"))); },
+                         waitCeilingMs))
+        return ::testing::AssertionFailure() << "Import/Export shows no tabs";
+    return userPickTab(tabs, index);
+}
