@@ -1,8 +1,11 @@
 #pragma once
 
 // Pages opened as a user opens them: a sidebar row clicked, Add Token by its menu command, the selected token's edit
-// page from its tile's menu, a tab of Import/Export clicked. A set-up step that took the page from the router's
-// model would pass where no user can reach the page.
+// page from its tile's menu, an information page by the link that leads there (the FAQ's topics, Legal's documents),
+// a tab of Import/Export clicked. A set-up step that took the page from the router's model would pass where no user
+// can reach the page.
+#include "app/info/InfoBlockViews.h"
+#include "app/info/InfoPageCatalogue.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/navigation/SidebarMenuItems.h"
 #include "app/tokens/TokenListView.h"
@@ -14,12 +17,16 @@
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitCeiling.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 namespace userpages {
 
@@ -100,6 +107,89 @@ inline ::testing::AssertionResult editSelected(RunningApp& app)
     return shows(sidebarMenuItems::editToken);
 }
 
+// The page whose links lead to an information page that has no sidebar row.
+inline std::optional<sidebarMenuItems> linkedFrom(sidebarMenuItems page)
+{
+    switch (page) {
+    case sidebarMenuItems::glossary:
+    case sidebarMenuItems::whatisOrvane:
+    case sidebarMenuItems::whatis2FA:
+    case sidebarMenuItems::faqConfigiCloud:
+    case sidebarMenuItems::appFamily:
+    case sidebarMenuItems::faqTheKeychains:
+    case sidebarMenuItems::enableiCloud:
+    case sidebarMenuItems::isKeychainSafe:
+    case sidebarMenuItems::secretStored:
+    case sidebarMenuItems::bestPractice:
+    case sidebarMenuItems::howtoBackup:
+        return sidebarMenuItems::faq;
+    case sidebarMenuItems::privacypolicy:
+    case sidebarMenuItems::termsofuse:
+        return sidebarMenuItems::legal;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The scroll area whose view the centre of `widget` lies outside of, and which way (1 down, -1 up) it must turn to
+// bring it in: a user scrolls before clicking.
+inline std::pair<QAbstractScrollArea*, int> scrolledAwayIn(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+        const QPoint centre = widget->mapTo(w, widget->rect().center());
+        if (area && w == area->viewport() && !w->rect().contains(centre))
+            return {area, centre.y() < 0 ? -1 : 1};
+    }
+    return {nullptr, 0};
+}
+
+// One notch of the wheel over the middle of the area's view, handed on up as the window hands a real one.
+inline void wheelNotch(QAbstractScrollArea* area, int down)
+{
+    const QPoint global = area->viewport()->mapToGlobal(area->viewport()->rect().center());
+    for (QWidget* widget = area->viewport(); widget; widget = widget->parentWidget()) {
+        QWheelEvent wheel(widget->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120 * down),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+        if (wheel.isAccepted() || widget->isWindow())
+            return;
+    }
+}
+
+// The link on the shown page `from` that leads to `page`, scrolled into view with the wheel and clicked.
+inline ::testing::AssertionResult followLink(sidebarMenuItems from, sidebarMenuItems page)
+{
+    const QString target = InfoPageCatalogue::nameOf(page);
+    const QString fromName = QStringLiteral("infoPage_") + InfoPageCatalogue::nameOf(from);
+    QWidget* link = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                QWidget* shown = RunningApp::find(fromName);
+                if (!shown)
+                    return false;
+                for (QWidget* w : shown->findChildren<QWidget*>())
+                    if (w->isVisible() && w->property(InfoBlockViews::targetProperty).toString() == target &&
+                        w->property(InfoBlockViews::targetKindProperty).toInt() ==
+                            static_cast<int>(InfoTarget::Kind::page))
+                        return (link = w) != nullptr;
+                return false;
+            },
+            waitCeilingMs))
+        return ::testing::AssertionFailure() << fromName.toStdString() << " shows no link to " << target.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int notch = 0; notch < 100; ++notch) {
+        const auto [area, down] = scrolledAwayIn(link);
+        if (!area)
+            break;
+        wheelNotch(area, down);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    if (auto clicked = userClick(link); !clicked)
+        return clicked;
+    return shows(page);
+}
+
 } // namespace userpages
 
 // Opens `page` in the main window by the user's own route.
@@ -115,8 +205,12 @@ inline ::testing::AssertionResult userOpenPage(RunningApp& app, sidebarMenuItems
     case sidebarMenuItems::editToken:
         return userpages::editSelected(app);
     default:
-        return ::testing::AssertionFailure() << "no user route to page " << SidebarMenuItems::rawValue(page)
-                                             << " here";
+        if (const auto from = userpages::linkedFrom(page)) {
+            if (auto opened = userOpenPage(app, *from); !opened)
+                return opened;
+            return userpages::followLink(*from, page);
+        }
+        return ::testing::AssertionFailure() << "no user route to page " << SidebarMenuItems::rawValue(page) << " here";
     }
 }
 
