@@ -20,6 +20,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/FocusChain.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/SaveDialog.h"
 #include "framework/ui/StandardButton.h"
@@ -32,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -161,7 +163,20 @@ void InExportPage::showImportContent()
             m_review = new ImportReviewView(model, *m_reviewController, m_parts.cloudEnabled, m_importStack);
             m_importStack->addWidget(m_review);
         }
+        const bool arriving = m_importStack->currentWidget() != m_review;
         m_importStack->setCurrentWidget(m_review);
+        // The review is what the user answers next: a sidebar row clicked before it came would take Return and
+        // leave it, or open the page again, while "Import tokens" shows as the default. Once the router has shown
+        // the page, so the review is on screen.
+        if (arriving)
+            QMetaObject::invokeMethod(
+                this,
+                [review = QPointer<QWidget>(m_review)] {
+                    const QWidget* focus = review ? review->window()->focusWidget() : nullptr;
+                    if (review && review->isVisible() && !(focus && review->isAncestorOf(focus)))
+                        FocusChain::enter(review);
+                },
+                Qt::QueuedConnection);
     } else {
         m_importStack->setCurrentIndex(0);
         if (m_review) {
