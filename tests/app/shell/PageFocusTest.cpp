@@ -8,6 +8,7 @@
 #include "framework/ui/FocusChain.h"
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -89,7 +90,7 @@ protected:
 TEST_P(PageFocus, AFollowedInfoLinkHandsTheKeyboardToTheNextPage)
 {
     const Press how = GetParam().how;
-    SidebarMenu::shared().navigate(sidebarMenuItems::faq);
+    ASSERT_TRUE(userOpenPage(*app, sidebarMenuItems::faq));
     QWidget* glossary = nullptr;
     WAIT_UNTIL((glossary = RunningApp::find(QStringLiteral("infoTopic_Glossary"))));
     ASSERT_TRUE(press(glossary, how));
@@ -116,7 +117,7 @@ TEST_P(PageFocus, AnEmptiedFormGivesTheKeyboardToItsFirstField)
         SCOPED_TRACE(form.button);
         TokenUIModel& tokens = app->device().tokens();
         tokens.selectToken(tokens.tokenListIds().value(0));
-        SidebarMenu::shared().navigate(form.page);
+        ASSERT_TRUE(userOpenPage(*app, form.page));
         QWidget* issuer = nullptr;
         WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
         ASSERT_TRUE(userClick(issuer));
@@ -145,7 +146,7 @@ TEST(RingAfterARestart, AReturnThePressedButtonAnswersShowsTheRingInTheNextProgr
     WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenList")));
     app.mainWindow()->activateWindow();
     WAIT_UNTIL(app.mainWindow()->isActiveWindow());
-    SidebarMenu::shared().navigate(sidebarMenuItems::faq);
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::faq));
     QWidget* glossary = nullptr;
     WAIT_UNTIL((glossary = RunningApp::find(QStringLiteral("infoTopic_Glossary"))));
     ASSERT_TRUE(userClick(glossary));
