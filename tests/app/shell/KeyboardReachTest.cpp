@@ -2,13 +2,14 @@
 // picker can be chosen by keys, a group of radio buttons is one stop whose arrows choose, the first-run sheet's
 // shortcuts work inside it, Tab walks the Move Tokens page and the password prompt as they read, and every stop
 // that only scrolls shows the ring when Tab reaches it.
-#include "app/navigation/SidebarMenu.h"
+#include "app/preferences/PrefsPages.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/LaunchRequest.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -50,12 +51,13 @@ TEST(KeyboardReach, EverySegmentOfThePickerIsChosenByKeys)
     RunningApp app;
     app.delegate().showPreferencesWindow();
     PreferencesUIModel& prefs = app.device().preferences();
-    prefs.setSelectedMenu(prefsSwitcher::token);
-    QAbstractButton* first = nullptr;
-    WAIT_UNTIL((first = RunningApp::find<QAbstractButton>(QStringLiteral("digitGrouping0"))));
-    QWidget* window = first->window();
+    QWidget* window = nullptr;
+    WAIT_UNTIL((window = RunningApp::find(QStringLiteral("prefsWindow"))));
     window->activateWindow();
     WAIT_UNTIL(window->isActiveWindow());
+    ASSERT_TRUE(userClick(RunningApp::find(PrefsPages::buttonName(prefsSwitcher::token))));
+    QAbstractButton* first = nullptr;
+    WAIT_UNTIL((first = RunningApp::find<QAbstractButton>(QStringLiteral("digitGrouping0"))));
     const int grouped = prefs.tokenDisplayColumns();
     first->setFocus(Qt::OtherFocusReason);
     WAIT_UNTIL(first->hasFocus());
@@ -170,7 +172,7 @@ TEST(KeyboardReach, TabWalksTheMoveTokensPageAsItReads)
     MainWindow* main = app.mainWindow();
     main->activateWindow();
     WAIT_UNTIL(main->isActiveWindow());
-    SidebarMenu::shared().navigate(sidebarMenuItems::migrator);
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::migrator));
     QWidget* tabs = nullptr;
     WAIT_UNTIL((tabs = RunningApp::find(QStringLiteral("keychainTabs"))));
     QWidget* bar = tabs->findChild<QTabBar*>();
