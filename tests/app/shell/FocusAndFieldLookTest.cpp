@@ -13,6 +13,7 @@
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
@@ -213,14 +214,17 @@ protected:
                              waitCeilingMs))
             return nullptr;
         prefs->activateWindow();
-        m_app->device().preferences().setSelectedMenu(page);
         EXPECT_TRUE(QTest::qWaitFor([prefs] { return prefs->isActiveWindow(); }, waitCeilingMs));
+        if (auto clicked = userClick(RunningApp::find(PrefsPages::buttonName(page))); !clicked) {
+            ADD_FAILURE() << clicked.message();
+            return nullptr;
+        }
         return prefs;
     }
 
     void openAddForm()
     {
-        SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+        ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::addToken));
         WAIT_UNTIL(RunningApp::find<CustomTextField>(QStringLiteral("issuerField")) &&
                    RunningApp::find<CustomTextField>(QStringLiteral("issuerField"))->hasFocus());
     }
@@ -360,7 +364,7 @@ TEST_P(FocusAndFieldLook, EveryControlOfPreferencesShowsOneRing)
     expectOneRing(prefs, {chosen, other, bar}, picker->segment(0));
 
     // A link and a check box on another page.
-    m_app->device().preferences().setSelectedMenu(prefsSwitcher::messages);
+    ASSERT_TRUE(userClick(RunningApp::find(PrefsPages::buttonName(prefsSwitcher::messages))));
     QWidget* link = nullptr;
     WAIT_UNTIL((link = RunningApp::find(QStringLiteral("testNotificationButton"))) && link->isVisible());
     controls = {link};
@@ -390,7 +394,7 @@ TEST_P(FocusAndFieldLook, TheSidebarAndItsPagesShowOneRing)
 {
     QWidget* window = m_app->mainWindow();
     m_app->device().preferences().setProtectExport(false);
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::inExport));
     SidebarMenu::shared().setCurrentPage(splitpanePages::navigation);
     QTabWidget* tabs = nullptr;
     WAIT_UNTIL((tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"))) != nullptr);
@@ -410,7 +414,7 @@ TEST_P(FocusAndFieldLook, TheSidebarAndItsPagesShowOneRing)
     ASSERT_NE(zip, nullptr);
     expectOneRing(window, {tabs->tabBar(), json, zip}, elsewhere);
 
-    SidebarMenu::shared().navigate(sidebarMenuItems::glossary);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::glossary));
     QWidget* back = nullptr;
     WAIT_UNTIL((back = RunningApp::find(QStringLiteral("backToFAQ"))) != nullptr);
     expectOneRing(window, {back}, elsewhere);
