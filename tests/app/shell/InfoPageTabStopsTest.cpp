@@ -2,6 +2,7 @@
 // ring-coloured pixels line the control that has it.
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QImage>
@@ -51,7 +52,7 @@ TEST_P(InfoPageTabStops, EveryStopShowsTheRing)
     RunningApp app;
     QWidget* window = app.mainWindow();
     WAIT_UNTIL(RunningApp::find(QStringLiteral("sidebar")) && window->isActiveWindow());
-    SidebarMenu::shared().navigate(GetParam().page);
+    ASSERT_TRUE(userOpenPage(app, GetParam().page));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == GetParam().page);
     auto* start = RunningApp::find(QStringLiteral("cloudOffSymbol"));
     ASSERT_TRUE(start);
