@@ -6,6 +6,7 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -97,7 +98,7 @@ protected:
 
 TEST_P(PaletteChange, SymbolsAndTextsTakeTheNewPalette)
 {
-    SidebarMenu::shared().navigate(sidebarMenuItems::glossary);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::glossary));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("backToFAQ")));
     switchPalette();
 
@@ -120,7 +121,7 @@ TEST_P(PaletteChange, SymbolsAndTextsTakeTheNewPalette)
 
 TEST_P(PaletteChange, TheCaptionKeepsItsFont)
 {
-    SidebarMenu::shared().navigate(sidebarMenuItems::glossary);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::glossary));
     QPushButton* back = nullptr;
     WAIT_UNTIL((back = RunningApp::find<QPushButton>(QStringLiteral("backToFAQ"))));
     const QFont before = back->font();
