@@ -4,6 +4,7 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/WheelNotch.h"
 #include "tests/support/WaitUntil.h"
 
@@ -89,14 +90,13 @@ struct ScrolledPage
 
 const ScrolledPage kPages[] = {
     {"Glossary",
-     [](RunningApp&) {
-         SidebarMenu::shared().navigate(sidebarMenuItems::faq);
-         SidebarMenu::shared().navigate(sidebarMenuItems::glossary);
+     [](RunningApp& app) {
+         EXPECT_TRUE(userOpenPage(app, sidebarMenuItems::glossary));
          return QStringLiteral("infoPageScroll");
      }},
     {"FaqOverview",
-     [](RunningApp&) {
-         SidebarMenu::shared().navigate(sidebarMenuItems::faq);
+     [](RunningApp& app) {
+         EXPECT_TRUE(userOpenPage(app, sidebarMenuItems::faq));
          return QStringLiteral("infoPageScroll");
      }},
     {"ReviewOf40OpenedLinks",
