@@ -18,6 +18,7 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/StoppedClock.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -115,14 +116,14 @@ TEST_P(TextContrast, EveryTextOfTheSidebarToolbarAndFaqPagesReads)
 {
     SidebarMenu& menu = SidebarMenu::shared();
     menu.setCurrentPage(splitpanePages::navigation);
-    menu.navigate(sidebarMenuItems::faq);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::faq));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("infoTopic_Glossary")));
     expectReadable("FAQ, sidebar in use");
 
     menu.setCurrentPage(splitpanePages::content);
     expectReadable("FAQ, page in use");
 
-    menu.navigate(sidebarMenuItems::glossary);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::glossary));
     WAIT_UNTIL(!RunningApp::find(QStringLiteral("infoTopic_Glossary")));
     expectReadable("a FAQ sub-page");
 
@@ -258,7 +259,7 @@ TEST_P(TextContrast, TheFormsNotesRead)
 {
     SidebarMenu& menu = SidebarMenu::shared();
     menu.setCurrentPage(splitpanePages::content);
-    menu.navigate(sidebarMenuItems::addToken);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::addToken));
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))));
     ASSERT_TRUE(userTypeInField(issuer, QStringLiteral("HP")));
@@ -268,7 +269,7 @@ TEST_P(TextContrast, TheFormsNotesRead)
     TokenUIModel& tokens = m_app->device().tokens();
     const QUuid edited = tokens.tokenListIds().first();
     tokens.selectToken(edited);
-    menu.navigate(sidebarMenuItems::editToken);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::editToken));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("editTokenPage")));
     tokens.deleteToken(edited); // as a reload after another device's delete leaves the list
     WAIT_UNTIL(RunningApp::find<QLabel>(QStringLiteral("editTokenGoneText")));
@@ -286,7 +287,7 @@ TEST_P(TextContrast, LinksReadOnEveryPageThatHasThem)
 {
     // The export tab's how-to link stands on the tab's pane, which a style draws a shade off the window.
     restart({.defaults = {{QStringLiteral("protectExport"), false}}, .localTokens = 2});
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::inExport));
     QTabWidget* tabs = nullptr;
     WAIT_UNTIL((tabs = m_app->mainWindow()->findChild<QTabWidget*>()) && tabs->isVisible());
     ASSERT_TRUE(userPickTab(tabs, 1));
