@@ -3,6 +3,7 @@
 #include "app/migration/KeychainMigrator.h"
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -11,20 +12,28 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-QWidget* openLocalMoveTab()
+// Move Tokens from the sidebar, and its local keychain's tab clicked.
+QWidget* openLocalMoveTab(RunningApp& running)
 {
-    auto& menu = SidebarMenu::shared();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.selectedMenu() == sidebarMenuItems::tokens; }, waitCeilingMs));
-    menu.setTabSelect(0); // the local keychain's
-    menu.navigate(sidebarMenuItems::migrator);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens; },
+                                waitCeilingMs));
+    EXPECT_TRUE(userOpenPage(running, sidebarMenuItems::migrator));
+    QTabWidget* tabs = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (tabs = RunningApp::find<QTabWidget>(QStringLiteral("keychainTabs"))); },
+                                waitCeilingMs));
+    if (!tabs)
+        return nullptr;
+    EXPECT_TRUE(userPickTab(tabs, 1));
     QWidget* tab = nullptr;
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return (tab = RunningApp::find(QStringLiteral("localKeychainTab"))); }, waitCeilingMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (tab = RunningApp::find(QStringLiteral("localKeychainTab"))) && tab->isVisible(); },
+        waitCeilingMs));
     return tab;
 }
 
@@ -37,7 +46,7 @@ QString alertTitle(const QDialog* alert)
 TEST(WordsOnScreen, TheMoveHelpShowsEveryLineOfItsTexts)
 {
     RunningApp running({.localTokens = 1});
-    QWidget* tab = openLocalMoveTab();
+    QWidget* tab = openLocalMoveTab(running);
     ASSERT_NE(tab, nullptr);
     auto* help = tab->findChild<QAbstractButton*>(QStringLiteral("migrationHelp"));
     ASSERT_NE(help, nullptr);
@@ -62,7 +71,7 @@ TEST(WordsOnScreen, TheMoveHelpShowsEveryLineOfItsTexts)
 TEST(WordsOnScreen, WithoutACloudAccountTheMoveSaysSoBeforeAskingForConfirmation)
 {
     RunningApp running({.localTokens = 1});
-    QWidget* tab = openLocalMoveTab();
+    QWidget* tab = openLocalMoveTab(running);
     ASSERT_NE(tab, nullptr);
     auto* move = tab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
     ASSERT_NE(move, nullptr);
@@ -105,7 +114,7 @@ TEST_P(AddFormSecret, SaysUnderTheFieldWhyItCannotBeSaved)
     const SecretCase& row = GetParam();
     RunningApp running;
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
-    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::addToken));
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))));
     auto* note = RunningApp::find<QLabel>(QStringLiteral("secretNote"));
