@@ -3,6 +3,8 @@
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QDropEvent>
@@ -20,7 +22,12 @@ TEST(AddPageDrop, TheAddPageTakesTokenFilesIntoTheReview)
     OrvaneApp& app = running.app();
     WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
-    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    // Without a cloud account the start asks how to go on, over the window; the user answers before opening a page.
+    QWidget* local = nullptr;
+    WAIT_UNTIL((local = RunningApp::find(QStringLiteral("useLocalKeychain"))) && local->isVisible());
+    ASSERT_TRUE(userClick(local));
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("cloudSignInSheet")));
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::addToken));
     QWidget* page = nullptr;
     WAIT_UNTIL((page = app.delegate().mainWindow()->findChild<QWidget*>(QStringLiteral("addTokenPage"))) &&
                page->isVisible());

@@ -3,6 +3,8 @@
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/MainWindow.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
@@ -22,7 +24,12 @@ TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
     OrvaneApp& app = running.app();
     WAIT_UNTIL(app.delegate().mainWindow() && app.delegate().mainWindow()->isVisible());
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport, 0, false);
+    // Without a cloud account the start asks how to go on, over the window; the user answers before opening a page.
+    QWidget* local = nullptr;
+    WAIT_UNTIL((local = RunningApp::find(QStringLiteral("useLocalKeychain"))) && local->isVisible());
+    ASSERT_TRUE(userClick(local));
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("cloudSignInSheet")));
+    ASSERT_TRUE(userOpenInExportTab(running, 0));
     QWidget* area = nullptr;
     WAIT_UNTIL((area = app.delegate().mainWindow()->findChild<QWidget*>(QStringLiteral("importDropArea"))));
 
