@@ -1,6 +1,8 @@
 // The heading of the page on show beside the main window's title, in the program as it is assembled.
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLabel>
@@ -27,16 +29,30 @@ QString shownHeading()
     return label ? label->text() : QString();
 }
 
+// The FAQ from the sidebar, and its first topic row clicked.
+void openGlossary(RunningApp& app)
+{
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::faq));
+    QWidget* row = nullptr;
+    WAIT_UNTIL((row = RunningApp::find(QStringLiteral("infoTopic_Glossary"))) && row->isVisible());
+    ASSERT_TRUE(userClick(row));
+}
+
 TEST(PageHeading, FollowsEveryPageOnShow)
 {
     RunningApp app;
     // An empty local keychain: the start-up page hands over to the welcome page.
     WAIT_UNTIL(shownHeading() == QStringLiteral("Welcome to Orvane"));
     for (const HeadingCase& c : kHeadings) {
-        SidebarMenu::shared().navigate(c.page);
+        if (c.page == sidebarMenuItems::welcome)
+            SidebarMenu::shared().navigate(c.page); // only the start-up's landing opens it; no row leads back
+        else if (c.page == sidebarMenuItems::glossary)
+            ASSERT_NO_FATAL_FAILURE(openGlossary(app));
+        else
+            ASSERT_TRUE(userOpenPage(app, c.page));
         WAIT_UNTIL(shownHeading() == QString::fromUtf8(c.heading));
     }
-    SidebarMenu::shared().navigate(sidebarMenuItems::tokens);
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::tokens));
     WAIT_UNTIL(shownHeading() == QStringLiteral("Manage your Tokens"));
 }
 
@@ -44,7 +60,7 @@ TEST(PageHeading, TheLockScreenShowsNoneAndTheHeadingReturnsWithThePage)
 {
     RunningApp app;
     WAIT_UNTIL(shownHeading() == QStringLiteral("Welcome to Orvane"));
-    SidebarMenu::shared().navigate(sidebarMenuItems::legal);
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::legal));
     WAIT_UNTIL(shownHeading() == QStringLiteral("Privacy policy and more"));
 
     app.device().preferences().setProtectApp(true);
