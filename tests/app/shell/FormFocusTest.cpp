@@ -4,6 +4,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -37,7 +38,7 @@ TEST_P(FormFocus, ReturnSavesAndLeavesTheKeyboardOnTheListWithTheTokenSelected)
     ASSERT_EQ(before.size(), 2);
     tokens.selectToken(before.at(GetParam().selected));
 
-    SidebarMenu::shared().navigate(GetParam().form);
+    ASSERT_TRUE(userOpenPage(app, GetParam().form));
     QWidget* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
     ASSERT_TRUE(userClick(issuer));
