@@ -4,7 +4,9 @@
 #include "app/shell/LaunchRequest.h"
 #include "framework/ui/InfoBlocks.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/WheelNotch.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCursor>
@@ -14,13 +16,42 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-void openPage(sidebarMenuItems page)
+// Opened as a user opens it: by its sidebar row, or by the topic row that leads to it from a sidebar page, turned
+// into view with the wheel first.
+void openPage(RunningApp& app, sidebarMenuItems page)
 {
-    SidebarMenu::shared().navigate(page);
+    struct Topic
+    {
+        sidebarMenuItems page;
+        sidebarMenuItems from;
+        const char* row;
+    };
+    constexpr Topic kTopics[] = {
+        {sidebarMenuItems::enableiCloud, sidebarMenuItems::faq, "infoTopic_reEnablingCloudKeychain"},
+        {sidebarMenuItems::privacypolicy, sidebarMenuItems::legal, "infoTopic_PrivacyPolicy"},
+        {sidebarMenuItems::termsofuse, sidebarMenuItems::legal, "infoTopic_TermsofUse"},
+    };
+    const Topic* topic = std::ranges::find(kTopics, page, &Topic::page);
+    if (topic == std::end(kTopics)) {
+        ASSERT_TRUE(userOpenPage(app, page));
+        return;
+    }
+    ASSERT_TRUE(userOpenPage(app, topic->from));
+    QWidget* row = nullptr;
+    WAIT_UNTIL((row = RunningApp::find(QString::fromLatin1(topic->row))) && row->isVisible());
+    if (auto* area = RunningApp::find<QScrollArea>(QStringLiteral("infoPageScroll"))) {
+        const QPoint pointer = area->viewport()->mapToGlobal(area->viewport()->rect().center());
+        for (int notch = 0; notch < 20 && !reachableAtCentre(row); ++notch) {
+            sendWheelNotch(area->viewport(), pointer);
+            QCoreApplication::processEvents();
+        }
+    }
+    ASSERT_TRUE(userClick(row));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == page);
 }
 
@@ -40,9 +71,9 @@ QScrollArea* settledArea(const QString& name)
     return area;
 }
 
-template <sidebarMenuItems page> QString openInfoPage(RunningApp&)
+template <sidebarMenuItems page> QString openInfoPage(RunningApp& app)
 {
-    openPage(page);
+    openPage(app, page);
     return QStringLiteral("infoPageScroll");
 }
 
@@ -66,8 +97,8 @@ const ScrolledContent kScrolled[] = {
     {"ReEnablingCloudKeychain", openInfoPage<sidebarMenuItems::enableiCloud>, false},
     {"PrivacyPolicy", openInfoPage<sidebarMenuItems::privacypolicy>, false},
     {"MoveTokensOfTwo",
-     [](RunningApp&) {
-         openPage(sidebarMenuItems::migrator);
+     [](RunningApp& app) {
+         openPage(app, sidebarMenuItems::migrator);
          return QStringLiteral("tokenScroll");
      },
      false},
@@ -88,7 +119,9 @@ TEST_P(ScrollBars, ShowOnlyWhereThereIsMoreToSee)
 {
     RunningApp app({.localTokens = 2});
     startOnTokens(app);
-    QScrollArea* area = settledArea(GetParam().open(app));
+    const QString name = GetParam().open(app);
+    ASSERT_FALSE(HasFatalFailure());
+    QScrollArea* area = settledArea(name);
     ASSERT_TRUE(area);
     const QScrollBar* bar = area->verticalScrollBar();
     ASSERT_EQ(bar->maximum() > 0, GetParam().overflows) << "the content's height, " << area->widget()->height()
@@ -145,7 +178,7 @@ TEST(FaqList, TheHoverStaysWithThePointerWhenTheWheelMovesTheRows)
     const PointerPut put;
     RunningApp app;
     startOnTokens(app);
-    openPage(sidebarMenuItems::faq);
+    ASSERT_NO_FATAL_FAILURE(openPage(app, sidebarMenuItems::faq));
     QScrollArea* area = settledArea(QStringLiteral("infoPageScroll"));
     ASSERT_TRUE(area);
     QWidget* viewport = area->viewport();
@@ -170,7 +203,7 @@ TEST(FaqList, TheFirstRowsRingLiesWholeInsideTheList)
 {
     RunningApp app;
     startOnTokens(app);
-    openPage(sidebarMenuItems::faq);
+    ASSERT_NO_FATAL_FAILURE(openPage(app, sidebarMenuItems::faq));
     QScrollArea* area = settledArea(QStringLiteral("infoPageScroll"));
     ASSERT_TRUE(area);
     auto* first = RunningApp::find(QStringLiteral("infoTopic_Glossary"));
@@ -206,7 +239,7 @@ TEST(TermsOfUse, TheLicenceIsWrappedOnceByThePage)
 {
     RunningApp app;
     startOnTokens(app);
-    openPage(sidebarMenuItems::termsofuse);
+    ASSERT_NO_FATAL_FAILURE(openPage(app, sidebarMenuItems::termsofuse));
     settledArea(QStringLiteral("infoPageScroll"));
     QLabel* licence = nullptr;
     WAIT_UNTIL((licence = RunningApp::find<QLabel>(QStringLiteral("licenceText"))) && licence->width() > 0);
