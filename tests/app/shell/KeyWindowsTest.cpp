@@ -7,6 +7,7 @@
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
@@ -71,7 +72,13 @@ QWidget* shownMainPage(RunningApp& app, sidebarMenuItems item, const QString& pa
 {
     if (!landed())
         return nullptr;
-    SidebarMenu::shared().navigate(item);
+    // A user already on the page opens it no further.
+    if (SidebarMenu::shared().selectedMenu() != item) {
+        if (auto opened = userOpenPage(app, item); !opened) {
+            ADD_FAILURE() << opened.message();
+            return nullptr;
+        }
+    }
     return waitFor([&] { return RunningApp::find(page) != nullptr; }) ? app.mainWindow() : nullptr;
 }
 
@@ -151,12 +158,12 @@ const Taker kTakers[] = {
          }
          QTabWidget* tabs = nullptr;
          // The landing page can still replace the page just opened; the user goes back to it.
-         if (!waitFor([&tabs] {
+         if (!waitFor([&tabs, &app] {
                  tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"));
                  if (tabs && tabs->isVisible())
                      return true;
                  if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::inExport)
-                     SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+                     (void)userOpenPage(app, sidebarMenuItems::inExport);
                  return false;
              })) {
              ADD_FAILURE() << "no export tabs on screen";
@@ -320,9 +327,10 @@ TEST(DropDownKeys, StayTheDropDownsWhateverTheMainWindowsPage)
              // The main window coming up closes the drop-down; it opens again over the FAQ.
              ASSERT_TRUE(mainWindowUp(app) && landed());
              EXPECT_FALSE(app.delegate().menuBarItemShown());
-             SidebarMenu::shared().navigate(sidebarMenuItems::faq);
+             ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::faq));
              app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
          }},
+        // Not the user's doing: a page change another part of the program asks for while the drop-down is up.
         {"the main window's page changes", [](RunningApp&) { SidebarMenu::shared().navigate(sidebarMenuItems::faq); }},
     };
     for (const Case& row : cases) {
