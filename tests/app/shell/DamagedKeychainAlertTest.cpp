@@ -11,6 +11,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -157,7 +158,7 @@ void dismissClosedAccountAlert()
 // The add page, opened and filled in with a token as a user types it.
 void typeIntoAddPage(RunningApp& running, AddTokenView*& add)
 {
-    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::addToken));
     WAIT_UNTIL((add = running.mainWindow()->findChild<AddTokenView*>()) && add->isVisible());
     ASSERT_TRUE(userTypeInField(add->issuerField()->edit(), u"Slack"_s));
     ASSERT_TRUE(userTypeInField(add->usernameField()->edit(), u"alice"_s));
@@ -286,7 +287,7 @@ TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm
     WAIT_UNTIL(saysUnavailable(running.delegate().dropDownWindow()));
     running.delegate().closePopupWindow();
     running.delegate().showMainWindow();
-    SidebarMenu::shared().navigate(sidebarMenuItems::tokens);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::tokens));
     WAIT_UNTIL(saysUnavailable(running.mainWindow()));
     EXPECT_EQ(RunningApp::shownAlert(), nullptr) << "a look while nothing changed does not alert again";
 
