@@ -7,6 +7,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -226,7 +227,8 @@ TEST_P(MenuKeysAfterADrop, WorkOnTheReview)
         WAIT_UNTIL(app.delegate().dropDownWindow() && app.delegate().dropDownWindow()->isVisible() &&
                    (target = RunningApp::find(QStringLiteral("welcomePage"))) != nullptr);
     } else {
-        SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+        ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::inExport));
         WAIT_UNTIL((target = RunningApp::find(QStringLiteral("importDropArea"))) != nullptr);
     }
     // The program the file is dragged from has the keyboard.
