@@ -17,6 +17,7 @@
 #include "platform/cloud/CKContainer.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -108,9 +109,9 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereKeepsWhatWasTyped)
         if (token->Issuer == QStringLiteral("Slack"))
             slack = token->id;
     tokens.selectToken(slack);
-    SidebarMenu::shared().setCurrentPage(splitpanePages::content);
-    SidebarMenu::shared().navigate(sidebarMenuItems::editToken);
     running.mainWindow()->activateWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
                QApplication::focusWidget() == issuer);
@@ -378,12 +379,13 @@ TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
                                            RunningApp::secret(9), india));
     TokenUIModel& tokens = running.device().tokens();
     tokens.selectToken(india);
-    SidebarMenu::shared().navigate(sidebarMenuItems::editToken);
+    MainWindow* main = running.mainWindow();
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
     EditTokenView* page = nullptr;
     WAIT_UNTIL((page = running.mainWindow()->findChild<EditTokenView*>()) && page->isVisible());
     const QPointer<EditTokenView> livePage(page);
-    MainWindow* main = running.mainWindow();
-    main->activateWindow();
     QLineEdit* issuer = page->issuerField()->edit();
     WAIT_UNTIL(main->isActiveWindow() && main->focusWidget() == issuer);
     ASSERT_TRUE(userKey(issuer, Qt::Key_End));
