@@ -2,6 +2,7 @@
 // second time where the user left them, and with no zoom button (nor, for About, a minimise button) in the title bar.
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
@@ -53,7 +54,8 @@ TEST(WindowPlacement, PreferencesAndAboutOpenCentredWithTheirButtonsThenWhereThe
 TEST(WindowPlacement, TheAboutPagesButtonOpensTheAboutWindowCentredToo)
 {
     RunningApp app;
-    SidebarMenu::shared().navigate(sidebarMenuItems::about);
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::about));
     WAIT_UNTIL(RunningApp::button(QStringLiteral("Open the About Window")) != nullptr);
     ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Open the About Window"))));
     QWidget* window = nullptr;
