@@ -2,6 +2,7 @@
 // without names, links opened together, and an import into a keychain that cannot be opened with the reason.
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
@@ -45,7 +46,7 @@ TEST(ImportWords, ATooLargeFileAndRowsWithoutAnIssuerReadCleanly)
 {
     RunningApp running;
     waitForStart(running);
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::inExport));
     QWidget* area = nullptr;
     WAIT_UNTIL((area = RunningApp::find(QStringLiteral("importDropArea"))));
 
@@ -81,7 +82,7 @@ TEST(ImportWords, TokensWithoutNamesAreNamedByAWord)
 {
     RunningApp running;
     waitForStart(running);
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::inExport));
     QWidget* area = nullptr;
     WAIT_UNTIL((area = RunningApp::find(QStringLiteral("importDropArea"))));
 
@@ -155,7 +156,7 @@ TEST(ImportWords, APaddedSecretInADroppedFileIsRepairedAndLoggedOnce)
 {
     RunningApp running;
     waitForStart(running);
-    SidebarMenu::shared().navigate(sidebarMenuItems::inExport);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::inExport));
     QWidget* area = nullptr;
     WAIT_UNTIL((area = RunningApp::find(QStringLiteral("importDropArea"))));
     QFile tokens(running.profile().home() + QStringLiteral("/padded.json"));
