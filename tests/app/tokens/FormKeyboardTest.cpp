@@ -9,6 +9,7 @@
 #include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -157,11 +158,9 @@ protected:
     // The page open with its issuer as the case types it; on the add page the rest of a valid token goes with it.
     void openForm(const FormKeyCase& row)
     {
-        if (row.page == sidebarMenuItems::editToken) {
+        if (row.page == sidebarMenuItems::editToken)
             tokens.selectToken(tokens.tokenListIds().first());
-            SidebarMenu::shared().setCurrentPage(splitpanePages::content);
-        }
-        SidebarMenu::shared().navigate(row.page);
+        ASSERT_TRUE(userOpenPage(app, row.page));
         ASSERT_NO_FATAL_FAILURE(waitForIssuerFocus(row.page));
         const QString issuer = QString::fromLatin1(row.issuer);
         if (issuer.isEmpty())
@@ -269,8 +268,7 @@ TEST_P(ShortNames, AreToldUnderTheirField)
         press(Qt::Key_N, Qt::ControlModifier);
     } else {
         tokens.selectToken(tokens.tokenListIds().first());
-        SidebarMenu::shared().setCurrentPage(splitpanePages::content);
-        SidebarMenu::shared().navigate(row.page);
+        ASSERT_TRUE(userOpenPage(app, row.page));
     }
     ASSERT_NO_FATAL_FAILURE(waitForIssuerFocus(row.page));
     press(Qt::Key_A, Qt::ControlModifier);
