@@ -8,6 +8,7 @@
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -118,7 +119,7 @@ TEST(LongNames, TheEditPagesTitleKeepsItsQuoteAndBracket)
     TokenUIModel& tokens = app.device().tokens();
     ASSERT_NE(tileOn(app, QStringLiteral("tokenList")), nullptr);
     tokens.selectToken(tokens.tokenListIds().first());
-    SidebarMenu::shared().navigate(sidebarMenuItems::editToken);
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::editToken));
     QLabel* title = nullptr;
     QLabel* account = nullptr;
     WAIT_UNTIL((title = RunningApp::find<QLabel>(QStringLiteral("editTitle"))));
