@@ -4,6 +4,7 @@
 #include "app/shell/DropDownWindow.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserMenu.h"
@@ -107,8 +108,7 @@ TEST(PreferencesRouting, TheCloudOffAlertsOpenPreferencesShowsTheCloudPage)
 {
     RunningApp app;
     // The page chosen last in this run would otherwise come back.
-    app.delegate().showPreferencesWindow();
-    app.device().preferences().setSelectedMenu(prefsSwitcher::energy);
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::energy));
     app.delegate().closeAboutAndPreferencesWindows();
 
     auto* cloudOff = RunningApp::find<QToolButton>(QStringLiteral("cloudOffSymbol"));
@@ -126,8 +126,7 @@ TEST(PreferencesRouting, ChoosingTheCloudKeychainThereKeepsThePreferencesOpen)
 {
     RunningApp app({{}, true});
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
-    app.delegate().showPreferencesWindow();
-    app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::icloud));
     auto* cloud = RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"));
     ASSERT_NE(cloud, nullptr);
     ASSERT_EQ(cloud->text().trimmed(), QStringLiteral("Cloud"));
