@@ -3,6 +3,8 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -49,7 +51,7 @@ protected:
             QStringLiteral("carol"), QStringLiteral("Bank"), tokenPeriods::standard, tokenDigits::standard,
             tokenAlgorithms::standard, 0, QStringLiteral("JBSWY3DPEHPK3PXQ"), 1));
         WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-        SidebarMenu::shared().navigate(sidebarMenuItems::about);
+        ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::about));
         app.device().preferences().setICloudEnabled(false);
         WAIT_UNTIL(prompt() != nullptr);
         ASSERT_EQ(app.device().tokens().tokenListIds().size(), 1);
@@ -148,8 +150,7 @@ TEST_P(MigrationOfferUndone, GoesWithItsSwitch)
     options.localTokens = 1;
     RunningApp app{options};
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-    app.delegate().showPreferencesWindow();
-    app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::icloud));
     WAIT_UNTIL(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0")) != nullptr);
     ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))));
     // Without an account the offer waits for the sign-in sheet's answer.
