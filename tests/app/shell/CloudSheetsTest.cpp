@@ -7,6 +7,7 @@
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserMenu.h"
@@ -151,8 +152,7 @@ TEST_P(CloudChoiceWithoutAccount, BringsTheSignInSheet)
         app.device().preferences().setICloudEnabled(true);
         break;
     case Way::preferencesPage:
-        app.delegate().showPreferencesWindow();
-        app.device().preferences().setSelectedMenu(prefsSwitcher::icloud);
+        ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::icloud));
         WAIT_UNTIL(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0")) != nullptr);
         ASSERT_TRUE(userClick(RunningApp::find<QAbstractButton>(QStringLiteral("keychainPicker0"))));
         break;
@@ -316,6 +316,7 @@ TEST(CloudSave, WithoutAnAccountSaysSo)
     RunningApp app{cloudWithoutAccount()};
     QWidget* sheet = nullptr;
     ASSERT_NO_FATAL_FAILURE(waitForSignInSheet(sheet));
+    // The sign-in sheet holds the window and its menus, so no user route opens the page while it is up.
     SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
     WAIT_UNTIL(RunningApp::find(QStringLiteral("addTokenPage")) != nullptr);
     // Typed into the fields directly: the sign-in sheet blocks the window (see below).
