@@ -6,6 +6,8 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -32,17 +34,16 @@ QString tokenFile(const RunningApp& app)
 
 QLineEdit* preferencesField(RunningApp& app)
 {
-    app.delegate().showPreferencesWindow();
-    app.device().preferences().setSelectedMenu(prefsSwitcher::messages);
+    EXPECT_TRUE(userOpenPrefsPage(app, prefsSwitcher::messages));
     QWidget* field = nullptr;
     (void)QTest::qWaitFor([&] { return (field = RunningApp::find(QStringLiteral("displayNameField"))); },
                           waitCeilingMs);
     return field ? field->findChild<QLineEdit*>() : nullptr;
 }
 
-QLineEdit* formField(sidebarMenuItems page)
+QLineEdit* formField(RunningApp& app, sidebarMenuItems page)
 {
-    SidebarMenu::shared().navigate(page);
+    EXPECT_TRUE(userOpenPage(app, page));
     QLineEdit* field = nullptr;
     (void)QTest::qWaitFor([&] { return (field = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))); },
                           waitCeilingMs);
@@ -92,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, FieldDrop,
     ::testing::Values(
         FieldCase{"PreferencesDisplayName", preferencesField, false},
-        FieldCase{"EditFormIssuer", [](RunningApp&) { return formField(sidebarMenuItems::editToken); }, false},
-        FieldCase{"AddFormIssuer", [](RunningApp&) { return formField(sidebarMenuItems::addToken); }, true}),
+        FieldCase{"EditFormIssuer", [](RunningApp& app) { return formField(app, sidebarMenuItems::editToken); }, false},
+        FieldCase{"AddFormIssuer", [](RunningApp& app) { return formField(app, sidebarMenuItems::addToken); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
