@@ -6,6 +6,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
@@ -23,8 +24,10 @@ namespace {
 // The preferences window on `page`, laid out at its own size.
 QWidget* openPreferences(RunningApp& app, prefsSwitcher page)
 {
-    app.delegate().showPreferencesWindow();
-    app.device().preferences().setSelectedMenu(page);
+    if (auto opened = userOpenPrefsPage(app, page); !opened) {
+        ADD_FAILURE() << opened.message();
+        return nullptr;
+    }
     PreferencesView* view = nullptr;
     if (!QTest::qWaitFor(
             [&] {
