@@ -7,6 +7,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserMenu.h"
@@ -153,8 +154,7 @@ TEST(LockedApp, PreferencesLockedWhileOpenShowTheWholeLogo)
 {
     const StandInLogo standIn;
     RunningApp app;
-    app.delegate().showPreferencesWindow();
-    app.device().preferences().setSelectedMenu(prefsSwitcher::security);
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::security));
     QWidget* prefs = nullptr;
     WAIT_UNTIL((prefs = RunningApp::find(QStringLiteral("prefsWindow"))) &&
                RunningApp::find(QStringLiteral("prefsSecurityView")));
