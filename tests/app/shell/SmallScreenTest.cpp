@@ -7,6 +7,8 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -146,7 +148,7 @@ TEST(PreferencesOnASmallScreen, EveryPageFitsTheAvailableArea)
     window->move(window->frameGeometry().x(), area.bottom() + 1 - window->frameGeometry().height());
     for (prefsSwitcher tab : {prefsSwitcher::general, prefsSwitcher::energy, prefsSwitcher::token,
                               prefsSwitcher::messages, prefsSwitcher::security, prefsSwitcher::icloud}) {
-        app.device().preferences().setSelectedMenu(tab);
+        ASSERT_TRUE(userPickPrefsPage(window, app.device().preferences(), tab));
         QCoreApplication::processEvents();
         expectFitsTheScreen("Preferences page " + std::to_string(int(tab)), *window);
     }
@@ -195,7 +197,7 @@ TEST(AddPageOnASmallScreen, ScrollsToClearAndAddTokenAtTheWindowsMinimum)
     main->resize(main->minimumSize());
     main->activateWindow();
     WAIT_UNTIL(main->isActiveWindow());
-    SidebarMenu::shared().navigate(sidebarMenuItems::addToken);
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::addToken));
     QWidget* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
     ASSERT_TRUE(userClick(issuer));
