@@ -12,6 +12,7 @@
 #include "tests/app/info/ShownTexts.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ScreenStates.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/LiteralMarkup.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -151,8 +152,7 @@ TEST(EveryScreen, TheLockScreensTakeTheClickAtTheirControls)
 {
     RunningApp app({.trayAvailable = true, .localTokens = 2});
     waitForTokens(app);
-    app.delegate().showPreferencesWindow();
-    app.device().preferences().setSelectedMenu(prefsSwitcher::security);
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::security));
     QWidget* prefs = nullptr;
     WAIT_UNTIL((prefs = RunningApp::find(QStringLiteral("prefsWindow"))));
     app.device().preferences().setProtectApp(true);
