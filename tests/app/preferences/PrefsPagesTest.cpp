@@ -8,6 +8,7 @@
 #include "app/shell/Globals.h"
 #include "framework/preferences/PreferenceKey.h"
 #include "framework/ui/InputField.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
@@ -35,10 +36,10 @@ TEST_F(PrefsPages, ChangedNameReachesTheCoreLibraryWhenThePageGoes)
 {
     openAt(prefsSwitcher::messages);
     // Nothing changed since launch: leaving hands nothing over.
-    prefs->setSelectedMenu(prefsSwitcher::token);
+    ASSERT_TRUE(userPickPrefsPage(window.get(), *prefs, prefsSwitcher::token));
     EXPECT_TRUE(coreDeviceNames.isEmpty());
 
-    prefs->setSelectedMenu(prefsSwitcher::messages);
+    ASSERT_TRUE(userPickPrefsPage(window.get(), *prefs, prefsSwitcher::messages));
     // The page on screen, not only built: a user types into what is shown.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
