@@ -4,6 +4,7 @@
 #include "app/shell/KeyMonitor.h"
 #include "app/shell/KeyboardEvent.h"
 #include "framework/preferences/PreferenceKey.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
@@ -127,7 +128,7 @@ TEST_F(PrefsWindow, ReopeningShowsThePageChosenLast)
 {
     open();
     EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("prefsGeneralView"));
-    prefs->setSelectedMenu(prefsSwitcher::energy);
+    ASSERT_TRUE(userPickPrefsPage(window.get(), *prefs, prefsSwitcher::energy));
     window->close();
     EXPECT_EQ(view->currentPage(), nullptr);
     open();
