@@ -45,7 +45,7 @@ TEST(PageHeading, FollowsEveryPageOnShow)
     WAIT_UNTIL(shownHeading() == QStringLiteral("Welcome to Orvane"));
     for (const HeadingCase& c : kHeadings) {
         if (c.page == sidebarMenuItems::welcome)
-            SidebarMenu::shared().navigate(c.page); // only the start-up's landing opens it; no row leads back
+            SidebarMenu::shared().navigate(c.page); // no row or command opens it: the program lands on it
         else if (c.page == sidebarMenuItems::glossary)
             ASSERT_NO_FATAL_FAILURE(openGlossary(app));
         else
