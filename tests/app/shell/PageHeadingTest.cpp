@@ -2,7 +2,6 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
-#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QLabel>
@@ -29,15 +28,6 @@ QString shownHeading()
     return label ? label->text() : QString();
 }
 
-// The FAQ from the sidebar, and its first topic row clicked.
-void openGlossary(RunningApp& app)
-{
-    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::faq));
-    QWidget* row = nullptr;
-    WAIT_UNTIL((row = RunningApp::find(QStringLiteral("infoTopic_Glossary"))) && row->isVisible());
-    ASSERT_TRUE(userClick(row));
-}
-
 TEST(PageHeading, FollowsEveryPageOnShow)
 {
     RunningApp app;
@@ -46,8 +36,6 @@ TEST(PageHeading, FollowsEveryPageOnShow)
     for (const HeadingCase& c : kHeadings) {
         if (c.page == sidebarMenuItems::welcome)
             SidebarMenu::shared().navigate(c.page); // no row or command opens it: the program lands on it
-        else if (c.page == sidebarMenuItems::glossary)
-            ASSERT_NO_FATAL_FAILURE(openGlossary(app));
         else
             ASSERT_TRUE(userOpenPage(app, c.page));
         WAIT_UNTIL(shownHeading() == QString::fromUtf8(c.heading));

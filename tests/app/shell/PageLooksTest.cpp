@@ -6,7 +6,6 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/WheelNotch.h"
-#include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCursor>
@@ -16,44 +15,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Opened as a user opens it: by its sidebar row, or by the topic row that leads to it from a sidebar page, turned
-// into view with the wheel first.
-void openPage(RunningApp& app, sidebarMenuItems page)
-{
-    struct Topic
-    {
-        sidebarMenuItems page;
-        sidebarMenuItems from;
-        const char* row;
-    };
-    constexpr Topic kTopics[] = {
-        {sidebarMenuItems::enableiCloud, sidebarMenuItems::faq, "infoTopic_reEnablingCloudKeychain"},
-        {sidebarMenuItems::privacypolicy, sidebarMenuItems::legal, "infoTopic_PrivacyPolicy"},
-        {sidebarMenuItems::termsofuse, sidebarMenuItems::legal, "infoTopic_TermsofUse"},
-    };
-    const Topic* topic = std::ranges::find(kTopics, page, &Topic::page);
-    if (topic == std::end(kTopics)) {
-        ASSERT_TRUE(userOpenPage(app, page));
-        return;
-    }
-    ASSERT_TRUE(userOpenPage(app, topic->from));
-    QWidget* row = nullptr;
-    WAIT_UNTIL((row = RunningApp::find(QString::fromLatin1(topic->row))) && row->isVisible());
-    if (auto* area = RunningApp::find<QScrollArea>(QStringLiteral("infoPageScroll"))) {
-        const QPoint pointer = area->viewport()->mapToGlobal(area->viewport()->rect().center());
-        for (int notch = 0; notch < 20 && !reachableAtCentre(row); ++notch) {
-            sendWheelNotch(area->viewport(), pointer);
-            QCoreApplication::processEvents();
-        }
-    }
-    ASSERT_TRUE(userClick(row));
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == page);
-}
 
 void startOnTokens(RunningApp& app)
 {
@@ -73,7 +37,7 @@ QScrollArea* settledArea(const QString& name)
 
 template <sidebarMenuItems page> QString openInfoPage(RunningApp& app)
 {
-    openPage(app, page);
+    EXPECT_TRUE(userOpenPage(app, page));
     return QStringLiteral("infoPageScroll");
 }
 
@@ -98,7 +62,7 @@ const ScrolledContent kScrolled[] = {
     {"PrivacyPolicy", openInfoPage<sidebarMenuItems::privacypolicy>, false},
     {"MoveTokensOfTwo",
      [](RunningApp& app) {
-         openPage(app, sidebarMenuItems::migrator);
+         EXPECT_TRUE(userOpenPage(app, sidebarMenuItems::migrator));
          return QStringLiteral("tokenScroll");
      },
      false},
@@ -120,7 +84,7 @@ TEST_P(ScrollBars, ShowOnlyWhereThereIsMoreToSee)
     RunningApp app({.localTokens = 2});
     startOnTokens(app);
     const QString name = GetParam().open(app);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(HasFailure());
     QScrollArea* area = settledArea(name);
     ASSERT_TRUE(area);
     const QScrollBar* bar = area->verticalScrollBar();
@@ -178,7 +142,7 @@ TEST(FaqList, TheHoverStaysWithThePointerWhenTheWheelMovesTheRows)
     const PointerPut put;
     RunningApp app;
     startOnTokens(app);
-    ASSERT_NO_FATAL_FAILURE(openPage(app, sidebarMenuItems::faq));
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::faq));
     QScrollArea* area = settledArea(QStringLiteral("infoPageScroll"));
     ASSERT_TRUE(area);
     QWidget* viewport = area->viewport();
@@ -203,7 +167,7 @@ TEST(FaqList, TheFirstRowsRingLiesWholeInsideTheList)
 {
     RunningApp app;
     startOnTokens(app);
-    ASSERT_NO_FATAL_FAILURE(openPage(app, sidebarMenuItems::faq));
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::faq));
     QScrollArea* area = settledArea(QStringLiteral("infoPageScroll"));
     ASSERT_TRUE(area);
     auto* first = RunningApp::find(QStringLiteral("infoTopic_Glossary"));
@@ -239,7 +203,7 @@ TEST(TermsOfUse, TheLicenceIsWrappedOnceByThePage)
 {
     RunningApp app;
     startOnTokens(app);
-    ASSERT_NO_FATAL_FAILURE(openPage(app, sidebarMenuItems::termsofuse));
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::termsofuse));
     settledArea(QStringLiteral("infoPageScroll"));
     QLabel* licence = nullptr;
     WAIT_UNTIL((licence = RunningApp::find<QLabel>(QStringLiteral("licenceText"))) && licence->width() > 0);
