@@ -5,6 +5,7 @@
 #include "framework/ui/InfoBlocks.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserTabTo.h"
 #include "tests/app/shell/WheelNotch.h"
 #include "tests/support/WaitUntil.h"
 
@@ -173,13 +174,7 @@ TEST(FaqList, TheFirstRowsRingLiesWholeInsideTheList)
     auto* first = RunningApp::find(QStringLiteral("infoTopic_Glossary"));
     ASSERT_TRUE(first);
     ASSERT_EQ(first->mapTo(area->viewport(), QPoint(0, 0)).y(), 0) << "the first row lies at the list's top";
-    auto* start = RunningApp::find(QStringLiteral("cloudOffSymbol"));
-    ASSERT_TRUE(start);
-    start->setFocus(Qt::TabFocusReason);
-    WAIT_UNTIL(start->hasFocus());
-    for (int stop = 0; stop < 20 && !first->hasFocus(); ++stop)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(first->hasFocus()) << "Tab reaches the first row";
+    ASSERT_TRUE(userTabTo(first)) << "Tab reaches the first row";
 
     QWidget* ring = nullptr;
     WAIT_UNTIL((ring = area->viewport()->findChild<QWidget*>(QStringLiteral("focusRing"))) && ring->isVisible());
