@@ -3,6 +3,8 @@
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserTabTo.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QImage>
@@ -56,13 +58,12 @@ TEST_P(InfoPageTabStops, EveryStopShowsTheRing)
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == GetParam().page);
     auto* start = RunningApp::find(QStringLiteral("cloudOffSymbol"));
     ASSERT_TRUE(start);
-    start->setFocus(Qt::TabFocusReason);
-    WAIT_UNTIL(start->hasFocus());
+    ASSERT_TRUE(userTabTo(start));
 
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
         // Round the window until the walk comes back where it started.
         for (int stop = 0; stop < 60; ++stop) {
-            QTest::keyClick(QApplication::focusWidget(), key);
+            ASSERT_TRUE(userKeyIn(window, key));
             QWidget* focus = QApplication::focusWidget();
             ASSERT_TRUE(focus) << "a stop without a focus widget";
             if (focus == start)
