@@ -7,6 +7,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserTabTo.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -139,7 +140,7 @@ TEST_P(PaletteChange, TheFocusRingTakesTheNewPalette)
     auto* cloud = RunningApp::find<QToolButton>(QStringLiteral("cloudOffSymbol"));
     ASSERT_TRUE(cloud);
     // The keyboard brings the focus there: Tab on and Shift+Tab back.
-    cloud->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(userTabTo(cloud));
     ASSERT_TRUE(userKey(cloud, Qt::Key_Tab));
     ASSERT_TRUE(userKeyIn(cloud->window(), Qt::Key_Backtab));
     WAIT_UNTIL(cloud->hasFocus() && RunningApp::find(QStringLiteral("focusRing")));
