@@ -10,6 +10,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserTabTo.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -183,8 +184,7 @@ TEST_P(MoveTokensKeys, TheFocusedButtonTakesTheKey)
 
     auto* focus = localTab->findChild<QAbstractButton*>(QString::fromLatin1(row.focus));
     ASSERT_NE(focus, nullptr);
-    focus->setFocus(Qt::TabFocusReason);
-    WAIT_UNTIL(QApplication::focusWidget() == focus);
+    ASSERT_TRUE(userTabTo(focus));
     ASSERT_TRUE(userKey(focus, row.key));
 
     const auto ticked = [&] {
