@@ -5,6 +5,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/UserPrefsPages.h"
+#include "tests/app/shell/UserTabTo.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -163,7 +164,7 @@ TEST_P(MigrationOfferUndone, GoesWithItsSwitch)
         auto* local = RunningApp::find<QAbstractButton>(QStringLiteral("useLocalKeychain"));
         ASSERT_NE(local, nullptr);
         sheet->activateWindow();
-        local->setFocus();
+        ASSERT_TRUE(userTabTo(local));
         ASSERT_TRUE(userKey(local, Qt::Key_Return));
         break;
     }
