@@ -82,7 +82,7 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window, waitCeilingMs));
         window->activateWindow();
-        g_field->setFocus();
+        ASSERT_TRUE(userClick(g_field));
     }
     void TearDown() override { delegate.reset(); }
 
