@@ -18,12 +18,13 @@
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QEnterEvent>
+#include <QTest>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
 
@@ -51,15 +52,14 @@ BannerView* banner()
     return RunningApp::find<BannerView>(QStringLiteral("messageBanner"));
 }
 
+// The pointer moved through the window onto the middle of `widget`, or off it to the foot of the window.
 void hover(QWidget* widget, bool inside)
 {
-    if (inside) {
-        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
-        QApplication::sendEvent(widget, &enter);
-    } else {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(widget, &leave);
-    }
+    QWidget* window = widget->window();
+    const QPoint at =
+        inside ? widget->mapTo(window, widget->rect().center()) : QPoint(window->width() / 2, window->height() - 2);
+    ASSERT_EQ(widget->rect().contains(widget->mapFrom(window, at)), inside);
+    QTest::mouseMove(window->windowHandle(), at);
 }
 
 TEST(MessageBanner, AChangeOnAnotherDeviceOfTheAccountShowsOverThePage)
@@ -98,7 +98,7 @@ TEST(MessageBanner, GrowsWithItsBoxUnderThePointerAndTheBoxHidesLaterMessages)
     WAIT_UNTIL(banner()->height() == BannerController::minFrameHeight);
     EXPECT_EQ(RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications")), nullptr);
 
-    hover(banner(), true);
+    ASSERT_NO_FATAL_FAILURE(hover(banner(), true));
     EXPECT_EQ(banner()->height(), BannerController::maxFrameHeight);
     auto* box = RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications"));
     ASSERT_NE(box, nullptr);
@@ -110,7 +110,7 @@ TEST(MessageBanner, GrowsWithItsBoxUnderThePointerAndTheBoxHidesLaterMessages)
         << "saved at once";
     EXPECT_NE(banner(), nullptr) << "the banner on show stays";
 
-    hover(banner(), false);
+    ASSERT_NO_FATAL_FAILURE(hover(banner(), false));
     WAIT_UNTIL(banner() == nullptr);
     NotificationCenter::instance().post(Notification::tokenMessage,
                                         QVariant::fromValue(messageFrom(QStringLiteral("Linux"), QStringLiteral("Desk"),
@@ -139,10 +139,7 @@ TEST(MessageBanner, TheTestNotificationShowsForThreeSecondsEvenWhenNotifications
     RunningApp app({onTheCloud({{QStringLiteral("hideNotifications"), true},
                                 {QStringLiteral("displayName"), QStringLiteral("Office PC")}}),
                     true});
-    app.delegate().showPreferencesWindow();
-    auto* messages = RunningApp::find<QAbstractButton>(QStringLiteral("prefsButtonMessages"));
-    ASSERT_NE(messages, nullptr);
-    ASSERT_TRUE(userClick(messages));
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::messages));
     auto* test = RunningApp::find<KitButton>(QStringLiteral("testNotificationButton"));
     ASSERT_NE(test, nullptr);
     QElapsedTimer shown;
