@@ -8,10 +8,12 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
+#include "tests/support/UserMenu.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QTest>
@@ -118,10 +120,16 @@ TEST_P(MenuKeys, WorkInEveryWindowThatHasTheKeyboard)
         WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
     }
 
-    if (name == u"prefsWindow")
-        app.delegate().showPreferencesWindow();
+    if (name == u"prefsWindow" && row.toolbarOnly) {
+        // No main window and so no menu bar: the drop-down's own button, the drop-down opened from the tray.
+        app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+        QWidget* settings = nullptr;
+        WAIT_UNTIL((settings = RunningApp::find(QStringLiteral("settingsButton"))) && settings->isVisible());
+        ASSERT_TRUE(userClick(settings));
+    } else if (name == u"prefsWindow")
+        ASSERT_TRUE(userMenuCommand(app.mainWindow(), QStringLiteral("preferencesAction")));
     else if (name == u"aboutWindow")
-        app.delegate().showAboutWindow();
+        ASSERT_TRUE(userMenuCommand(app.mainWindow(), QStringLiteral("aboutAction")));
     else if (dropDown)
         app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
     QWidget* window = nullptr;
@@ -244,11 +252,7 @@ TEST_P(MenuKeysAfterADrop, WorkOnTheReview)
     file.close();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file.fileName())});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
+    ASSERT_TRUE(userDrop(target, data));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("importReview")) != nullptr);
     WAIT_UNTIL(app.mainWindow()->isActiveWindow());
 
