@@ -4,6 +4,7 @@
 #include "app/navigation/WelcomePage.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/MainWindow.h"
+#include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
@@ -11,6 +12,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -199,6 +201,14 @@ TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
     main->activateWindow();
     WAIT_UNTIL(main->isActiveWindow());
     const QList<QUuid> ids = tokens.tokenListIds();
+    // The first token chosen in the main window's list, where a click selects.
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::tokens));
+    TokenListView* list = nullptr;
+    TokenTile* first = nullptr;
+    WAIT_UNTIL((list = main->findChild<TokenListView*>(QStringLiteral("tokenList"))) &&
+               (first = list->tile(ids.first())) && first->isVisible());
+    ASSERT_TRUE(userClick(first));
+    ASSERT_EQ(tokens.SelectedToken(), ids.first());
 
     // Opening closes the main window; the window system hands the drop-down the keyboard before Qt has heard that
     // it is active.
@@ -207,7 +217,7 @@ TEST(DropDown, ItsListTakesTheKeysTypedTheMomentItOpens)
     ASSERT_NE(dropDown, nullptr);
     ASSERT_TRUE(dropDown->isVisible());
     ASSERT_NE(QApplication::activeWindow(), dropDown);
-    tokens.selectToken(ids.first());
+    ASSERT_EQ(tokens.SelectedToken(), ids.first());
     // Sent to the drop-down itself: Qt does not yet count it active, which is the state under test.
     QTest::keyClick(dropDown, Qt::Key_Down);
     EXPECT_EQ(tokens.SelectedToken(), ids.at(1));
@@ -258,15 +268,14 @@ TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
     switch (GetParam().how) {
     case Chosen::byPointer: {
         TokenTile* charlie = tileOf(QStringLiteral("Charlie"));
-        const QPointF inside = charlie->rect().center();
-        QEnterEvent enter(inside, inside, charlie->mapToGlobal(inside));
-        QApplication::sendEvent(charlie, &enter);
+        QTest::mouseMove(dropDown->windowHandle(), charlie->mapTo(dropDown, charlie->rect().center()));
         break;
     }
     case Chosen::noMatchAfterMatch:
         ASSERT_TRUE(userType(dropDown->focusWidget() ? dropDown->focusWidget() : dropDown, QStringLiteral("zq")));
         break;
     case Chosen::staleSelection:
+        // A selection whose token is gone comes from the rest of the program (a sync, a removal), never by hand.
         tokens.setSelectedToken(QUuid::createUuid());
         break;
     }
@@ -318,6 +327,7 @@ TEST(DropDown, OpeningUnderARestingPointerKeepsTheKeyboardsChoice)
     app.delegate().togglePopupWindow(DropDownController::Sender::shortcut);
     WAIT_UNTIL(dropDown->isVisible() && issuerAt(tokens, overAlpha) == u"Alpha");
     const QPointF local = dropDown->mapFromGlobal(overAlpha);
+    // The window system's own Enter on mapping, delivered to the window as it comes: the edge under test.
     QEnterEvent mapped(local, local, overAlpha);
     QCoreApplication::sendEvent(dropDown->windowHandle(), &mapped);
     EXPECT_EQ(tokens.tokenList().value(tokens.SelectedToken().value_or(QUuid()))->Issuer, QStringLiteral("Charlie"))
