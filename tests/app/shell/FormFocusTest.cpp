@@ -2,6 +2,8 @@
 // selected, so the next Return copies its code. The form used to hand the keyboard along the window's chain, into the
 // sidebar, where Return presses a button instead.
 #include "app/navigation/SidebarMenu.h"
+#include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
@@ -36,7 +38,11 @@ TEST_P(FormFocus, ReturnSavesAndLeavesTheKeyboardOnTheListWithTheTokenSelected)
     TokenUIModel& tokens = app.device().tokens();
     const QList<QUuid> before = tokens.tokenListIds();
     ASSERT_EQ(before.size(), 2);
-    tokens.selectToken(before.at(GetParam().selected));
+    auto* tokenList = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
+    TokenTile* tile = nullptr;
+    WAIT_UNTIL((tile = tokenList->tile(before.at(GetParam().selected))) && tile->isVisible());
+    ASSERT_TRUE(userClick(tile));
+    WAIT_UNTIL(tokens.SelectedToken() == before.at(GetParam().selected));
 
     ASSERT_TRUE(userOpenPage(app, GetParam().form));
     QWidget* issuer = nullptr;
