@@ -2,12 +2,15 @@
 // a page that takes token files the drop goes on to that page; elsewhere it is refused. A drop is the pointer's doing,
 // so the review it opens shows no focus ring even when the user typed before.
 #include "app/navigation/SidebarMenu.h"
+#include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/UserPrefsPages.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -67,7 +70,14 @@ TEST_P(FieldDrop, AFilesLinkNeverBecomesTheFieldsText)
 {
     RunningApp app({.localTokens = 1});
     WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenList")));
-    app.device().tokens().selectToken(app.device().tokens().tokenListIds().value(0));
+    // The edit form works on the selected token: the user clicks its tile first.
+    const QUuid first = app.device().tokens().tokenListIds().value(0);
+    TokenListView* list = nullptr;
+    TokenTile* tile = nullptr;
+    WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && (tile = list->tile(first)) &&
+               tile->isVisible());
+    ASSERT_TRUE(userClick(tile));
+    WAIT_UNTIL(app.device().tokens().SelectedToken() == first);
     QLineEdit* field = GetParam().field(app);
     ASSERT_NE(field, nullptr);
     WAIT_UNTIL(field->isVisible());
