@@ -34,6 +34,17 @@
 
 namespace {
 
+// Selects the token as a user does: its tile in the main window's list clicked.
+void clickTile(RunningApp& running, const QUuid& id)
+{
+    TokenListView* list = nullptr;
+    TokenTile* tile = nullptr;
+    WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && (tile = list->tile(id)) &&
+               tile->isVisible());
+    ASSERT_TRUE(userClick(tile));
+    WAIT_UNTIL(running.device().tokens().SelectedToken() == id);
+}
+
 TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
 {
     RunningApp running({.localTokens = 3});
@@ -45,7 +56,7 @@ TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
     const QPointer<TokenListView> list(view);
     TokenUIModel& tokens = running.device().tokens();
     const QUuid second = tokens.tokenListIds().at(1);
-    tokens.selectToken(second);
+    ASSERT_NO_FATAL_FAILURE(clickTile(running, second));
     QList<QPointer<TokenTile>> tiles;
     for (TokenTile* tile : view->tiles())
         tiles.append(tile);
@@ -108,9 +119,9 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereKeepsWhatWasTyped)
     for (const TokenModelPtr& token : tokens.tokenList())
         if (token->Issuer == QStringLiteral("Slack"))
             slack = token->id;
-    tokens.selectToken(slack);
     running.mainWindow()->activateWindow();
     WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+    ASSERT_NO_FATAL_FAILURE(clickTile(running, slack));
     ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
@@ -378,10 +389,10 @@ TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
     ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"),
                                            RunningApp::secret(9), india));
     TokenUIModel& tokens = running.device().tokens();
-    tokens.selectToken(india);
     MainWindow* main = running.mainWindow();
     main->activateWindow();
     WAIT_UNTIL(main->isActiveWindow());
+    ASSERT_NO_FATAL_FAILURE(clickTile(running, india));
     ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
     EditTokenView* page = nullptr;
     WAIT_UNTIL((page = running.mainWindow()->findChild<EditTokenView*>()) && page->isVisible());
