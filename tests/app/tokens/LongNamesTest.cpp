@@ -12,9 +12,9 @@
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -49,13 +49,21 @@ const QString kAccount = QStringLiteral("müller.alice@example-enterprise-intern
     return ::testing::AssertionSuccess();
 }
 
-// The tooltip the pointer resting on `widget` brings up.
+// The tooltip the pointer brings up, moved through the window to rest on the centre of `widget`; empty when none comes
+// up by the ceiling.
 QString tooltipOf(QWidget* widget)
 {
-    const QPoint centre = widget->rect().center();
-    QHelpEvent rest(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
-    QApplication::sendEvent(widget, &rest);
-    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    // A tip fades out: the next one is only told apart once the last is gone.
+    static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, waitCeilingMs));
+    QWidget* window = widget->window();
+    // A window the screen has not shown yet takes no pointer.
+    if (!QTest::qWaitForWindowExposed(window->windowHandle(), waitCeilingMs))
+        return {};
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, widget->rect().center()));
+    QString text;
+    static_cast<void>(
+        QTest::qWaitFor([&] { return QToolTip::isVisible() && !(text = QToolTip::text()).isEmpty(); }, waitCeilingMs));
     QToolTip::hideText();
     return text;
 }
@@ -117,8 +125,10 @@ TEST(LongNames, TheEditPagesTitleKeepsItsQuoteAndBracket)
 {
     RunningApp app(withLongNames());
     TokenUIModel& tokens = app.device().tokens();
-    ASSERT_NE(tileOn(app, QStringLiteral("tokenList")), nullptr);
-    tokens.selectToken(tokens.tokenListIds().first());
+    TokenTile* tile = tileOn(app, QStringLiteral("tokenList"));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(userClick(tile));
+    WAIT_UNTIL(tokens.SelectedToken() == tokens.tokenListIds().first());
     ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::editToken));
     QLabel* title = nullptr;
     QLabel* account = nullptr;
