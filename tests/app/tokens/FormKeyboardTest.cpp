@@ -11,6 +11,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,18 @@ protected:
         QLineEdit* issuer = nullptr;
         WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) != nullptr);
         WAIT_UNTIL(QApplication::focusWidget() == issuer);
+    }
+
+    // The token the edit form works on, selected as a user does: its tile clicked.
+    void clickFirstTile()
+    {
+        const QUuid first = tokens.tokenListIds().first();
+        TokenListView* list = nullptr;
+        TokenTile* tile = nullptr;
+        WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) &&
+                   (tile = list->tile(first)) && tile->isVisible());
+        ASSERT_TRUE(userClick(tile));
+        WAIT_UNTIL(tokens.SelectedToken() == first);
     }
 
     RunningApp app{{.localTokens = 1}};
@@ -158,8 +171,9 @@ protected:
     // The page open with its issuer as the case types it; on the add page the rest of a valid token goes with it.
     void openForm(const FormKeyCase& row)
     {
-        if (row.page == sidebarMenuItems::editToken)
-            tokens.selectToken(tokens.tokenListIds().first());
+        if (row.page == sidebarMenuItems::editToken) {
+            ASSERT_NO_FATAL_FAILURE(clickFirstTile());
+        }
         ASSERT_TRUE(userOpenPage(app, row.page));
         ASSERT_NO_FATAL_FAILURE(waitForIssuerFocus(row.page));
         const QString issuer = QString::fromLatin1(row.issuer);
@@ -187,8 +201,10 @@ TEST_P(FormKeys, TheFocusedButtonTakesTheKey)
     QWidget* focus = RunningApp::find(QString::fromLatin1(row.focus));
     ASSERT_NE(focus, nullptr) << row.focus;
     ASSERT_TRUE(focus->isEnabled()) << row.focus;
-    focus->setFocus(Qt::TabFocusReason);
-    WAIT_UNTIL(QApplication::focusWidget() == focus);
+    // Tabbed to, as a keyboard user reaches it.
+    for (int tabs = 0; tabs < 60 && !hasKeyboard(focus); ++tabs)
+        ASSERT_TRUE(userKeyIn(app.mainWindow(), Qt::Key_Tab));
+    ASSERT_TRUE(hasKeyboard(focus));
 
     press(row.key);
 
@@ -267,7 +283,7 @@ TEST_P(ShortNames, AreToldUnderTheirField)
     if (row.page == sidebarMenuItems::addToken) {
         press(Qt::Key_N, Qt::ControlModifier);
     } else {
-        tokens.selectToken(tokens.tokenListIds().first());
+        ASSERT_NO_FATAL_FAILURE(clickFirstTile());
         ASSERT_TRUE(userOpenPage(app, row.page));
     }
     ASSERT_NO_FATAL_FAILURE(waitForIssuerFocus(row.page));
@@ -310,7 +326,7 @@ TEST_P(ShortNames, AreToldUnderTheirField)
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), row.page);
     EXPECT_EQ(RunningApp::shownAlert(), nullptr);
 
-    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(userClick(field));
     WAIT_UNTIL(QApplication::focusWidget() == field);
     press(Qt::Key_End);
     type(QStringLiteral("x"));
