@@ -1,6 +1,8 @@
 // The token forms in the program as it is assembled, light and dark: their fields are the kit's input boxes, filled
 // across their whole width, and their actions the kit's standard buttons, the main one emphasised.
 #include "app/navigation/SidebarMenu.h"
+#include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputField.h"
@@ -8,6 +10,7 @@
 #include "framework/ui/StandardButton.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -117,7 +120,14 @@ TEST_P(FormLook, AddForm)
 
 TEST_P(FormLook, EditForm)
 {
-    app->device().tokens().selectToken(app->device().tokens().tokenListIds().first());
+    // The token to edit, selected as a user does: its tile clicked.
+    const QUuid first = app->device().tokens().tokenListIds().first();
+    TokenListView* list = nullptr;
+    TokenTile* tile = nullptr;
+    WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && (tile = list->tile(first)) &&
+               tile->isVisible());
+    ASSERT_TRUE(userClick(tile));
+    WAIT_UNTIL(app->device().tokens().SelectedToken() == first);
     ASSERT_NO_FATAL_FAILURE(showPage(sidebarMenuItems::editToken, QStringLiteral("editTokenPage")));
     auto* issuer = RunningApp::find<CustomTextField>(QStringLiteral("issuerField"));
     ASSERT_NE(issuer, nullptr);
