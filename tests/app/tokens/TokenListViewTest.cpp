@@ -57,7 +57,7 @@ protected:
         auto* field = new QLineEdit(mainWindow.get());
         mainWindow->layout()->addWidget(field);
         field->show();
-        field->setFocus();
+        EXPECT_TRUE(userClick(field));
         EXPECT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, waitCeilingMs))
             << "the text field never took the keyboard";
         return field;
@@ -72,6 +72,13 @@ protected:
         layout->addWidget(dropList);
         dropDown->resize(360, 400);
         return dropDown.get();
+    }
+
+    // The tile clicked in the main window's list, which selects it there.
+    void clickTile(const TokenModelPtr& token)
+    {
+        ASSERT_TRUE(userClick(mainList->tile(token->id)));
+        ASSERT_EQ(list.SelectedToken(), token->id);
     }
 
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -99,7 +106,7 @@ TEST_F(TokenListViewTest, DownMovesTheSelectionByOneWithBothListsAlive)
     makeDropDown()->show();
     dropDownShown = true;
     showMain();
-    list.selectToken(a->id);
+    ASSERT_NO_FATAL_FAILURE(clickTile(a));
     key(Qt::Key_Down);
     EXPECT_EQ(list.SelectedToken(), b->id);
     key(Qt::Key_End);
@@ -114,15 +121,14 @@ TEST_F(TokenListViewTest, AHiddenOrUnfocusedListIgnoresKeys)
 {
     makeDropDown(); // built, never shown
     showMain();
-    QLineEdit* field = focusTextField();
-    list.selectToken(a->id);
+    ASSERT_NO_FATAL_FAILURE(clickTile(a));
+    ASSERT_NE(focusTextField(), nullptr);
     pasteboard.setSecretString(QStringLiteral("kept"));
     key(Qt::Key_Return);
     key(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(pasteboard.string(), QStringLiteral("kept")) << "Return in a text field copied a code";
     EXPECT_FALSE(alert.isPresented()) << "Ctrl+Delete in a text field asked to delete a token";
-    field->clearFocus();
-    mainWindow->setFocus();
+    ASSERT_NO_FATAL_FAILURE(clickTile(a));
     key(Qt::Key_Down);
     EXPECT_EQ(list.SelectedToken(), b->id) << "exactly one list acted";
 }
@@ -132,11 +138,11 @@ TEST_F(TokenListViewTest, TheDropDownsListTakesItsKeysBeforeQtCountsItActive)
     // The user was typing in the main window; the drop-down opens and the window system hands it the keyboard while
     // Qt still counts the main window active.
     showMain();
+    ASSERT_NO_FATAL_FAILURE(clickTile(a));
     QLineEdit* field = focusTextField();
     makeDropDown()->show();
     dropDownShown = true;
     ASSERT_EQ(QApplication::activeWindow(), mainWindow.get());
-    list.selectToken(a->id);
 
     // Sent to the drop-down itself: the window system gives it the keys before Qt counts it active.
     QTest::keyClick(dropDown.get(), Qt::Key_Down);
@@ -173,6 +179,7 @@ TEST_F(TokenListViewTest, KeysForAnotherWindowAreNotTheDropDownsList)
             other.show();
             target = &other;
         }
+        // From the model: a click would make the main window the active one, and which is active is the case.
         list.selectToken(a->id);
         pasteboard.setSecretString(QStringLiteral("kept"));
 
@@ -189,12 +196,13 @@ TEST_F(TokenListViewTest, KeysForAnotherWindowAreNotTheDropDownsList)
 TEST_F(TokenListViewTest, ReturnCopiesAndASecondCopyDoesNotExtendTheOverlay)
 {
     showMain();
-    list.selectToken(b->id);
+    ASSERT_NO_FATAL_FAILURE(clickTile(b));
     key(Qt::Key_Return);
     EXPECT_EQ(pasteboard.string().size(), 6);
     EXPECT_EQ(mainList->overlay()->message(), QStringLiteral("Copied\nBravo"));
     clock.advance(1.0);
-    list.selectToken(c->id);
+    key(Qt::Key_Down); // to Charlie, under the overlay
+    ASSERT_EQ(list.SelectedToken(), c->id);
     key(Qt::Key_Return);
     EXPECT_EQ(mainList->overlay()->message(), QStringLiteral("Copied\nCharlie")) << "the picture changes at once";
     clock.advance(0.31);
@@ -220,7 +228,6 @@ TEST_F(TokenListViewTest, ACopyInTheLastSecondsIsRefusedAndEmptiesTheClipboard)
     showMain();
     pasteboard.setSecretString(QStringLiteral("123456"));
     clock.advanceTo(1'700'000'037.0); // 3 s left in the cycle
-    mainList->tile(a->id)->setFocus();
     ASSERT_TRUE(userDoubleClick(mainList->tile(a->id)));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     EXPECT_EQ(pasteboard.string(), QString()) << "an older code stayed ready to paste";
@@ -275,6 +282,8 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
 TEST_F(TokenListViewTest, EveryTileTakesTheDragRuleAndOnlyOurDragType)
 {
     showMain();
+    // Each tile entered in turn without letting go, which a drop through the window does not give: the view's own
+    // drag rule, on this list alone.
     const auto enter = [](QWidget* target, QMimeData& data) {
         QDragEnterEvent event(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
@@ -298,6 +307,7 @@ TEST_F(TokenListViewTest, EveryTileTakesTheDragRuleAndOnlyOurDragType)
     EXPECT_EQ(issuersOnScreen(), QList<QString>({QStringLiteral("Bravo"), QStringLiteral("Charlie"),
                                                  QStringLiteral("Delta"), QStringLiteral("Alpha")}));
 
+    // Let go over the dragged tile, where the enters above left it, as the drag that entered them would.
     QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &ours, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mainList->tile(a->id), &drop);
     list.loadTokens();
@@ -311,7 +321,7 @@ TEST_F(TokenListViewTest, EveryTileTakesTheDragRuleAndOnlyOurDragType)
 TEST_F(TokenListViewTest, TheDeleteConfirmationDeletesTheTokenItWasAskedFor)
 {
     showMain();
-    list.selectToken(b->id);
+    ASSERT_NO_FATAL_FAILURE(clickTile(b));
     key(Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_TRUE(alert.isPresented());
     EXPECT_EQ(alert.primaryButton->label, QStringLiteral("Delete 'Bravo'"));
@@ -326,7 +336,7 @@ TEST_F(TokenListViewTest, TheDeleteConfirmationDeletesTheTokenItWasAskedFor)
 TEST_F(TokenListViewTest, CancellingTheDeleteChangesNothing)
 {
     showMain();
-    list.selectToken(c->id);
+    ASSERT_NO_FATAL_FAILURE(clickTile(c));
     key(Qt::Key_Backspace, Qt::ControlModifier);
     ASSERT_TRUE(press(NativeAlert::Button::buttonType::cancel));
     EXPECT_EQ(list.tokenListIds().size(), 4);
@@ -352,7 +362,7 @@ TEST_F(TokenListViewTest, TilesShowTheCodeOfTheMomentEvenAfterMissedPings)
 {
     showMain();
     timer.start();
-    list.selectToken(a->id);
+    ASSERT_NO_FATAL_FAILURE(clickTile(a));
     TokenTile* tile = mainList->tile(b->id); // not selected: a selected tile shows its code in the selection colour
     const auto codeAt = [&](double moment) {
         return TileRules::codeText(list.tokenList().value(b->id).get(), 2, TokenTimer::shownSecond(moment));
@@ -381,7 +391,7 @@ TEST_F(TokenListViewTest, TheSelectedTileFollowsTheColourSettingAndWarnsInTheLas
 {
     showMain();
     timer.start();
-    list.selectToken(a->id);
+    ASSERT_NO_FATAL_FAILURE(clickTile(a));
     TokenTile* tile = mainList->tile(a->id);
     const auto fill = [tile] { return tile->grab().toImage().pixelColor(4, tile->height() / 2); };
     const auto codeColour = [tile] {
