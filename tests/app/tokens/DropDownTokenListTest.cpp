@@ -100,7 +100,8 @@ TEST_F(DropDownTokenListTest, ClickAndReturnCopyThenCloseTheDropDown)
     EXPECT_EQ(dropDownCloses, 1);
 
     pasteboard.setSecretString(QStringLiteral("kept"));
-    list.selectToken(a->id);
+    ASSERT_TRUE(userKeyIn(window.get(), Qt::Key_Up));
+    ASSERT_EQ(list.SelectedToken(), a->id);
     ASSERT_TRUE(userKeyIn(window.get(), Qt::Key_Return));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Alpha"));
     EXPECT_NE(pasteboard.string(), QStringLiteral("kept"));
@@ -116,6 +117,7 @@ TEST_F(DropDownTokenListTest, AHiddenDropDownLeavesReturnToTheWindowWithFocus)
     QApplication::setActiveWindow(main.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), waitCeilingMs));
     pasteboard.setSecretString(QStringLiteral("kept"));
+    // From the model: the main window's list, where a user selects, is not built here.
     list.selectToken(a->id);
     ASSERT_TRUE(userKeyIn(main.get(), Qt::Key_Return));
     EXPECT_EQ(pasteboard.string(), QStringLiteral("kept"));
