@@ -140,6 +140,7 @@ protected:
         token = store(QStringLiteral("Example"), QStringLiteral("alice"), QStringLiteral("GEZDGNBV"), 0);
         other = store(QStringLiteral("Other"), QStringLiteral("bob"), QStringLiteral("MFRGGZDF"), 1);
         list.loadTokens();
+        // From the model: the form alone is under test, without the list a user selects in.
         list.selectToken(token->id);
         page = std::make_unique<EditTokenView>(services);
         showActive(page.get());
@@ -320,6 +321,7 @@ protected:
         };
         // The page takes the services as they are when it is built.
         page.reset();
+        // From the model, as above: no list is built here.
         list.selectToken(token->id);
         page = std::make_unique<EditTokenView>(services);
         showActive(page.get());
