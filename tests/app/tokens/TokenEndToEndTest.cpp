@@ -12,12 +12,12 @@
 #include "tests/app/tokens/TokenViewFixture.h"
 #include "tests/support/OathCode.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -87,6 +87,9 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     TokenTile* tile = tokens->tile(id);
     EXPECT_EQ(tile->codeText().remove(u' '), oathCode(secret, time_t(clock.now())));
 
+    // The countdown runs, so that the tile follows the clock when it is moved past a code change below.
+    timer.start();
+
     // Return copies the code the tile shows, liboath's for the second the countdown shows, marked for password
     // managers. The test's clock stands still, so the real one running on cannot make the two differ.
     clock.advanceTo(Clock::system().now());
@@ -129,10 +132,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     tokens = current<TokenListView>();
     QMimeData dragged;
     dragged.setData(DragMoveRule::mimeType, id.toByteArray(QUuid::WithoutBraces));
-    QDragEnterEvent enter(QPoint(4, 4), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tokens->tile(second), &enter);
-    QDropEvent drop(QPointF(4, 4), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tokens->tile(id), &drop);
+    ASSERT_TRUE(userDrop(tokens->tile(second), dragged));
     list.loadTokens();
     EXPECT_EQ(list.tokenListIds(), QList<QUuid>({second, id}));
 
@@ -143,6 +143,7 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     ASSERT_TRUE(press(NativeAlert::Button::buttonType::destructive));
     EXPECT_EQ(list.tokenListIds(), QList<QUuid>({second}));
     EXPECT_EQ(list.SelectedToken(), second);
+    timer.stop();
 }
 
 } // namespace
