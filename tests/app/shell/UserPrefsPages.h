@@ -1,7 +1,8 @@
 #pragma once
 
 // Preferences pages opened as a user opens them: the window by its menu command, a page by its button in the window's
-// bar. A set-up step that took the page from the model's selection would pass where the bar offers no way there.
+// bar; About by its menu command too. A set-up step that took the page from the model's selection would pass where the
+// bar offers no way there.
 #include "app/preferences/PrefsPages.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RunningApp.h"
@@ -33,20 +34,43 @@ inline ::testing::AssertionResult userPickPrefsPage(QWidget* window, const Prefe
     return ::testing::AssertionSuccess();
 }
 
+// Gives the command named `actionName` from the main window's menu and waits for the window named `windowName` to come
+// to the front.
+inline ::testing::AssertionResult userOpenWindowByCommand(RunningApp& app, const QString& actionName,
+                                                          const QString& windowName)
+{
+    if (!QTest::qWaitFor([&] { return app.mainWindow() && app.mainWindow()->isVisible(); }, waitCeilingMs))
+        return ::testing::AssertionFailure() << "the main window, whose menu holds the command, is not on screen";
+    if (auto command = userMenuCommand(app.mainWindow(), actionName); !command)
+        return command;
+    if (!QTest::qWaitFor(
+            [&] {
+                QWidget* window = RunningApp::find(windowName);
+                return window && window->isVisible() && window->isActiveWindow();
+            },
+            waitCeilingMs))
+        return ::testing::AssertionFailure() << windowName.toStdString() << " did not come to the front";
+    return ::testing::AssertionSuccess();
+}
+
+// Opens Preferences, or About, by its command in the main window's menu and waits for it to come to the front.
+inline ::testing::AssertionResult userOpenPreferences(RunningApp& app)
+{
+    return userOpenWindowByCommand(app, QStringLiteral("preferencesAction"), QStringLiteral("prefsWindow"));
+}
+inline ::testing::AssertionResult userOpenAbout(RunningApp& app)
+{
+    return userOpenWindowByCommand(app, QStringLiteral("aboutAction"), QStringLiteral("aboutWindow"));
+}
+
 // Opens Preferences by its command in the main window's menu, unless it is open already, and picks `page` in its bar.
 inline ::testing::AssertionResult userOpenPrefsPage(RunningApp& app, prefsSwitcher page)
 {
     QWidget* window = RunningApp::find(QStringLiteral("prefsWindow"));
     if (!window || !window->isVisible()) {
-        if (auto command = userMenuCommand(app.mainWindow(), QStringLiteral("preferencesAction")); !command)
-            return command;
-        if (!QTest::qWaitFor(
-                [&] {
-                    window = RunningApp::find(QStringLiteral("prefsWindow"));
-                    return window && window->isVisible() && window->isActiveWindow();
-                },
-                waitCeilingMs))
-            return ::testing::AssertionFailure() << "the Preferences window did not come to the front";
+        if (auto opened = userOpenPreferences(app); !opened)
+            return opened;
+        window = RunningApp::find(QStringLiteral("prefsWindow"));
     }
     return userPickPrefsPage(window, app.device().preferences(), page);
 }
