@@ -3,6 +3,7 @@
 #include "app/info/AboutWindow.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -25,7 +26,7 @@ bool near(QRgb pixel, const QColor& colour)
 TEST(AboutFocusRing, StaysClearOfTheInstallationId)
 {
     RunningApp app;
-    app.delegate().showAboutWindow();
+    ASSERT_TRUE(userOpenAbout(app));
     WAIT_UNTIL(app.delegate().aboutWindow() && app.delegate().aboutWindow()->isActiveWindow());
     auto* line = RunningApp::find<QAbstractButton>(QStringLiteral("installationIdLine"));
     auto* text = RunningApp::find<QLabel>(QStringLiteral("installationIdText"));
