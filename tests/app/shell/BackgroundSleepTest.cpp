@@ -4,6 +4,7 @@
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenTimer.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/OathCode.h"
 #include "tests/support/StoppedClock.h"
 #include "tests/support/WaitUntil.h"
@@ -48,7 +49,7 @@ TEST_P(SleepInBackground, CodesFadeAndStopBehindAnotherProgramAndComeBackCurrent
     WAIT_UNTIL(countdown.isRunning());
 
     if (GetParam().inFront == InFront::preferences) {
-        app.delegate().showPreferencesWindow();
+        ASSERT_TRUE(userOpenPreferences(app));
         QWidget* prefs = nullptr;
         WAIT_UNTIL((prefs = RunningApp::find(QStringLiteral("prefsWindow"))));
         prefs->activateWindow();
