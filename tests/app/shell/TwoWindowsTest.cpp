@@ -7,6 +7,7 @@
 #include "app/shell/MainWindow.h"
 #include "core/common/AppErrors.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -70,8 +71,12 @@ TEST_P(WaitingQuestion, KeepsItsWindowWhenTheTrayOrTheShortcutIsUsed)
     RunningApp app(options);
     MainWindow* main = app.mainWindow();
     ASSERT_NE(main, nullptr);
-    // The user has the Preferences open too.
-    app.delegate().showPreferencesWindow();
+    // The user has the Preferences open too. The first run's sheet holds the main window and its menu from the start,
+    // so no user route opens them there; the program opens them beside it, a second window the question must beat.
+    if (row.question == Question::firstRunKeychain)
+        app.delegate().showPreferencesWindow();
+    else
+        ASSERT_TRUE(userOpenPreferences(app));
     QWidget* prefs = nullptr;
     WAIT_UNTIL((prefs = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr);
     if (row.question == Question::cloudAccountSheet) {
