@@ -87,7 +87,7 @@ void shrinkMainWindow(RunningApp& app)
 
 void openAbout(RunningApp& app)
 {
-    app.delegate().showAboutWindow();
+    ASSERT_TRUE(userOpenAbout(app));
 }
 
 void openDropDown(RunningApp& app)
@@ -140,7 +140,7 @@ TEST(PreferencesOnASmallScreen, EveryPageFitsTheAvailableArea)
 {
     RunningApp app;
     WAIT_UNTIL(app.mainWindow() && app.mainWindow()->isVisible());
-    app.delegate().showPreferencesWindow();
+    ASSERT_TRUE(userOpenPreferences(app));
     QWidget* window = shownWindow(QStringLiteral("prefsWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, waitCeilingMs));
