@@ -69,7 +69,7 @@ const WayIn kWaysIn[] = {
     {"CtrlCommaInTheDropDown", [](RunningApp& app) { pressIn(shownDropDown(app), Qt::CTRL | Qt::Key_Comma); }},
     {"CtrlCommaInAbout",
      [](RunningApp& app) {
-         app.delegate().showAboutWindow();
+         ASSERT_TRUE(userOpenAbout(app));
          QWidget* about = nullptr;
          WAIT_UNTIL((about = RunningApp::find(QStringLiteral("aboutWindow"))) != nullptr);
          pressIn(about, Qt::CTRL | Qt::Key_Comma);
@@ -84,7 +84,7 @@ TEST_P(PreferencesWayIn, OpensOnTheFirstPageWhicheverWasChosenLast)
 {
     RunningApp app({.trayAvailable = true, .localTokens = 1});
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-    app.delegate().showPreferencesWindow();
+    ASSERT_TRUE(userOpenPreferences(app));
     QWidget* window = nullptr;
     WAIT_UNTIL((window = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr);
     auto* energy = RunningApp::find<QAbstractButton>(QStringLiteral("prefsButtonEnergy"));
