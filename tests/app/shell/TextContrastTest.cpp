@@ -19,6 +19,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/ShotMeasure.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/StoppedClock.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -47,6 +48,27 @@ const PaletteCase kPalettes[] = {
     // No desktop theme at all: Qt's own light palette, its placeholder colour left as Qt has it.
     {"DesktopPlainQt", [] { return QApplication::style()->standardPalette(); }},
 };
+
+// The token's tile clicked in the main window's list, which selects it there.
+::testing::AssertionResult selectByItsTile(RunningApp& app, const QUuid& id)
+{
+    if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::tokens)
+        if (auto opened = userOpenPage(app, sidebarMenuItems::tokens); !opened)
+            return opened;
+    TokenTile* tile = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                auto* list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
+                return list && (tile = list->tile(id)) && tile->isVisible();
+            },
+            waitCeilingMs))
+        return ::testing::AssertionFailure() << "the token has no tile on screen";
+    if (auto clicked = userClick(tile); !clicked)
+        return clicked;
+    if (!QTest::qWaitFor([&] { return app.device().tokens().SelectedToken() == id; }, waitCeilingMs))
+        return ::testing::AssertionFailure() << "the click did not select the token";
+    return ::testing::AssertionSuccess();
+}
 
 class TextContrast : public ::testing::TestWithParam<PaletteCase>
 {
@@ -128,7 +150,7 @@ TEST_P(TextContrast, EveryTextOfTheSidebarToolbarAndFaqPagesReads)
     expectReadable("a FAQ sub-page");
 
     // Another window in front: the main window draws with the palette's inactive colours.
-    m_app->delegate().showAboutWindow();
+    ASSERT_TRUE(userOpenAbout(*m_app));
     WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow() &&
                menu.currentPage() == splitpanePages::none);
     expectReadable("another window in front");
@@ -139,7 +161,7 @@ TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
     WAIT_UNTIL(RunningApp::find<TokenTile>(QStringLiteral("tokenTile")) &&
                RunningApp::find<QLabel>(QStringLiteral("tokenCode")));
     WAIT_UNTIL(m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
-    m_app->device().tokens().selectFirstToken();
+    ASSERT_TRUE(selectByItsTile(*m_app, m_app->device().tokens().tokenListIds().first()));
     const Theme theme = Palette::themeOf(m_app->mainWindow());
     const auto shownIn = [this](const QString& name, const QColor& colour) {
         for (QLabel* label : m_app->mainWindow()->findChildren<QLabel*>(name))
@@ -156,7 +178,7 @@ TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
                         30000 + waitCeilingMs));
     expectReadable("tokens, codes in grace");
 
-    m_app->delegate().showAboutWindow();
+    ASSERT_TRUE(userOpenAbout(*m_app));
     WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow());
     expectReadable("tokens, another window in front");
 }
@@ -172,7 +194,7 @@ TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
     m_app->delegate().showMainWindow();
     WAIT_UNTIL(m_app->mainWindow() && m_app->mainWindow()->isActiveWindow() &&
                m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
-    m_app->device().tokens().selectFirstToken();
+    ASSERT_TRUE(selectByItsTile(*m_app, m_app->device().tokens().tokenListIds().first()));
     const auto redShown = [](QWidget* window, QStringView red) {
         for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("tokenCode")))
             if (label->isVisible() && label->palette().color(QPalette::WindowText) == Palette::color(red, label))
@@ -205,7 +227,7 @@ TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
 
 TEST_P(TextContrast, TheChosenPreferencesPageAndSegmentsRead)
 {
-    m_app->delegate().showPreferencesWindow();
+    ASSERT_TRUE(userOpenPreferences(*m_app));
     QWidget* window = nullptr;
     WAIT_UNTIL((window = RunningApp::find(QStringLiteral("preferencesView"))) && window->window()->isActiveWindow());
     window = window->window();
@@ -268,7 +290,7 @@ TEST_P(TextContrast, TheFormsNotesRead)
 
     TokenUIModel& tokens = m_app->device().tokens();
     const QUuid edited = tokens.tokenListIds().first();
-    tokens.selectToken(edited);
+    ASSERT_TRUE(selectByItsTile(*m_app, edited));
     ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::editToken));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("editTokenPage")));
     tokens.deleteToken(edited); // as a reload after another device's delete leaves the list
@@ -300,7 +322,7 @@ TEST_P(TextContrast, LinksReadOnEveryPageThatHasThem)
     WAIT_UNTIL(linkShown(m_app->mainWindow()));
     expectReadable("export page");
 
-    m_app->delegate().showAboutWindow();
+    ASSERT_TRUE(userOpenAbout(*m_app));
     WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow() &&
                linkShown(m_app->delegate().aboutWindow()));
     expectReadable("About window", m_app->delegate().aboutWindow(), 1);
@@ -356,7 +378,7 @@ TEST_P(TextContrast, AnAlertsButtonsRead)
 
 TEST_P(TextContrast, UntickedBoxesAndUnchosenRadiosShow)
 {
-    m_app->delegate().showPreferencesWindow();
+    ASSERT_TRUE(userOpenPreferences(*m_app));
     QWidget* view = nullptr;
     WAIT_UNTIL((view = RunningApp::find(QStringLiteral("preferencesView"))) && view->window()->isActiveWindow());
     for (PrefsMenuButton* page : view->window()->findChildren<PrefsMenuButton*>()) {
