@@ -49,27 +49,6 @@ const PaletteCase kPalettes[] = {
     {"DesktopPlainQt", [] { return QApplication::style()->standardPalette(); }},
 };
 
-// The token's tile clicked in the main window's list, which selects it there.
-::testing::AssertionResult selectByItsTile(RunningApp& app, const QUuid& id)
-{
-    if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::tokens)
-        if (auto opened = userOpenPage(app, sidebarMenuItems::tokens); !opened)
-            return opened;
-    TokenTile* tile = nullptr;
-    if (!QTest::qWaitFor(
-            [&] {
-                auto* list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
-                return list && (tile = list->tile(id)) && tile->isVisible();
-            },
-            waitCeilingMs))
-        return ::testing::AssertionFailure() << "the token has no tile on screen";
-    if (auto clicked = userClick(tile); !clicked)
-        return clicked;
-    if (!QTest::qWaitFor([&] { return app.device().tokens().SelectedToken() == id; }, waitCeilingMs))
-        return ::testing::AssertionFailure() << "the click did not select the token";
-    return ::testing::AssertionSuccess();
-}
-
 class TextContrast : public ::testing::TestWithParam<PaletteCase>
 {
 protected:
@@ -161,7 +140,7 @@ TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
     WAIT_UNTIL(RunningApp::find<TokenTile>(QStringLiteral("tokenTile")) &&
                RunningApp::find<QLabel>(QStringLiteral("tokenCode")));
     WAIT_UNTIL(m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
-    ASSERT_TRUE(selectByItsTile(*m_app, m_app->device().tokens().tokenListIds().first()));
+    ASSERT_TRUE(userSelectByTile(*m_app, m_app->device().tokens().tokenListIds().first()));
     const Theme theme = Palette::themeOf(m_app->mainWindow());
     const auto shownIn = [this](const QString& name, const QColor& colour) {
         for (QLabel* label : m_app->mainWindow()->findChildren<QLabel*>(name))
@@ -194,7 +173,7 @@ TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
     m_app->delegate().showMainWindow();
     WAIT_UNTIL(m_app->mainWindow() && m_app->mainWindow()->isActiveWindow() &&
                m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
-    ASSERT_TRUE(selectByItsTile(*m_app, m_app->device().tokens().tokenListIds().first()));
+    ASSERT_TRUE(userSelectByTile(*m_app, m_app->device().tokens().tokenListIds().first()));
     const auto redShown = [](QWidget* window, QStringView red) {
         for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("tokenCode")))
             if (label->isVisible() && label->palette().color(QPalette::WindowText) == Palette::color(red, label))
@@ -290,7 +269,7 @@ TEST_P(TextContrast, TheFormsNotesRead)
 
     TokenUIModel& tokens = m_app->device().tokens();
     const QUuid edited = tokens.tokenListIds().first();
-    ASSERT_TRUE(selectByItsTile(*m_app, edited));
+    ASSERT_TRUE(userSelectByTile(*m_app, edited));
     ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::editToken));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("editTokenPage")));
     tokens.deleteToken(edited); // as a reload after another device's delete leaves the list
