@@ -9,6 +9,7 @@
 #include "framework/ui/FocusRing.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -38,11 +39,12 @@ QWidget* page()
         return ::testing::AssertionFailure() << "no control to press";
     if (how == Press::click)
         return userClick(control);
-    // Where Tab would have taken it; the key itself is the keyboard use.
-    control->setFocus(Qt::OtherFocusReason);
-    if (!QTest::qWaitFor([control] { return control->hasFocus(); }, waitCeilingMs))
-        return ::testing::AssertionFailure()
-               << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    // Tabbed to, round the window's chain.
+    for (int presses = 0; presses < 60 && !hasKeyboard(control); ++presses)
+        if (auto pressed = userKeyIn(control->window(), Qt::Key_Tab); !pressed)
+            return pressed;
+    if (auto there = hasKeyboard(control); !there)
+        return there << " (Tab never reaches " << nameOf(control).toStdString() << ")";
     QTest::keyClick(control->window()->windowHandle(), how == Press::space ? Qt::Key_Space : Qt::Key_Return);
     return ::testing::AssertionSuccess();
 }
@@ -115,8 +117,7 @@ TEST_P(PageFocus, AnEmptiedFormGivesTheKeyboardToItsFirstField)
     for (const Form form :
          {Form{sidebarMenuItems::addToken, "clearButton"}, Form{sidebarMenuItems::editToken, "resetButton"}}) {
         SCOPED_TRACE(form.button);
-        TokenUIModel& tokens = app->device().tokens();
-        tokens.selectToken(tokens.tokenListIds().value(0));
+        ASSERT_TRUE(userSelectByTile(*app, app->device().tokens().tokenListIds().value(0)));
         ASSERT_TRUE(userOpenPage(*app, form.page));
         QWidget* issuer = nullptr;
         WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));
