@@ -10,6 +10,7 @@
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -33,6 +34,15 @@ void press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
     EXPECT_TRUE(userKeyIn(window, Qt::Key(key), modifiers));
 }
 
+// Tab pressed in `window` until `control` has the keyboard, round the whole chain at most.
+::testing::AssertionResult tabTo(QWidget* window, QWidget* control)
+{
+    for (int presses = 0; presses < 60 && !hasKeyboard(control); ++presses)
+        if (auto pressed = userKeyIn(window, Qt::Key_Tab); !pressed)
+            return pressed;
+    return hasKeyboard(control);
+}
+
 // The names of the controls Tab stops at from the focus on, `count` of them, with whether each shows the ring.
 QStringList tabWalk(QWidget* window, int count)
 {
@@ -49,7 +59,7 @@ QStringList tabWalk(QWidget* window, int count)
 TEST(KeyboardReach, EverySegmentOfThePickerIsChosenByKeys)
 {
     RunningApp app;
-    app.delegate().showPreferencesWindow();
+    ASSERT_TRUE(userOpenPreferences(app));
     PreferencesUIModel& prefs = app.device().preferences();
     QWidget* window = nullptr;
     WAIT_UNTIL((window = RunningApp::find(QStringLiteral("prefsWindow"))));
@@ -59,7 +69,7 @@ TEST(KeyboardReach, EverySegmentOfThePickerIsChosenByKeys)
     QAbstractButton* first = nullptr;
     WAIT_UNTIL((first = RunningApp::find<QAbstractButton>(QStringLiteral("digitGrouping0"))));
     const int grouped = prefs.tokenDisplayColumns();
-    first->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(tabTo(window, first));
     WAIT_UNTIL(first->hasFocus());
 
     press(window, Qt::Key_Right);
@@ -177,7 +187,7 @@ TEST(KeyboardReach, TabWalksTheMoveTokensPageAsItReads)
     WAIT_UNTIL((tabs = RunningApp::find(QStringLiteral("keychainTabs"))));
     QWidget* bar = tabs->findChild<QTabBar*>();
     ASSERT_NE(bar, nullptr);
-    bar->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(tabTo(main, bar));
     WAIT_UNTIL(bar->hasFocus());
     // The Local tab holds the two tokens.
     press(main, Qt::Key_Right);
@@ -200,7 +210,7 @@ TEST(KeyboardReach, ThePasswordPromptIsWalkedLeftToRight)
     WAIT_UNTIL((authenticate = RunningApp::find<QAbstractButton>(QStringLiteral("authenticateButton"))));
     authenticate->window()->activateWindow();
     WAIT_UNTIL(authenticate->isActiveWindow());
-    authenticate->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(tabTo(authenticate->window(), authenticate));
     press(authenticate->window(), Qt::Key_Space);
     QDialog* prompt = nullptr;
     WAIT_UNTIL((prompt = RunningApp::find<QDialog>(QStringLiteral("passwordDialog"))) && prompt->isActiveWindow());
