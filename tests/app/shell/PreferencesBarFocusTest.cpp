@@ -7,6 +7,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/RingOnScreen.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -82,7 +83,7 @@ TEST(PreferencesBar, OnlyTheChosenPagesButtonLooksChosen)
     WAIT_UNTIL(rings(window) == 0);
 
     window->close();
-    app.delegate().showPreferencesWindow();
+    ASSERT_TRUE(userOpenPreferences(app));
     WAIT_UNTIL(window->isActiveWindow());
     EXPECT_EQ(focused(window), general);
     ASSERT_TRUE(userKey(button(window, "prefsButtonGeneral"), Qt::Key_Tab));
@@ -106,7 +107,8 @@ TEST(KeyboardFocusRing, AClickShowsNoneAndTheKeyboardShowsIt)
         ASSERT_TRUE(userClick(control));
         WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == page);
         EXPECT_EQ(rings(main), 0) << control->objectName().toStdString();
-        // The page shown may take the focus; given back by the program, it still shows none.
+        // The page shown may take the focus; given back by the program (from the inside on purpose), it still shows
+        // none.
         control->setFocus(Qt::OtherFocusReason);
         WAIT_UNTIL(control->hasFocus());
         EXPECT_EQ(rings(main), 0) << control->objectName().toStdString();
