@@ -14,6 +14,7 @@
 #include "tests/app/shell/DesktopPalettes.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
@@ -126,11 +127,15 @@ Crossing cross(const QImage& shot, QPoint from, QPoint step, int steps, const QC
 
 FocusLook focusLook(QWidget* window, QWidget* control, QWidget* elsewhere)
 {
-    // As a key would put it there (a mnemonic); a Tab reason alone is also Qt passing the focus on.
-    const auto focusOn = [](QWidget* widget) {
-        widget->setFocus(Qt::ShortcutFocusReason);
+    // Tabbed to, as a keyboard user reaches it, round the window's chain at most.
+    const auto focusOn = [window](QWidget* widget) {
+        for (int presses = 0; presses < 80 && !hasKeyboard(widget); ++presses)
+            if (auto pressed = userKeyIn(window, Qt::Key_Tab); !pressed) {
+                ADD_FAILURE() << pressed.message();
+                return false;
+            }
         const bool got = QTest::qWaitFor([widget] { return widget->hasFocus(); }, waitCeilingMs);
-        EXPECT_TRUE(got) << widget->objectName().toStdString() << " takes no focus";
+        EXPECT_TRUE(got) << widget->objectName().toStdString() << " takes no focus from Tab";
         return got;
     };
     if (!focusOn(elsewhere))
@@ -208,7 +213,10 @@ protected:
 
     QWidget* openPreferences(prefsSwitcher page)
     {
-        m_app->delegate().showPreferencesWindow();
+        if (auto opened = userOpenPreferences(*m_app); !opened) {
+            ADD_FAILURE() << opened.message();
+            return nullptr;
+        }
         QWidget* prefs = nullptr;
         if (!QTest::qWaitFor([&] { return (prefs = RunningApp::find(QStringLiteral("prefsWindow"))) != nullptr; },
                              waitCeilingMs))
