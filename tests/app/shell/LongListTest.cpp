@@ -10,6 +10,7 @@
 #include "tests/app/shell/FirstTilePaint.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -240,25 +241,16 @@ TEST(LongList, ATileHeldNearTheTopEdgeScrollsTheListAndTravelsWithIt)
     QScrollBar* bar = list->findChild<QScrollArea*>(QStringLiteral("tokenListScroll"))->verticalScrollBar();
     ASSERT_GT(bar->value(), 0);
 
-    QWindow* handle = window->windowHandle();
     QMimeData data;
     data.setData(QStringLiteral("application/x-orvane-token-id"), dragged.toByteArray(QUuid::WithoutBraces));
-    const auto inWindow = [window](QWidget* widget, QPoint point) { return widget->mapTo(window, point); };
-    TokenTile* source = list->tile(dragged);
-    const QPoint start = inWindow(source, source->rect().center());
-    QDragEnterEvent enter(start, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &enter);
-    QDragMoveEvent moveToSource(start, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &moveToSource);
+    UserDrag drag(data, Qt::MoveAction);
+    ASSERT_TRUE(drag.moveTo(list->tile(dragged)));
     // Held a few pixels below the list's top edge.
-    const QPoint top = inWindow(viewportOf(list), QPoint(viewportOf(list)->width() / 2, 4));
-    QDragMoveEvent moveToTop(top, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &moveToTop);
+    ASSERT_TRUE(drag.moveTo(viewportOf(list), QPoint(viewportOf(list)->width() / 2, 4)));
     const int held = bar->value();
     WAIT_UNTIL(bar->value() < held / 2);
     WAIT_UNTIL(bar->value() == 0);
-    QDropEvent drop(top, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &drop);
+    ASSERT_TRUE(drag.drop());
     QCoreApplication::processEvents();
 
     const qsizetype landed = tokens.tokenListIds().indexOf(dragged);
