@@ -5,10 +5,10 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -53,11 +53,7 @@ TEST(DropFailures, EveryDroppedFileThatFailsIsReported)
         write(QStringLiteral("good.json"), R"([{"Issuer":"NoSecret","Username":"v"},
                                               {"Issuer":"Minimal","Username":"w","Secret":"ONSWG4TFORRXI2LN"}])"),
     });
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &drop);
+    ASSERT_TRUE(userDrop(area, data));
 
     QCheckBox* offered = nullptr;
     WAIT_UNTIL((offered = RunningApp::find<QCheckBox>(QStringLiteral("importCheck_0"))));
