@@ -5,9 +5,9 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/WaitUntil.h"
 
-#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -43,11 +43,7 @@ TEST(AddPageDrop, TheAddPageTakesTokenFilesIntoTheReview)
     file.close();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file.fileName())});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &drop);
+    ASSERT_TRUE(userDrop(zone, data)) << "dropped where the page says it takes files";
 
     QWidget* review = nullptr;
     WAIT_UNTIL((review = app.delegate().mainWindow()->findChild<QWidget*>(QStringLiteral("importReview"))) &&
