@@ -5,10 +5,10 @@
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -26,14 +26,11 @@ template <class Row> std::string rows(const QString& kind)
 }
 
 // Files dropped on the import area as a desktop drags them in.
-void drop(QWidget* area, const QList<QUrl>& files)
+[[nodiscard]] bool drop(QWidget* area, const QList<QUrl>& files)
 {
     QMimeData data;
     data.setUrls(files);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &enter);
-    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &dropped);
+    return userDrop(area, data);
 }
 
 void waitForStart(RunningApp& running)
@@ -58,7 +55,7 @@ TEST(ImportWords, ATooLargeFileAndRowsWithoutAnIssuerReadCleanly)
     ASSERT_TRUE(tokens.open(QIODevice::WriteOnly));
     tokens.write(R"([{"Username":"demo","Issuer":"","Secret":"JBSWY3DPEHPK3PXP"}])");
     tokens.close();
-    drop(area, {QUrl::fromLocalFile(huge.fileName()), QUrl::fromLocalFile(tokens.fileName())});
+    ASSERT_TRUE(drop(area, {QUrl::fromLocalFile(huge.fileName()), QUrl::fromLocalFile(tokens.fileName())}));
 
     WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
     // One byte over reads as over: "10.0 MB" against "10 MB" said the file was no larger than the bound.
@@ -94,7 +91,7 @@ TEST(ImportWords, TokensWithoutNamesAreNamedByAWord)
                      {"Username":" bo ","Issuer":" Echo ","Secret":"GEZDGNBVGY3TQOJQ"},
                      {"Username":"  ","Issuer":"","Secret":"MFRGGZDFMZTWQ2LK"}])");
     tokens.close();
-    drop(area, {QUrl::fromLocalFile(tokens.fileName())});
+    ASSERT_TRUE(drop(area, {QUrl::fromLocalFile(tokens.fileName())}));
 
     WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
     EXPECT_EQ(rows<QLabel>(QStringLiteral("importRefused")),
@@ -164,7 +161,7 @@ TEST(ImportWords, APaddedSecretInADroppedFileIsRepairedAndLoggedOnce)
     tokens.write(R"([{"Username":"ho","Issuer":"Hotel","Secret":"JBSWY3DPEHPK3PXP===="}])");
     tokens.close();
     LogCapture log(QStringLiteral("orvane.core.token.info=true"));
-    drop(area, {QUrl::fromLocalFile(tokens.fileName())});
+    ASSERT_TRUE(drop(area, {QUrl::fromLocalFile(tokens.fileName())}));
 
     WAIT_UNTIL(!rows<QCheckBox>(QStringLiteral("importCheck")).empty());
     EXPECT_EQ(rows<QCheckBox>(QStringLiteral("importCheck")), "Hotel (ho)");
