@@ -7,11 +7,11 @@
 #include "framework/importexport/ImportExportUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QTest>
@@ -102,10 +102,7 @@ TEST_F(ImportReviewLifetime, APartialImportKeepsTheFailedRowForTryAgain)
     file.close();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file.fileName())});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(area, &drop);
+    ASSERT_TRUE(userDrop(area, data));
     WAIT_UNTIL(reviewRows() == "Acme (jo)\nForge (bo)");
 
     // Forge comes in another way meanwhile, so its save fails.
