@@ -100,6 +100,7 @@ protected:
         return out.fileName();
     }
 
+    // The page alone, without the program and not always shown: the drop goes to the page's own drop handling.
     static void dropFiles(QWidget* target, const QStringList& paths)
     {
         QMimeData data;
