@@ -130,6 +130,7 @@ protected:
 
 TEST_F(TokenListWatchTest, ASecondDeleteWithinTheGuardStillOpensTheWelcomePage)
 {
+    // No window here: the watch reacts to the list itself, as any part of the program selects in it.
     list.setSelectedToken(second->id);
     list.deleteToken(second->id, false, true);
     EXPECT_EQ(list.SelectedToken(), first->id) << "the first change acts at once";
@@ -142,6 +143,7 @@ TEST_F(TokenListWatchTest, ASecondDeleteWithinTheGuardStillOpensTheWelcomePage)
 
 TEST_F(TokenListWatchTest, AReloadThatKeepsTheCountSelectsTheTokenJustSaved)
 {
+    // No window here: the watch reacts to the list itself, as any part of the program selects in it.
     list.setSelectedToken(first->id);
     // Beta is replaced by a token with the same secret: the count stays 2.
     const TokenModelPtr replacement = make(QStringLiteral("Beta renamed"), QStringLiteral("GEZDGNBVGY3TQOJQ"), 1);
