@@ -6,6 +6,7 @@
 #include "framework/ui/InfoBlocks.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -153,10 +154,13 @@ TEST(InfoPageFrames, TopicRowsOpenWithTheKeyboard)
     std::unique_ptr<QWidget> overview(
         InfoPages::build(QStringLiteral("faq"), recorder.actions(), nullptr, settings(false)));
     overview->show();
+    overview->activateWindow();
+    WAIT_UNTIL(overview->isActiveWindow());
     auto* row = overview->findChild<InfoButton*>(QStringLiteral("infoTopic_Glossary"));
     ASSERT_TRUE(row);
-    row->setFocus();
-    ASSERT_TRUE(userKey(row, Qt::Key_Space));
+    for (int presses = 0; !hasKeyboard(row) && presses < 30; ++presses)
+        ASSERT_TRUE(userKeyIn(overview.get(), Qt::Key_Tab));
+    ASSERT_TRUE(userKey(row, Qt::Key_Space)) << "Tab never reaches the row";
     EXPECT_EQ(recorder.events, QStringList{QStringLiteral("page:glossary")});
 }
 
