@@ -72,12 +72,7 @@ TEST_P(FieldDrop, AFilesLinkNeverBecomesTheFieldsText)
     WAIT_UNTIL(RunningApp::find(QStringLiteral("tokenList")));
     // The edit form works on the selected token: the user clicks its tile first.
     const QUuid first = app.device().tokens().tokenListIds().value(0);
-    TokenListView* list = nullptr;
-    TokenTile* tile = nullptr;
-    WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && (tile = list->tile(first)) &&
-               tile->isVisible());
-    ASSERT_TRUE(userClick(tile));
-    WAIT_UNTIL(app.device().tokens().SelectedToken() == first);
+    ASSERT_TRUE(userSelectToken(app, first));
     QLineEdit* field = GetParam().field(app);
     ASSERT_NE(field, nullptr);
     WAIT_UNTIL(field->isVisible());

@@ -38,11 +38,7 @@ TEST_P(FormFocus, ReturnSavesAndLeavesTheKeyboardOnTheListWithTheTokenSelected)
     TokenUIModel& tokens = app.device().tokens();
     const QList<QUuid> before = tokens.tokenListIds();
     ASSERT_EQ(before.size(), 2);
-    auto* tokenList = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
-    TokenTile* tile = nullptr;
-    WAIT_UNTIL((tile = tokenList->tile(before.at(GetParam().selected))) && tile->isVisible());
-    ASSERT_TRUE(userClick(tile));
-    WAIT_UNTIL(tokens.SelectedToken() == before.at(GetParam().selected));
+    ASSERT_TRUE(userSelectToken(app, before.at(GetParam().selected)));
 
     ASSERT_TRUE(userOpenPage(app, GetParam().form));
     QWidget* issuer = nullptr;

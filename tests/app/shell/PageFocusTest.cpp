@@ -117,7 +117,7 @@ TEST_P(PageFocus, AnEmptiedFormGivesTheKeyboardToItsFirstField)
     for (const Form form :
          {Form{sidebarMenuItems::addToken, "clearButton"}, Form{sidebarMenuItems::editToken, "resetButton"}}) {
         SCOPED_TRACE(form.button);
-        ASSERT_TRUE(userSelectByTile(*app, app->device().tokens().tokenListIds().value(0)));
+        ASSERT_TRUE(userSelectToken(*app, app->device().tokens().tokenListIds().value(0)));
         ASSERT_TRUE(userOpenPage(*app, form.page));
         QWidget* issuer = nullptr;
         WAIT_UNTIL((issuer = RunningApp::find(QStringLiteral("issuerField"))));

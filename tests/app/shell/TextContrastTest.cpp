@@ -140,7 +140,7 @@ TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
     WAIT_UNTIL(RunningApp::find<TokenTile>(QStringLiteral("tokenTile")) &&
                RunningApp::find<QLabel>(QStringLiteral("tokenCode")));
     WAIT_UNTIL(m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
-    ASSERT_TRUE(userSelectByTile(*m_app, m_app->device().tokens().tokenListIds().first()));
+    ASSERT_TRUE(userSelectToken(*m_app, m_app->device().tokens().tokenListIds().first()));
     const Theme theme = Palette::themeOf(m_app->mainWindow());
     const auto shownIn = [this](const QString& name, const QColor& colour) {
         for (QLabel* label : m_app->mainWindow()->findChildren<QLabel*>(name))
@@ -173,7 +173,7 @@ TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
     m_app->delegate().showMainWindow();
     WAIT_UNTIL(m_app->mainWindow() && m_app->mainWindow()->isActiveWindow() &&
                m_app->mainWindow()->findChildren<TokenTile*>().size() == 2);
-    ASSERT_TRUE(userSelectByTile(*m_app, m_app->device().tokens().tokenListIds().first()));
+    ASSERT_TRUE(userSelectToken(*m_app, m_app->device().tokens().tokenListIds().first()));
     const auto redShown = [](QWidget* window, QStringView red) {
         for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("tokenCode")))
             if (label->isVisible() && label->palette().color(QPalette::WindowText) == Palette::color(red, label))
@@ -269,7 +269,7 @@ TEST_P(TextContrast, TheFormsNotesRead)
 
     TokenUIModel& tokens = m_app->device().tokens();
     const QUuid edited = tokens.tokenListIds().first();
-    ASSERT_TRUE(userSelectByTile(*m_app, edited));
+    ASSERT_TRUE(userSelectToken(*m_app, edited));
     ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::editToken));
     WAIT_UNTIL(RunningApp::find(QStringLiteral("editTokenPage")));
     tokens.deleteToken(edited); // as a reload after another device's delete leaves the list

@@ -37,12 +37,7 @@ namespace {
 // Selects the token as a user does: its tile in the main window's list clicked.
 void clickTile(RunningApp& running, const QUuid& id)
 {
-    TokenListView* list = nullptr;
-    TokenTile* tile = nullptr;
-    WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && (tile = list->tile(id)) &&
-               tile->isVisible());
-    ASSERT_TRUE(userClick(tile));
-    WAIT_UNTIL(running.device().tokens().SelectedToken() == id);
+    ASSERT_TRUE(userSelectToken(running, id));
 }
 
 TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)

@@ -225,3 +225,25 @@ inline ::testing::AssertionResult userOpenInExportTab(RunningApp& app, int index
         return ::testing::AssertionFailure() << "Import/Export shows no tabs";
     return userPickTab(tabs, index);
 }
+
+// The token's tile clicked in the main window's list, the tokens page opened first: a click there selects (in the
+// drop-down it may copy), as the edit page and the looks of a selected tile need.
+inline ::testing::AssertionResult userSelectToken(RunningApp& app, const QUuid& id)
+{
+    if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::tokens)
+        if (auto opened = userOpenPage(app, sidebarMenuItems::tokens); !opened)
+            return opened;
+    TokenTile* tile = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                auto* list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"));
+                return list && (tile = list->tile(id)) && tile->isVisible();
+            },
+            waitCeilingMs))
+        return ::testing::AssertionFailure() << "the token has no tile on screen";
+    if (auto clicked = userClick(tile); !clicked)
+        return clicked;
+    if (!QTest::qWaitFor([&] { return app.device().tokens().SelectedToken() == id; }, waitCeilingMs))
+        return ::testing::AssertionFailure() << "the click did not select the token";
+    return ::testing::AssertionSuccess();
+}

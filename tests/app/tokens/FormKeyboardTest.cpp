@@ -58,16 +58,7 @@ protected:
     }
 
     // The token the edit form works on, selected as a user does: its tile clicked.
-    void clickFirstTile()
-    {
-        const QUuid first = tokens.tokenListIds().first();
-        TokenListView* list = nullptr;
-        TokenTile* tile = nullptr;
-        WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) &&
-                   (tile = list->tile(first)) && tile->isVisible());
-        ASSERT_TRUE(userClick(tile));
-        WAIT_UNTIL(tokens.SelectedToken() == first);
-    }
+    void clickFirstTile() { ASSERT_TRUE(userSelectToken(app, tokens.tokenListIds().first())); }
 
     RunningApp app{{.localTokens = 1}};
     TokenUIModel& tokens = app.device().tokens();

@@ -121,13 +121,7 @@ TEST_P(FormLook, AddForm)
 TEST_P(FormLook, EditForm)
 {
     // The token to edit, selected as a user does: its tile clicked.
-    const QUuid first = app->device().tokens().tokenListIds().first();
-    TokenListView* list = nullptr;
-    TokenTile* tile = nullptr;
-    WAIT_UNTIL((list = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && (tile = list->tile(first)) &&
-               tile->isVisible());
-    ASSERT_TRUE(userClick(tile));
-    WAIT_UNTIL(app->device().tokens().SelectedToken() == first);
+    ASSERT_TRUE(userSelectToken(*app, app->device().tokens().tokenListIds().first()));
     ASSERT_NO_FATAL_FAILURE(showPage(sidebarMenuItems::editToken, QStringLiteral("editTokenPage")));
     auto* issuer = RunningApp::find<CustomTextField>(QStringLiteral("issuerField"));
     ASSERT_NE(issuer, nullptr);
