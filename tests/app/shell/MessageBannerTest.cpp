@@ -52,14 +52,16 @@ BannerView* banner()
     return RunningApp::find<BannerView>(QStringLiteral("messageBanner"));
 }
 
-// The pointer moved through the window onto the middle of `widget`, or off it to the foot of the window.
+// The pointer moved through the window onto the middle of `widget`, or off it to the foot of the window. It comes from
+// the other place, as a pointer travels: a move to where an earlier case of the process left it would be no move.
 void hover(QWidget* widget, bool inside)
 {
     QWidget* window = widget->window();
-    const QPoint at =
-        inside ? widget->mapTo(window, widget->rect().center()) : QPoint(window->width() / 2, window->height() - 2);
-    ASSERT_EQ(widget->rect().contains(widget->mapFrom(window, at)), inside);
-    QTest::mouseMove(window->windowHandle(), at);
+    const QPoint middle = widget->mapTo(window, widget->rect().center());
+    const QPoint foot(window->width() / 2, window->height() - 2);
+    ASSERT_FALSE(widget->rect().contains(widget->mapFrom(window, foot)));
+    QTest::mouseMove(window->windowHandle(), inside ? foot : middle);
+    QTest::mouseMove(window->windowHandle(), inside ? middle : foot);
 }
 
 TEST(MessageBanner, AChangeOnAnotherDeviceOfTheAccountShowsOverThePage)
@@ -99,9 +101,9 @@ TEST(MessageBanner, GrowsWithItsBoxUnderThePointerAndTheBoxHidesLaterMessages)
     EXPECT_EQ(RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications")), nullptr);
 
     ASSERT_NO_FATAL_FAILURE(hover(banner(), true));
-    EXPECT_EQ(banner()->height(), BannerController::maxFrameHeight);
-    auto* box = RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications"));
-    ASSERT_NE(box, nullptr);
+    WAIT_UNTIL(banner()->height() == BannerController::maxFrameHeight);
+    QCheckBox* box = nullptr;
+    WAIT_UNTIL((box = RunningApp::find<QCheckBox>(QStringLiteral("bannerHideNotifications"))));
     EXPECT_EQ(box->text(), QStringLiteral("Don't display notifications"));
     ASSERT_TRUE(userClick(box));
     EXPECT_TRUE(app.device().preferences().hideNotifications());
