@@ -131,6 +131,8 @@ TEST(MessageBanner, AClickOnItClosesIt)
     // Unfolded, as a user sees it before reaching for it.
     WAIT_UNTIL(banner()->height() > 0 &&
                banner()->findChild<QVariantAnimation*>()->state() != QAbstractAnimation::Running);
+    // The pointer reaches for it from elsewhere: one that stood still where it came up was never seen entering.
+    ASSERT_NO_FATAL_FAILURE(hover(banner(), false));
     ASSERT_TRUE(userClick(banner()));
     WAIT_UNTIL(banner() == nullptr);
     EXPECT_FALSE(app.delegate().mainWindow()->findChild<BannerView*>()) << "folded away and gone";
