@@ -166,8 +166,8 @@ void InExportPage::showImportContent()
         const bool arriving = m_importStack->currentWidget() != m_review;
         m_importStack->setCurrentWidget(m_review);
         // The review is what the user answers next: a sidebar row clicked before it came would take Return and
-        // leave it, or open the page again, while "Import tokens" shows as the default. Once the router has shown
-        // the page, so the review is on screen.
+        // leave it, or open the page again, while "Import tokens" shows as the default. A turn later: a page just
+        // built is shown by the router after this, and only a control on screen takes the keyboard.
         if (arriving)
             QMetaObject::invokeMethod(
                 this,

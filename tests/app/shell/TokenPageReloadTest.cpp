@@ -274,6 +274,9 @@ void listFromLaptop(RunningApp& running, OtherDevice& laptop, const QString& iss
     tokens.loadTokens(); // as the sync does once the laptop's message merged
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 1);
     id = tokens.tokenListIds().first();
+    // In front, with the keyboard, where the user goes on.
+    running.mainWindow()->activateWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
 }
 
 // The token as the account folder's keychain holds it now, read afresh.
@@ -294,8 +297,6 @@ TEST_P(DeleteOvertaken, IsAnnouncedOnlyWhenItDeleted)
                                            RunningApp::secret(3), zoom));
     TokenUIModel& tokens = running.device().tokens();
     MainWindow* main = running.mainWindow();
-    main->activateWindow();
-    WAIT_UNTIL(main->isActiveWindow());
 
     ASSERT_TRUE(userKeyIn(main, Qt::Key_Delete, Qt::ControlModifier));
     QAbstractButton* confirm = nullptr;
@@ -385,8 +386,6 @@ TEST_P(StaleEdit, WritesNothingAndKeepsWhatWasTyped)
                                            RunningApp::secret(9), india));
     TokenUIModel& tokens = running.device().tokens();
     MainWindow* main = running.mainWindow();
-    main->activateWindow();
-    WAIT_UNTIL(main->isActiveWindow());
     ASSERT_NO_FATAL_FAILURE(clickTile(running, india));
     ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
     EditTokenView* page = nullptr;
@@ -489,8 +488,6 @@ TEST_P(StaleReplace, TheAddFormsQuestionReplacesOnlyTheTokenItNamed)
     QUuid india;
     ASSERT_NO_FATAL_FAILURE(listIndia(running, laptop, india));
     MainWindow* main = running.mainWindow();
-    main->activateWindow();
-    WAIT_UNTIL(main->isActiveWindow());
     ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
     QLineEdit* issuer = nullptr;
     WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(issuer));
@@ -541,9 +538,6 @@ TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
     OtherDevice laptop(running.profile());
     QUuid india;
     ASSERT_NO_FATAL_FAILURE(listIndia(running, laptop, india));
-    MainWindow* main = running.mainWindow();
-    main->activateWindow();
-    WAIT_UNTIL(main->isActiveWindow());
     running.delegate().handleRequest(LaunchRequest{
         false, {QStringLiteral("otpauth://totp/India:in@x.com?secret=%1&issuer=India").arg(RunningApp::secret(40))}});
     QCheckBox* tick = nullptr;
