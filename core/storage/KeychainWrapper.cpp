@@ -244,7 +244,9 @@ OSStatus KeychainWrapper::rewriteComments(
     const QList<std::pair<QString, std::function<std::optional<QString>(const KeychainItemModel&)>>>& rewrites)
 {
     QList<std::pair<QVariantMap, SecItemRewrite>> each;
-    for (const auto& [account, rewrite] : rewrites) {
+    for (const auto& entry : rewrites) {
+        const QString& account = entry.first;
+        const auto& rewrite = entry.second;
         if (account.isEmpty())
             return errSecParam;
         each.append({baseQuery(account, KeychainScope::configured),

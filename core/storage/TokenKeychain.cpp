@@ -136,7 +136,7 @@ bool TokenKeychain::writeRows(bool synchronizable, const QList<std::pair<TokenMo
         if (!token || token->TokenID.isEmpty())
             continue;
         rewrites.append(
-            {token->TokenID, [id = token->id, row](const KeychainItemModel& item) -> std::optional<QString> {
+            {token->TokenID, [id = token->id, row = row](const KeychainItemModel& item) -> std::optional<QString> {
                  const TokenModelPtr stored = storedToken(item);
                  if (!stored || stored->id != id)
                      return std::nullopt;

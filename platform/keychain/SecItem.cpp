@@ -415,7 +415,9 @@ OSStatus SecItemUpdateEachIf(Keychain& keychain, const QList<std::pair<QVariantM
     std::vector<std::pair<ItemFilter, KeychainDatabase::Rewrite>> parsed;
     std::optional<bool> synchronizable;
     OSStatus refused = errSecSuccess;
-    for (const auto& [query, rewrite] : rewrites) {
+    for (const auto& entry : rewrites) {
+        const QVariantMap& query = entry.first;
+        const SecItemRewrite& rewrite = entry.second;
         Parsed q;
         if (const OSStatus status = parseOne(query, Use::update, q); status != errSecSuccess)
             return status;
