@@ -71,9 +71,9 @@ class LinksUnderReview : public ImportReviewLifetime, public ::testing::WithPara
 // Tokens, then Import & Export from the sidebar: the drop area, whatever was opened before.
 TEST_P(LinksUnderReview, LeavingThePageThrowsTheReviewAway)
 {
-    for (const auto& [link, row] : GetParam().links) {
-        running.delegate().handleOpenURL(link);
-        WAIT_UNTIL(reviewRows() == row);
+    for (const auto& step : GetParam().links) {
+        running.delegate().handleOpenURL(step.first);
+        WAIT_UNTIL(reviewRows() == step.second);
     }
     EXPECT_FALSE(SidebarMenu::shared().redirect()) << "a request left over for a later visit";
 

@@ -248,7 +248,8 @@ class KeyWindows : public ::testing::TestWithParam<std::tuple<Taker, Address>>
 
 TEST_P(KeyWindows, ATakerAnswersOnlyTheKeysAddressedToItsWindow)
 {
-    const auto& [taker, address] = GetParam();
+    const Taker& taker = std::get<0>(GetParam());
+    const Address address = std::get<1>(GetParam());
     RunningApp app(taker.options);
     LoginAsks asks(app);
     QWidget* own = taker.open(app);

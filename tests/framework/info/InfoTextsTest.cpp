@@ -364,8 +364,9 @@ TEST(InfoTexts, CreditsNameTheLinkedLibrariesAndTheirLicences)
     };
     const auto credits = InfoTexts::credits();
     for (const auto& [component, licence] : expected) {
-        const auto it = std::find_if(credits.begin(), credits.end(),
-                                     [&](const auto& c) { return c.component == QString::fromUtf8(component); });
+        const QString name = QString::fromUtf8(component);
+        const auto it =
+            std::find_if(credits.begin(), credits.end(), [&name](const auto& c) { return c.component == name; });
         ASSERT_NE(it, credits.end()) << component;
         EXPECT_TRUE(it->licence.contains(QString::fromUtf8(licence))) << component;
         EXPECT_TRUE(QUrl(it->url).scheme() == u"https") << component;
