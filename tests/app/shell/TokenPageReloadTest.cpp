@@ -355,12 +355,7 @@ struct ChangedElsewhere
 
 void setEightDigits(TokenUIModel& laptop, const QUuid& india)
 {
-    const TokenModelPtr listed = laptop.tokenList().value(india);
-    const TokenModelPtr eight =
-        TokenModel::make(listed->Username, listed->Issuer, tokenPeriods::standard, tokenDigits::large,
-                         tokenAlgorithms::standard, listed->RowIndex, listed->Secret, 1);
-    eight->id = listed->id;
-    laptop.saveToken(eight, true); // as the laptop's edit form saves it
+    OtherDevice::saveWithDigits(laptop, india, tokenDigits::large);
 }
 
 const auto kChangedElsewhereCases = ::testing::Values(ChangedElsewhere{"SecretReplaced", replaceSecret, false},
