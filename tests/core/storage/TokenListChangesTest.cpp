@@ -308,7 +308,7 @@ TEST_F(TokenListChanges, SaveOrderWritesMovedRowsAndAnnouncesADrop)
 
     sent.clear();
     list.saveOrder();
-    EXPECT_EQ(sent.size(), 1u) << "nothing moved, still announced";
+    EXPECT_TRUE(sent.empty()) << "nothing moved, yet announced";
 }
 
 TEST_F(TokenListChanges, SaveOrderOfAnEmptyListDoesNothing)
