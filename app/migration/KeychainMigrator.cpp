@@ -232,8 +232,16 @@ void KeychainMigrator::reportSplitTokens()
 
 void KeychainMigrator::reloadKeepingTicks()
 {
-    const QHash<QUuid, bool> cloudTicks = m_cloud.tokensSelect;
-    const QHash<QUuid, bool> localTicks = m_local.tokensSelect;
+    // Only the user's own ticks: a duplicate is unticked by the load, and once its twin is gone it is a token like
+    // any other.
+    const auto ticksOf = [](const Side& s) {
+        QHash<QUuid, bool> ticks = s.tokensSelect;
+        for (const QUuid& id : s.duplicates)
+            ticks.remove(id);
+        return ticks;
+    };
+    const QHash<QUuid, bool> cloudTicks = ticksOf(m_cloud);
+    const QHash<QUuid, bool> localTicks = ticksOf(m_local);
     reload();
     for (const auto& [chain, ticks] :
          {std::pair{keychains::cloud, cloudTicks}, std::pair{keychains::local, localTicks}}) {
@@ -426,30 +434,29 @@ bool KeychainMigrator::targetOpens(keychains to)
 
 void KeychainMigrator::report(const MoveResult& result)
 {
-    if (!result.changed.isEmpty()) {
-        m_parts.alert.showManual(
-            tr("Tokens not moved"),
-            tr("%1 was changed or removed on another device, so it was not moved.").arg(result.changed.join(u", ")),
-            tr("The lists now show the tokens as they are stored; move them again if you still want them moved."),
-            std::nullopt, std::nullopt);
-        return;
-    }
-    if (result.refused.isEmpty() && result.missing == 0)
-        return;
-    if (result.refused.isEmpty()) {
-        m_parts.alert.show(AppErrors::TokenNotFound);
-        return;
-    }
     for (const QString& name : result.refused)
         qCWarning(lcMigration).noquote() << "the keychain refused to move" << name;
-    QString text =
-        tr("The keychain kept these tokens where they were:") + QStringLiteral("\n") + result.refused.join(u'\n');
+    const qsizetype named = result.changed.size() + result.refused.size();
+    if (named == 0) {
+        if (result.missing > 0)
+            m_parts.alert.show(AppErrors::TokenNotFound);
+        return;
+    }
+    // One alert for the whole batch, each token under its own reason: a second alert would hide the first.
+    QStringList text;
+    QStringList advice;
+    if (!result.changed.isEmpty()) {
+        text.append(MigrationPageTexts::changedElsewhere(result.changed));
+        advice.append(MigrationPageTexts::changedAdvice(result.changed.size()));
+    }
+    if (!result.refused.isEmpty()) {
+        text.append(MigrationPageTexts::keptByKeychain(result.refused));
+        advice.append(MigrationPageTexts::keptAdvice());
+    }
     if (result.missing > 0)
-        text += QStringLiteral("\n\n") + tr("%n ticked token(s) no longer exist.", nullptr, result.missing);
-    m_parts.alert.showManual(tr("Some Tokens Were Not Moved"), text,
-                             tr("The other keychain may already hold a token with the same account. Rename or "
-                                "delete one of them, then move again."),
-                             std::nullopt, std::nullopt);
+        text.append(MigrationPageTexts::noLongerThere(result.missing));
+    m_parts.alert.showManual(MigrationPageTexts::notMovedTitle(named + result.missing), text.join(u"\n\n"),
+                             advice.join(u' '), std::nullopt, std::nullopt);
 }
 
 // ---- Deleting and refreshing
@@ -488,7 +495,9 @@ bool KeychainMigrator::deleteDuplicate(const TokenModelPtr& token, keychains cha
 
 void KeychainMigrator::refresh(bool changed)
 {
-    reload();
+    // A tick the user left off stays off: with every token ticked again, the next click on Move would take along
+    // tokens nobody chose. The ticks of tokens a move refused stay on, ready for the retry the alert suggests.
+    reloadKeepingTicks();
     if (m_parts.reloadTokenList)
         m_parts.reloadTokenList();
     // Whatever this device's own setting: the account's other devices may show the Cloud Keychain, and without the

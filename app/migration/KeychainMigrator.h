@@ -86,7 +86,8 @@ public:
     void findDuplicates();
     // clearLists, loadTokens for both, findDuplicates, tokensLoaded.
     void reload();
-    // A full reload that keeps the ticks the user set on tokens still listed; tokens new to a list come ticked.
+    // A full reload that keeps the ticks the user set on tokens still listed; tokens new to a list, and a duplicate
+    // whose twin is gone, come ticked.
     void reloadKeepingTicks();
     // Every token of the keychain but its duplicates.
     void setAllSelected(bool selected, keychains chain);
@@ -98,7 +99,8 @@ public:
     MoveResult moveSelectedToCloud();
     // Deletes a duplicate's item from `chain`, reports a failure, and refreshes; true when the item is gone.
     bool deleteDuplicate(const TokenModelPtr& token, keychains chain);
-    // Full reload and the main list's reload; `changed` also announces the new cloud list to the other devices.
+    // A full reload that keeps the ticks, and the main list's reload; `changed` also announces the new cloud list to
+    // the other devices.
     void refresh(bool changed);
 
     // Each loads first when the lists are not loaded.

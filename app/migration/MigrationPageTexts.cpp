@@ -71,6 +71,44 @@ QString MigrationPageTexts::moveConfirm()
     return tr("Yes, Move the Tokens");
 }
 
+QString MigrationPageTexts::notMovedTitle(qsizetype count)
+{
+    return plural(int(count)) ? tr("Tokens not moved") : tr("Token not moved");
+}
+
+QString MigrationPageTexts::changedElsewhere(const QStringList& names)
+{
+    return (plural(int(names.size())) ? tr("%1 were changed or removed on another device, so they were not moved.")
+                                      : tr("%1 was changed or removed on another device, so it was not moved."))
+        .arg(names.join(u", "));
+}
+
+QString MigrationPageTexts::keptByKeychain(const QStringList& names)
+{
+    return (plural(int(names.size())) ? tr("The keychain kept %1 where they were.")
+                                      : tr("The keychain kept %1 where it was."))
+        .arg(names.join(u", "));
+}
+
+QString MigrationPageTexts::noLongerThere(int count)
+{
+    return (plural(count) ? tr("%1 ticked tokens no longer exist.") : tr("%1 ticked token no longer exists."))
+        .arg(count);
+}
+
+QString MigrationPageTexts::changedAdvice(qsizetype count)
+{
+    return plural(int(count))
+               ? tr("The lists now show the tokens as they are stored; move them again if you still want them moved.")
+               : tr("The lists now show the token as it is stored; move it again if you still want it moved.");
+}
+
+QString MigrationPageTexts::keptAdvice()
+{
+    return tr("The other keychain may already hold a token with the same account. Rename or delete one of them, "
+              "then move again.");
+}
+
 QString MigrationPageTexts::duplicatesHeading(keychains chain)
 {
     return tr("Tokens already exist in %1 Keychain:").arg(keychainWord(otherKeychain(chain)));

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 class MigrationPageTexts
 {
@@ -25,6 +26,14 @@ public:
     [[nodiscard]] static QString moveText(keychains from, int count);
     [[nodiscard]] static QString moveExplanation(keychains from);
     [[nodiscard]] static QString moveConfirm();
+
+    // What a move left where it was, one sentence a reason, each agreeing with the number of tokens it names.
+    [[nodiscard]] static QString notMovedTitle(qsizetype count);
+    [[nodiscard]] static QString changedElsewhere(const QStringList& names);
+    [[nodiscard]] static QString keptByKeychain(const QStringList& names);
+    [[nodiscard]] static QString noLongerThere(int count);
+    [[nodiscard]] static QString changedAdvice(qsizetype count);
+    [[nodiscard]] static QString keptAdvice();
 
     // The duplicates block of the tab showing `chain`.
     [[nodiscard]] static QString duplicatesHeading(keychains chain);

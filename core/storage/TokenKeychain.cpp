@@ -129,21 +129,28 @@ TokenKeychain::Write TokenKeychain::remove(const TokenModel& listed) const
     }));
 }
 
-bool TokenKeychain::writeRows(bool synchronizable, const QList<std::pair<TokenModelPtr, qint64>>& rows) const
+std::optional<qsizetype> TokenKeychain::writeRows(bool synchronizable,
+                                                  const QList<std::pair<TokenModelPtr, qint64>>& rows) const
 {
     QList<std::pair<QString, std::function<std::optional<QString>(const KeychainItemModel&)>>> rewrites;
+    qsizetype taken = 0;
     for (const auto& [token, row] : rows) {
         if (!token || token->TokenID.isEmpty())
             continue;
-        rewrites.append(
-            {token->TokenID, [id = token->id, row = row](const KeychainItemModel& item) -> std::optional<QString> {
-                 const TokenModelPtr stored = storedToken(item);
-                 if (!stored || stored->id != id)
-                     return std::nullopt;
-                 return commentAt(*stored, row);
-             }});
+        rewrites.append({token->TokenID,
+                         [id = token->id, row = row, &taken](const KeychainItemModel& item) -> std::optional<QString> {
+                             const TokenModelPtr stored = storedToken(item);
+                             if (!stored || stored->id != id)
+                                 return std::nullopt;
+                             ++taken;
+                             return commentAt(*stored, row);
+                         }});
     }
-    return rewrites.isEmpty() || m_store.scoped(synchronizable).rewriteComments(rewrites) == errSecSuccess;
+    if (rewrites.isEmpty())
+        return 0;
+    if (m_store.scoped(synchronizable).rewriteComments(rewrites) != errSecSuccess)
+        return std::nullopt;
+    return taken;
 }
 
 std::function<void(TokenModel&)> TokenKeychain::repairWriteBack() const

@@ -6,6 +6,7 @@
 #include "core/token/TokenModel.h"
 
 #include <functional>
+#include <optional>
 
 class TokenKeychain
 {
@@ -28,8 +29,9 @@ public:
     Write rewrite(const TokenModel& listed, const TokenModel& token) const;
     Write remove(const TokenModel& listed) const;
     // Writes each (token, row) into its stored item, whatever else changed there since; one write for all. A token
-    // no longer stored under its id and name is left out: it is another device's now.
-    bool writeRows(bool synchronizable, const QList<std::pair<TokenModelPtr, qint64>>& rows) const;
+    // no longer stored under its id and name is left out: it is another device's now. How many rows were written;
+    // none when the write failed, and then none was.
+    std::optional<qsizetype> writeRows(bool synchronizable, const QList<std::pair<TokenModelPtr, qint64>>& rows) const;
 
     // The token an item holds, read as the list reads it; none when its comment is no token record.
     [[nodiscard]] static TokenModelPtr storedToken(const KeychainItemModel& item);

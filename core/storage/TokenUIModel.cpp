@@ -510,8 +510,14 @@ void TokenUIModel::saveOrder()
     // All rows in one write: a part of a new order could give two tokens one index. Only the rows are written,
     // into each item as stored now, so a stale list never takes back another device's edit. A failure shows in the
     // reload below, which reads back the order the keychain holds.
-    if (!m_tokenKeychain.writeRows(m_root.iCloudEnabled, moved))
+    const std::optional<qsizetype> written = m_tokenKeychain.writeRows(m_root.iCloudEnabled, moved);
+    if (!written)
         qCWarning(lcStorage) << "the new order of the list was not saved";
+    // The other devices would tell their users of a new order that no keychain holds.
+    if (written.value_or(0) == 0) {
+        loadTokens();
+        return;
+    }
     reloadAndAnnounce(ListChangeMessage::reordered, nullptr);
 }
 

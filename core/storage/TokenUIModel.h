@@ -96,7 +96,8 @@ public:
     bool deleteToken(const QUuid& id, bool skipReload = false, bool silent = false);
     // The same for the token as it was listed when the user chose it, listed now or not.
     bool deleteToken(const TokenModel& listed, bool skipReload = false, bool silent = false);
-    // Writes the order of tokenListIds into the row indices that changed, reloads and announces.
+    // Writes the order of tokenListIds into the row indices that changed and reloads; announces only when a row was
+    // written.
     void saveOrder();
     // Hands the change to the installed sender when the cloud is in use; `type` is a ListChangeMessage type.
     void announce(const QString& type, const TokenModelPtr& token, const QString& hashCheck);

@@ -110,8 +110,9 @@ TEST_P(KeychainMoveDirection, MovesTheTickedTokensAfterTheTargetsLastRowAndAnnou
         EXPECT_EQ(token->Synchronizable, fromCloud ? 0 : 1) << token->Issuer.toStdString();
     }
     EXPECT_EQ(rows.size(), 4);
-    // Every move ticks all non-duplicates again.
-    EXPECT_EQ(m.selectedCount(from()), 1);
+    // The token the user left unticked stays so: the next Move must not take it along.
+    EXPECT_FALSE(m.isSelected(from(), stay->id));
+    EXPECT_EQ(m.selectedCount(from()), 0);
 
     EXPECT_EQ(listReloads, 1);
     ASSERT_EQ(announced.size(), 1u);

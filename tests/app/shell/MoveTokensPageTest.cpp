@@ -10,6 +10,7 @@
 #include "framework/preferences/PreferencesUIModel.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/UserTabTo.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -137,6 +138,137 @@ TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
     EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
     EXPECT_EQ(message.hashCheck, laptop.list().listHash());
 }
+
+// The laptop of the same account changes tokens of a batch while this device's question "Move … to Local?" is open,
+// and a token of the batch may have a namesake in the Local Keychain. One alert names every token left where it was
+// with its reason, in words that agree with their number, and the ticks stay exactly as the user left them on the
+// tokens still listed: the refused ones ticked for the retry the alert suggests, the ones never chosen not.
+struct RefusedMove
+{
+    friend void PrintTo(const RefusedMove& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    QStringList changedOnLaptop; // issuers of ticked tokens the laptop edits
+    bool clash;                  // the Local Keychain holds a Tango of the same account
+    QString title;
+    QString text;
+    QString explanation;
+    QStringList tickedAfter;
+    QString buttonAfter;
+};
+
+const QString kChangedAdviceOne =
+    QStringLiteral("The lists now show the token as it is stored; move it again if you still want it moved.");
+const QString kChangedAdviceMany =
+    QStringLiteral("The lists now show the tokens as they are stored; move them again if you still want them moved.");
+
+const RefusedMove kRefusedMoves[] = {
+    {"OneChanged",
+     {QStringLiteral("Romeo")},
+     false,
+     QStringLiteral("Token not moved"),
+     QStringLiteral("Romeo (r@x.com) was changed or removed on another device, so it was not moved."),
+     kChangedAdviceOne,
+     {QStringLiteral("Romeo (r@x.com)")},
+     QStringLiteral("Move 1 Token to the Local Keychain")},
+    {"TwoChanged",
+     {QStringLiteral("Romeo"), QStringLiteral("Sierra")},
+     false,
+     QStringLiteral("Tokens not moved"),
+     QStringLiteral("Romeo (r@x.com), Sierra (s@x.com) were changed or removed on another device, so they were not "
+                    "moved."),
+     kChangedAdviceMany,
+     {QStringLiteral("Romeo (r@x.com)"), QStringLiteral("Sierra (s@x.com)")},
+     QStringLiteral("Move 2 Tokens to the Local Keychain")},
+    {"ChangedAndNameTaken",
+     {QStringLiteral("Romeo")},
+     true,
+     QStringLiteral("Tokens not moved"),
+     QStringLiteral("Romeo (r@x.com) was changed or removed on another device, so it was not moved.\n\nThe keychain "
+                    "kept Tango (t@x.com) where it was."),
+     kChangedAdviceOne + QStringLiteral(" The other keychain may already hold a token with the same account. Rename "
+                                        "or delete one of them, then move again."),
+     {QStringLiteral("Romeo (r@x.com)"), QStringLiteral("Tango (t@x.com)")},
+     QStringLiteral("Move 2 Tokens to the Local Keychain")},
+};
+
+class RefusedMoves : public ::testing::TestWithParam<RefusedMove>
+{
+protected:
+    // The check boxes of the Cloud tab by their labels.
+    static QHash<QString, QCheckBox*> cloudBoxes()
+    {
+        QHash<QString, QCheckBox*> boxes;
+        if (QWidget* tab = RunningApp::find(QStringLiteral("cloudKeychainTab")))
+            for (QCheckBox* box : tab->findChildren<QCheckBox*>(QStringLiteral("tokenToggle")))
+                if (box->isVisible())
+                    boxes.insert(box->text(), box);
+        return boxes;
+    }
+
+    static QStringList ticked()
+    {
+        QStringList names;
+        const QHash<QString, QCheckBox*> boxes = cloudBoxes();
+        for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+            if (it.value()->isChecked())
+                names.append(it.key());
+        names.sort();
+        return names;
+    }
+};
+
+TEST_P(RefusedMoves, OneAlertNamesEveryRefusalAndTheUsersTicksStay)
+{
+    const RefusedMove& row = GetParam();
+    RunningApp running({.cloudAccount = true,
+                        .localTokens = row.clash ? 1 : 0,
+                        .localNames = {{QStringLiteral("Tango"), QStringLiteral("t@x.com")}}});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading);
+    OtherDevice laptop(running.profile());
+    const QStringList issuers{QStringLiteral("Romeo"),   QStringLiteral("Sierra"), QStringLiteral("Tango"),
+                              QStringLiteral("Uniform"), QStringLiteral("Victor"), QStringLiteral("Whiskey"),
+                              QStringLiteral("Xray")};
+    for (int i = 0; i < issuers.size(); ++i)
+        laptop.addToken(issuers.at(i), issuers.at(i).left(1).toLower() + QStringLiteral("@x.com"),
+                        RunningApp::secret(20 + i));
+
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::migrator));
+    QWidget* cloudTab = nullptr;
+    WAIT_UNTIL((cloudTab = RunningApp::find(QStringLiteral("cloudKeychainTab"))) && cloudBoxes().size() == 7);
+    ASSERT_TRUE(userClick(cloudTab->findChild<QAbstractButton*>(QStringLiteral("selectNone"))));
+    for (const QString& name :
+         {QStringLiteral("Romeo (r@x.com)"), QStringLiteral("Sierra (s@x.com)"), QStringLiteral("Tango (t@x.com)")})
+        ASSERT_TRUE(userClick(cloudBoxes().value(name)));
+    auto* move = cloudTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
+    ASSERT_EQ(move->text(), QStringLiteral("Move 3 Tokens to the Local Keychain"));
+    ASSERT_TRUE(userClick(move));
+    QDialog* confirm = nullptr;
+    WAIT_UNTIL((confirm = RunningApp::shownAlert()));
+
+    for (const QString& issuer : row.changedOnLaptop)
+        ASSERT_NO_FATAL_FAILURE(laptop.setDigits(laptop.idOf(issuer), tokenDigits::large));
+    ASSERT_TRUE(userClick(confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
+
+    const auto titleOf = [](const QDialog* alert) {
+        return alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
+    };
+    QDialog* told = nullptr;
+    WAIT_UNTIL((told = RunningApp::shownAlert()) && titleOf(told) != QStringLiteral("Move 3 Tokens to Local?"));
+    EXPECT_EQ(titleOf(told).toStdString(), row.title.toStdString());
+    // The advice follows the reasons in the alert's message.
+    EXPECT_EQ(told->findChild<QLabel*>(QStringLiteral("alertMessage"))->text().toStdString(),
+              QString(row.text + QStringLiteral("\n\n") + row.explanation).toStdString());
+    ASSERT_TRUE(userClick(told->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
+    WAIT_UNTIL(!RunningApp::shownAlert());
+
+    const qsizetype left = 7 - 3 + row.tickedAfter.size();
+    WAIT_UNTIL(cloudBoxes().size() == left);
+    EXPECT_EQ(ticked().join(u", ").toStdString(), row.tickedAfter.join(u", ").toStdString());
+    EXPECT_EQ(move->text().toStdString(), row.buttonAfter.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveTokensPage, RefusedMoves, ::testing::ValuesIn(kRefusedMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 enum class MoveEffect { moveConfirmationAsked, allTicked, noneTicked };
 

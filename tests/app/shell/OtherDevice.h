@@ -45,6 +45,29 @@ public:
                                           tokenAlgorithms::standard, 0, secret, 1));
     }
 
+    // The token saved again with other digits, as the laptop's edit form saves it.
+    void setDigits(const QUuid& id, tokenDigits digits) { saveWithDigits(m_list, id, digits); }
+
+    static void saveWithDigits(TokenUIModel& list, const QUuid& id, tokenDigits digits)
+    {
+        const TokenModelPtr listed = list.tokenList().value(id);
+        ASSERT_TRUE(listed);
+        const TokenModelPtr edited =
+            TokenModel::make(listed->Username, listed->Issuer, tokenPeriods::standard, digits,
+                             tokenAlgorithms::standard, listed->RowIndex, listed->Secret, listed->Synchronizable);
+        edited->id = listed->id;
+        list.saveToken(edited, true);
+    }
+
+    // The id of the token it lists under that issuer; null when none.
+    [[nodiscard]] QUuid idOf(const QString& issuer) const
+    {
+        for (const TokenModelPtr& token : m_list.tokenList())
+            if (token->Issuer == issuer)
+                return token->id;
+        return {};
+    }
+
     [[nodiscard]] TokenUIModel& list() { return m_list; }
     [[nodiscard]] iCloudMessageQueue& queue() { return m_queue; }
 

@@ -5,6 +5,7 @@
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/LaunchRequest.h"
 #include "app/shell/MainWindow.h"
+#include "app/tokens/DragMoveRule.h"
 #include "app/tokens/EditTokenView.h"
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenListView.h"
@@ -19,6 +20,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -343,6 +346,89 @@ INSTANTIATE_TEST_SUITE_P(TokenPageReload, DeleteOvertaken,
                                            DeleteCase{"DeletedElsewhereAndSynced", remove, true, false, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tile dragged onto another in the main window's list, while the laptop of the same account may have deleted the
+// tokens it moves and the 15 s sync has not read the list again. Only an order the keychain took is announced: a drop
+// that wrote no row would have the other devices tell their users of a reordering nobody made.
+struct DropCase
+{
+    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    QString dragged; // the issuer of the tile dragged
+    QString onto;    // and of the tile it is dropped on
+    QStringList deletedOnLaptop;
+    QStringList listedAfter;
+    int dropMessages;
+};
+
+const DropCase kDropCases[] = {
+    {"MovedDown",
+     QStringLiteral("Alpha"),
+     QStringLiteral("Bravo"),
+     {},
+     {QStringLiteral("Bravo"), QStringLiteral("Alpha"), QStringLiteral("Charlie")},
+     1},
+    {"DroppedWhereItWas",
+     QStringLiteral("Alpha"),
+     QStringLiteral("Alpha"),
+     {},
+     {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")},
+     0},
+    {"MovedTokensDeletedElsewhere",
+     QStringLiteral("Alpha"),
+     QStringLiteral("Bravo"),
+     {QStringLiteral("Alpha"), QStringLiteral("Bravo")},
+     {QStringLiteral("Charlie")},
+     0},
+};
+
+class DropOvertaken : public ::testing::TestWithParam<DropCase>
+{
+protected:
+    static QUuid listedId(const TokenUIModel& tokens, const QString& issuer)
+    {
+        for (const TokenModelPtr& token : tokens.tokenList())
+            if (token->Issuer == issuer)
+                return token->id;
+        return {};
+    }
+
+    static QStringList listedIssuers(const TokenUIModel& tokens)
+    {
+        QStringList issuers;
+        for (const QUuid& id : tokens.tokenListIds())
+            issuers.append(tokens.tokenList().value(id)->Issuer);
+        return issuers;
+    }
+};
+
+TEST_P(DropOvertaken, IsAnnouncedOnlyWhenARowWasWritten)
+{
+    const DropCase& row = GetParam();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    int secret = 40;
+    for (const QString& issuer : {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")})
+        laptop.addToken(issuer, QStringLiteral("al@x.com"), RunningApp::secret(secret++));
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's messages merged
+    TokenListView* view = nullptr;
+    WAIT_UNTIL((view = RunningApp::find<TokenListView>(QStringLiteral("tokenList"))) && view->tiles().size() == 3);
+    ASSERT_EQ(listedIssuers(tokens),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")}));
+    for (const QString& issuer : row.deletedOnLaptop)
+        laptop.list().deleteToken(laptop.idOf(issuer));
+
+    QMimeData dragged;
+    dragged.setData(DragMoveRule::mimeType, listedId(tokens, row.dragged).toByteArray(QUuid::WithoutBraces));
+    ASSERT_TRUE(userDrop(view->tile(listedId(tokens, row.onto)), dragged));
+    WAIT_UNTIL(listedIssuers(tokens) == row.listedAfter);
+    EXPECT_EQ(sentBy(running, messageTypes::drop), row.dropMessages);
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, DropOvertaken, ::testing::ValuesIn(kDropCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // How the laptop changes India while a form here is open on it, and whether the sync reads the list again before the
 // click.
 struct ChangedElsewhere
@@ -355,12 +441,7 @@ struct ChangedElsewhere
 
 void setEightDigits(TokenUIModel& laptop, const QUuid& india)
 {
-    const TokenModelPtr listed = laptop.tokenList().value(india);
-    const TokenModelPtr eight =
-        TokenModel::make(listed->Username, listed->Issuer, tokenPeriods::standard, tokenDigits::large,
-                         tokenAlgorithms::standard, listed->RowIndex, listed->Secret, 1);
-    eight->id = listed->id;
-    laptop.saveToken(eight, true); // as the laptop's edit form saves it
+    OtherDevice::saveWithDigits(laptop, india, tokenDigits::large);
 }
 
 const auto kChangedElsewhereCases = ::testing::Values(ChangedElsewhere{"SecretReplaced", replaceSecret, false},

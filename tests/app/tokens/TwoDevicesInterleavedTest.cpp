@@ -255,9 +255,17 @@ private:
             return false;
         std::shuffle(ids.begin(), ids.end(), m_random);
         m_what = device.name.toStdString() + " reorders its list";
+        // It writes the row of each token it moves that is still stored as that token; with none, nothing.
+        bool writes = false;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const TokenModelPtr listed = device.list.tokenList().value(ids.at(i));
+            const auto item = device.store.scoped(device.root.iCloudEnabled).readItem(listed->TokenID);
+            const TokenModelPtr stored = item ? TokenKeychain::storedToken(*item) : nullptr;
+            writes = writes || (listed->RowIndex != i && stored && stored->id == listed->id);
+        }
         device.list.setTokenListIds(ids);
         device.list.saveOrder();
-        return true;
+        return writes;
     }
 
     bool move(Device& device)

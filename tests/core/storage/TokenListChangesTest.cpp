@@ -35,6 +35,19 @@ protected:
         return item ? item->password : QString();
     }
 
+    // The account's keychain file is replaced underneath by one that does not open.
+    void spoilCloudKeychain()
+    {
+        const QString db = device.cloud() + QStringLiteral("/keychain.db");
+        QFile garbage(db + QStringLiteral(".new"));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, 'x'));
+        garbage.close();
+        QFile::remove(db + QStringLiteral("-wal"));
+        QFile::remove(db + QStringLiteral("-shm"));
+        std::filesystem::rename(garbage.fileName().toStdString(), db.toStdString());
+    }
+
     TokenModelPtr alpha;
     TokenModelPtr beta;
 };
@@ -277,15 +290,7 @@ TEST_F(TokenListChanges, DeleteFailures)
 {
     EXPECT_EQ(thrownBy([&] { list.deleteToken(QUuid::createUuid()); }), OTPError::TokenNotFound);
 
-    // The account's keychain file is replaced underneath by one that does not open.
-    const QString db = device.cloud() + QStringLiteral("/keychain.db");
-    QFile garbage(db + QStringLiteral(".new"));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'x'));
-    garbage.close();
-    QFile::remove(db + QStringLiteral("-wal"));
-    QFile::remove(db + QStringLiteral("-shm"));
-    std::filesystem::rename(garbage.fileName().toStdString(), db.toStdString());
+    ASSERT_NO_FATAL_FAILURE(spoilCloudKeychain());
     EXPECT_EQ(thrownBy([&] { list.deleteToken(alpha->id); }), OTPError::TokenDeleteFailed);
     EXPECT_TRUE(sent.empty());
 }
@@ -308,7 +313,15 @@ TEST_F(TokenListChanges, SaveOrderWritesMovedRowsAndAnnouncesADrop)
 
     sent.clear();
     list.saveOrder();
-    EXPECT_EQ(sent.size(), 1u) << "nothing moved, still announced";
+    EXPECT_TRUE(sent.empty()) << "nothing moved, yet announced";
+}
+
+TEST_F(TokenListChanges, AnOrderTheKeychainDidNotTakeIsNotAnnounced)
+{
+    list.setTokenListIds({beta->id, alpha->id});
+    ASSERT_NO_FATAL_FAILURE(spoilCloudKeychain());
+    list.saveOrder();
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(TokenListChanges, SaveOrderOfAnEmptyListDoesNothing)
