@@ -575,4 +575,81 @@ TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kChangedElsewhereCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The laptop adds Tango a few seconds before this device, whose list does not show it yet, adds Tango with another
+// secret through the add form. The click replaces nothing unasked and is no "Duplicate Token" (that is for the same
+// secret): it asks about Tango as stored now, saying the laptop just added it, and only "Replace" stores the new one.
+class AddedElsewhere : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
+{
+    const bool reloadFirst = GetParam();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    QUuid india;
+    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"),
+                                           RunningApp::secret(9), india));
+    MainWindow* main = running.mainWindow();
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
+    QLineEdit* issuer = nullptr;
+    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(issuer));
+    bool first = true;
+    for (const auto& [field, text] :
+         {std::pair{"issuerField", QStringLiteral("Tango")}, std::pair{"usernameField", QStringLiteral("t@x.com")},
+          std::pair{"secretField", RunningApp::secret(41)}}) {
+        if (!std::exchange(first, false)) {
+            ASSERT_TRUE(userKeyIn(main, Qt::Key_Tab));
+        }
+        ASSERT_TRUE(userType(RunningApp::find<QLineEdit>(QString::fromLatin1(field)), text));
+    }
+
+    laptop.addToken(QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(5));
+    laptop.list().loadTokens();
+    const QUuid tango = laptop.list().tokenListIds().last();
+    TokenUIModel& tokens = running.device().tokens();
+    if (reloadFirst)
+        tokens.loadTokens(); // the sync read the list again: the form's own question
+    else
+        ASSERT_FALSE(tokens.tokenList().contains(tango)) << "the list here is not stale";
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()) ||
+               SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    ASSERT_TRUE(alert) << "the add went through over the laptop's Tango";
+    const QString title = alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
+    const QString told = alertWords(alert);
+    ASSERT_EQ(title, QStringLiteral("Replace Token?")) << told.toStdString();
+    EXPECT_TRUE(told.contains(reloadFirst ? QStringLiteral("A token for Tango (t@x.com) is already stored.")
+                                          : QStringLiteral("Another device just added a token for Tango (t@x.com), so "
+                                                           "this one was not added.")))
+        << told.toStdString();
+    TokenModelPtr stored = storedNow(laptop, tango);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(5)) << "the laptop's Tango was overwritten unasked";
+    EXPECT_EQ(tokens.tokenList().value(tango) ? tokens.tokenList().value(tango)->Secret : QString(),
+              RunningApp::secret(5))
+        << "the list shows Tango as stored";
+    EXPECT_EQ(sentBy(running, messageTypes::new_) + sentBy(running, messageTypes::edit), 0)
+        << "an add that did not happen was announced";
+    EXPECT_EQ(RunningApp::find<QLineEdit>(QStringLiteral("secretField"))->text(), RunningApp::secret(41))
+        << "what was typed stays";
+
+    QAbstractButton* replace = RunningApp::button(QStringLiteral("Replace"));
+    ASSERT_TRUE(replace);
+    ASSERT_TRUE(userClick(replace));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    stored = storedNow(laptop, tango);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(41)) << "asked, the user replaces Tango as stored now";
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 2);
+    EXPECT_EQ(sentBy(running, messageTypes::edit), 1);
+    EXPECT_EQ(sentBy(running, messageTypes::new_), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, AddedElsewhere, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ListSynced" : "ListStale"; });
+
 } // namespace
