@@ -652,4 +652,121 @@ TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, AddedElsewhere, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ListSynced" : "ListStale"; });
 
+// The review's row of that label, when shown.
+QCheckBox* reviewRow(const QString& label)
+{
+    QWidget* review = RunningApp::find(QStringLiteral("importReview"));
+    if (!review)
+        return nullptr;
+    for (QCheckBox* check : review->findChildren<QCheckBox*>())
+        if (check->text() == label && check->isVisible())
+            return check;
+    return nullptr;
+}
+
+// The review lists Victor, opened by a link, under "New Tokens to Import"; before "Import tokens" the laptop adds
+// Victor with another secret. The click overwrites nothing and says why; the row turns into a choice to replace the
+// laptop's Victor, which only the user's tick makes.
+TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
+{
+    const bool reloadFirst = GetParam();
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    running.delegate().handleRequest(LaunchRequest{
+        false, {QStringLiteral("otpauth://totp/Victor:v@x.com?secret=%1&issuer=Victor").arg(RunningApp::secret(40))}});
+    QCheckBox* tick = nullptr;
+    WAIT_UNTIL((tick = reviewRow(QStringLiteral("Victor (v@x.com)"))));
+    ASSERT_TRUE(tick->isChecked());
+
+    laptop.addToken(QStringLiteral("Victor"), QStringLiteral("v@x.com"), RunningApp::secret(12));
+    laptop.list().loadTokens();
+    const QUuid victor = laptop.list().tokenListIds().first();
+    if (reloadFirst)
+        running.device().tokens().loadTokens();
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()) || !RunningApp::find(QStringLiteral("importReview")));
+    ASSERT_TRUE(alert) << "the import went through over the laptop's Victor";
+    const QString told = alertWords(alert);
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not imported"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("Victor (v@x.com) was added on another device meanwhile, so it was not imported.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("tick it and import again"))) << told.toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    TokenModelPtr stored = storedNow(laptop, victor);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(12)) << "the laptop's Victor was overwritten unasked";
+    EXPECT_EQ(sentBy(running, messageTypes::new_) + sentBy(running, messageTypes::edit), 0)
+        << "an import that did not happen was announced";
+
+    // Now a choice to replace, waiting for the tick; ticked, the import replaces Victor as stored now.
+    QPushButton* import = nullptr;
+    WAIT_UNTIL((tick = reviewRow(QStringLiteral("Victor (v@x.com)"))) &&
+               (import = RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    bool underReplace = false;
+    for (const QLabel* label : RunningApp::find(QStringLiteral("importReview"))->findChildren<QLabel*>())
+        underReplace = underReplace || (label->text() == QStringLiteral("Replace Tokens?") && label->isVisible());
+    EXPECT_TRUE(underReplace) << "the row is no choice to replace";
+    ASSERT_FALSE(tick->isChecked()) << "the laptop's Victor would be replaced unasked";
+    EXPECT_FALSE(import->isEnabled());
+    ASSERT_TRUE(userClick(tick));
+    WAIT_UNTIL(tick->isChecked() && import->isEnabled());
+    ASSERT_TRUE(userClick(import));
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("importReview")) || RunningApp::shownAlert());
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    stored = storedNow(laptop, victor);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(40));
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
+}
+
+// A partial import: Juliet is added, India (ticked to replace) was changed on the laptop meanwhile, and Kilo's
+// replacement was left unticked. The alert names India alone and speaks of no other failed choice.
+TEST(TokenPageReload, APartialImportCountsOnlyTheChosenRowsThatFailed)
+{
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    QUuid india;
+    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"),
+                                           RunningApp::secret(9), india));
+    laptop.addToken(QStringLiteral("Kilo"), QStringLiteral("k@x.com"), RunningApp::secret(2));
+    running.device().tokens().loadTokens();
+    WAIT_UNTIL(running.device().tokens().tokenListIds().size() == 2);
+    const auto link = [](const char* issuer, const char* user, int secret) {
+        return QStringLiteral("otpauth://totp/%1:%2?secret=%3&issuer=%1")
+            .arg(QLatin1String(issuer), QLatin1String(user), RunningApp::secret(secret));
+    };
+    running.delegate().handleRequest(LaunchRequest{
+        false, {link("India", "in@x.com", 40), link("Kilo", "k@x.com", 41), link("Juliet", "j@x.com", 42)}});
+    QCheckBox* indiaRow = nullptr;
+    QCheckBox* kiloRow = nullptr;
+    WAIT_UNTIL((indiaRow = reviewRow(QStringLiteral("India (in@x.com)"))) &&
+               (kiloRow = reviewRow(QStringLiteral("Kilo (k@x.com)"))) &&
+               reviewRow(QStringLiteral("Juliet (j@x.com)")));
+    ASSERT_TRUE(userClick(indiaRow));
+    WAIT_UNTIL(indiaRow->isChecked());
+    ASSERT_FALSE(kiloRow->isChecked());
+
+    replaceSecret(laptop.list(), india);
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    const QString told = alertWords(alert);
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("India (in@x.com) was changed on another device, so it was not replaced.")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Other chosen tokens failed to import too.")))
+        << "Kilo, left unticked, was counted as a failed choice: " << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Kilo"))) << told.toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    laptop.list().loadTokens();
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 3) << "Juliet was imported";
+}
+
 } // namespace
