@@ -343,6 +343,19 @@ INSTANTIATE_TEST_SUITE_P(TokenPageReload, DeleteOvertaken,
                                            DeleteCase{"DeletedElsewhereAndSynced", remove, true, false, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The add form opened by Ctrl+N, and a new token typed into it field by field.
+void typeNewToken(MainWindow* main, const QString& issuer, const QString& username, const QString& secret)
+{
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
+    QLineEdit* first = nullptr;
+    WAIT_UNTIL((first = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(first));
+    ASSERT_TRUE(userType(first, issuer));
+    for (const auto& [field, text] : {std::pair{"usernameField", username}, std::pair{"secretField", secret}}) {
+        ASSERT_TRUE(userKeyIn(main, Qt::Key_Tab));
+        ASSERT_TRUE(userType(RunningApp::find<QLineEdit>(QString::fromLatin1(field)), text));
+    }
+}
+
 // How the laptop changes India while a form here is open on it, and whether the sync reads the list again before the
 // click.
 struct ChangedElsewhere
@@ -488,18 +501,8 @@ TEST_P(StaleReplace, TheAddFormsQuestionReplacesOnlyTheTokenItNamed)
     QUuid india;
     ASSERT_NO_FATAL_FAILURE(listIndia(running, laptop, india));
     MainWindow* main = running.mainWindow();
-    ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
-    QLineEdit* issuer = nullptr;
-    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(issuer));
-    bool first = true;
-    for (const auto& [field, text] :
-         {std::pair{"issuerField", QStringLiteral("India")}, std::pair{"usernameField", QStringLiteral("in@x.com")},
-          std::pair{"secretField", RunningApp::secret(40)}}) {
-        if (!std::exchange(first, false)) {
-            ASSERT_TRUE(userKeyIn(main, Qt::Key_Tab));
-        }
-        ASSERT_TRUE(userType(RunningApp::find<QLineEdit>(QString::fromLatin1(field)), text));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        typeNewToken(main, QStringLiteral("India"), QStringLiteral("in@x.com"), RunningApp::secret(40)));
     ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
     QAbstractButton* replace = nullptr;
     WAIT_UNTIL((replace = RunningApp::button(QStringLiteral("Replace"))));
@@ -575,39 +578,33 @@ TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kChangedElsewhereCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
+// This device, the cloud on and its list empty, and the laptop of the same account.
+class WithLaptop : public ::testing::Test
+{
+protected:
+    RunningApp running{{.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true}};
+    bool welcomed = QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome; },
+                                    waitCeilingMs);
+    OtherDevice laptop{running.profile()};
+};
+
 // The laptop adds Tango a few seconds before this device, whose list does not show it yet, adds Tango with another
 // secret through the add form. The click replaces nothing unasked and is no "Duplicate Token" (that is for the same
 // secret): it asks about Tango as stored now, saying the laptop just added it, and only "Replace" stores the new one.
-class AddedElsewhere : public ::testing::TestWithParam<bool>
+class AddedElsewhere : public WithLaptop, public ::testing::WithParamInterface<bool>
 {
 };
 
 TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
 {
     const bool reloadFirst = GetParam();
-    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
-    OtherDevice laptop(running.profile());
-    QUuid india;
-    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"),
-                                           RunningApp::secret(9), india));
-    MainWindow* main = running.mainWindow();
-    ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
-    QLineEdit* issuer = nullptr;
-    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(issuer));
-    bool first = true;
-    for (const auto& [field, text] :
-         {std::pair{"issuerField", QStringLiteral("Tango")}, std::pair{"usernameField", QStringLiteral("t@x.com")},
-          std::pair{"secretField", RunningApp::secret(41)}}) {
-        if (!std::exchange(first, false)) {
-            ASSERT_TRUE(userKeyIn(main, Qt::Key_Tab));
-        }
-        ASSERT_TRUE(userType(RunningApp::find<QLineEdit>(QString::fromLatin1(field)), text));
-    }
+    ASSERT_TRUE(welcomed);
+    ASSERT_NO_FATAL_FAILURE(
+        typeNewToken(running.mainWindow(), QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(41)));
 
     laptop.addToken(QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(5));
     laptop.list().loadTokens();
-    const QUuid tango = laptop.list().tokenListIds().last();
+    const QUuid tango = laptop.list().tokenListIds().first();
     TokenUIModel& tokens = running.device().tokens();
     if (reloadFirst)
         tokens.loadTokens(); // the sync read the list again: the form's own question
@@ -644,7 +641,7 @@ TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
     stored = storedNow(laptop, tango);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Secret, RunningApp::secret(41)) << "asked, the user replaces Tango as stored now";
-    EXPECT_EQ(laptop.list().tokenListIds().size(), 2);
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
     EXPECT_EQ(sentBy(running, messageTypes::edit), 1);
     EXPECT_EQ(sentBy(running, messageTypes::new_), 0);
 }
@@ -670,9 +667,7 @@ QCheckBox* reviewRow(const QString& label)
 TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
 {
     const bool reloadFirst = GetParam();
-    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
-    OtherDevice laptop(running.profile());
+    ASSERT_TRUE(welcomed);
     running.delegate().handleRequest(LaunchRequest{
         false, {QStringLiteral("otpauth://totp/Victor:v@x.com?secret=%1&issuer=Victor").arg(RunningApp::secret(40))}});
     QCheckBox* tick = nullptr;
@@ -726,11 +721,9 @@ TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
 
 // A partial import: Juliet is added, India (ticked to replace) was changed on the laptop meanwhile, and Kilo's
 // replacement was left unticked. The alert names India alone and speaks of no other failed choice.
-TEST(TokenPageReload, APartialImportCountsOnlyTheChosenRowsThatFailed)
+TEST_F(WithLaptop, APartialImportCountsOnlyTheChosenRowsThatFailed)
 {
-    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
-    OtherDevice laptop(running.profile());
+    ASSERT_TRUE(welcomed);
     QUuid india;
     ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"),
                                            RunningApp::secret(9), india));
