@@ -3,7 +3,7 @@
 #include "framework/importexport/ImportExportUIModel.h"
 
 #include <QObject>
-#include <algorithm>
+#include <QStringList>
 
 ImportReviewController::ImportReviewController(ImportExportUIModel& model, Effects effects)
     : m_model(model), m_effects(std::move(effects))
@@ -35,23 +35,28 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
         }
         return Outcome::waitingForKeychain;
     }
-    const auto chosen = std::count(m_model.importSelection().cbegin(), m_model.importSelection().cend(), true);
     try {
         (void)m_model.importSelected();
     } catch (OTPError error) {
+        const bool overtaken = !m_model.notReplaced().isEmpty() || !m_model.addedElsewhere().isEmpty() ||
+                               !m_model.alreadyStored().isEmpty();
         switch (error) {
-        case OTPError::ImportPartial:
-            if (m_effects.keepReviewWhileAway)
+        case OTPError::ImportPartial: {
+            // A row whose very token another device stored meanwhile leaves the review: nothing of it is left to try.
+            const bool rowsLeft = !m_model.importTokenList().isEmpty() || !m_model.importConflictTokenList().isEmpty();
+            if (rowsLeft && m_effects.keepReviewWhileAway)
                 m_effects.keepReviewWhileAway();
             moveOn();
-            if (!m_model.notReplaced().isEmpty())
-                tellNotReplaced(m_model.totalRows() - m_model.notReplaced().size(), m_effects.reopenReview);
+            const std::function<void()> retry = rowsLeft ? m_effects.reopenReview : std::function<void()>();
+            if (overtaken)
+                tellOvertaken(retry);
             else
-                alert(appErrorsFrom(error), m_effects.reopenReview);
+                alert(appErrorsFrom(error), retry);
             return Outcome::partial;
+        }
         case OTPError::ImportNoImport:
-            if (!m_model.notReplaced().isEmpty())
-                tellNotReplaced(chosen - m_model.notReplaced().size(), {});
+            if (overtaken)
+                tellOvertaken({});
             // "All tokens failed" would hide the one cause the user can mend.
             else if (!(m_effects.reportClosedKeychain && m_effects.reportClosedKeychain()))
                 alert(appErrorsFrom(error));
@@ -70,20 +75,46 @@ void ImportReviewController::cancel()
     m_model.clearImport();
 }
 
-void ImportReviewController::tellNotReplaced(qsizetype others, std::function<void()> retry)
+void ImportReviewController::tellOvertaken(std::function<void()> retry)
 {
     if (!m_effects.tell)
         return;
-    const QStringList& names = m_model.notReplaced();
-    const bool one = names.size() == 1;
-    const QString title = one ? QObject::tr("Token not replaced") : QObject::tr("Tokens not replaced");
-    const QString text =
-        one ? QObject::tr("%1 was changed on another device, so it was not replaced.").arg(names.first())
-            : QObject::tr("%1 were changed on another device, so they were not replaced.")
-                  .arg(names.join(QStringLiteral(", ")));
-    QString explain = one ? QObject::tr("Import it again to replace it as it is stored now.")
-                          : QObject::tr("Import them again to replace them as they are stored now.");
-    if (others > 0)
-        explain += u' ' + QObject::tr("Other chosen tokens failed to import too.");
-    m_effects.tell(title, text, explain, std::move(retry));
+    const QStringList& changed = m_model.notReplaced();
+    const QStringList& added = m_model.addedElsewhere();
+    const QStringList& same = m_model.alreadyStored();
+    const auto names = [](const QStringList& labels) { return labels.join(QStringLiteral(", ")); };
+    QStringList text;
+    QStringList explain;
+    if (!changed.isEmpty()) {
+        const bool one = changed.size() == 1;
+        text.append(
+            one ? QObject::tr("%1 was changed on another device, so it was not replaced.").arg(changed.first())
+                : QObject::tr("%1 were changed on another device, so they were not replaced.").arg(names(changed)));
+        explain.append(one ? QObject::tr("Import it again to replace it as it is stored now.")
+                           : QObject::tr("Import them again to replace them as they are stored now."));
+    }
+    if (!added.isEmpty()) {
+        const bool one = added.size() == 1;
+        text.append(
+            one ? QObject::tr("%1 was added on another device meanwhile, so it was not imported.").arg(added.first())
+                : QObject::tr("%1 were added on another device meanwhile, so they were not imported.")
+                      .arg(names(added)));
+        explain.append(one ? QObject::tr("It is listed under \"Replace Tokens?\" now: tick it and import again "
+                                         "to replace the token stored now.")
+                           : QObject::tr("They are listed under \"Replace Tokens?\" now: tick them and import "
+                                         "again to replace the tokens stored now."));
+    }
+    if (!same.isEmpty()) {
+        text.append(
+            same.size() == 1
+                ? QObject::tr("%1 was added on another device meanwhile, with the same secret.").arg(same.first())
+                : QObject::tr("%1 were added on another device meanwhile, with the same secrets.").arg(names(same)));
+    }
+    if (m_model.otherFailures() > 0)
+        explain.append(QObject::tr("Other chosen tokens failed to import too."));
+    const bool one = changed.size() + added.size() + same.size() == 1;
+    QString title = one ? QObject::tr("Token not imported") : QObject::tr("Tokens not imported");
+    if (added.isEmpty() && same.isEmpty())
+        title = one ? QObject::tr("Token not replaced") : QObject::tr("Tokens not replaced");
+    m_effects.tell(title, text.join(u'\n'), explain.join(u' '), std::move(retry));
 }

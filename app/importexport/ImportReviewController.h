@@ -46,14 +46,15 @@ public:
     // "Import tokens". After a partial import the saved tokens are shown at once and the failed rows stay in the
     // review, which the alert's "Try Again" reopens. Without a keychain to import into, nothing is tried: the user
     // is told why and may import into the local keychain instead. A stored token another device changed after the
-    // review showed it is not replaced, and the user is told which.
+    // review showed it is not replaced, and a new one another device stored meanwhile under the name of a chosen row is
+    // not overwritten: the row becomes a choice to replace it. The user is told which.
     Outcome importTokens();
     // "Cancel" and "No new Tokens".
     void cancel();
 
 private:
-    // Says which tokens were not replaced; `others` counts the other rows that failed too.
-    void tellNotReplaced(qsizetype others, std::function<void()> retry);
+    // Says which tokens another device changed or added meanwhile, and whether other chosen rows failed too.
+    void tellOvertaken(std::function<void()> retry);
 
     ImportExportUIModel& m_model;
     Effects m_effects;

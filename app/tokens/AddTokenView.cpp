@@ -141,13 +141,15 @@ void AddTokenView::save(const TokenModelPtr& replacing)
         const QString replace = tr("Replacing it stores the new secret in its place; the old secret is gone.");
         // Asked again about the token as stored now, saying why, so the second question is not taken for the first.
         const bool overtaken = outcome.overtaken && replacing;
+        QString text = tr("A token for %1 is already stored.").arg(name);
+        if (overtaken)
+            text =
+                tr("%1 was changed on another device, so it was not replaced.").arg(TokenName::of(*replacing).label());
+        else if (outcome.addedElsewhere)
+            text = tr("Another device just added a token for %1, so this one was not added.").arg(name);
         QPointer<AddTokenView> page(this);
         m_services.alert->showManual(
-            tr("Replace Token?"),
-            overtaken
-                ? tr("%1 was changed on another device, so it was not replaced.").arg(TokenName::of(*replacing).label())
-                : tr("A token for %1 is already stored.").arg(name),
-            overtaken ? tr("The list now shows it as %1. %2").arg(name, replace) : replace,
+            tr("Replace Token?"), text, overtaken ? tr("The list now shows it as %1. %2").arg(name, replace) : replace,
             NativeAlert::Button::makeDestructive(tr("Replace"),
                                                  [page, stored] {
                                                      // After the question is dismissed, so a failure shows.

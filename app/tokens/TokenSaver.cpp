@@ -23,6 +23,13 @@ TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, 
                 return {Result::needsReplaceConfirmation, std::nullopt, now, false, false, true};
             return add(form, synchronizable, nullptr);
         }
+        if (!sameName && error == OTPError::DuplicateToken) {
+            // The name was free in the list, but another device took it meanwhile; the list shows that token now.
+            // Only a token with this very secret is a duplicate; any other is the user's to replace or keep.
+            const TokenModelPtr now = listedWithTokenID(token->TokenID, QUuid());
+            if (now && now->Secret != token->Secret)
+                return {Result::needsReplaceConfirmation, std::nullopt, now, false, false, false, true};
+        }
         const bool noAccount = synchronizable && !m_list.tokenKeychain().hasKeychain(true);
         if (!noAccount && error == OTPError::TokenCreateFailed && m_list.reportClosedKeychain(synchronizable))
             return {Result::failed, error, nullptr, false, true};

@@ -27,6 +27,9 @@ public:
         // failed: another device changed or deleted the token since it was listed; the list is read again.
         // needsReplaceConfirmation: another device changed the token the user agreed to replace; nothing was written.
         bool overtaken = false;
+        // needsReplaceConfirmation: another device stored a token under this name since the list was read; nothing
+        // was written.
+        bool addedElsewhere = false;
 
         // What the user is told of a failure.
         [[nodiscard]] AppErrors alert() const;

@@ -137,21 +137,48 @@ bool KeychainWrapper::deleteAppPassword()
     return status == errSecItemNotFound || logged(status, "delete app password", localPWDAccount);
 }
 
-bool KeychainWrapper::addItem(const QString& value, const QString& account, const QString& label,
-                              const QString& comment, const QString& description)
+QVariantMap KeychainWrapper::newItem(const QString& value, const QString& account, const QString& label,
+                                     const QString& comment, const QString& description) const
 {
-    if (account.isEmpty())
-        return false;
     QVariantMap query = baseQuery(account, KeychainScope::configured);
     query.insert(kSecValueData, utf8(value));
     query.insert(kSecAttrLabel, label.isEmpty() ? account : label);
     query.insert(kSecAttrDescription, description.isEmpty() ? itemDescription : description);
     if (!comment.isEmpty())
         query.insert(kSecAttrComment, comment);
-    const OSStatus status = SecItemAdd(*m_keychain, query);
-    if (status == errSecDuplicateItem)
-        return updateItem(value, account, label, comment);
-    return logged(status, "add item", account);
+    return query;
+}
+
+bool KeychainWrapper::addItem(const QString& value, const QString& account, const QString& label,
+                              const QString& comment, const QString& description, OSStatus* status)
+{
+    if (status)
+        *status = errSecParam;
+    if (account.isEmpty())
+        return false;
+    const OSStatus added = SecItemAdd(*m_keychain, newItem(value, account, label, comment, description));
+    if (status)
+        *status = added;
+    // A taken account is the caller's answer to weigh (whose token is there now?), not a keychain failure.
+    if (added == errSecDuplicateItem) {
+        qCDebug(lcKeychainStore) << "add item" << account << "already stored";
+        return false;
+    }
+    return logged(added, "add item", account);
+}
+
+OSStatus KeychainWrapper::addOver(const QString& value, const QString& account, const QString& label,
+                                  const QString& comment,
+                                  const std::function<bool(const std::optional<KeychainItemModel>&)>& isAsRead)
+{
+    if (account.isEmpty())
+        return errSecParam;
+    const OSStatus status =
+        SecItemAddOver(*m_keychain, newItem(value, account, label, comment, QString()), [&](const QVariantMap* stored) {
+            return isAsRead(stored ? std::optional(KeychainItemModel::fromAttributes(*stored)) : std::nullopt);
+        });
+    (void)logged(status == errSecDuplicateItem ? errSecSuccess : status, "repair item", account);
+    return status;
 }
 
 bool KeychainWrapper::updateItem(const QString& value, const QString& account, const QString& label,

@@ -55,8 +55,14 @@ public:
     virtual bool deleteAppPassword();
 
     // Token items, in the configured scope. An empty account is refused: it would name every item at once.
+    // An add only adds: an item already stored under the account is left as it is (errSecDuplicateItem in `status`).
     virtual bool addItem(const QString& value, const QString& account, const QString& label, const QString& comment,
-                         const QString& description);
+                         const QString& description, OSStatus* status = nullptr);
+    // The repair of an item read earlier: adds the item, or writes it over the one stored under the account while
+    // `isAsRead` takes that one for what was read (none: it does not open), in one write. errSecDuplicateItem when it
+    // does not.
+    virtual OSStatus addOver(const QString& value, const QString& account, const QString& label, const QString& comment,
+                             const std::function<bool(const std::optional<KeychainItemModel>&)>& isAsRead);
     virtual bool updateItem(const QString& value, const QString& account, const QString& label, const QString& comment);
     virtual bool updateComment(const QString& account, const QString& comment);
     // True also when the item is already gone; `found`, when given, tells whether there was one to delete.
@@ -108,6 +114,9 @@ public:
 
 private:
     Keychain* m_keychain;
+    // The attributes of a new item of the configured scope.
+    [[nodiscard]] QVariantMap newItem(const QString& value, const QString& account, const QString& label,
+                                      const QString& comment, const QString& description) const;
     // The value and description an update writes, with the label and comment when given.
     [[nodiscard]] QVariantMap itemChanges(const QString& value, const QString& label, const QString& comment) const;
     bool move(const QString& account, KeychainScope from, KeychainScope to);

@@ -56,7 +56,30 @@ bool TokenKeychain::addToKeychain(TokenModel& token, qint64 rowIndex) const
 {
     if (rowIndex > 0)
         token.RowIndex = rowIndex;
-    return storeFor(token).addItem(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false), QString());
+    return add(token) == Write::written;
+}
+
+TokenKeychain::Write TokenKeychain::add(const TokenModel& token) const
+{
+    OSStatus status = errSecParam;
+    (void)storeFor(token).addItem(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false), QString(),
+                                  &status);
+    return writeOf(status);
+}
+
+TokenKeychain::Write TokenKeychain::repair(const TokenModel& token, const std::optional<KeychainItemModel>& read) const
+{
+    if (token.TokenID.isEmpty())
+        return Write::failed;
+    const auto same = [](const KeychainItemModel& a, const KeychainItemModel& b) {
+        return a.account == b.account && a.name == b.name && a.kind == b.kind && a.comment == b.comment &&
+               a.password == b.password && a.synchronizable == b.synchronizable;
+    };
+    return writeOf(storeFor(token).addOver(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false),
+                                           [&](const std::optional<KeychainItemModel>& stored) {
+                                               return stored.has_value() == read.has_value() &&
+                                                      (!stored || same(*stored, *read));
+                                           }));
 }
 
 bool TokenKeychain::updateInKeychain(const TokenModel& token) const

@@ -13,7 +13,7 @@ class TokenKeychain
 public:
     explicit TokenKeychain(KeychainWrapper store) : m_store(std::move(store)) {}
 
-    // A row index above 0 replaces RowIndex first; an existing item of the account is rewritten.
+    // A row index above 0 replaces RowIndex first. An item already stored under the TokenID is left as it is.
     bool addToKeychain(TokenModel& token, qint64 rowIndex) const;
     bool updateInKeychain(const TokenModel& token) const;
     // True also when there was no item; `found`, when given, tells whether there was one. A token without TokenID
@@ -28,6 +28,12 @@ public:
     // the row only when `token` moves it, else the stored one stays.
     Write rewrite(const TokenModel& listed, const TokenModel& token) const;
     Write remove(const TokenModel& listed) const;
+    // A new token's item: `duplicate` when its TokenID is taken, whose item is left as it is.
+    Write add(const TokenModel& token) const;
+    // The repair of the item stored under the token's TokenID, read as `read` (none: it did not open) and found to
+    // hold no usable token: the token is written over it only while it is still stored so, and added when it is gone;
+    // `duplicate` when the item changed since it was read.
+    Write repair(const TokenModel& token, const std::optional<KeychainItemModel>& read) const;
     // Writes each (token, row) into its stored item, whatever else changed there since; one write for all. A token
     // no longer stored under its id and name is left out: it is another device's now. How many rows were written;
     // none when the write failed, and then none was.

@@ -427,16 +427,26 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
     // them all before it reloads); the list's count could name an index a token already holds.
     if (m_highestRowIndex)
         token->RowIndex = *m_highestRowIndex + 1;
-    // An item the list does not show still belongs to another token, unless the load reported it as unreadable:
-    // adding the token again with its secret is how the user repairs it.
+    // An item the list does not show belongs to a token another device stored since the last load, unless the load
+    // reported it as unreadable: adding the token again with its secret is how the user repairs that one, and only
+    // that one, as it was read here.
     OSStatus existing = errSecItemNotFound;
-    if (const auto item = storeFor(token->Synchronizable == 1).readItem(token->TokenID, &existing);
-        item && secretIsUsable(StringExt::trimmed(item->password.toUpper())))
-        throw OTPError::DuplicateToken;
+    const std::optional<KeychainItemModel> item =
+        storeFor(token->Synchronizable == 1).readItem(token->TokenID, &existing);
     if (existing != errSecSuccess && existing != errSecItemNotFound && existing != errSecDecode)
         throw OTPError::TokenCreateFailed;
-    if (!m_tokenKeychain.addToKeychain(*token, 0))
+    const bool repair =
+        existing != errSecItemNotFound && !(item && secretIsUsable(StringExt::trimmed(item->password.toUpper())));
+    if (existing == errSecSuccess && !repair)
+        takenElsewhere();
+    switch (repair ? m_tokenKeychain.repair(*token, item) : m_tokenKeychain.add(*token)) {
+    case TokenKeychain::Write::written:
+        break;
+    case TokenKeychain::Write::duplicate:
+        takenElsewhere();
+    default:
         throw OTPError::TokenCreateFailed;
+    }
     m_highestRowIndex = std::max(m_highestRowIndex.value_or(token->RowIndex), token->RowIndex);
     setLastInsertID(token->id);
     if (skipReload) {
@@ -447,6 +457,13 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
     loadTokens();
     if (!silent)
         announce(ListChangeMessage::added, token, hashToAnnounce());
+}
+
+void TokenUIModel::takenElsewhere()
+{
+    // The caller asks about the token as it is stored now, which the list then shows.
+    loadTokens();
+    throw OTPError::DuplicateToken;
 }
 
 void TokenUIModel::replaceListed(const TokenModel& listed, const TokenModel& token, OTPError failure)

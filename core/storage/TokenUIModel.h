@@ -88,7 +88,9 @@ public:
     // Adds a new token, replaces the token with the same secret, or updates the one with the same TokenID; the two
     // latter only with `replaceDuplicate`. `shown`, when given, is the token under that TokenID as the user saw it
     // when agreeing to replace it: the write goes over it only while it is still stored so, whatever the list holds
-    // by now (OTPError::TokenNotFound, the list read again, when not). Throws OTPError.
+    // by now (OTPError::TokenNotFound, the list read again, when not). A new token whose TokenID another device took
+    // since the list was read is not added (OTPError::DuplicateToken, the list read again so that it shows that
+    // token). Throws OTPError.
     void saveToken(const TokenModelPtr& token, bool replaceDuplicate = false, bool skipReload = false,
                    bool silent = false, const TokenModel* shown = nullptr);
     // False when the keychain no longer held the token as listed: another device changed or deleted it first. The
@@ -138,6 +140,8 @@ private:
     // Stores `token` in place of the listed token, if that is still what is stored (OTPError::TokenNotFound, the list
     // read again, when not); `failure` when the keychain fails.
     void replaceListed(const TokenModel& listed, const TokenModel& token, OTPError failure);
+    // An add found its TokenID taken by a token the list did not show: OTPError::DuplicateToken, the list read again.
+    [[noreturn]] void takenElsewhere();
     [[nodiscard]] QString hashToAnnounce() const;
     [[nodiscard]] KeychainWrapper storeFor(bool synchronizable) const { return m_store.scoped(synchronizable); }
     void showLoadAlert(const QStringList& failures, int unreadable, bool cloud);

@@ -377,6 +377,42 @@ bool ImportExportUIModel::importScanned(const QStringList& links)
 
 // ---- Review
 
+bool ImportExportUIModel::takenMeanwhile(const QUuid& rowID, const TokenModel& token)
+{
+    // Whatever refused the token, the list shows what is stored under its name now.
+    const auto named =
+        std::find_if(tokens().tokenList().cbegin(), tokens().tokenList().cend(),
+                     [&](const TokenModelPtr& listed) { return listed && listed->TokenID == token.TokenID; });
+    if (named == tokens().tokenList().cend())
+        return false;
+    const TokenModelPtr now = *named;
+    const auto row = [&](const TokenModelPtr& listed) { return listed->id == rowID; };
+    const auto found = std::find_if(m_importTokenList.cbegin(), m_importTokenList.cend(), row);
+    const auto conflict = std::find_if(m_importConflictTokenList.cbegin(), m_importConflictTokenList.cend(), row);
+    const TokenModelPtr reviewed = found != m_importTokenList.cend()              ? *found
+                                   : conflict != m_importConflictTokenList.cend() ? *conflict
+                                                                                  : nullptr;
+    if (!reviewed)
+        return false;
+    m_importTokenList.removeIf(row);
+    m_importConflictTokenList.removeIf(row);
+    m_replacing.remove(rowID);
+    if (secretKey(now->Secret) == secretKey(token.Secret)) {
+        // The very token is stored: nothing is left to choose.
+        m_importSelection.remove(rowID);
+        m_importDuplicateTokenList.append(reviewed);
+        m_alreadyStored.append(tokenLabel(token));
+        return true;
+    }
+    // Another secret under its name: the row offers to replace that token, as a conflict the review found does, and
+    // like one it waits for the user's tick.
+    m_importConflictTokenList.append(reviewed);
+    m_replacing.insert(rowID, now);
+    m_importSelection.insert(rowID, false);
+    m_addedElsewhere.append(tokenLabel(token));
+    return true;
+}
+
 void ImportExportUIModel::clearImport()
 {
     {
@@ -481,6 +517,9 @@ int ImportExportUIModel::importSelected()
         TokenModelPtr replaces; // the stored token the review showed under its name
     };
     m_notReplaced.clear();
+    m_addedElsewhere.clear();
+    m_alreadyStored.clear();
+    m_otherFailures = 0;
     QList<Choice> chosen;
     for (const TokenModelPtr& token : std::as_const(m_importTokenList)) {
         if (isSelected(token->id))
@@ -521,6 +560,8 @@ int ImportExportUIModel::importSelected()
         }
         token->id = QUuid::createUuid();
         token->Synchronizable = cloud ? 1 : 0;
+        bool adding = choice.replaces == nullptr;
+        bool changedMeanwhile = false;
         try {
             // Only over the token the review showed: a conflict with a token of this import alone replaces nothing.
             try {
@@ -536,21 +577,35 @@ int ImportExportUIModel::importSelected()
                     });
                 if (now != list.tokenList().cend()) {
                     m_notReplaced.append(tokenLabel(*choice.replaces));
+                    changedMeanwhile = true;
                     // Chosen again, the row replaces the token as the user was told it is now.
                     m_replacing.insert(rowID, *now);
                     throw;
                 }
                 m_replacing.remove(rowID);
                 token->id = QUuid::createUuid();
+                adding = true;
                 list.saveToken(token, false, batch, batch);
             }
             saved.insert(rowID);
         } catch (OTPError error) {
+            // A new token refused as a duplicate although the review found its name and secret free.
+            if (error == OTPError::DuplicateToken && adding && takenMeanwhile(rowID, *token))
+                continue;
             qCWarning(lcFramework) << "import: a token was not saved, error" << int(error);
+            if (!changedMeanwhile)
+                ++m_otherFailures;
         }
     }
-    if (saved.isEmpty())
+    if (saved.isEmpty()) {
+        if (!m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty()) {
+            Q_EMIT importSelectionChanged();
+            Q_EMIT importListsChanged();
+            setTotalRows(int(m_importTokenList.size() + m_importDuplicateTokenList.size() +
+                             m_importConflictTokenList.size() + m_importRefusedList.size()));
+        }
         throw OTPError::ImportNoImport;
+    }
 
     if (batch) {
         list.loadTokens();

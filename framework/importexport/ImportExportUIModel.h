@@ -99,6 +99,13 @@ public:
     // The labels of the stored tokens the last import did not replace because another device changed them after
     // the review showed them; chosen again, those rows replace them as stored now.
     [[nodiscard]] const QStringList& notReplaced() const { return m_notReplaced; }
+    // The labels of the new tokens the last import did not add because another device stored a token under their
+    // name meanwhile: with another secret, the row now waits unticked among the conflicts, to replace that token;
+    // with the same secret (alreadyStored), it is a duplicate.
+    [[nodiscard]] const QStringList& addedElsewhere() const { return m_addedElsewhere; }
+    [[nodiscard]] const QStringList& alreadyStored() const { return m_alreadyStored; }
+    // How many chosen tokens the last import failed to save for any other reason.
+    [[nodiscard]] int otherFailures() const { return m_otherFailures; }
 
     [[nodiscard]] QList<TokenModelPtr> proposedImportList() const;
     [[nodiscard]] bool hasPendingRefusals() const;
@@ -137,6 +144,9 @@ private:
     [[nodiscard]] std::optional<QString> unsupportedJSONParameter(const QJsonObject& object) const;
     std::optional<Failure> proposeURL(const QUrl& url);
     void setTotalRows(int rows);
+    // After a save of the row refused as a duplicate: when the list now shows a token under its name, turns the row
+    // into a conflict with that token, or into a duplicate when it has the row's secret, and says so above.
+    bool takenMeanwhile(const QUuid& rowID, const TokenModel& token);
     void setJsonExportDoc(const QString& text);
     [[nodiscard]] TokenUIModel& tokens() const;
 
@@ -155,6 +165,9 @@ private:
     // Conflict row id -> the stored token it replaces, as the review showed it.
     QHash<QUuid, TokenModelPtr> m_replacing;
     QStringList m_notReplaced;
+    QStringList m_addedElsewhere;
+    QStringList m_alreadyStored;
+    int m_otherFailures = 0;
     int m_totalRows = 0;
 
     SerialQueue m_readers{"Serial queue"}; // last: joined before the state it reads goes

@@ -632,6 +632,29 @@ OSStatus KeychainDatabase::insert(const std::vector<KeychainItem>& items, const 
     });
 }
 
+OSStatus KeychainDatabase::insertOver(const KeychainItem& item,
+                                      const std::function<bool(const KeychainItem* stored)>& mayReplace)
+{
+    return inTransaction([&]() -> OSStatus {
+        std::vector<Row> rows;
+        if (const OSStatus status = select(identityOf(item), true, rows); status != errSecSuccess)
+            return status;
+        Row row;
+        row.item = item;
+        if (rows.empty())
+            return writeRow(row, true);
+        Row& stored = rows.front();
+        const bool opens = unseal(stored);
+        const bool accepted = mayReplace(opens ? &stored.item : nullptr);
+        if (stored.item.value)
+            wipe(*stored.item.value);
+        if (!accepted)
+            return errSecDuplicateItem;
+        row.id = stored.id;
+        return writeRow(row, false);
+    });
+}
+
 OSStatus KeychainDatabase::forgetMoves(const std::vector<KeychainItem>& items)
 {
     return inTransaction([&] { return deleteMoveRecords(items); });

@@ -83,6 +83,9 @@ public:
     // With `movedFrom`, the items of the other keychain they are copies of are recorded beside them in the same
     // transaction, until forgetMoves(): a crash before the originals are gone leaves a move finishMovesFrom() ends.
     OSStatus insert(const std::vector<KeychainItem>& items, const std::vector<KeychainItem>* movedFrom = nullptr);
+    // Inserts the item, or writes it over the stored item of its identity while `mayReplace` accepts that one as
+    // stored at that moment (null: it does not open), in one write transaction; errSecDuplicateItem when it declines.
+    OSStatus insertOver(const KeychainItem& item, const std::function<bool(const KeychainItem* stored)>& mayReplace);
     OSStatus forgetMoves(const std::vector<KeychainItem>& items);
     // Ends the moves from `source` into this keychain that a crash cut short between the copy and the removal of
     // the original: an original holding its copy's value is removed; one with another value stays beside it.

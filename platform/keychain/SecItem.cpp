@@ -335,6 +335,25 @@ OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes)
     });
 }
 
+OSStatus SecItemAddOver(Keychain& keychain, const QVariantMap& attributes,
+                        const std::function<bool(const QVariantMap* stored)>& mayReplace)
+{
+    Parsed q;
+    return onKeychain(keychain, attributes, Use::add, q, [&](KeychainDatabase& db) {
+        KeychainItem item;
+        q.attributes.applyTo(item);
+        item.synchronizable = q.synchronizable;
+        if (!q.attributes.account)
+            return errSecParam;
+        return db.insertOver(item, [&](const KeychainItem* stored) {
+            if (!stored)
+                return mayReplace(nullptr);
+            const QVariantMap seen = attributesOf(*stored, stored->value);
+            return mayReplace(&seen);
+        });
+    });
+}
+
 OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVariantMap& attributesToUpdate)
 {
     Parsed changes;

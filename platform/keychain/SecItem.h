@@ -48,6 +48,11 @@ inline const QString kSecReturnData = QStringLiteral("r_Data");             // b
 // Adds one item. Its identity is (class, service, access group, synchronizable, account); another item with the
 // same identity gives errSecDuplicateItem.
 OSStatus SecItemAdd(Keychain& keychain, const QVariantMap& attributes);
+// Adds one item as SecItemAdd does, or writes it over the stored item of its identity while `mayReplace` accepts that
+// one as stored at that moment (null: it does not open), in the add's own transaction; errSecDuplicateItem when it
+// declines. For the repair of an item read earlier.
+OSStatus SecItemAddOver(Keychain& keychain, const QVariantMap& attributes,
+                        const std::function<bool(const QVariantMap* stored)>& mayReplace);
 // Changes every item the query matches. A change of kSecAttrSynchronizable moves the items between the device's and
 // the cloud account's keychain, keeping value, label, description and comment.
 OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVariantMap& attributesToUpdate);

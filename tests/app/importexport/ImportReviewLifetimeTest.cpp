@@ -105,10 +105,10 @@ TEST_F(ImportReviewLifetime, APartialImportKeepsTheFailedRowForTryAgain)
     ASSERT_TRUE(userDrop(area, data));
     WAIT_UNTIL(reviewRows() == "Acme (jo)\nForge (bo)");
 
-    // Forge comes in another way meanwhile, so its save fails.
+    // Forge comes in another way meanwhile, with another secret, so its save fails: it is not added over that one.
     const TokenModelPtr forge =
         TokenModel::make(QStringLiteral("bo"), QStringLiteral("Forge"), tokenPeriods::standard, tokenDigits::standard,
-                         tokenAlgorithms::standard, 5, QStringLiteral("GEZDGNBVGY3TQOJQ"), 0);
+                         tokenAlgorithms::standard, 5, QStringLiteral("KRUGKIDROVUWG2ZA"), 0);
     ASSERT_TRUE(running.device().tokens().tokenKeychain().addToKeychain(*forge, 5));
     ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Import tokens"))));
     QAbstractButton* tryAgain = nullptr;

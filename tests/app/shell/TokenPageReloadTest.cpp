@@ -429,6 +429,19 @@ TEST_P(DropOvertaken, IsAnnouncedOnlyWhenARowWasWritten)
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, DropOvertaken, ::testing::ValuesIn(kDropCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The add form opened by Ctrl+N, and a new token typed into it field by field.
+void typeNewToken(MainWindow* main, const QString& issuer, const QString& username, const QString& secret)
+{
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
+    QLineEdit* first = nullptr;
+    WAIT_UNTIL((first = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(first));
+    ASSERT_TRUE(userType(first, issuer));
+    for (const auto& [field, text] : {std::pair{"usernameField", username}, std::pair{"secretField", secret}}) {
+        ASSERT_TRUE(userKeyIn(main, Qt::Key_Tab));
+        ASSERT_TRUE(userType(RunningApp::find<QLineEdit>(QString::fromLatin1(field)), text));
+    }
+}
+
 // How the laptop changes India while a form here is open on it, and whether the sync reads the list again before the
 // click.
 struct ChangedElsewhere
@@ -569,18 +582,8 @@ TEST_P(StaleReplace, TheAddFormsQuestionReplacesOnlyTheTokenItNamed)
     QUuid india;
     ASSERT_NO_FATAL_FAILURE(listIndia(running, laptop, india));
     MainWindow* main = running.mainWindow();
-    ASSERT_TRUE(userKeyIn(main, Qt::Key_N, Qt::ControlModifier));
-    QLineEdit* issuer = nullptr;
-    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) && hasKeyboard(issuer));
-    bool first = true;
-    for (const auto& [field, text] :
-         {std::pair{"issuerField", QStringLiteral("India")}, std::pair{"usernameField", QStringLiteral("in@x.com")},
-          std::pair{"secretField", RunningApp::secret(40)}}) {
-        if (!std::exchange(first, false)) {
-            ASSERT_TRUE(userKeyIn(main, Qt::Key_Tab));
-        }
-        ASSERT_TRUE(userType(RunningApp::find<QLineEdit>(QString::fromLatin1(field)), text));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        typeNewToken(main, QStringLiteral("India"), QStringLiteral("in@x.com"), RunningApp::secret(40)));
     ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
     QAbstractButton* replace = nullptr;
     WAIT_UNTIL((replace = RunningApp::button(QStringLiteral("Replace"))));
@@ -655,5 +658,189 @@ TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
 
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kChangedElsewhereCases,
                          [](const auto& info) { return std::string(info.param.name); });
+
+// This device, the cloud on and its list empty, and the laptop of the same account.
+class WithLaptop : public ::testing::Test
+{
+protected:
+    RunningApp running{{.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true}};
+    bool welcomed = QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome; },
+                                    waitCeilingMs);
+    OtherDevice laptop{running.profile()};
+};
+
+// The laptop adds Tango a few seconds before this device, whose list does not show it yet, adds Tango with another
+// secret through the add form. The click replaces nothing unasked and is no "Duplicate Token" (that is for the same
+// secret): it asks about Tango as stored now, saying the laptop just added it, and only "Replace" stores the new one.
+class AddedElsewhere : public WithLaptop, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
+{
+    const bool reloadFirst = GetParam();
+    ASSERT_TRUE(welcomed);
+    ASSERT_NO_FATAL_FAILURE(
+        typeNewToken(running.mainWindow(), QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(41)));
+
+    laptop.addToken(QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(5));
+    laptop.list().loadTokens();
+    const QUuid tango = laptop.list().tokenListIds().first();
+    TokenUIModel& tokens = running.device().tokens();
+    if (reloadFirst)
+        tokens.loadTokens(); // the sync read the list again: the form's own question
+    else
+        ASSERT_FALSE(tokens.tokenList().contains(tango)) << "the list here is not stale";
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()) ||
+               SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    ASSERT_TRUE(alert) << "the add went through over the laptop's Tango";
+    const QString title = alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
+    const QString told = alertWords(alert);
+    ASSERT_EQ(title, QStringLiteral("Replace Token?")) << told.toStdString();
+    EXPECT_TRUE(told.contains(reloadFirst ? QStringLiteral("A token for Tango (t@x.com) is already stored.")
+                                          : QStringLiteral("Another device just added a token for Tango (t@x.com), so "
+                                                           "this one was not added.")))
+        << told.toStdString();
+    TokenModelPtr stored = storedNow(laptop, tango);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(5)) << "the laptop's Tango was overwritten unasked";
+    EXPECT_EQ(tokens.tokenList().value(tango) ? tokens.tokenList().value(tango)->Secret : QString(),
+              RunningApp::secret(5))
+        << "the list shows Tango as stored";
+    EXPECT_EQ(sentBy(running, messageTypes::new_) + sentBy(running, messageTypes::edit), 0)
+        << "an add that did not happen was announced";
+    EXPECT_EQ(RunningApp::find<QLineEdit>(QStringLiteral("secretField"))->text(), RunningApp::secret(41))
+        << "what was typed stays";
+
+    QAbstractButton* replace = RunningApp::button(QStringLiteral("Replace"));
+    ASSERT_TRUE(replace);
+    ASSERT_TRUE(userClick(replace));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    stored = storedNow(laptop, tango);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(41)) << "asked, the user replaces Tango as stored now";
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
+    EXPECT_EQ(sentBy(running, messageTypes::edit), 1);
+    EXPECT_EQ(sentBy(running, messageTypes::new_), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, AddedElsewhere, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ListSynced" : "ListStale"; });
+
+// The review's row of that label, when shown.
+QCheckBox* reviewRow(const QString& label)
+{
+    QWidget* review = RunningApp::find(QStringLiteral("importReview"));
+    if (!review)
+        return nullptr;
+    for (QCheckBox* check : review->findChildren<QCheckBox*>())
+        if (check->text() == label && check->isVisible())
+            return check;
+    return nullptr;
+}
+
+// The review lists Victor, opened by a link, under "New Tokens to Import"; before "Import tokens" the laptop adds
+// Victor with another secret. The click overwrites nothing and says why; the row turns into a choice to replace the
+// laptop's Victor, which only the user's tick makes.
+TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
+{
+    const bool reloadFirst = GetParam();
+    ASSERT_TRUE(welcomed);
+    running.delegate().handleRequest(LaunchRequest{
+        false, {QStringLiteral("otpauth://totp/Victor:v@x.com?secret=%1&issuer=Victor").arg(RunningApp::secret(40))}});
+    QCheckBox* tick = nullptr;
+    WAIT_UNTIL((tick = reviewRow(QStringLiteral("Victor (v@x.com)"))));
+    ASSERT_TRUE(tick->isChecked());
+
+    laptop.addToken(QStringLiteral("Victor"), QStringLiteral("v@x.com"), RunningApp::secret(12));
+    laptop.list().loadTokens();
+    const QUuid victor = laptop.list().tokenListIds().first();
+    if (reloadFirst)
+        running.device().tokens().loadTokens();
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()) || !RunningApp::find(QStringLiteral("importReview")));
+    ASSERT_TRUE(alert) << "the import went through over the laptop's Victor";
+    const QString told = alertWords(alert);
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not imported"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(
+        QStringLiteral("Victor (v@x.com) was added on another device meanwhile, so it was not imported.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("tick it and import again"))) << told.toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    TokenModelPtr stored = storedNow(laptop, victor);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(12)) << "the laptop's Victor was overwritten unasked";
+    EXPECT_EQ(sentBy(running, messageTypes::new_) + sentBy(running, messageTypes::edit), 0)
+        << "an import that did not happen was announced";
+
+    // Now a choice to replace, waiting for the tick; ticked, the import replaces Victor as stored now.
+    QPushButton* import = nullptr;
+    WAIT_UNTIL((tick = reviewRow(QStringLiteral("Victor (v@x.com)"))) &&
+               (import = RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    bool underReplace = false;
+    for (const QLabel* label : RunningApp::find(QStringLiteral("importReview"))->findChildren<QLabel*>())
+        underReplace = underReplace || (label->text() == QStringLiteral("Replace Tokens?") && label->isVisible());
+    EXPECT_TRUE(underReplace) << "the row is no choice to replace";
+    ASSERT_FALSE(tick->isChecked()) << "the laptop's Victor would be replaced unasked";
+    EXPECT_FALSE(import->isEnabled());
+    ASSERT_TRUE(userClick(tick));
+    WAIT_UNTIL(tick->isChecked() && import->isEnabled());
+    ASSERT_TRUE(userClick(import));
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("importReview")) || RunningApp::shownAlert());
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    stored = storedNow(laptop, victor);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Secret, RunningApp::secret(40));
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
+}
+
+// A partial import: Juliet is added, India (ticked to replace) was changed on the laptop meanwhile, and Kilo's
+// replacement was left unticked. The alert names India alone and speaks of no other failed choice.
+TEST_F(WithLaptop, APartialImportCountsOnlyTheChosenRowsThatFailed)
+{
+    ASSERT_TRUE(welcomed);
+    QUuid india;
+    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, QStringLiteral("India"), QStringLiteral("in@x.com"),
+                                           RunningApp::secret(9), india));
+    laptop.addToken(QStringLiteral("Kilo"), QStringLiteral("k@x.com"), RunningApp::secret(2));
+    running.device().tokens().loadTokens();
+    WAIT_UNTIL(running.device().tokens().tokenListIds().size() == 2);
+    const auto link = [](const char* issuer, const char* user, int secret) {
+        return QStringLiteral("otpauth://totp/%1:%2?secret=%3&issuer=%1")
+            .arg(QLatin1String(issuer), QLatin1String(user), RunningApp::secret(secret));
+    };
+    running.delegate().handleRequest(LaunchRequest{
+        false, {link("India", "in@x.com", 40), link("Kilo", "k@x.com", 41), link("Juliet", "j@x.com", 42)}});
+    QCheckBox* indiaRow = nullptr;
+    QCheckBox* kiloRow = nullptr;
+    WAIT_UNTIL((indiaRow = reviewRow(QStringLiteral("India (in@x.com)"))) &&
+               (kiloRow = reviewRow(QStringLiteral("Kilo (k@x.com)"))) &&
+               reviewRow(QStringLiteral("Juliet (j@x.com)")));
+    ASSERT_TRUE(userClick(indiaRow));
+    WAIT_UNTIL(indiaRow->isChecked());
+    ASSERT_FALSE(kiloRow->isChecked());
+
+    replaceSecret(laptop.list(), india);
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()));
+    const QString told = alertWords(alert);
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("India (in@x.com) was changed on another device, so it was not replaced.")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Other chosen tokens failed to import too.")))
+        << "Kilo, left unticked, was counted as a failed choice: " << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Kilo"))) << told.toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    laptop.list().loadTokens();
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 3) << "Juliet was imported";
+}
 
 } // namespace

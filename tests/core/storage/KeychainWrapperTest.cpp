@@ -54,25 +54,89 @@ TEST_P(KeychainStore, AddFillsDefaultsAndReadsBack)
     EXPECT_EQ(attrs.toMap().value(kSecAttrGeneric).toByteArray(), QByteArray("Orvane"));
 }
 
-TEST_P(KeychainStore, AddOfAnExistingAccountUpdatesIt)
+// Every stored byte of the items of `account` (sealed value and comment included), in row order.
+QByteArray rowBytes(const TempDevice& device, bool synced, const QString& account)
+{
+    sqlite3* db = nullptr;
+    const QString file = (synced ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM items WHERE account = ?1 ORDER BY id", -1, &st, nullptr),
+              SQLITE_OK);
+    const QByteArray name = account.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    QByteArray bytes;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(st, c));
+            bytes += QByteArray(data, sqlite3_column_bytes(st, c)) + '|';
+        }
+        bytes += '\n';
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return bytes;
+}
+
+// Another device may have stored the account since the caller looked: an add never writes over it.
+TEST_P(KeychainStore, AddOfATakenAccountRefusesAndLeavesTheItemAsItWas)
 {
     const QString a = QStringLiteral("acct");
-    ASSERT_TRUE(store.addItem(QStringLiteral("OLD"), a, QStringLiteral("Old (x)"), QStringLiteral("old comment"),
+    ASSERT_TRUE(store.addItem(QStringLiteral("THEIRS"), a, QStringLiteral("Old (x)"), QStringLiteral("old comment"),
                               QStringLiteral("own description")));
-    ASSERT_EQ(store.readItem(a)->kind, QStringLiteral("own description"));
+    const QByteArray before = rowBytes(device, GetParam(), a);
+    ASSERT_FALSE(before.isEmpty());
 
-    // Empty label and comment: the stored ones stay; the description becomes the store's own.
-    ASSERT_TRUE(store.addItem(QStringLiteral("NEW"), a, QString(), QString(), QStringLiteral("ignored")));
-    auto item = store.readItem(a);
-    EXPECT_EQ(item->password, QStringLiteral("NEW"));
-    EXPECT_EQ(item->name, QStringLiteral("Old (x)"));
-    EXPECT_EQ(item->comment, QStringLiteral("old comment"));
-    EXPECT_EQ(item->kind, QStringLiteral("Orvane 2 Secret"));
+    OSStatus status = errSecSuccess;
+    EXPECT_FALSE(
+        store.addItem(QStringLiteral("MINE"), a, QStringLiteral("New (y)"), QStringLiteral("new"), QString(), &status));
+    EXPECT_EQ(status, errSecDuplicateItem);
+    EXPECT_FALSE(store.addItem(QStringLiteral("MINE"), a, QString(), QString(), QString()));
+    EXPECT_EQ(rowBytes(device, GetParam(), a), before) << "the stored item was written";
+    EXPECT_EQ(store.readItem(a)->password, QStringLiteral("THEIRS"));
+    EXPECT_EQ(accountsOf(store.listItems()), QStringList{a});
+}
 
-    ASSERT_TRUE(store.addItem(QStringLiteral("NEWER"), a, QStringLiteral("New (y)"), QStringLiteral("new"), QString()));
-    item = store.readItem(a);
-    EXPECT_EQ(item->name, QStringLiteral("New (y)"));
-    EXPECT_EQ(item->comment, QStringLiteral("new"));
+// The repair writes over the item only as it was read: one that opens again, or holds anything else by now, is
+// another writer's and stays byte for byte; one gone meanwhile is simply added.
+TEST_P(KeychainStore, RepairWritesOnlyOverTheItemAsRead)
+{
+    const QString a = QStringLiteral("acct");
+    const auto asRead = [](std::optional<QString> password) {
+        return [password](const std::optional<KeychainItemModel>& stored) {
+            return stored.has_value() == password.has_value() && (!stored || stored->password == *password);
+        };
+    };
+    ASSERT_TRUE(store.addItem(QStringLiteral("BROKEN"), a, QString(), QString(), QString()));
+    EXPECT_EQ(store.addOver(QStringLiteral("FIXED"), a, QString(), QString(), asRead(QStringLiteral("BROKEN"))),
+              errSecSuccess);
+    EXPECT_EQ(store.readItem(a)->password, QStringLiteral("FIXED"));
+
+    // Read as BROKEN, but another writer stored NEWER since; read as unreadable, but it opens.
+    for (const std::optional<QString>& read : {std::optional(QStringLiteral("BROKEN")), std::optional<QString>()}) {
+        const QByteArray before = rowBytes(device, GetParam(), a);
+        EXPECT_EQ(store.addOver(QStringLiteral("MINE"), a, QString(), QString(), asRead(read)), errSecDuplicateItem);
+        EXPECT_EQ(rowBytes(device, GetParam(), a), before) << "the other writer's item was written";
+    }
+
+    ASSERT_TRUE(store.deleteItem(a));
+    EXPECT_EQ(store.addOver(QStringLiteral("MINE"), a, QString(), QString(), asRead(QStringLiteral("BROKEN"))),
+              errSecSuccess);
+    EXPECT_EQ(store.readItem(a)->password, QStringLiteral("MINE"));
+
+    // Sealed with another key, as far as this one can tell: read as unreadable, and still so.
+    sqlite3* db = nullptr;
+    const QString file = (GetParam() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE items SET value = zeroblob(length(value)) WHERE account = 'acct'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    OSStatus status = errSecSuccess;
+    ASSERT_FALSE(store.readItem(a, &status));
+    ASSERT_EQ(status, errSecDecode);
+    EXPECT_EQ(store.addOver(QStringLiteral("AGAIN"), a, QString(), QString(), asRead(std::nullopt)), errSecSuccess);
+    EXPECT_EQ(store.readItem(a)->password, QStringLiteral("AGAIN"));
     EXPECT_EQ(accountsOf(store.listItems()), QStringList{a});
 }
 

@@ -88,24 +88,52 @@ TEST_P(TokenKeychainRowIndex, GoesIntoTheComment)
 INSTANTIATE_TEST_SUITE_P(Rows, TokenKeychainRowIndex, ::testing::ValuesIn(rowIndexRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TokenKeychain, AddAgainAndUpdateRewriteTheItem)
+TEST(TokenKeychain, AddAgainIsRefusedAndUpdateRewritesTheItem)
 {
     TempDevice device;
     const TokenKeychain tokens{KeychainWrapper(device.keychain())};
     const auto t = token();
     EXPECT_FALSE(tokens.updateInKeychain(*t)) << "no item to update";
     ASSERT_TRUE(tokens.addToKeychain(*t, 0));
+    const QString first = t->Secret;
     t->Secret = QStringLiteral("GEZDGNBVGY3TQOJQ");
-    ASSERT_TRUE(tokens.addToKeychain(*t, 9));
-    EXPECT_EQ(itemOf(device, *t, true)->password, QStringLiteral("GEZDGNBVGY3TQOJQ"));
+    EXPECT_FALSE(tokens.addToKeychain(*t, 9));
+    EXPECT_EQ(tokens.add(*t), TokenKeychain::Write::duplicate);
+    EXPECT_EQ(itemOf(device, *t, true)->password, first) << "an add wrote over the stored item";
 
     t->Issuer = QStringLiteral("Renamed");
     t->RowIndex = 2;
     ASSERT_TRUE(tokens.updateInKeychain(*t));
+    EXPECT_EQ(itemOf(device, *t, true)->password, QStringLiteral("GEZDGNBVGY3TQOJQ"));
     const auto item = itemOf(device, *t, true);
     EXPECT_EQ(item->name, QStringLiteral("Renamed (alice)"));
     EXPECT_EQ(TokenModel::decode(item->comment.toUtf8())->RowIndex, 2);
     EXPECT_EQ(KeychainWrapper(device.keychain()).listItems().size(), 1);
+}
+
+// The repair of a token whose stored secret does not decode goes over that item only while it is still what was
+// read: a fix another device stored in between stays.
+TEST(TokenKeychain, RepairWritesOnlyOverTheItemAsRead)
+{
+    TempDevice device;
+    const TokenKeychain tokens{KeychainWrapper(device.keychain())};
+    const auto broken = token();
+    broken->Secret = QStringLiteral("JBSWY3DPEHPK3PXPAB");
+    ASSERT_EQ(tokens.add(*broken), TokenKeychain::Write::written);
+    const std::optional<KeychainItemModel> read = itemOf(device, *broken, true);
+    ASSERT_TRUE(read);
+
+    const auto theirs = token();
+    theirs->Secret = QStringLiteral("GEZDGNBVGY3TQOJQ");
+    ASSERT_EQ(tokens.rewrite(*broken, *theirs), TokenKeychain::Write::written);
+    const auto mine = token();
+    mine->Secret = QStringLiteral("MFRGGZDFMZTWQ2LK");
+    EXPECT_EQ(tokens.repair(*mine, read), TokenKeychain::Write::duplicate);
+    EXPECT_EQ(itemOf(device, *mine, true)->password, theirs->Secret) << "the other device's fix was overwritten";
+    EXPECT_EQ(tokens.repair(*mine, std::nullopt), TokenKeychain::Write::duplicate) << "it opens: not unreadable";
+
+    EXPECT_EQ(tokens.repair(*mine, itemOf(device, *mine, true)), TokenKeychain::Write::written);
+    EXPECT_EQ(itemOf(device, *mine, true)->password, mine->Secret);
 }
 
 TEST(TokenKeychain, TokenWithoutTokenIdTouchesNoItem)
