@@ -411,7 +411,9 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         return;
     }
 
-    if (sameTokenID) {
+    // The token the user agreed to replace goes over what it was shown, listed now or not: another device may have
+    // taken it away and brought it back since a reload.
+    if (sameTokenID || (replaceDuplicate && shown && shown->TokenID == token->TokenID)) {
         // A reload since the user was asked may list another device's change under this name: that is not what the
         // user agreed to replace.
         const TokenModel& replaced = shown ? *shown : *sameTokenID;

@@ -5,6 +5,7 @@
 #include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenTimer.h"
+#include "platform/dispatch/Clock.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/OathCode.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -31,34 +33,34 @@ struct SetRow
     friend void PrintTo(const SetRow& row, std::ostream* os) { *os << row.name; }
 };
 
+// The main window, active, with its one tile and the keyboard on the token list.
+TokenTile* shownTile(RunningApp& app)
+{
+    QWidget* window = app.mainWindow();
+    if (!window)
+        return nullptr;
+    window->activateWindow();
+    TokenTile* tile = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QList<TokenTile*> tiles = window->findChildren<TokenTile*>();
+            tile = tiles.size() == 1 && tiles.first()->isVisible() ? tiles.first() : nullptr;
+            return window->isActiveWindow() && tile && qobject_cast<TokenListView*>(window->focusWidget());
+        },
+        waitCeilingMs);
+    return shown ? tile : nullptr;
+}
+
+// Return to the window's focus widget; what the clipboard then holds, "" when the copy was refused.
+QString copyWithReturn(RunningApp& app)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(app.mainWindow()->focusWidget(), Qt::Key_Return);
+    return QGuiApplication::clipboard()->text();
+}
+
 class ClockSet : public ::testing::TestWithParam<SetRow>
 {
-protected:
-    // The main window, active, with its one tile and the keyboard on the token list.
-    static TokenTile* shownTile(RunningApp& app)
-    {
-        QWidget* window = app.mainWindow();
-        if (!window)
-            return nullptr;
-        window->activateWindow();
-        TokenTile* tile = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                const QList<TokenTile*> tiles = window->findChildren<TokenTile*>();
-                tile = tiles.size() == 1 && tiles.first()->isVisible() ? tiles.first() : nullptr;
-                return window->isActiveWindow() && tile && qobject_cast<TokenListView*>(window->focusWidget());
-            },
-            waitCeilingMs);
-        return shown ? tile : nullptr;
-    }
-
-    // Return to the window's focus widget; what the clipboard then holds, "" when the copy was refused.
-    static QString copyWithReturn(RunningApp& app)
-    {
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        QTest::keyClick(app.mainWindow()->focusWidget(), Qt::Key_Return);
-        return QGuiApplication::clipboard()->text();
-    }
 };
 
 TEST_P(ClockSet, ScreenAndClipboardAgreeAtOnceAndFollowTheClockWithinASecond)
@@ -107,5 +109,34 @@ INSTANTIATE_TEST_SUITE_P(Steps, ClockSet,
                                            SetRow{"BackIntoTheProtectedSeconds", 15.4, -20.0, true},
                                            SetRow{"ForwardOutOfTheProtectedSeconds", -2.6, 20.0, true}),
                          [](const ::testing::TestParamInfo<SetRow>& info) { return std::string(info.param.name); });
+
+// The same program over the system's own timers, on a clock the test sets back an hour: the countdown and the code
+// follow within the wait, where a timer counting to a time on the clock would hold them for the hour.
+TEST(ClockSetOverSystemTimers, ScreenAndClipboardFollowAClockSetBackAnHour)
+{
+    double set = 0.0;
+    const std::unique_ptr<Clock> clock = Clock::overWallTime([&set] { return Clock::system().now() + set; });
+    RunningApp app(
+        {.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .localTokens = 1, .clock = clock.get()});
+    TokenTile* tile = shownTile(app);
+    ASSERT_NE(tile, nullptr);
+    const QString secret = RunningApp::secret(0);
+    const auto clockCode = [&] { return oathCode(secret, time_t(std::floor(clock->now()))); };
+    WAIT_UNTIL(app.device().timer().isRunning() && tile->codeText().remove(u' ') == clockCode());
+
+    set = -3600.0;
+    WAIT_UNTIL(tile->codeText().remove(u' ') == clockCode());
+    // And keeps counting the seconds of the clock as set.
+    const TokenTimer& timer = app.device().timer();
+    const qint64 followed = timer.shownSecond();
+    WAIT_UNTIL(timer.shownSecond() >= followed + 2);
+    const qint64 second = timer.shownSecond();
+    // A loaded machine may hold the loop for a moment; a timer counting to the clock would be an hour behind.
+    EXPECT_LE(std::abs(double(second) - std::floor(clock->now())), 5.0) << "the countdown is not the clock's";
+    EXPECT_EQ(timer.progress(), double(30 - second % 30)) << "the bar's seconds left";
+    WAIT_UNTIL(tile->codeText().remove(u' ') == oathCode(secret, time_t(timer.shownSecond())));
+    const QString shown = tile->codeText().remove(u' ');
+    EXPECT_EQ(copyWithReturn(app), shown);
+}
 
 } // namespace

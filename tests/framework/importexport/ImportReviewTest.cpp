@@ -82,6 +82,24 @@ TEST_F(ImportReview, AChosenConflictReplacesTheStoredSecret)
     EXPECT_EQ(list.tokenList().size(), 2);
 }
 
+// Another device took the stored token away and brought it back unchanged while the review was open, and a reload in
+// between listed it missing: the tick still replaces it, as it is stored just as the review showed it.
+TEST_F(ImportReview, AChosenConflictReplacesTheTokenAsShownThoughAReloadMissedIt)
+{
+    propose(QStringLiteral("Bank"), QStringLiteral("me"), secretC);
+    model->buildImportLists();
+    model->setSelected(model->importConflictTokenList().at(0)->id, true);
+    const QString account = TokenModel::makeTokenID(QStringLiteral("me"), QStringLiteral("Bank"));
+    ASSERT_TRUE(keychainStore.moveToLocal(account));
+    list.loadTokens();
+    ASSERT_TRUE(keychainStore.moveToICloud(account));
+
+    EXPECT_EQ(model->importSelected(), 1);
+    list.loadTokens();
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Bank")), secretC);
+    EXPECT_EQ(list.tokenList().size(), 2);
+}
+
 // Two new secrets under one issuer and account in one import: the second is a conflict to tick, and whichever the
 // user keeps is saved; none is refused on every try.
 TEST_F(ImportReview, TwoNewSecretsUnderOneNameLetTheUserChoose)

@@ -4,6 +4,7 @@
 #include "platform/keychain/SecItem.h"
 #include "tests/support/TempDevice.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -12,10 +13,20 @@ namespace {
 
 const QString account = QStringLiteral("tok");
 
+// What a test does each time a judge looks at the item, before it answers.
+std::function<void()> whileJudging;
+
+void judging()
+{
+    if (whileJudging)
+        whileJudging();
+}
+
 // A judge that writes `changes` only over the item still holding `seen`.
 SecItemRewrite onlyOver(const QByteArray& seen, const QVariantMap& changes)
 {
     return [seen, changes](const QVariantMap& stored) -> std::optional<QVariantMap> {
+        judging();
         if (stored.value(kSecValueData).toByteArray() != seen)
             return std::nullopt;
         return changes;
@@ -50,8 +61,10 @@ OSStatus moveToLocal(Keychain& keychain, const QByteArray& seen)
 
 OSStatus remove(Keychain& keychain, const QByteArray& seen)
 {
-    return SecItemDeleteIf(keychain, item(account, true),
-                           [seen](const QVariantMap& stored) { return stored.value(kSecValueData) == seen; });
+    return SecItemDeleteIf(keychain, item(account, true), [seen](const QVariantMap& stored) {
+        judging();
+        return stored.value(kSecValueData) == seen;
+    });
 }
 
 class ConditionalWrite : public ::testing::TestWithParam<WriteCase>
@@ -93,6 +106,48 @@ TEST_P(ConditionalWrite, FindsNothingOnceDeletedElsewhere)
     ASSERT_EQ(SecItemDelete(laptop.keychain(), item(account, true)), 0);
     EXPECT_EQ(GetParam().write(desk.keychain(), "seen"), errSecItemNotFound);
     EXPECT_TRUE(accounts(desk.keychain(), false).isEmpty()) << "nothing was made out of nothing";
+}
+
+// Whether a writer could take the keychain file's write lock at once, as another device's write would.
+bool writableNow(const QString& db)
+{
+    sqlite3* h = nullptr;
+    bool free = false;
+    if (sqlite3_open(QFile::encodeName(db).constData(), &h) == SQLITE_OK) {
+        free = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (free)
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(h);
+    return free;
+}
+
+// The laptop writes the item whenever it can while the desk judges it. A judgement made outside the write's own
+// transaction lets the laptop's change in between, and the desk's write then lands on an item it never judged.
+TEST_P(ConditionalWrite, NoOtherWriteComesBetweenTheJudgementAndTheWrite)
+{
+    const QString cloudDb = desk.cloud() + QStringLiteral("/keychain.db");
+    bool laptopWrote = false;
+    int judged = 0;
+    whileJudging = [&] {
+        ++judged;
+        if (!laptopWrote && writableNow(cloudDb))
+            laptopWrote =
+                SecItemUpdate(laptop.keychain(), item(account, true), {{kSecValueData, QByteArray("theirs")}}) == 0;
+    };
+    const OSStatus status = GetParam().write(desk.keychain(), "seen");
+    whileJudging = nullptr;
+    ASSERT_GT(judged, 0);
+    if (!laptopWrote) {
+        EXPECT_EQ(status, errSecSuccess);
+        return;
+    }
+    EXPECT_EQ(status, errSecItemChanged) << "written over a change the judgement did not see";
+    EXPECT_EQ(accounts(desk.keychain(), true), QStringList{account});
+    EXPECT_EQ(accounts(desk.keychain(), false), QStringList{});
+    const auto [found, stored] = read(laptop.keychain(), account, true);
+    EXPECT_EQ(stored.value(kSecValueData).toByteArray(), "theirs");
+    EXPECT_EQ(stored.value(kSecAttrLabel).toString(), account + QStringLiteral(" label"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keychain, ConditionalWrite,
