@@ -1,7 +1,7 @@
 // Names longer than their room, in the program as main() assembles it: on the tiles of the main window and of the
 // drop-down, in the edit page's title, at the head of a tile's menu and in the rows of the import review and of Move
 // Tokens, each shows as much as fits its width, ends in "…" before its closing quote or bracket, and the whole name is
-// in a tooltip. A list never grows wider than its window for a name.
+// in a tooltip. A list never grows wider than its window for a name, and the edit form shows a name from its start.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownWindow.h"
@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -287,5 +288,25 @@ TEST_P(LongRows, FitTheWindowsWidth)
 
 INSTANTIATE_TEST_SUITE_P(Lists, LongRows, ::testing::ValuesIn(kLongRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The edit form's Username, which the keyboard is not in, shows a long name from its first letter, as it reads, not
+// scrolled to its end.
+TEST(LongNames, TheEditFormShowsTheUsernameFromItsStart)
+{
+    RunningApp app(withLongNames());
+    TokenUIModel& tokens = app.device().tokens();
+    ASSERT_TRUE(userSelectToken(app, tokens.tokenListIds().first()));
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::editToken));
+    QLineEdit* edit = nullptr;
+    WAIT_UNTIL((edit = RunningApp::find<QLineEdit>(QStringLiteral("usernameField"))));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit->window()->windowHandle(), waitCeilingMs));
+    ASSERT_EQ(edit->text(), kAccount);
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(kAccount), edit->width()) << "the field fits the whole name";
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    // The first letter stands whole at the field's start.
+    EXPECT_LE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(),
+              edit->contentsRect().left() + edit->textMargins().left() + 4);
+}
 
 } // namespace
