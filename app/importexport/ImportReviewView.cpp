@@ -3,11 +3,12 @@
 #include "app/importexport/ImportReviewController.h"
 #include "app/importexport/InExportLook.h"
 #include "framework/importexport/ImportExportUIModel.h"
+#include "framework/ui/ElidedCheckBox.h"
+#include "framework/ui/ElidedLabel.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/KitScrollArea.h"
 #include "framework/ui/StandardButton.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,8 @@ ImportReviewView::ImportReviewView(ImportExportUIModel& model, ImportReviewContr
     m_localNotice->setBackgroundRole(QPalette::AlternateBase);
     layout->addWidget(m_localNotice);
     setCloudEnabled(cloudEnabled);
-    auto* scroll = new KitScrollArea(Qt::Vertical | Qt::Horizontal, this);
+    // Only down: a long name is cut to the width, so the buttons and explanations always show whole.
+    auto* scroll = new KitScrollArea(Qt::Vertical, this);
     scroll->setObjectName(QStringLiteral("importReviewScroll"));
     // A Tab stop, so the keys can page through a long review; the ring shows when it has the keyboard.
     FocusRing::attach(scroll);
@@ -83,20 +85,24 @@ void ImportReviewView::rebuild()
     if (!m_model.importDuplicateTokenList().isEmpty()) {
         column->addWidget(heading(tr("Duplicate Tokens"), m_content));
         column->addWidget(InExportLook::divider(m_content));
-        for (const TokenModelPtr& token : m_model.importDuplicateTokenList())
-            column->addWidget(new QLabel(ImportExportUIModel::tokenLabel(*token), m_content));
+        int duplicateRow = 0;
+        for (const TokenModelPtr& token : m_model.importDuplicateTokenList()) {
+            auto* name = new ElidedLabel(m_content);
+            name->setObjectName(QStringLiteral("importDuplicate_%1").arg(duplicateRow++));
+            name->setName(ImportExportUIModel::tokenLabel(*token));
+            column->addWidget(name);
+        }
     }
 
     int row = 0;
     const auto addChecks = [&](const QList<TokenModelPtr>& tokens) {
         for (const TokenModelPtr& token : tokens) {
-            auto* check = new QCheckBox(ImportExportUIModel::tokenLabel(*token), m_content);
+            auto* check = new ElidedCheckBox(ImportExportUIModel::tokenLabel(*token), m_content);
             check->setObjectName(QStringLiteral("importCheck_%1").arg(row++));
             FocusRing::attach(check, 3);
-            check->setAccessibleName(check->text());
             check->setChecked(m_model.isSelected(token->id));
             const QUuid id = token->id;
-            connect(check, &QCheckBox::toggled, this, [this, id](bool on) { m_model.setSelected(id, on); });
+            connect(check, &ElidedCheckBox::toggled, this, [this, id](bool on) { m_model.setSelected(id, on); });
             column->addWidget(check);
         }
     };

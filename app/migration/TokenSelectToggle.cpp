@@ -5,12 +5,13 @@
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/RoundedPanel.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/ElidedCheckBox.h"
+#include "framework/ui/ElidedLabel.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
 #include "framework/ui/Symbols.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
@@ -54,13 +55,12 @@ void TokenSelectToggle::rebuild()
     for (const TokenModelPtr& token : side.tokensMigration) {
         if (side.duplicates.contains(token->id))
             continue;
-        auto* box = new QCheckBox(MigrationPageTexts::tokenLabel(token->Issuer, token->Username), this);
+        auto* box = new ElidedCheckBox(MigrationPageTexts::tokenLabel(token->Issuer, token->Username), this);
         box->setObjectName(QStringLiteral("tokenToggle"));
         FocusRing::attach(box, 3);
-        box->setAccessibleName(box->text());
         box->setProperty("tokenId", token->id);
         const QUuid id = token->id;
-        connect(box, &QCheckBox::toggled, this,
+        connect(box, &ElidedCheckBox::toggled, this,
                 [this, id](bool checked) { m_controller.migrator().setSelected(m_chain, id, checked); });
         m_layout->addWidget(box);
         m_boxes.append(box);
@@ -72,7 +72,7 @@ void TokenSelectToggle::rebuild()
 void TokenSelectToggle::showSelection()
 {
     const KeychainMigrator& migrator = m_controller.migrator();
-    for (QCheckBox* box : std::as_const(m_boxes)) {
+    for (ElidedCheckBox* box : std::as_const(m_boxes)) {
         const QSignalBlocker quiet(box);
         box->setChecked(migrator.isSelected(m_chain, box->property("tokenId").toUuid()));
     }
@@ -88,17 +88,19 @@ QWidget* TokenSelectToggle::duplicatesBlock()
     layout->addWidget(new QLabel(MigrationPageTexts::duplicatesHeading(m_chain), block));
 
     for (const TokenModelPtr& token : m_controller.migrator().side(m_chain).duplicateModels) {
-        auto* row = new QHBoxLayout;
-        const QString name = MigrationPageTexts::tokenLabel(token->Issuer, token->Username);
-        auto* label = new QLabel(name, block);
+        // The row tells why the name is struck through; a cut name's own tooltip gives it whole.
+        auto* rowWidget = new QWidget(block);
+        rowWidget->setToolTip(MigrationPageTexts::duplicateTooltip(m_chain));
+        auto* row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* label = new ElidedLabel(rowWidget);
         label->setObjectName(QStringLiteral("duplicateName"));
         QFont struck = label->font();
         struck.setStrikeOut(true);
         label->setFont(struck);
-        label->setToolTip(MigrationPageTexts::duplicateTooltip(m_chain));
-        row->addWidget(label);
-        row->addStretch(1);
-        auto* remove = new QToolButton(block);
+        label->setName(MigrationPageTexts::tokenLabel(token->Issuer, token->Username));
+        row->addWidget(label, 1);
+        auto* remove = new QToolButton(rowWidget);
         remove->setObjectName(QStringLiteral("deleteDuplicate"));
         FocusRing::attach(remove, 4);
         remove->setAccessibleName(MigrationPageTexts::deleteMessage(m_chain, token->Issuer, token->Username));
@@ -111,7 +113,7 @@ QWidget* TokenSelectToggle::duplicatesBlock()
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this, [this, token] { m_controller.requestDelete(token, m_chain); });
         row->addWidget(remove);
-        layout->addLayout(row);
+        layout->addWidget(rowWidget);
     }
     return block;
 }

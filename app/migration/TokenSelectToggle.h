@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class MigrationPageController;
-class QCheckBox;
+class ElidedCheckBox;
 class QVBoxLayout;
 
 class TokenSelectToggle : public QWidget
@@ -25,5 +25,5 @@ private:
     MigrationPageController& m_controller;
     keychains m_chain;
     QVBoxLayout* m_layout;
-    QList<QCheckBox*> m_boxes;
+    QList<ElidedCheckBox*> m_boxes;
 };

@@ -3,6 +3,7 @@
 #include "framework/ui/CustomTextField.h"
 #include "framework/ui/InputField.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -27,6 +28,7 @@ FormField::FormField(const QString& name, Getter get, Setter set, Options option
     grid->addWidget(m_note, 1, 1);
     grid->setColumnStretch(1, 1);
     connect(m_input, &InputField::textChanged, this, &FormField::edited);
+    edit()->installEventFilter(this);
     pull();
 }
 
@@ -39,7 +41,22 @@ void FormField::pull()
 {
     // The model's own value goes back to the model as it is; only edits are written.
     const QSignalBlocker quiet(m_input);
+    const QString shown = edit()->text();
     m_input->setText(m_get());
+    // A value put in from outside (a token loaded, a form filled) shows from its start, as it is read; the editor
+    // would otherwise scroll a long one to its end. The field the keyboard is in keeps its cursor where typing goes on.
+    if (edit()->text() != shown && !edit()->hasFocus())
+        edit()->home(false);
+}
+
+bool FormField::eventFilter(QObject* watched, QEvent* event)
+{
+    // The program hands the keyboard to a field (the form opening, a reset) to type on from the end of its text; a
+    // click or Tab places the cursor itself.
+    if (watched == edit() && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::OtherFocusReason)
+        edit()->end(false);
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormField::setNote(const std::optional<QString>& note)

@@ -39,6 +39,9 @@ public:
     void setNote(const std::optional<QString>& note);
     [[nodiscard]] QLabel* note() const { return m_note; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void edited(const QString& text);
 

@@ -1,37 +1,63 @@
 // Names longer than their room, in the program as main() assembles it: on the tiles of the main window and of the
-// drop-down, in the edit page's title and at the head of a tile's menu, each shows as much as fits its width, ends in
-// "…" before its closing quote or bracket, and the whole name is in a tooltip.
+// drop-down, in the edit page's title, at the head of a tile's menu and in the rows of the import review and of Move
+// Tokens, each shows as much as fits its width, ends in "…" before its closing quote or bracket, and the whole name is
+// in a tooltip. A list never grows wider than its window for a name, and the edit form shows a name from its start.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownWindow.h"
+#include "app/shell/LaunchRequest.h"
 #include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
+#include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/support/ClippedTexts.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kIssuer = QStringLiteral("Very Long Issuer Name Corporation International Holdings");
-const QString kAccount = QStringLiteral("müller.alice@example-enterprise-international.com");
+const QString kAccount = QStringLiteral("müller.alice.verylongusername@example-enterprise-international.com");
 
-// `label` shows `frame` around `name` whole, or around as much of the name's beginning as fits followed by "…"; either
-// way within its width. A cut name is reported in `cut`.
-::testing::AssertionResult showsWithin(const QLabel* label, const QString& frame, const QString& name, bool* cut)
+// The text a label, or a check box beside its box, shows, and the width it has for it.
+std::pair<QString, int> shownText(const QWidget* widget)
 {
-    if (!label)
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        return {box->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+                box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width()};
+    }
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label ? std::pair{label->text(), label->contentsRect().width()} : std::pair{QString(), 0};
+}
+
+// `widget` (a label or a check box) shows `frame` around `name` whole, or around as much of the name's beginning as
+// fits followed by "…"; either way within its width. A cut name is reported in `cut`.
+::testing::AssertionResult showsWithin(const QWidget* widget, const QString& frame, const QString& name, bool* cut)
+{
+    if (!widget)
         return ::testing::AssertionFailure() << "no label";
-    const QString text = label->text();
-    const int wide = label->fontMetrics().horizontalAdvance(text);
-    const int room = label->contentsRect().width();
+    const auto [text, room] = shownText(widget);
+    const int wide = widget->fontMetrics().horizontalAdvance(text);
     if (wide > room)
         return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" takes " << wide << " px of " << room;
     *cut = text != frame.arg(name);
@@ -60,6 +86,8 @@ QString tooltipOf(QWidget* widget)
     // A window the screen has not shown yet takes no pointer.
     if (!QTest::qWaitForWindowExposed(window->windowHandle(), waitCeilingMs))
         return {};
+    // In from the window's corner: the pointer's first move into a window only enters it.
+    QTest::mouseMove(window->windowHandle(), QPoint(1, 1));
     QTest::mouseMove(window->windowHandle(), widget->mapTo(window, widget->rect().center()));
     QString text;
     static_cast<void>(
@@ -164,6 +192,121 @@ TEST(LongNames, TheMenusHeading)
     EXPECT_TRUE(cut) << "the issuer is longer than a menu";
     EXPECT_EQ(tooltipOf(heading), kIssuer);
     menu->close();
+}
+
+// The long-named token's link, with the secret of RunningApp::secret(`secret`).
+QString longNameLink(int secret)
+{
+    const auto encoded = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    return QStringLiteral("otpauth://totp/%1:%2?secret=%3&issuer=%1")
+        .arg(encoded(kIssuer), encoded(kAccount), RunningApp::secret(secret));
+}
+
+// As a second `orvane '<link>'` hands the link to the running one.
+void openLongNameLink(RunningApp& app, int secret)
+{
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    // The user's window, where the pointer brings up tooltips.
+    app.mainWindow()->activateWindow();
+    WAIT_UNTIL(app.mainWindow()->isActiveWindow());
+    app.delegate().handleRequest(LaunchRequest{false, {longNameLink(secret)}});
+}
+
+// Move Tokens opened from the sidebar, on the tab of the local keychain, where the long-named token is.
+void openLocalMoveTokens(RunningApp& app)
+{
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::migrator));
+    QTabWidget* tabs = nullptr;
+    WAIT_UNTIL((tabs = RunningApp::find<QTabWidget>(QStringLiteral("keychainTabs"))));
+    ASSERT_TRUE(userPickTab(tabs, 1));
+}
+
+struct LongRowCase
+{
+    friend void PrintTo(const LongRowCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    // Whether the long-named token is stored (local, with RunningApp::secret(0)) before the start, and the cloud
+    // keychain holds its secret too.
+    bool stored;
+    bool alsoInTheCloud;
+    void (*open)(RunningApp&);
+    // The list's scroll area and, in it, the long-named token's row.
+    const char* list;
+    const char* row;
+};
+
+const LongRowCase kLongRows[] = {
+    {"ReviewOfANewToken", false, false, [](RunningApp& app) { openLongNameLink(app, 5); }, "importReviewScroll",
+     "importCheck_0"},
+    // Same issuer and account, another secret: the review offers to replace the stored token, and explains it.
+    {"ReviewReplacingAStoredToken", true, false, [](RunningApp& app) { openLongNameLink(app, 5); },
+     "importReviewScroll", "importCheck_0"},
+    {"ReviewOfATokenAlreadyStored", true, false, [](RunningApp& app) { openLongNameLink(app, 0); },
+     "importReviewScroll", "importDuplicate_0"},
+    {"MoveTokens", true, false, openLocalMoveTokens, "tokenScroll", "tokenToggle"},
+    {"MoveTokensDuplicate", true, true, openLocalMoveTokens, "tokenScroll", "duplicateName"},
+};
+
+class LongRows : public ::testing::TestWithParam<LongRowCase>
+{
+};
+
+// At the window's default size the list fits its width: it does not scroll sideways, and its buttons and texts show
+// whole inside it. The long name's row ends in "…" and gives the whole name to the pointer and to a screen reader.
+TEST_P(LongRows, FitTheWindowsWidth)
+{
+    const LongRowCase& c = GetParam();
+    RunningApp app(c.stored ? withLongNames({.cloudAccount = c.alsoInTheCloud})
+                            : RunningApp::Options{.localTokens = 1});
+    if (c.alsoInTheCloud) {
+        // Written before the event loop first runs, where the keychains are read.
+        const TokenKeychain& store = app.device().tokens().tokenKeychain();
+        ASSERT_TRUE(
+            store.addToKeychain(*TokenModel::make(kAccount, kIssuer, tokenPeriods::standard, tokenDigits::standard,
+                                                  tokenAlgorithms::standard, 0, RunningApp::secret(0), 1),
+                                0));
+    }
+    ASSERT_NO_FATAL_FAILURE(c.open(app));
+    QScrollArea* list = nullptr;
+    QWidget* row = nullptr;
+    WAIT_UNTIL((list = RunningApp::find<QScrollArea>(QString::fromLatin1(c.list))) &&
+               (row = list->widget()->findChild<QWidget*>(QString::fromLatin1(c.row))) && row->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()->windowHandle(), waitCeilingMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the list scrolls sideways";
+    EXPECT_LE(list->widget()->width(), list->viewport()->width()) << "the list is wider than its view";
+    EXPECT_EQ(clippedTexts(list->viewport()).join(u'\n').toStdString(), "");
+
+    const QString name = QStringLiteral("%1 (%2)").arg(kIssuer, kAccount);
+    bool cut = false;
+    EXPECT_TRUE(showsWithin(row, QStringLiteral("%1"), name, &cut));
+    EXPECT_TRUE(cut) << "the name is longer than the window";
+    EXPECT_EQ(tooltipOf(row).toStdString(), name.toStdString());
+    EXPECT_EQ(row->accessibleName().toStdString(), name.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, LongRows, ::testing::ValuesIn(kLongRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The edit form's Username, which the keyboard is not in, shows a long name from its first letter, as it reads, not
+// scrolled to its end.
+TEST(LongNames, TheEditFormShowsTheUsernameFromItsStart)
+{
+    RunningApp app(withLongNames());
+    TokenUIModel& tokens = app.device().tokens();
+    ASSERT_TRUE(userSelectToken(app, tokens.tokenListIds().first()));
+    ASSERT_TRUE(userOpenPage(app, sidebarMenuItems::editToken));
+    QLineEdit* edit = nullptr;
+    WAIT_UNTIL((edit = RunningApp::find<QLineEdit>(QStringLiteral("usernameField"))));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit->window()->windowHandle(), waitCeilingMs));
+    ASSERT_EQ(edit->text(), kAccount);
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(kAccount), edit->width()) << "the field fits the whole name";
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    // The first letter stands whole at the field's start.
+    EXPECT_LE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(),
+              edit->contentsRect().left() + edit->textMargins().left() + 4);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+#include "framework/ui/ElidedCheckBox.h"
+
+#include "framework/ui/Elide.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+// A button takes "&" as the mark of its shortcut letter; doubled, it shows.
+QString asButtonText(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+ElidedCheckBox::ElidedCheckBox(const QString& name, QWidget* parent)
+    : QCheckBox(asButtonText(name), parent), m_name(name), m_shown(name)
+{
+    // A check box takes at least the width of its whole text; this one gives way down to "…".
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    setSizePolicy(policy);
+    // A screen reader reads the whole name, whatever the width.
+    setAccessibleName(name);
+}
+
+QSize ElidedCheckBox::sizeHint() const
+{
+    return sizeShowing(m_name);
+}
+
+QSize ElidedCheckBox::minimumSizeHint() const
+{
+    return sizeShowing(QString(QChar(Elide::ellipsis)));
+}
+
+QSize ElidedCheckBox::sizeShowing(const QString& shown) const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = asButtonText(shown);
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text);
+    return style()->sizeFromContents(QStyle::CT_CheckBox, &option, text, this);
+}
+
+void ElidedCheckBox::resizeEvent(QResizeEvent* event)
+{
+    QCheckBox::resizeEvent(event);
+    elide();
+}
+
+void ElidedCheckBox::showEvent(QShowEvent* event)
+{
+    QCheckBox::showEvent(event);
+    elide();
+}
+
+void ElidedCheckBox::changeEvent(QEvent* event)
+{
+    QCheckBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        // A hidden box has no width of its own yet; it is cut when it shows.
+        if (isVisible())
+            elide();
+    }
+}
+
+void ElidedCheckBox::elide()
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The room the style leaves the text beside the box.
+    const qreal room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width();
+    m_shown = Elide::text(m_name, room, Elide::measure(QFontMetricsF(font())));
+    if (text() != asButtonText(m_shown))
+        setText(asButtonText(m_shown));
+    const QString tip = isElided() ? m_name : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
