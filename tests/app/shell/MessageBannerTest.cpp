@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -52,16 +53,28 @@ BannerView* banner()
     return RunningApp::find<BannerView>(QStringLiteral("messageBanner"));
 }
 
+// The pointer moved through the window to its foot, off `widget` and not across it.
+void pointerAway(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint foot(window->width() / 2, window->height() - 2);
+    ASSERT_FALSE(widget->rect().contains(widget->mapFrom(window, foot)));
+    QTest::mouseMove(window->windowHandle(), foot);
+}
+
 // The pointer moved through the window onto the middle of `widget`, or off it to the foot of the window. It comes from
 // the other place, as a pointer travels: a move to where an earlier case of the process left it would be no move.
 void hover(QWidget* widget, bool inside)
 {
     QWidget* window = widget->window();
     const QPoint middle = widget->mapTo(window, widget->rect().center());
-    const QPoint foot(window->width() / 2, window->height() - 2);
-    ASSERT_FALSE(widget->rect().contains(widget->mapFrom(window, foot)));
-    QTest::mouseMove(window->windowHandle(), inside ? foot : middle);
-    QTest::mouseMove(window->windowHandle(), inside ? middle : foot);
+    if (inside) {
+        ASSERT_NO_FATAL_FAILURE(pointerAway(widget));
+    }
+    QTest::mouseMove(window->windowHandle(), middle);
+    if (!inside) {
+        ASSERT_NO_FATAL_FAILURE(pointerAway(widget));
+    }
 }
 
 TEST(MessageBanner, AChangeOnAnotherDeviceOfTheAccountShowsOverThePage)
@@ -131,11 +144,14 @@ TEST(MessageBanner, AClickOnItClosesIt)
     // Unfolded, as a user sees it before reaching for it.
     WAIT_UNTIL(banner()->height() > 0 &&
                banner()->findChild<QVariantAnimation*>()->state() != QAbstractAnimation::Running);
-    // The pointer reaches for it from elsewhere: one that stood still where it came up was never seen entering.
-    ASSERT_NO_FATAL_FAILURE(hover(banner(), false));
-    ASSERT_TRUE(userClick(banner()));
-    WAIT_UNTIL(banner() == nullptr);
-    EXPECT_FALSE(app.delegate().mainWindow()->findChild<BannerView*>()) << "folded away and gone";
+    // The pointer reaches for it from elsewhere without crossing it (crossing it would close it on leaving, and one
+    // that stood still where it came up was never seen entering), onto its message: the box that shows under the
+    // pointer takes a click of its own.
+    ASSERT_NO_FATAL_FAILURE(pointerAway(banner()));
+    ASSERT_TRUE(userClick(RunningApp::find<QLabel>(QStringLiteral("bannerText"))));
+    EXPECT_FALSE(app.device().preferences().hideNotifications());
+    // Folded away and gone: hidden when the fold ends, deleted on the event loop's next turn.
+    WAIT_UNTIL(app.mainWindow()->findChild<BannerView*>() == nullptr);
 }
 
 TEST(MessageBanner, TheTestNotificationShowsForThreeSecondsEvenWhenNotificationsAreHidden)

@@ -81,22 +81,25 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     const QUuid id = list.tokenListIds().first();
     EXPECT_EQ(list.tokenList().value(id)->Secret, secret);
 
-    // The shown code is liboath's for this secret at this moment.
+    // The shown code is liboath's for this secret at the second the countdown shows: while it is stopped, the clock's,
+    // or the coming one in the last milliseconds before it.
     auto* tokens = current<TokenListView>();
     ASSERT_NE(tokens, nullptr);
     TokenTile* tile = tokens->tile(id);
-    EXPECT_EQ(tile->codeText().remove(u' '), oathCode(secret, time_t(clock.now())));
+    EXPECT_EQ(tile->codeText().remove(u' '), oathCode(secret, time_t(timer.shownSecond())));
 
     // The countdown runs, so that the tile follows the clock when it is moved past a code change below.
     timer.start();
 
     // Return copies the code the tile shows, liboath's for the second the countdown shows, marked for password
-    // managers. The test's clock stands still, so the real one running on cannot make the two differ.
+    // managers. Until its first update after the start that is the second it started in, though the clock, brought
+    // up to the real one, may be in the next (in a new period, after the old one's protected last second).
     clock.advanceTo(Clock::system().now());
-    if (TileRules::inGrace(TokenTimer::shownSecond(clock.now()), 30))
+    if (TileRules::inGrace(timer.shownSecond(), 30))
         clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 + 1.0); // out of the protected seconds
+    const qint64 shown = timer.shownSecond();
     ASSERT_TRUE(userKeyIn(&window, Qt::Key_Return));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), oathCode(secret, time_t(clock.now())));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), oathCode(secret, time_t(shown)));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), tile->codeText().remove(u' '));
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
@@ -104,7 +107,8 @@ TEST_F(EndToEndTest, AddCopyEditReorderDelete)
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("Example"));
 
     // In the last 5 s the copy is refused and the clipboard is emptied: the code copied above must not be pasted.
-    clock.advanceTo(std::ceil(clock.now() / 30.0) * 30.0 - 3.0);
+    // Taken from the second copied above: the clock may stand in the last milliseconds before the next period.
+    clock.advanceTo(double((shown / 30 + 1) * 30) - 3.0);
     ASSERT_TRUE(userKeyIn(&window, Qt::Key_Return));
     EXPECT_EQ(list.copiedTokenIssuer(), QStringLiteral("forbidden"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());

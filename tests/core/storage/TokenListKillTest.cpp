@@ -26,7 +26,9 @@ const char* const childFlag = "ORVANE_TOKEN_LIST_KILL_CHILD";
 const char* const testName = "TokenListKill.EveryTokenSurvivesAKillAtAnyMoment";
 constexpr int maxTokens = 8;
 constexpr int rounds = 40;
+// Rounds stop at the budget once enough kills have landed inside a change; a busy machine takes longer to get there.
 constexpr qint64 budgetMs = 30000;
+constexpr int enoughKillsInsideAChange = 5;
 
 // What the test compares: a token's names and secret by id.
 struct Stored
@@ -153,7 +155,8 @@ TEST(TokenListKill, EveryTokenSurvivesAKillAtAnyMoment)
     QElapsedTimer elapsed;
     elapsed.start();
 
-    for (int round = 0; round < rounds && elapsed.elapsed() < budgetMs; ++round) {
+    for (int round = 0;
+         round < rounds && (elapsed.elapsed() < budgetMs || killsInsideAChange < enoughKillsInsideAChange); ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -213,7 +216,7 @@ TEST(TokenListKill, EveryTokenSurvivesAKillAtAnyMoment)
         if (HasFailure())
             break;
     }
-    EXPECT_GE(killsInsideAChange, 5) << "too few kills landed inside a change to mean anything";
+    EXPECT_GE(killsInsideAChange, enoughKillsInsideAChange) << "too few kills landed inside a change to mean anything";
 }
 
 } // namespace
