@@ -90,13 +90,12 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
                                    m_delivery.autoRepeat == key.isAutoRepeat()) ||
                                   (m_delivery.menuRequest && key.key() == Qt::Key_Menu));
         if (!same) {
+            FocusVisibilityWatch::shared().keyAnswered(key);
             const bool swallow = keyDown(watched, KeyPress::fromEvent(key));
             m_delivery = {key.timestamp(), key.key(), key.isAutoRepeat(), swallow, true, false};
         }
         if (m_delivery.swallow && event->type() == QEvent::ShortcutOverride)
             event->accept(); // no shortcut either
-        if (m_delivery.swallow && event->type() == QEvent::KeyPress)
-            FocusVisibilityWatch::shared().keyAnswered(key);
         return m_delivery.swallow;
     }
     case QEvent::ContextMenu: {
@@ -105,6 +104,7 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
             break;
         // X11 turns the Menu key into this request, sent ahead of the key's own press: it is that press.
         if (!(m_delivery.active && m_delivery.menuRequest)) {
+            FocusVisibilityWatch::shared().keyAnswered(QKeyEvent(QEvent::KeyPress, Qt::Key_Menu, request.modifiers()));
             const KeyPress press = KeyPress::fromQt(Qt::Key_Menu, request.modifiers(), QString(), request.timestamp());
             const bool swallow = keyDown(watched, press);
             m_delivery = {request.timestamp(), Qt::Key_Menu, false, swallow, true, true};

@@ -7,6 +7,10 @@
 // other windows share. Keys of a dialog or an open menu pass untouched and unrecorded, and so do Return, Enter and
 // Space on a focused button, which press that button (Return and Enter by a click the filter makes). The Menu key
 // counts as a press whether it comes as a key or, as X11 sends it, as a request for a context menu.
+//
+// Every press is keyboard use for the focus ring, counted before anything it does moves the focus: a press it keeps
+// from the widgets reaches no later filter, and one that opens an alert never arrives, as the alert blocks the window
+// it was sent to.
 #include "app/shell/BlockedKeyChooser.h"
 #include "app/shell/KeyPress.h"
 

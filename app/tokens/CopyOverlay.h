@@ -5,7 +5,7 @@
 #include <QWidget>
 
 struct TokenViewServices;
-class QLabel;
+class ElidedLabel;
 
 class CopyOverlay : public QWidget
 {
@@ -14,12 +14,15 @@ class CopyOverlay : public QWidget
 public:
     static constexpr double showSeconds = 1.3;
 
-    // The picture for a copy result: the message under the symbol, and whether the copy was refused or failed.
+    // The picture for a copy result: the message under the symbol, its word and the copied name apart, and whether
+    // the copy was refused or failed.
     struct Look
     {
         QString message;
         bool forbidden;
         bool error;
+        QString word;
+        QString name;
     };
     [[nodiscard]] static Look lookFor(const QString& copyText);
 
@@ -43,7 +46,10 @@ private:
     void follow();
 
     const TokenViewServices& m_services;
-    QLabel* m_text;
+    // The clipboard, the word and the name each keep a box of their own, one under the other.
+    QWidget* m_symbol;
+    ElidedLabel* m_word;
+    ElidedLabel* m_name;
     Look m_look{};
     quint64 m_generation = 0;
 };

@@ -49,6 +49,28 @@ bool breaksOnlyAtBlanks(QString text, const QFont& font, int width, bool slashes
     return atBlanks;
 }
 
+// The window `window` stands on: its parent, or the window it belongs to.
+const QWindow* holder(const QWindow* window)
+{
+    return window->parent() ? window->parent() : window->transientParent();
+}
+
+// Whether `modal`, shown, keeps the keys from `window`, as Qt decides for its input: an alert on its own blocks every
+// window, an alert on a window that window's family (every window standing on the one the alert stands on, or on
+// what that stands on); neither blocks the windows standing on the alert itself.
+bool blocks(const QWindow* modal, const QWindow* window)
+{
+    if (window == modal || modal->isAncestorOf(window, QWindow::IncludeTransients))
+        return false;
+    if (modal->modality() != Qt::WindowModal)
+        return true;
+    for (const QWindow* w = window; w; w = holder(w))
+        for (const QWindow* m = holder(modal); m; m = holder(m))
+            if (m == w)
+                return true;
+    return false;
+}
+
 } // namespace
 
 AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDialog(parent), m_content(content)
@@ -143,10 +165,12 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
 
     // Keys sent to a window the alert blocks are dropped. A window manager may give the keyboard back to such a
     // window after the alert came up (the one below a confirmation that just closed gets it on a later turn), so
-    // the alert takes it again; a window of another program, or a menu of the alert's own, keeps it.
+    // the alert takes it again. A window it does not block (Preferences beside an alert on the main window), a
+    // window of another program, or a menu keeps it.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-        if (focus && isVisible() && focus != windowHandle() && focus->type() != Qt::Popup &&
-            QGuiApplication::modalWindow() == windowHandle())
+        const QWindow* own = windowHandle();
+        if (focus && isVisible() && own && focus->type() != Qt::Popup && QGuiApplication::modalWindow() == own &&
+            blocks(own, focus))
             activateWindow();
     });
 }

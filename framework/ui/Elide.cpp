@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QList>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,33 @@ QString framed(const QString& frame, const QString& name, qreal width, const Mea
 QString text(const QString& text, qreal width, const Measure& measure)
 {
     return framed(QStringLiteral("%1"), text, width, measure);
+}
+
+QStringList lines(const QString& text, const QFont& font, qreal width, int most)
+{
+    if (most < 1 || text.isEmpty())
+        return {};
+    QString flat = text;
+    flat.replace(u'\n', u' ');
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList shown;
+    qsizetype rest = -1; // where the text that needs more lines starts
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == most) {
+            rest = layout.lineAt(most - 1).textStart();
+            break;
+        }
+        shown << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (rest >= 0)
+        shown.last() = Elide::text(flat.mid(rest).trimmed(), width, measure(QFontMetricsF(font)));
+    return shown;
 }
 
 Measure measure(const QFontMetricsF& metrics)

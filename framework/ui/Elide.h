@@ -4,8 +4,10 @@
 // surrogate pair or between a letter and its accents or an emoji's parts), with "…" in place of the rest, and the
 // frame around the name ("Edit '%1'", "(%1)") kept whole so its closing quote or bracket still shows.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QFont;
 class QFontMetricsF;
 
 namespace Elide {
@@ -20,6 +22,9 @@ inline constexpr char16_t ellipsis = u'\u2026';
 [[nodiscard]] QString framed(const QString& frame, const QString& name, qreal width, const Measure& measure);
 // `text` alone, without a frame.
 [[nodiscard]] QString text(const QString& text, qreal width, const Measure& measure);
+// `text` wrapped `width` wide in `font` onto at most `most` lines, broken at blanks where a word fits its line; when it
+// needs more, the last line takes the rest cut as text() cuts it.
+[[nodiscard]] QStringList lines(const QString& text, const QFont& font, qreal width, int most);
 // Widths as `metrics` draws them.
 [[nodiscard]] Measure measure(const QFontMetricsF& metrics);
 

@@ -4,6 +4,9 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 {
@@ -20,6 +23,30 @@ void ElidedLabel::setName(const QString& name, const QString& frame)
     m_frame = frame;
     updateGeometry();
     elide();
+}
+
+void ElidedLabel::setWrapping(bool wrapping)
+{
+    if (wrapping == m_wrapping)
+        return;
+    m_wrapping = wrapping;
+    updateGeometry();
+    elide();
+}
+
+int ElidedLabel::heightOf(int lines) const
+{
+    const QMargins m = contentsMargins();
+    return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing())) + m.top() + m.bottom() + 2 * margin();
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    if (!m_wrapping)
+        return QLabel::heightForWidth(width);
+    const QMargins m = contentsMargins();
+    const qreal room = width - m.left() - m.right() - 2 * margin();
+    return heightOf(std::max(1, int(Elide::lines(fullText(), font(), room, INT_MAX).size())));
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -56,11 +83,20 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::elide()
 {
-    const qreal room = contentsRect().width() - 2 * margin();
-    const QString shown = Elide::framed(m_frame, m_name, room, Elide::measure(QFontMetricsF(font())));
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QString shown;
+    if (m_wrapping) {
+        const int lines = std::max(1, int(room.height() / QFontMetricsF(font()).lineSpacing()));
+        const QStringList kept = Elide::lines(fullText(), font(), room.width(), lines);
+        m_cut = Elide::lines(fullText(), font(), room.width(), lines + 1).size() > lines;
+        shown = kept.join(u'\n');
+    } else {
+        shown = Elide::framed(m_frame, m_name, room.width(), Elide::measure(QFontMetricsF(font())));
+        m_cut = shown != fullText();
+    }
     if (text() != shown)
         setText(shown);
-    const QString tip = shown == fullText() ? QString() : fullText();
+    const QString tip = m_cut ? fullText() : QString();
     if (toolTip() != tip)
         setToolTip(tip);
     // A screen reader reads the whole name, whatever the width.

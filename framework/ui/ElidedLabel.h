@@ -1,8 +1,9 @@
 #pragma once
 
-// A one-line label for a name: as wide as the whole text when there is room, and cut by the Elide rule when the
-// layout gives it less, the whole text then in its tooltip. Its text() is what shows; its accessible name is the whole
-// text.
+// A label for a name: as wide as the whole text when there is room, and cut by the Elide rule when the layout gives it
+// less, the whole text then in its tooltip. One line, unless it wraps: then it takes as many lines as the layout gives
+// it room for, broken at blanks where a word fits its line, and the last one is cut. Its text() is what shows; its
+// accessible name is the whole text.
 #include <QLabel>
 
 class ElidedLabel : public QLabel
@@ -14,19 +15,26 @@ public:
 
     // `frame` holds "%1" where `name` goes; only the name gives way.
     void setName(const QString& name, const QString& frame = QStringLiteral("%1"));
+    // Wrapping, it asks for the lines the whole text takes at its width.
+    void setWrapping(bool wrapping);
     [[nodiscard]] QString fullText() const { return m_frame.arg(m_name); }
-    [[nodiscard]] bool isElided() const { return text() != fullText(); }
+    [[nodiscard]] bool isElided() const { return m_cut; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return m_wrapping; }
+    [[nodiscard]] int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    [[nodiscard]] int heightOf(int lines) const;
     void elide();
 
     QString m_name;
     QString m_frame = QStringLiteral("%1");
+    bool m_wrapping = false;
+    bool m_cut = false;
 };

@@ -4,10 +4,13 @@
 #include "app/shell/DropDownWindow.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/BiometricLogin.h"
+#include "framework/ui/CustomTextField.h"
+#include "framework/ui/InputField.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
@@ -358,5 +361,70 @@ TEST(DropDownKeys, StayTheDropDownsWhateverTheMainWindowsPage)
         EXPECT_EQ(app.mainWindow() && app.mainWindow()->isVisible(), mainShown);
     }
 }
+
+} // namespace
+
+namespace {
+
+// An alert on the main window keeps the keyboard from the windows it blocks, and from those only: the main window the
+// window manager hands the keyboard back to loses it to the alert again, while Preferences, which the alert does not
+// block, keeps the keys the user types into the field clicked there.
+struct AlertNeighbour
+{
+    friend void PrintTo(const AlertNeighbour& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool preferences; // the keyboard goes to Preferences; else to the main window below the alert
+};
+
+class AlertOnTheMainWindow : public ::testing::TestWithParam<AlertNeighbour>
+{
+};
+
+TEST_P(AlertOnTheMainWindow, TakesTheKeyboardBackOnlyFromTheWindowsItBlocks)
+{
+    RunningApp app(twoTokens);
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::messages));
+    QWidget* prefs = RunningApp::find(QStringLiteral("prefsWindow"));
+    auto* field = RunningApp::find<InputField>(QStringLiteral("displayNameField"));
+    ASSERT_TRUE(prefs && field);
+    const QString before = field->text();
+
+    QWidget* main = shownTokenPage(app);
+    ASSERT_NE(main, nullptr);
+    main->activateWindow();
+    WAIT_UNTIL(main->isActiveWindow());
+    ASSERT_TRUE(userKeyIn(main, Qt::Key_Delete));
+    QWidget* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::find(QStringLiteral("alertDialog"))) && alert->isActiveWindow());
+    ASSERT_EQ(alert->parentWidget(), main) << "the confirmation stands on the main window";
+
+    // The window manager gives the keyboard to the window the user clicked, and the alert has its turn to answer.
+    // The user has Preferences where the alert leaves its field in view.
+    prefs->move(prefs->x(), alert->frameGeometry().bottom() + 10);
+    WAIT_UNTIL(prefs->frameGeometry().top() > alert->frameGeometry().bottom());
+    QWidget* clicked = GetParam().preferences ? prefs : main;
+    clicked->activateWindow();
+    WAIT_UNTIL(clicked->isActiveWindow() || alert->isActiveWindow());
+    QCoreApplication::processEvents();
+    if (GetParam().preferences) {
+        ASSERT_TRUE(userTypeInField(field->editor(), QStringLiteral("Den")));
+        WAIT_UNTIL(field->text() == before + QStringLiteral("Den"));
+        EXPECT_TRUE(prefs->isActiveWindow()) << "the alert took the keyboard from Preferences";
+        EXPECT_TRUE(RunningApp::find(QStringLiteral("alertDialog"))) << "the keys answered the alert";
+    } else {
+        WAIT_UNTIL(alert->isActiveWindow());
+    }
+    // The user goes back to the alert and cancels it.
+    alert->activateWindow();
+    WAIT_UNTIL(alert->isActiveWindow());
+    ASSERT_TRUE(userKeyIn(alert, Qt::Key_Escape));
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("alertDialog")) == nullptr);
+    EXPECT_EQ(app.device().tokens().tokenListIds().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, AlertOnTheMainWindow,
+                         ::testing::Values(AlertNeighbour{"PreferencesKeepsTheKeys", true},
+                                           AlertNeighbour{"TheMainWindowLosesThemAgain", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,14 +1,19 @@
 // The badge that confirms a copy shows whole, also over the short list of a drop-down with two tokens, normal or
 // compact: copied by the keys in the program as main() assembles it, its rectangle lies within what the list and the
-// window around it leave visible.
+// window around it leave visible. Inside it the symbol, the word and the copied name each keep a box of their own and
+// show whole in it, or, for a name too long for its lines, cut with "…".
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/tokens/CopyOverlay.h"
 #include "app/tokens/TokenListView.h"
+#include "framework/ui/Elide.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/ClippedTexts.h"
+#include "tests/support/StoppedClock.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -68,6 +73,119 @@ TEST_P(CopyBadge, ShowsWholeInADropDownOfTwoTokens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, CopyBadge, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The drop-down, open as the tray icon opens it, with the keyboard on its list.
+TokenListView* openDropDown(RunningApp& app)
+{
+    app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = app.delegate().dropDownWindow();
+    if (!dropDown)
+        return nullptr;
+    dropDown->activateWindow();
+    TokenListView* list = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                return dropDown->isActiveWindow() &&
+                       (list = RunningApp::find<TokenListView>(QStringLiteral("dropDownTokenList"))) &&
+                       QApplication::focusWidget() == list;
+            },
+            waitCeilingMs))
+        return nullptr;
+    return list;
+}
+
+// Every line of `label` lies within its box, and all of them together too.
+::testing::AssertionResult linesFit(const QLabel* label)
+{
+    const QRect box = label->contentsRect();
+    const QSize taken = label->fontMetrics().size(0, label->text());
+    if (taken.width() > box.width() || taken.height() > box.height())
+        return ::testing::AssertionFailure()
+               << '"' << label->text().toStdString() << "\" takes " << taken.width() << " x " << taken.height()
+               << " px of " << box.width() << " x " << box.height();
+    return ::testing::AssertionSuccess();
+}
+
+struct NameCase
+{
+    const char* name;
+    const char* issuer;
+    bool cut; // too long for the badge's lines
+};
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const NameCase kNames[] = {
+    {"Short", "Example", false},
+    {"ManyWords", "Very Long Issuer Name Corporation International", true},
+    {"OneLongWord", "VeryLongIssuerNameCorporationInternational", true},
+};
+
+class CopyBadgeParts : public ::testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(CopyBadgeParts, ShowWholeOrCutWithAnEllipsisWithoutOverlapping)
+{
+    const NameCase& row = GetParam();
+    const QString issuer = QString::fromUtf8(row.issuer);
+    // Mid-period: a copy in a code's last seconds would be refused with a picture of its own.
+    StoppedClock clock(1'700'000'012.0);
+    RunningApp app(
+        {.defaults = {{QStringLiteral("launchAsToolbar"), true}},
+         .trayAvailable = true,
+         .localTokens = 2,
+         .clock = &clock,
+         // Both of the issuer: Down goes to either, as the drop-down opens on the first or none.
+         .localNames = {{issuer, QStringLiteral("carol@example.com")}, {issuer, QStringLiteral("dave@example.com")}}});
+    TokenListView* list = openDropDown(app);
+    ASSERT_NE(list, nullptr) << "the drop-down's list did not take the keyboard";
+    ASSERT_TRUE(userKey(list, Qt::Key_Down));
+    ASSERT_TRUE(userKey(list, Qt::Key_C, Qt::ControlModifier));
+    CopyOverlay* badge = list->overlay();
+    WAIT_UNTIL(badge->isVisible());
+    ASSERT_EQ(badge->message(), QStringLiteral("Copied\n") + issuer);
+
+    const QStringList clipped = clippedTexts(badge);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u"; ").toStdString();
+    const auto* symbol = badge->findChild<QWidget*>(QStringLiteral("copyOverlaySymbol"));
+    const auto* word = badge->findChild<QLabel*>(QStringLiteral("copyOverlayWord"));
+    const auto* name = badge->findChild<QLabel*>(QStringLiteral("copyOverlayName"));
+    ASSERT_TRUE(symbol && word && name) << "the badge shows no symbol, word and name of their own";
+    const QList<const QWidget*> parts{symbol, word, name};
+    for (const QWidget* part : parts) {
+        EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+        EXPECT_TRUE(badge->rect().contains(part->geometry()))
+            << part->objectName().toStdString() << " reaches past the badge";
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[i]->objectName().toStdString() << " overlaps " << parts[j]->objectName().toStdString();
+
+    EXPECT_EQ(word->text(), QStringLiteral("Copied"));
+    EXPECT_TRUE(linesFit(word));
+    EXPECT_TRUE(linesFit(name));
+    // Broken at blanks or inside a word too long for a line, the lines read the name, or its beginning and "…".
+    QString shown = name->text();
+    shown.remove(u'\n').remove(u' ');
+    const QString whole = QString(issuer).remove(u' ');
+    if (row.cut) {
+        ASSERT_TRUE(shown.endsWith(QChar(Elide::ellipsis))) << name->text().toStdString();
+        shown.chop(1);
+        EXPECT_TRUE(whole.startsWith(shown)) << name->text().toStdString();
+        EXPECT_GT(name->text().count(u'\n'), 0) << "the name takes one line where it has room for more";
+    } else {
+        EXPECT_EQ(shown, whole);
+    }
+    EXPECT_EQ(name->accessibleName(), issuer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CopyBadgeParts, ::testing::ValuesIn(kNames),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
