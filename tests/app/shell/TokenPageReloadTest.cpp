@@ -150,7 +150,10 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereKeepsWhatWasTyped)
     EXPECT_EQ(RunningApp::shownAlert(), nullptr);
 
     ASSERT_TRUE(userClick(RunningApp::find(QStringLiteral("backToTokensButton"))));
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    // An emptied list moves on to the welcome page at its next change, which the laptop's delete brings once the 15 s
+    // sync reads it; on a slow run that comes before this wait looks.
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens ||
+               (row.lastToken && SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome));
     EXPECT_TRUE(EmptyTokenModel::shared().Issuer().isEmpty()) << "the form is left behind";
     EXPECT_EQ(tokens.tokenListIds().size(), row.lastToken ? 0 : 1);
 }
