@@ -287,7 +287,13 @@ TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm
     WAIT_UNTIL(saysUnavailable(running.delegate().dropDownWindow()));
     running.delegate().closePopupWindow();
     running.delegate().showMainWindow();
-    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::tokens));
+    // The Tokens row clicked: the tokens page greets with the welcome page while the list is empty, and the list
+    // watch's quiet second may already hand the window to the welcome page itself. On a busy machine that second ends
+    // inside the click, whose event processing also runs the look the window's activation brings.
+    QWidget* tokensRow = nullptr;
+    WAIT_UNTIL(
+        (tokensRow = RunningApp::find(u"sidebar.%1"_s.arg(SidebarMenuItems::rawValue(sidebarMenuItems::tokens)))));
+    ASSERT_TRUE(userClick(tokensRow));
     WAIT_UNTIL(saysUnavailable(running.mainWindow()));
     EXPECT_EQ(RunningApp::shownAlert(), nullptr) << "a look while nothing changed does not alert again";
 

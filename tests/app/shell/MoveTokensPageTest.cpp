@@ -70,10 +70,24 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
     QDialog* confirm = nullptr;
     WAIT_UNTIL((confirm = RunningApp::shownAlert()));
     ASSERT_TRUE(userClick(confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
-    WAIT_UNTIL(tabs->tabText(0) == QStringLiteral("Cloud Keychain (4)"));
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Local Keychain (0)"));
+
+    // The keychain this window shows is empty now: the welcome page takes the page's place, inside the click or when
+    // the list watch's quiet second after the add ends, so nothing of the page read above may be touched again.
+    tabs = nullptr;
+    localTab = nullptr;
+    WAIT_UNTIL(menu.selectedMenu() == sidebarMenuItems::welcome && RunningApp::find(QStringLiteral("welcomePage")) &&
+               !RunningApp::find(QStringLiteral("keychainTabs")));
     KeychainMigrator& migrator = running.device().migrator();
     EXPECT_EQ(migrator.localTokenCount(), 0) << "a token was left behind";
+
+    // Opened again, the page counts every token in the Cloud Keychain.
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::migrator));
+    const auto tabText = [](int index) {
+        auto* shown = RunningApp::find<QTabWidget>(QStringLiteral("keychainTabs"));
+        return shown ? shown->tabText(index) : QString();
+    };
+    WAIT_UNTIL(tabText(0) == QStringLiteral("Cloud Keychain (4)"));
+    EXPECT_EQ(tabText(1), QStringLiteral("Local Keychain (0)"));
 }
 
 // A move cut short leaves one token in both keychains with a secret each. The user hears of it at start, without
