@@ -248,8 +248,17 @@ TEST(LongList, ATileHeldNearTheTopEdgeScrollsTheListAndTravelsWithIt)
     // Held a few pixels below the list's top edge.
     ASSERT_TRUE(drag.moveTo(viewportOf(list), QPoint(viewportOf(list)->width() / 2, 4)));
     const int held = bar->value();
-    WAIT_UNTIL(bar->value() < held / 2);
-    WAIT_UNTIL(bar->value() == 0);
+    // Each step of the scroll moves the tile and lays out the whole list, at whatever pace the machine allows: the wait
+    // lasts while the list keeps moving, and a list that stops short fails it.
+    const auto keepsScrollingUntil = [&](int value) {
+        for (int last = bar->value(); last > value; last = bar->value()) {
+            if (!QTest::qWaitFor([&] { return bar->value() < last; }, waitCeilingMs))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(keepsScrollingUntil(held / 2)) << "the list stopped at " << bar->value() << " of " << held;
+    ASSERT_TRUE(keepsScrollingUntil(0)) << "the list stopped at " << bar->value() << " of " << held;
     ASSERT_TRUE(drag.drop());
     QCoreApplication::processEvents();
 

@@ -13,6 +13,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -249,7 +250,11 @@ class DropDownChoice : public ::testing::TestWithParam<ChosenCase>
 
 TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
 {
-    RunningApp app({.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true});
+    // Typed letters make one search only within a short while of each other, on the device's clock: on the wall clock
+    // a busy machine can hold the test between two keystrokes long enough to start the search over.
+    FakeClock clock;
+    RunningApp app(
+        {.defaults = {{QStringLiteral("enableCopyProtection"), false}}, .trayAvailable = true, .clock = &clock});
     TokenUIModel& tokens = app.device().tokens();
     storeAlphaBravoCharlie(tokens);
     app.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
@@ -267,7 +272,10 @@ TEST_P(DropDownChoice, ReturnCopiesWhatIsShownSelected)
     ASSERT_EQ(tokens.SelectedToken(), tileOf(QStringLiteral("Bravo"))->id());
     switch (GetParam().how) {
     case Chosen::byPointer: {
+        // Across the tile to its centre: only a pointer that moved chooses, and where the pointer rests as the
+        // drop-down opens (the last test's centre, say) is no move.
         TokenTile* charlie = tileOf(QStringLiteral("Charlie"));
+        QTest::mouseMove(dropDown->windowHandle(), charlie->mapTo(dropDown, charlie->rect().topLeft() + QPoint(2, 2)));
         QTest::mouseMove(dropDown->windowHandle(), charlie->mapTo(dropDown, charlie->rect().center()));
         break;
     }
