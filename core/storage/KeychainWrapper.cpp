@@ -337,15 +337,24 @@ KeychainWrapper::Listing KeychainWrapper::listing() const
     const SecItemReadScope snapshot(*m_keychain);
     // The listed items as they are, not as a dictionary each: the model is what the dictionary would give.
     std::vector<KeychainItem> listed;
+    std::vector<KeychainItem> unopened;
     Listing result;
-    result.status = SecItemCopyMatchingItems(*m_keychain, query, listed, &result.unreadable);
-    if (result.unreadable > 0)
-        qCWarning(lcKeychainStore) << "keychain items that do not open:" << result.unreadable;
+    result.status = SecItemCopyMatchingItems(*m_keychain, query, listed, &unopened);
+    for (const KeychainItem& entry : unopened) {
+        KeychainItemModel item;
+        item.name = entry.label.value_or(QString());
+        item.kind = entry.description.value_or(QString());
+        item.account = entry.account;
+        item.synchronizable = entry.synchronizable ? 1 : 0;
+        result.unreadable.append(std::move(item));
+    }
+    if (!result.unreadable.isEmpty())
+        qCWarning(lcKeychainStore) << "keychain items that do not open:" << result.unreadable.size();
     if (result.status != errSecSuccess) {
         // Without a cloud account there is no keychain for synchronizable items: nothing to list, nothing wrong.
         if (result.status == errSecNoSuchKeychain)
             qCDebug(lcKeychainStore) << "keychain listing:" << SecCopyErrorMessageString(result.status);
-        else if (result.status != errSecItemNotFound && result.unreadable == 0)
+        else if (result.status != errSecItemNotFound && result.unreadable.isEmpty())
             qCWarning(lcKeychainStore) << "keychain listing failed:" << SecCopyErrorMessageString(result.status);
         return result;
     }

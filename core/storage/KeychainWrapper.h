@@ -98,12 +98,13 @@ public:
     [[nodiscard]] virtual QList<KeychainItemModel> listItems() const;
 
     // A listing and what went wrong with it: the listing's own status (errSecItemNotFound: nothing there; any other
-    // failure with no unreadable item: the keychain cannot be read at all) and how many items did not open.
+    // failure with no unreadable item: the keychain cannot be read at all) and the items that did not open, as far as
+    // they read: names and keychain, without comment and password.
     struct Listing
     {
         QList<KeychainItemModel> items;
         OSStatus status = errSecSuccess;
-        int unreadable = 0;
+        QList<KeychainItemModel> unreadable;
     };
     [[nodiscard]] virtual Listing listing() const;
     virtual bool moveToLocal(const QString& account);

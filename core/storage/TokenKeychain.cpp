@@ -71,14 +71,10 @@ TokenKeychain::Write TokenKeychain::repair(const TokenModel& token, const std::o
 {
     if (token.TokenID.isEmpty())
         return Write::failed;
-    const auto same = [](const KeychainItemModel& a, const KeychainItemModel& b) {
-        return a.account == b.account && a.name == b.name && a.kind == b.kind && a.comment == b.comment &&
-               a.password == b.password && a.synchronizable == b.synchronizable;
-    };
     return writeOf(storeFor(token).addOver(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false),
                                            [&](const std::optional<KeychainItemModel>& stored) {
                                                return stored.has_value() == read.has_value() &&
-                                                      (!stored || same(*stored, *read));
+                                                      (!stored || sameItem(*stored, *read));
                                            }));
 }
 
@@ -123,6 +119,12 @@ bool TokenKeychain::sameToken(const TokenModel& a, const TokenModel& b)
            a.Period == b.Period && a.Digits == b.Digits && a.Algorithm == b.Algorithm &&
            a.Synchronizable == b.Synchronizable &&
            TokenModel::normalizedSecret(a.Secret) == TokenModel::normalizedSecret(b.Secret);
+}
+
+bool TokenKeychain::sameItem(const KeychainItemModel& a, const KeychainItemModel& b)
+{
+    return a.account == b.account && a.name == b.name && a.kind == b.kind && a.comment == b.comment &&
+           a.password == b.password && a.synchronizable == b.synchronizable;
 }
 
 TokenKeychain::Write TokenKeychain::rewrite(const TokenModel& listed, const TokenModel& token) const

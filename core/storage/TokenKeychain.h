@@ -43,6 +43,8 @@ public:
     [[nodiscard]] static TokenModelPtr storedToken(const KeychainItemModel& item);
     // Whether two tokens are the same stored token, rows aside.
     [[nodiscard]] static bool sameToken(const TokenModel& a, const TokenModel& b);
+    // Whether two reads found the same stored item: names, keychain, comment and password.
+    [[nodiscard]] static bool sameItem(const KeychainItemModel& a, const KeychainItemModel& b);
 
     // What a token this store listed does when its secret was repaired: its item's value is written again, while it
     // still holds that secret.

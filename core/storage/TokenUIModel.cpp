@@ -37,16 +37,10 @@ bool decodesAsIs(const QString& secret)
     return !secret.endsWith(u'=') && Base32::decodesStrictly(secret);
 }
 
-// Whether the load would accept the secret, after the repair of a superfluous last character.
-bool secretIsUsable(const QString& secret)
-{
-    return decodesAsIs(secret) || Base32::decodesStrictly(CoreOTP().correctTrailingCharacters(secret));
-}
-
 // A keychain that does not open is damage to report, never an empty list; one the device lacks is not.
 bool isClosed(const KeychainWrapper::Listing& listing)
 {
-    return listing.status != errSecSuccess && listing.status != errSecItemNotFound && listing.unreadable == 0 &&
+    return listing.status != errSecSuccess && listing.status != errSecItemNotFound && listing.unreadable.isEmpty() &&
            listing.status != errSecNoSuchKeychain;
 }
 
@@ -173,6 +167,7 @@ QString TokenUIModel::keychainLocation(bool cloud) const
 void TokenUIModel::loadTokens()
 {
     m_highestRowIndex.reset();
+    m_reported.clear();
     // The list is published once, when read: an empty list in between would swap the welcome page in and rebuild
     // every tile at each save and each cloud poll.
     Corekin& root = m_root;
@@ -188,7 +183,7 @@ void TokenUIModel::loadTokens()
         return;
     }
     setClosedKeychain(std::nullopt);
-    if (items.isEmpty() && listing.unreadable == 0) {
+    if (items.isEmpty() && listing.unreadable.isEmpty()) {
         recovered();
         publishEmpty();
         return;
@@ -209,6 +204,7 @@ void TokenUIModel::loadTokens()
                 qCWarning(lcStorage).noquote()
                     << "TOKEN ERROR: Base32 Decode of the secret for" << subject(*token) << "failed";
                 failures.append(QStringLiteral("- ") + subject(*token));
+                m_reported.insert(item.account, Reported{item.synchronizable, item});
                 continue;
             }
         }
@@ -218,10 +214,12 @@ void TokenUIModel::loadTokens()
         accepted.append(token);
     }
 
-    const bool damaged = !failures.isEmpty() || listing.unreadable > 0;
+    for (const KeychainItemModel& item : listing.unreadable)
+        m_reported.insert(item.account, Reported{item.synchronizable, std::nullopt});
+    const bool damaged = !failures.isEmpty() || !listing.unreadable.isEmpty();
     if (damaged) {
         root.appStateError = accepted.isEmpty() ? appStateErrors::fatal : appStateErrors::error;
-        showLoadAlert(failures, listing.unreadable, cloud);
+        showLoadAlert(failures, int(listing.unreadable.size()), cloud);
     } else {
         recovered();
     }
@@ -398,55 +396,52 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         throw OTPError::DuplicateToken;
 
     if (sameSecret) {
-        const TokenModelPtr old = sameSecret;
         // Adding under the TokenID of another item would silently rewrite that other token.
         const bool movesOntoAnotherItem =
-            token->TokenID != old->TokenID || token->Synchronizable != old->Synchronizable;
+            token->TokenID != sameSecret->TokenID || token->Synchronizable != sameSecret->Synchronizable;
         if (movesOntoAnotherItem && storeFor(token->Synchronizable == 1).readItem(token->TokenID))
             throw OTPError::DuplicateToken;
-        // One rewrite of the old item instead of a delete and an add, so a crash between them cannot lose it.
-        replaceListed(*old, *token, OTPError::TokenCreateFailed);
-        setLastInsertID(token->id);
-        reloadAndAnnounce(ListChangeMessage::edited, old);
+        replace(*sameSecret, token, OTPError::TokenCreateFailed);
+        reloadAndAnnounce(ListChangeMessage::edited, sameSecret);
         return;
     }
-
     // The token the user agreed to replace goes over what it was shown, listed now or not: another device may have
-    // taken it away and brought it back since a reload.
+    // taken it away and brought it back since a reload, and a reload since the user was asked may list another
+    // device's change under this name, which is not what the user agreed to replace.
     if (sameTokenID || (replaceDuplicate && shown && shown->TokenID == token->TokenID)) {
-        // A reload since the user was asked may list another device's change under this name: that is not what the
-        // user agreed to replace.
         const TokenModel& replaced = shown ? *shown : *sameTokenID;
         token->id = replaced.id;
-        // The listed item, wherever the new token's keychain flag points.
-        replaceListed(replaced, *token, OTPError::TokenUpdateFailed);
-        setLastInsertID(token->id);
+        replace(replaced, token, OTPError::TokenUpdateFailed);
         reloadAndAnnounce(ListChangeMessage::edited, token);
         return;
     }
+    add(token, skipReload, silent);
+}
 
+void TokenUIModel::replace(const TokenModel& replaced, const TokenModelPtr& token, OTPError failure)
+{
+    // In its place on every device: the rewrite keeps the row stored with the replaced token, whatever row the new
+    // one came with (an import's, the end of the form's list).
+    token->RowIndex = replaced.RowIndex;
+    // One rewrite of the old item instead of a delete and an add, so a crash between them cannot lose it.
+    replaceListed(replaced, *token, failure);
+    setLastInsertID(token->id);
+}
+
+void TokenUIModel::add(const TokenModelPtr& token, bool skipReload, bool silent)
+{
     // After every index in use, including those of tokens added since the last load (an import of several adds
     // them all before it reloads); the list's count could name an index a token already holds.
     if (m_highestRowIndex)
         token->RowIndex = *m_highestRowIndex + 1;
-    // An item the list does not show belongs to a token another device stored since the last load, unless the load
-    // reported it as unreadable: adding the token again with its secret is how the user repairs that one, and only
-    // that one, as it was read here.
-    OSStatus existing = errSecItemNotFound;
-    const std::optional<KeychainItemModel> item =
-        storeFor(token->Synchronizable == 1).readItem(token->TokenID, &existing);
-    if (existing != errSecSuccess && existing != errSecItemNotFound && existing != errSecDecode)
-        throw OTPError::TokenCreateFailed;
-    const bool repair =
-        existing != errSecItemNotFound && !(item && secretIsUsable(StringExt::trimmed(item->password.toUpper())));
-    if (existing == errSecSuccess && !repair)
-        takenElsewhere();
-    switch (repair ? m_tokenKeychain.repair(*token, item) : m_tokenKeychain.add(*token)) {
+    switch (addOrRepair(*token)) {
     case TokenKeychain::Write::written:
         break;
     case TokenKeychain::Write::duplicate:
-        takenElsewhere();
-    default:
+        throw takenElsewhere();
+    case TokenKeychain::Write::changed:
+    case TokenKeychain::Write::gone:
+    case TokenKeychain::Write::failed:
         throw OTPError::TokenCreateFailed;
     }
     m_highestRowIndex = std::max(m_highestRowIndex.value_or(token->RowIndex), token->RowIndex);
@@ -461,11 +456,42 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         announce(ListChangeMessage::added, token, hashToAnnounce());
 }
 
-void TokenUIModel::takenElsewhere()
+TokenKeychain::Write TokenUIModel::addOrRepair(const TokenModel& token)
+{
+    OSStatus status = errSecItemNotFound;
+    const std::optional<KeychainItemModel> stored =
+        storeFor(token.Synchronizable == 1).readItem(token.TokenID, &status);
+    if (status == errSecItemNotFound)
+        return m_tokenKeychain.add(token);
+    if (status != errSecSuccess && status != errSecDecode)
+        return TokenKeychain::Write::failed;
+    // Adding the token again with its secret is how the user repairs an item the last load reported unreadable, and
+    // only that one, as it was reported. Anything else under the name is another device's since that load, whether
+    // this device can open it or not.
+    if (!isReportedUnreadable(token, stored))
+        return TokenKeychain::Write::duplicate;
+    const TokenKeychain::Write write = m_tokenKeychain.repair(token, stored);
+    if (write == TokenKeychain::Write::written)
+        m_reported.remove(token.TokenID);
+    return write;
+}
+
+bool TokenUIModel::isReportedUnreadable(const TokenModel& token, const std::optional<KeychainItemModel>& stored) const
+{
+    const auto reported = m_reported.constFind(token.TokenID);
+    if (reported == m_reported.cend() || reported->synchronizable != token.Synchronizable)
+        return false;
+    // Reported as not opening, it must still not open; reported with an unusable secret, it must still be that item.
+    if (!reported->read || !stored)
+        return !reported->read && !stored;
+    return TokenKeychain::sameItem(*reported->read, *stored);
+}
+
+OTPError TokenUIModel::takenElsewhere()
 {
     // The caller asks about the token as it is stored now, which the list then shows.
     loadTokens();
-    throw OTPError::DuplicateToken;
+    return OTPError::DuplicateToken;
 }
 
 void TokenUIModel::replaceListed(const TokenModel& listed, const TokenModel& token, OTPError failure)

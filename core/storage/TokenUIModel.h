@@ -140,8 +140,17 @@ private:
     // Stores `token` in place of the listed token, if that is still what is stored (OTPError::TokenNotFound, the list
     // read again, when not); `failure` when the keychain fails.
     void replaceListed(const TokenModel& listed, const TokenModel& token, OTPError failure);
-    // An add found its TokenID taken by a token the list did not show: OTPError::DuplicateToken, the list read again.
-    [[noreturn]] void takenElsewhere();
+    // Stores `token` in the place of `replaced` (its row too), as replaceListed() does; the last inserted then.
+    void replace(const TokenModel& replaced, const TokenModelPtr& token, OTPError failure);
+    // The add road: a new item, or the repair of the item reported unreadable under its TokenID.
+    void add(const TokenModelPtr& token, bool skipReload, bool silent);
+    // `duplicate` when an item the last load did not report unreadable is stored under the TokenID.
+    [[nodiscard]] TokenKeychain::Write addOrRepair(const TokenModel& token);
+    // Whether `stored` (none: it does not open) is the item the last load reported unreadable under token's TokenID.
+    [[nodiscard]] bool isReportedUnreadable(const TokenModel& token,
+                                            const std::optional<KeychainItemModel>& stored) const;
+    // An add found its TokenID taken by a token the list did not show: the list read again, the error to throw.
+    [[nodiscard]] OTPError takenElsewhere();
     [[nodiscard]] QString hashToAnnounce() const;
     [[nodiscard]] KeychainWrapper storeFor(bool synchronizable) const { return m_store.scoped(synchronizable); }
     void showLoadAlert(const QStringList& failures, int unreadable, bool cloud);
@@ -172,4 +181,12 @@ private:
     bool m_alertNewCauseOnly = false;
     // The highest RowIndex of the listed tokens and of those added since; none while nothing is listed.
     std::optional<qint64> m_highestRowIndex;
+    // What the last load reported unreadable, by TokenID: the item as listed when it opened without a usable secret,
+    // none when it did not open.
+    struct Reported
+    {
+        int synchronizable = 0;
+        std::optional<KeychainItemModel> read;
+    };
+    QHash<QString, Reported> m_reported;
 };

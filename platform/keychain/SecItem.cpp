@@ -237,9 +237,10 @@ OSStatus search(Keychain& keychain, const QVariantMap& query, Use use, Parsed& q
     });
 }
 
-// The items of a listing that open, and how many do not. errSecItemNotFound when it found nothing, an unreadable
-// item's status when nothing it found opens.
-OSStatus readable(std::vector<KeychainDatabase::Found>&& found, std::vector<KeychainItem>& items, int& unreadable)
+// The items of a listing that open, and those that do not (their attributes in the clear). errSecItemNotFound when it
+// found nothing, an unreadable item's status when nothing it found opens.
+OSStatus readable(std::vector<KeychainDatabase::Found>&& found, std::vector<KeychainItem>& items,
+                  std::vector<KeychainItem>& unreadable)
 {
     if (found.empty())
         return errSecItemNotFound;
@@ -251,7 +252,7 @@ OSStatus readable(std::vector<KeychainDatabase::Found>&& found, std::vector<Keyc
             items.push_back(std::move(f.item));
         } else {
             skipped = f.status;
-            ++unreadable;
+            unreadable.push_back(std::move(f.item));
         }
     }
     return items.empty() ? skipped : errSecSuccess;
@@ -490,7 +491,7 @@ OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVari
         return errSecSuccess;
     }
     std::vector<KeychainItem> items;
-    int unreadable = 0;
+    std::vector<KeychainItem> unreadable;
     if (const OSStatus status = readable(std::move(found), items, unreadable); status != errSecSuccess)
         return status;
     if (wantsResult) {
@@ -504,18 +505,18 @@ OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVari
 }
 
 OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items,
-                                  int* unreadable)
+                                  std::vector<KeychainItem>* unreadable)
 {
     if (unreadable)
-        *unreadable = 0;
+        unreadable->clear();
     Parsed q;
     std::vector<KeychainDatabase::Found> found;
     if (const OSStatus status = search(keychain, query, Use::list, q, found); status != errSecSuccess)
         return status;
-    int skipped = 0;
+    std::vector<KeychainItem> skipped;
     const OSStatus status = readable(std::move(found), items, skipped);
     if (unreadable)
-        *unreadable = skipped;
+        *unreadable = std::move(skipped);
     return status;
 }
 

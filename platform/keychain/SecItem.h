@@ -84,11 +84,11 @@ OSStatus SecItemDeleteIf(Keychain& keychain, const QVariantMap& query,
 // makes a single read fail with errSecDecode and is left out of a list.
 OSStatus SecItemCopyMatching(Keychain& keychain, const QVariantMap& query, QVariant* result);
 // The listing of a kSecMatchLimitAll search with its status, as SecItemCopyMatching gives it, but as the items
-// themselves (value included) instead of a dictionary each, and with the number of items left out as unreadable.
-// Other searches: errSecParam.
+// themselves (value included) instead of a dictionary each, and with the items left out as unreadable (without
+// value and comment, which do not open). Other searches: errSecParam.
 struct KeychainItem;
 OSStatus SecItemCopyMatchingItems(Keychain& keychain, const QVariantMap& query, std::vector<KeychainItem>& items,
-                                  int* unreadable = nullptr);
+                                  std::vector<KeychainItem>* unreadable = nullptr);
 
 // While one lives, the calls of its thread on its keychain read each keychain from one snapshot, so a listing and the
 // reads of its items see one state and take the file locks once instead of per call. A write ends the snapshot; calls
