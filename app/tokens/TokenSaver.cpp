@@ -29,6 +29,9 @@ TokenSaver::Outcome TokenSaver::add(EmptyTokenModel& form, bool synchronizable, 
             const TokenModelPtr now = listedWithTokenID(token->TokenID, QUuid());
             if (now && now->Secret != token->Secret)
                 return {Result::needsReplaceConfirmation, std::nullopt, now, false, false, false, true};
+            // One this device cannot read, which the list now reports: replacing it is adding this one again.
+            if (!now && m_list.reportedUnreadable(token->TokenID))
+                return {Result::needsReplaceConfirmation, std::nullopt, token, false, false, false, true};
         }
         const bool noAccount = synchronizable && !m_list.tokenKeychain().hasKeychain(true);
         if (!noAccount && error == OTPError::TokenCreateFailed && m_list.reportClosedKeychain(synchronizable))

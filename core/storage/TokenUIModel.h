@@ -101,6 +101,8 @@ public:
     // Writes the order of tokenListIds into the row indices that changed and reloads; announces only when a row was
     // written.
     void saveOrder();
+    // Whether the last load reported an item under `tokenID` unreadable; a token added under it repairs that item.
+    [[nodiscard]] bool reportedUnreadable(const QString& tokenID) const { return m_reported.contains(tokenID); }
     // Hands the change to the installed sender when the cloud is in use; `type` is a ListChangeMessage type.
     void announce(const QString& type, const TokenModelPtr& token, const QString& hashCheck);
 

@@ -19,6 +19,7 @@
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/platform/keychain/KeychainQueries.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserDrop.h"
 #include "tests/support/UserKeys.h"
@@ -34,6 +35,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -844,6 +847,173 @@ TEST_F(WithLaptop, APartialImportCountsOnlyTheChosenRowsThatFailed)
     WAIT_UNTIL(!RunningApp::shownAlert());
     laptop.list().loadTokens();
     EXPECT_EQ(laptop.list().tokenListIds().size(), 3) << "Juliet was imported";
+}
+
+// The issuers as this device lists them and as the laptop reads the keychain afresh.
+QStringList issuersHere(RunningApp& running)
+{
+    QStringList issuers;
+    TokenUIModel& tokens = running.device().tokens();
+    for (const QUuid& id : tokens.tokenListIds())
+        issuers.append(tokens.tokenList().value(id)->Issuer);
+    return issuers;
+}
+
+QStringList issuersOnLaptop(OtherDevice& laptop)
+{
+    laptop.list().loadTokens();
+    QStringList issuers;
+    for (const QUuid& id : laptop.list().tokenListIds())
+        issuers.append(laptop.list().tokenList().value(id)->Issuer);
+    return issuers;
+}
+
+// Alpha, Bravo, Charlie and Tango, stored by the laptop in that order and listed here.
+void listFourFromLaptop(RunningApp& running, OtherDevice& laptop)
+{
+    for (const char* issuer : {"Alpha", "Bravo", "Charlie", "Tango"})
+        laptop.addToken(QString::fromLatin1(issuer), QString::fromLatin1(issuer).left(1).toLower() + u"@x.com"_s,
+                        RunningApp::secret(int(laptop.list().tokenListIds().size()) + 1));
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's messages merged
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens && tokens.tokenListIds().size() == 4);
+    running.mainWindow()->activateWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+}
+
+// A token listed 2nd or last replaced with another secret: by a link whose review row is ticked under "Replace
+// Tokens?", or by the add form's "Replace Token?". The new token takes the old one's place on both devices.
+struct PlaceCase
+{
+    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* issuer;
+    bool byImport;
+};
+
+class ReplacementPlace : public WithLaptop, public ::testing::WithParamInterface<PlaceCase>
+{
+};
+
+TEST_P(ReplacementPlace, StaysWhereTheReplacedTokenWasOnEveryDevice)
+{
+    const PlaceCase row = GetParam();
+    ASSERT_TRUE(welcomed);
+    ASSERT_NO_FATAL_FAILURE(listFourFromLaptop(running, laptop));
+    const QStringList order{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Tango"_s};
+    ASSERT_EQ(issuersHere(running), order);
+    const QString issuer = QLatin1String(row.issuer);
+    const QString user = issuer.left(1).toLower() + u"@x.com"_s;
+
+    if (row.byImport) {
+        running.delegate().handleRequest(LaunchRequest{
+            false, {u"otpauth://totp/%1:%2?secret=%3&issuer=%1"_s.arg(issuer, user, RunningApp::secret(40))}});
+        QCheckBox* tick = nullptr;
+        WAIT_UNTIL((tick = reviewRow(u"%1 (%2)"_s.arg(issuer, user))));
+        ASSERT_TRUE(userClick(tick));
+        WAIT_UNTIL(tick->isChecked());
+        ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+        WAIT_UNTIL(!RunningApp::find(QStringLiteral("importReview")) || RunningApp::shownAlert());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(typeNewToken(running.mainWindow(), issuer, user, RunningApp::secret(40)));
+        ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
+        QAbstractButton* replace = nullptr;
+        WAIT_UNTIL((replace = RunningApp::button(QStringLiteral("Replace"))));
+        ASSERT_TRUE(userClick(replace));
+        WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken || RunningApp::shownAlert());
+    }
+    ASSERT_EQ(RunningApp::shownAlert(), nullptr);
+    EXPECT_EQ(issuersHere(running), order) << "here";
+    EXPECT_EQ(issuersOnLaptop(laptop), order) << "on the laptop";
+    const QUuid replaced = laptop.idOf(issuer);
+    ASSERT_FALSE(replaced.isNull());
+    EXPECT_EQ(laptop.list().tokenList().value(replaced)->Secret, RunningApp::secret(40));
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, ReplacementPlace,
+                         ::testing::Values(PlaceCase{"SecondByImport", "Bravo", true},
+                                           PlaceCase{"LastByImport", "Tango", true},
+                                           PlaceCase{"SecondByAddForm", "Bravo", false},
+                                           PlaceCase{"LastByAddForm", "Tango", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bravo, stored by the laptop, made unreadable here: its sealed value changed outside the keychain.
+void breakBravo(RunningApp& running, OtherDevice& laptop)
+{
+    laptop.addToken(u"Bravo"_s, u"b@x.com"_s, RunningApp::secret(2));
+    const QUuid bravo = laptop.idOf(u"Bravo"_s);
+    ASSERT_FALSE(bravo.isNull());
+    kq::flipByte(running.profile().cloud() + u"/keychain.db"_s, "value", 21,
+                 laptop.list().tokenList().value(bravo)->TokenID.toUtf8().constData());
+}
+
+// The alert shown once one titled `title` is; the others before it are dismissed. None when the add form left.
+QDialog* alertTitled(const QString& title)
+{
+    QDialog* alert = nullptr;
+    const auto titled = [&] {
+        alert = RunningApp::shownAlert();
+        if (alert && alert->findChild<QLabel*>(u"alertTitle"_s)->text() != title) {
+            alert->reject();
+            alert = nullptr;
+        }
+        return alert || SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(titled, waitCeilingMs)) << "no alert and the add form stayed";
+    return alert;
+}
+
+// The last load reported Bravo unreadable: adding Bravo again with its secret is its repair, asked nothing.
+TEST_F(WithLaptop, AddingATokenTheLoadReportedUnreadableRepairsIt)
+{
+    ASSERT_TRUE(welcomed);
+    QUuid alpha;
+    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, u"Alpha"_s, u"a@x.com"_s, RunningApp::secret(1), alpha));
+    ASSERT_NO_FATAL_FAILURE(breakBravo(running, laptop));
+    running.device().tokens().loadTokens(); // as the sync does once the laptop's message merged
+    QDialog* reported = nullptr;
+    WAIT_UNTIL((reported = RunningApp::shownAlert()));
+    EXPECT_EQ(reported->findChild<QLabel*>(u"alertTitle"_s)->text(), u"Unreadable token"_s);
+    reported->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    running.mainWindow()->activateWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+
+    ASSERT_NO_FATAL_FAILURE(typeNewToken(running.mainWindow(), u"Bravo"_s, u"b@x.com"_s, RunningApp::secret(2)));
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken || RunningApp::shownAlert());
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr) << alertWords(RunningApp::shownAlert()).toStdString();
+    EXPECT_EQ(issuersOnLaptop(laptop), (QStringList{u"Alpha"_s, u"Bravo"_s}));
+    EXPECT_EQ(sentBy(running, messageTypes::new_), 1);
+}
+
+// After the last load the laptop stored Bravo, which this device cannot read. Adding Bravo here overwrites nothing
+// and is announced to no device: the user is asked, as for any token another device just added, and only "Replace"
+// stores this one.
+TEST_F(WithLaptop, AnUnreadableItemWrittenSinceTheLoadIsNotRepairedUnasked)
+{
+    ASSERT_TRUE(welcomed);
+    QUuid alpha;
+    ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, u"Alpha"_s, u"a@x.com"_s, RunningApp::secret(1), alpha));
+    ASSERT_NO_FATAL_FAILURE(typeNewToken(running.mainWindow(), u"Bravo"_s, u"b@x.com"_s, RunningApp::secret(40)));
+    ASSERT_NO_FATAL_FAILURE(breakBravo(running, laptop));
+
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
+    QDialog* asked = alertTitled(u"Replace Token?"_s);
+    ASSERT_TRUE(asked) << "the add went through over the laptop's Bravo";
+    const QString told = alertWords(asked);
+    EXPECT_TRUE(told.contains(u"Another device just added a token for Bravo (b@x.com), so this one was not added."_s))
+        << told.toStdString();
+    EXPECT_EQ(issuersOnLaptop(laptop), QStringList{u"Alpha"_s}) << "the laptop's Bravo was overwritten";
+    EXPECT_EQ(sentBy(running, messageTypes::new_), 0) << "an add that did not happen was announced";
+
+    QAbstractButton* replace = RunningApp::button(QStringLiteral("Replace"));
+    ASSERT_TRUE(replace);
+    ASSERT_TRUE(userClick(replace));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    EXPECT_EQ(RunningApp::shownAlert(), nullptr);
+    EXPECT_EQ(issuersOnLaptop(laptop), (QStringList{u"Alpha"_s, u"Bravo"_s}));
+    EXPECT_EQ(laptop.list().tokenList().value(laptop.idOf(u"Bravo"_s))->Secret, RunningApp::secret(40));
 }
 
 } // namespace

@@ -232,4 +232,75 @@ TEST_P(TokenListBrokenItem, IsReportedOnceAndReplacedByAddingTheTokenAgain)
 INSTANTIATE_TEST_SUITE_P(Items, TokenListBrokenItem, ::testing::ValuesIn(brokenRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Adding a token again repairs only the item the last load reported unreadable under its name, as it reported it.
+// Anything else stored there since that load is another device's, readable here or not: the add is refused as a
+// taken name (the list read again, so the next add is the repair the user then agrees to), nothing is written over
+// it and nothing announced.
+enum class Since { unusableSecretStored, unreadableItemStored, reportedItemRewritten };
+struct SinceTheLoad
+{
+    const char* name;
+    Since since;
+    friend void PrintTo(const SinceTheLoad& row, std::ostream* os) { *os << row.name; }
+};
+constexpr SinceTheLoad sinceTheLoadRows[] = {
+    {"UnusableSecretStored", Since::unusableSecretStored},
+    {"UnreadableItemStored", Since::unreadableItemStored},
+    {"ReportedItemRewritten", Since::reportedItemRewritten},
+};
+
+class TokenListRepair : public TokenListFixture, public ::testing::WithParamInterface<SinceTheLoad>
+{
+};
+
+TEST_P(TokenListRepair, OnlyOfTheItemTheLoadReported)
+{
+    const Since since = GetParam().since;
+    const QString unusable = u"JBSWY3DPEHPK3PXPAB"_s;
+    store(u"Alpha"_s, u"al"_s, secretA, 0);
+    const TokenModelPtr beta = makeToken(u"Beta"_s, u"be"_s, secretC, 1);
+    const auto storeBeta = [&](const QString& secret) { storeItem(beta->TokenID, beta->jsonText(false), secret); };
+    if (since == Since::reportedItemRewritten) {
+        ASSERT_NO_FATAL_FAILURE(storeBeta(unusable));
+    }
+    list.loadTokens();
+    ASSERT_EQ(listedIssuers(), QList<QString>{u"Alpha"_s});
+    switch (since) {
+    case Since::unusableSecretStored:
+        ASSERT_NO_FATAL_FAILURE(storeBeta(unusable));
+        break;
+    case Since::unreadableItemStored:
+        ASSERT_NO_FATAL_FAILURE(storeBeta(secretB));
+        kq::flipByte(device.cloud() + u"/keychain.db"_s, "value", 21, beta->TokenID.toUtf8().constData());
+        break;
+    case Since::reportedItemRewritten:
+        ASSERT_EQ(keychainStore.scoped(true).rewriteValue(
+                      beta->TokenID, [](const KeychainItemModel&) { return std::optional(u"GEZDGNBVGY3TQOJQAB"_s); }),
+                  errSecSuccess);
+        break;
+    }
+    OSStatus before = errSecSuccess;
+    const std::optional<KeychainItemModel> theirs = keychainStore.scoped(true).readItem(beta->TokenID, &before);
+    sent.clear();
+
+    EXPECT_EQ(thrownBy([&] { list.saveToken(makeToken(u"Beta"_s, u"be"_s, secretC, 0)); }), OTPError::DuplicateToken)
+        << "written over unasked";
+    OSStatus after = errSecSuccess;
+    const std::optional<KeychainItemModel> stored = keychainStore.scoped(true).readItem(beta->TokenID, &after);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(stored.has_value(), theirs.has_value());
+    EXPECT_EQ(stored.value_or(KeychainItemModel()).password, theirs.value_or(KeychainItemModel()).password)
+        << "written over unasked";
+    EXPECT_TRUE(sent.empty()) << "an add that did not happen was announced";
+    EXPECT_TRUE(list.reportedUnreadable(beta->TokenID)) << "the list was not read again";
+
+    // Now reported as it is, the item is the user's to repair.
+    list.saveToken(makeToken(u"Beta"_s, u"be"_s, secretC, 0));
+    EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s}));
+    EXPECT_EQ(readItem(beta->TokenID)->password, secretC);
+}
+
+INSTANTIATE_TEST_SUITE_P(SinceTheLoad, TokenListRepair, ::testing::ValuesIn(sinceTheLoadRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
