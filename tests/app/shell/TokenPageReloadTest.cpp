@@ -849,23 +849,24 @@ TEST_F(WithLaptop, APartialImportCountsOnlyTheChosenRowsThatFailed)
     EXPECT_EQ(laptop.list().tokenListIds().size(), 3) << "Juliet was imported";
 }
 
-// The issuers as this device lists them and as the laptop reads the keychain afresh.
-QStringList issuersHere(RunningApp& running)
+// The issuers in the order a list shows them: this device's, and the laptop's read afresh.
+std::string issuersOf(const TokenUIModel& tokens)
 {
     QStringList issuers;
-    TokenUIModel& tokens = running.device().tokens();
     for (const QUuid& id : tokens.tokenListIds())
         issuers.append(tokens.tokenList().value(id)->Issuer);
-    return issuers;
+    return issuers.join(u", ").toStdString();
 }
 
-QStringList issuersOnLaptop(OtherDevice& laptop)
+std::string issuersHere(RunningApp& running)
+{
+    return issuersOf(running.device().tokens());
+}
+
+std::string issuersOnLaptop(OtherDevice& laptop)
 {
     laptop.list().loadTokens();
-    QStringList issuers;
-    for (const QUuid& id : laptop.list().tokenListIds())
-        issuers.append(laptop.list().tokenList().value(id)->Issuer);
-    return issuers;
+    return issuersOf(laptop.list());
 }
 
 // Alpha, Bravo, Charlie and Tango, stored by the laptop in that order and listed here.
@@ -900,7 +901,7 @@ TEST_P(ReplacementPlace, StaysWhereTheReplacedTokenWasOnEveryDevice)
     const PlaceCase row = GetParam();
     ASSERT_TRUE(welcomed);
     ASSERT_NO_FATAL_FAILURE(listFourFromLaptop(running, laptop));
-    const QStringList order{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Tango"_s};
+    const std::string order = "Alpha, Bravo, Charlie, Tango";
     ASSERT_EQ(issuersHere(running), order);
     const QString issuer = QLatin1String(row.issuer);
     const QString user = issuer.left(1).toLower() + u"@x.com"_s;
@@ -983,7 +984,7 @@ TEST_F(WithLaptop, AddingATokenTheLoadReportedUnreadableRepairsIt)
     ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken || RunningApp::shownAlert());
     EXPECT_EQ(RunningApp::shownAlert(), nullptr) << alertWords(RunningApp::shownAlert()).toStdString();
-    EXPECT_EQ(issuersOnLaptop(laptop), (QStringList{u"Alpha"_s, u"Bravo"_s}));
+    EXPECT_EQ(issuersOnLaptop(laptop), "Alpha, Bravo");
     EXPECT_EQ(sentBy(running, messageTypes::new_), 1);
 }
 
@@ -1004,7 +1005,7 @@ TEST_F(WithLaptop, AnUnreadableItemWrittenSinceTheLoadIsNotRepairedUnasked)
     const QString told = alertWords(asked);
     EXPECT_TRUE(told.contains(u"Another device just added a token for Bravo (b@x.com), so this one was not added."_s))
         << told.toStdString();
-    EXPECT_EQ(issuersOnLaptop(laptop), QStringList{u"Alpha"_s}) << "the laptop's Bravo was overwritten";
+    EXPECT_EQ(issuersOnLaptop(laptop), "Alpha") << "the laptop's Bravo was overwritten";
     EXPECT_EQ(sentBy(running, messageTypes::new_), 0) << "an add that did not happen was announced";
 
     QAbstractButton* replace = RunningApp::button(QStringLiteral("Replace"));
@@ -1012,7 +1013,7 @@ TEST_F(WithLaptop, AnUnreadableItemWrittenSinceTheLoadIsNotRepairedUnasked)
     ASSERT_TRUE(userClick(replace));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
     EXPECT_EQ(RunningApp::shownAlert(), nullptr);
-    EXPECT_EQ(issuersOnLaptop(laptop), (QStringList{u"Alpha"_s, u"Bravo"_s}));
+    EXPECT_EQ(issuersOnLaptop(laptop), "Alpha, Bravo");
     EXPECT_EQ(laptop.list().tokenList().value(laptop.idOf(u"Bravo"_s))->Secret, RunningApp::secret(40));
 }
 

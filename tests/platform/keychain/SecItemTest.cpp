@@ -296,9 +296,16 @@ TEST_P(SecItemScopes, ItemListingGivesWhatTheDictionaryListingGives)
     const QString db = (sync() ? device.cloud() : device.home()) + QStringLiteral("/keychain.db");
     flipByte(db, "value", 21, "b");
     compare(errSecSuccess);
+    // The one that does not open is named, with nothing of what is sealed.
+    std::vector<KeychainItem> items;
+    std::vector<KeychainItem> unreadable;
+    ASSERT_EQ(SecItemCopyMatchingItems(kc, all, items, &unreadable), errSecSuccess);
+    ASSERT_EQ(unreadable.size(), 1U);
+    EXPECT_EQ(unreadable.front().account, QStringLiteral("b"));
+    EXPECT_EQ(unreadable.front().synchronizable, sync());
+    EXPECT_FALSE(unreadable.front().value || unreadable.front().comment);
     flipByte(db, "value", 21, "a");
     compare(errSecDecode);
-    std::vector<KeychainItem> items;
     EXPECT_EQ(SecItemCopyMatchingItems(kc, with(item({}, sync()), {{kSecMatchLimit, kSecMatchLimitOne}}), items),
               errSecParam);
 }
