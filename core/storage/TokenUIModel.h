@@ -86,11 +86,12 @@ public:
     [[nodiscard]] QString listHash() const;
 
     // Adds a new token, replaces the token with the same secret, or updates the one with the same TokenID; the two
-    // latter only with `replaceDuplicate`. `shown`, when given, is the token under that TokenID as the user saw it
-    // when agreeing to replace it: the write goes over it only while it is still stored so, whatever the list holds
-    // by now (OTPError::TokenNotFound, the list read again, when not). A new token whose TokenID another device took
-    // since the list was read is not added (OTPError::DuplicateToken, the list read again so that it shows that
-    // token). Throws OTPError.
+    // latter only with `replaceDuplicate`, the new token taking the replaced one's place. `shown`, when given, is the
+    // token under that TokenID as the user saw it when agreeing to replace it: the write goes over it only while it is
+    // still stored so, whatever the list holds by now (OTPError::TokenNotFound, the list read again, when not). A new
+    // token repairs the item the last load reported unreadable under its TokenID; one whose TokenID another device
+    // took since the list was read is not added (OTPError::DuplicateToken, the list read again so that it shows or
+    // reports that token). Throws OTPError.
     void saveToken(const TokenModelPtr& token, bool replaceDuplicate = false, bool skipReload = false,
                    bool silent = false, const TokenModel* shown = nullptr);
     // False when the keychain no longer held the token as listed: another device changed or deleted it first. The
