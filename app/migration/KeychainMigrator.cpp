@@ -3,6 +3,7 @@
 #include "app/migration/MigrationLog.h"
 #include "app/migration/MigrationPageTexts.h"
 #include "core/common/Corekin.h"
+#include "core/common/CountedText.h"
 #include "core/common/NativeAlert.h"
 #include "core/common/StringExt.h"
 #include "core/storage/TokenKeychain.h"
@@ -217,13 +218,14 @@ void KeychainMigrator::reportSplitTokens()
         return;
     for (const QString& name : std::as_const(names))
         qCWarning(lcMigration).noquote() << "a token is in both keychains with different secrets:" << name.mid(2);
-    const bool one = split.size() == 1;
+    const qsizetype count = split.size();
     m_parts.alert.showManual(
-        one ? tr("Token in Both Keychains") : tr("Tokens in Both Keychains"),
-        (one ? tr("A move between the Cloud and the Local Keychain was cut short, and each keychain kept its own "
-                  "secret for this token:")
-             : tr("A move between the Cloud and the Local Keychain was cut short, and each keychain kept its own "
-                  "secret for these tokens:")) +
+        CountedText::agreeing(count, tr("Token in Both Keychains"), tr("Tokens in Both Keychains")),
+        CountedText::agreeing(count,
+                              tr("A move between the Cloud and the Local Keychain was cut short, and each keychain "
+                                 "kept its own secret for this token:"),
+                              tr("A move between the Cloud and the Local Keychain was cut short, and each keychain "
+                                 "kept its own secret for these tokens:")) +
             QStringLiteral("\n") + names.join(u'\n'),
         tr("Both copies were kept. On the Move Tokens page, keep the copy whose codes the service accepts and delete "
            "the other."),
