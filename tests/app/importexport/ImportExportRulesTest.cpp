@@ -108,13 +108,8 @@ TEST_F(ReviewOutcomes, AfterAPartialImportTheListMovesOnAndTheFailedRowsWaitForA
 // A keychain that takes nothing: the failure has no other cause to name.
 TEST_F(ReviewOutcomes, WhenEverySaveFailsTheAlertSaysSo)
 {
-    TempDevice noCloud{false};
-    TokenUIModel offline(partsOn(noCloud.keychain()));
-    ImportExportDevice parts;
-    parts.tokens = &offline;
-    parts.cloudEnabled = [] { return true; };
-    parts.showAlert = [](AppErrors) {};
-    ImportExportUIModel importer(std::move(parts));
+    FailingImporter failing(*this);
+    ImportExportUIModel& importer = failing.model;
     QStringList told;
     ImportReviewController review(importer, recordedEffects(told));
     ASSERT_FALSE(

@@ -30,6 +30,29 @@
 
 namespace {
 
+// The check boxes of the Cloud tab by their labels.
+QHash<QString, QCheckBox*> cloudBoxes()
+{
+    QHash<QString, QCheckBox*> boxes;
+    if (QWidget* tab = RunningApp::find(QStringLiteral("cloudKeychainTab")))
+        for (QCheckBox* box : tab->findChildren<QCheckBox*>(QStringLiteral("tokenToggle")))
+            if (box->isVisible())
+                boxes.insert(box->text(), box);
+    return boxes;
+}
+
+// The labels of the ticked ones, sorted, comma-separated.
+std::string cloudTicked()
+{
+    QStringList names;
+    const QHash<QString, QCheckBox*> boxes = cloudBoxes();
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+        if (it.value()->isChecked())
+            names.append(it.key());
+    names.sort();
+    return names.join(u", ").toStdString();
+}
+
 TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
 {
     RunningApp running({.cloudAccount = true, .localTokens = 2});
@@ -111,36 +134,21 @@ TEST(MoveTokensPage, OnceTheUserSetTheTicksATokenNewToTheListComesUnticked)
     ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::migrator));
     QWidget* cloudTab = nullptr;
     WAIT_UNTIL((cloudTab = RunningApp::find(QStringLiteral("cloudKeychainTab"))) && cloudTab->isVisible());
-    const auto boxes = [&] {
-        QHash<QString, QCheckBox*> found;
-        for (QCheckBox* box : cloudTab->findChildren<QCheckBox*>(QStringLiteral("tokenToggle")))
-            if (box->isVisible())
-                found.insert(box->text(), box);
-        return found;
-    };
-    const auto ticked = [&] {
-        QStringList names;
-        const QHash<QString, QCheckBox*> shown = boxes();
-        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-            if (it.value()->isChecked())
-                names.append(it.key());
-        names.sort();
-        return names.join(u", ").toStdString();
-    };
     auto* move = cloudTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
-    ASSERT_EQ(boxes().size(), 3);
-    EXPECT_EQ(ticked(), "Alpha (a@x.com), Bravo (b@x.com), Charlie (c@x.com)") << "the first load ticks every token";
+    ASSERT_EQ(cloudBoxes().size(), 3);
+    EXPECT_EQ(cloudTicked(), "Alpha (a@x.com), Bravo (b@x.com), Charlie (c@x.com)")
+        << "the first load ticks every token";
 
     ASSERT_TRUE(userClick(cloudTab->findChild<QAbstractButton*>(QStringLiteral("selectNone"))));
-    ASSERT_TRUE(userClick(boxes().value(QStringLiteral("Alpha (a@x.com)"))));
+    ASSERT_TRUE(userClick(cloudBoxes().value(QStringLiteral("Alpha (a@x.com)"))));
     ASSERT_EQ(move->text(), QStringLiteral("Move 1 Token to the Local Keychain"));
 
     laptop.addToken(QStringLiteral("Zulu"), QStringLiteral("z@x.com"), RunningApp::secret(26));
     // Pushed, merged for a quiet spell, then read by this device's list.
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return boxes().contains(QStringLiteral("Zulu (z@x.com)")); }, 15000 + waitCeilingMs))
+        QTest::qWaitFor([&] { return cloudBoxes().contains(QStringLiteral("Zulu (z@x.com)")); }, 15000 + waitCeilingMs))
         << "the laptop's Zulu never arrived";
-    EXPECT_EQ(ticked(), "Alpha (a@x.com)");
+    EXPECT_EQ(cloudTicked(), "Alpha (a@x.com)");
     EXPECT_EQ(move->text(), QStringLiteral("Move 1 Token to the Local Keychain"));
 
     running.delegate().handleRequest(LaunchRequest{
@@ -151,8 +159,8 @@ TEST(MoveTokensPage, OnceTheUserSetTheTicksATokenNewToTheListComesUnticked)
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
     ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::migrator));
     WAIT_UNTIL((cloudTab = RunningApp::find(QStringLiteral("cloudKeychainTab"))) && cloudTab->isVisible() &&
-               boxes().size() == 5);
-    EXPECT_EQ(ticked(), "Alpha (a@x.com)") << "the import ticked tokens the user did not choose";
+               cloudBoxes().size() == 5);
+    EXPECT_EQ(cloudTicked(), "Alpha (a@x.com)") << "the import ticked tokens the user did not choose";
     move = cloudTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
     EXPECT_EQ(move->text(), QStringLiteral("Move 1 Token to the Local Keychain"));
 }
@@ -275,28 +283,6 @@ const RefusedMove kRefusedMoves[] = {
 
 class RefusedMoves : public ::testing::TestWithParam<RefusedMove>
 {
-protected:
-    // The check boxes of the Cloud tab by their labels.
-    static QHash<QString, QCheckBox*> cloudBoxes()
-    {
-        QHash<QString, QCheckBox*> boxes;
-        if (QWidget* tab = RunningApp::find(QStringLiteral("cloudKeychainTab")))
-            for (QCheckBox* box : tab->findChildren<QCheckBox*>(QStringLiteral("tokenToggle")))
-                if (box->isVisible())
-                    boxes.insert(box->text(), box);
-        return boxes;
-    }
-
-    static QStringList ticked()
-    {
-        QStringList names;
-        const QHash<QString, QCheckBox*> boxes = cloudBoxes();
-        for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
-            if (it.value()->isChecked())
-                names.append(it.key());
-        names.sort();
-        return names;
-    }
 };
 
 TEST_P(RefusedMoves, OneAlertNamesEveryRefusalAndTheUsersTicksStay)
@@ -348,7 +334,7 @@ TEST_P(RefusedMoves, OneAlertNamesEveryRefusalAndTheUsersTicksStay)
     const qsizetype left = 7 - 3 + row.tickedAfter.size() + 1;
     WAIT_UNTIL(cloudBoxes().size() == left);
     ASSERT_TRUE(cloudBoxes().contains(QStringLiteral("Zulu (z@x.com)")));
-    EXPECT_EQ(ticked().join(u", ").toStdString(), row.tickedAfter.join(u", ").toStdString());
+    EXPECT_EQ(cloudTicked(), row.tickedAfter.join(u", ").toStdString());
     EXPECT_EQ(move->text().toStdString(), row.buttonAfter.toStdString());
 }
 

@@ -165,15 +165,8 @@ TEST_F(ImportReview, NothingChosenKeepsTheReview)
 
 TEST_F(ImportReview, AllFailedKeepsEveryRow)
 {
-    // A device without a cloud account cannot write the Cloud Keychain: every save fails.
-    TempDevice noCloud{false};
-    TokenUIModel offline(partsOn(noCloud.keychain()));
-    ImportExportDevice parts;
-    parts.tokens = &offline;
-    parts.cloudEnabled = [] { return true; };
-    parts.sendChange = [this](const ListChangeMessage& message) { batchMessages.append(message); };
-    parts.showAlert = [](AppErrors) {};
-    ImportExportUIModel importer(std::move(parts));
+    FailingImporter failing(*this);
+    ImportExportUIModel& importer = failing.model;
     ASSERT_FALSE(importer.importURI(uri(QStringLiteral("One"), QStringLiteral("x"), secretB)));
     ASSERT_FALSE(importer.importURI(uri(QStringLiteral("Two"), QStringLiteral("y"), secretC)));
     importer.buildImportLists();
@@ -237,18 +230,26 @@ struct StoredElsewhereCase
 
 class StoredUnderAnotherName : public ImportReview, public ::testing::WithParamInterface<StoredElsewhereCase>
 {
+protected:
+    // The row chosen, with Fresh when `withFresh`; then Elsewhere stored with the row's secret and listed first.
+    void chooseThenStoreElsewhere(bool withFresh)
+    {
+        const StoredElsewhereCase& row = GetParam();
+        propose(QString::fromLatin1(row.issuer), QString::fromLatin1(row.user), secretC);
+        if (withFresh)
+            propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
+        model->buildImportLists();
+        for (const TokenModelPtr& token : model->importConflictTokenList())
+            model->setSelected(token->id, true);
+        store(QStringLiteral("Elsewhere"), QStringLiteral("o"), secretC, -1);
+        list.loadTokens();
+    }
 };
 
 TEST_P(StoredUnderAnotherName, TheRowIsADuplicateNowAndSaysUnderWhichName)
 {
     const StoredElsewhereCase& row = GetParam();
-    propose(QString::fromLatin1(row.issuer), QString::fromLatin1(row.user), secretC);
-    propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
-    model->buildImportLists();
-    for (const TokenModelPtr& token : model->importConflictTokenList())
-        model->setSelected(token->id, true);
-    store(QStringLiteral("Elsewhere"), QStringLiteral("o"), secretC, -1);
-    list.loadTokens();
+    chooseThenStoreElsewhere(true);
 
     EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportPartial);
     ASSERT_EQ(model->storedUnderOtherNames().size(), 1);
@@ -269,12 +270,7 @@ TEST_P(StoredUnderAnotherName, TheRowIsADuplicateNowAndSaysUnderWhichName)
 TEST_P(StoredUnderAnotherName, AloneTheRowWaitsAmongTheDuplicates)
 {
     const StoredElsewhereCase& row = GetParam();
-    propose(QString::fromLatin1(row.issuer), QString::fromLatin1(row.user), secretC);
-    model->buildImportLists();
-    for (const TokenModelPtr& token : model->importConflictTokenList())
-        model->setSelected(token->id, true);
-    store(QStringLiteral("Elsewhere"), QStringLiteral("o"), secretC, -1);
-    list.loadTokens();
+    chooseThenStoreElsewhere(false);
 
     EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportNoImport);
     EXPECT_EQ(issuers(model->importDuplicateTokenList()), QStringList{QString::fromLatin1(row.issuer)});
