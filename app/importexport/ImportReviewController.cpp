@@ -1,5 +1,6 @@
 #include "app/importexport/ImportReviewController.h"
 
+#include "core/common/CountedText.h"
 #include "framework/importexport/ImportExportUIModel.h"
 
 #include <QObject>
@@ -39,7 +40,7 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
         (void)m_model.importSelected();
     } catch (OTPError error) {
         const bool overtaken = !m_model.notReplaced().isEmpty() || !m_model.addedElsewhere().isEmpty() ||
-                               !m_model.alreadyStored().isEmpty();
+                               !m_model.alreadyStored().isEmpty() || !m_model.storedUnderOtherNames().isEmpty();
         switch (error) {
         case OTPError::ImportPartial: {
             // A row whose very token another device stored meanwhile leaves the review: nothing of it is left to try.
@@ -79,42 +80,59 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
 {
     if (!m_effects.tell)
         return;
+    using CountedText::agreeing;
+    using CountedText::naming;
     const QStringList& changed = m_model.notReplaced();
     const QStringList& added = m_model.addedElsewhere();
     const QStringList& same = m_model.alreadyStored();
-    const auto names = [](const QStringList& labels) { return labels.join(QStringLiteral(", ")); };
+    const QList<ImportExportUIModel::StoredAs>& sameSecret = m_model.storedUnderOtherNames();
     QStringList text;
     QStringList explain;
     if (!changed.isEmpty()) {
-        const bool one = changed.size() == 1;
-        text.append(
-            one ? QObject::tr("%1 was changed on another device, so it was not replaced.").arg(changed.first())
-                : QObject::tr("%1 were changed on another device, so they were not replaced.").arg(names(changed)));
-        explain.append(one ? QObject::tr("Import it again to replace it as it is stored now.")
-                           : QObject::tr("Import them again to replace them as they are stored now."));
+        text.append(naming(changed, QObject::tr("%1 was changed on another device, so it was not replaced."),
+                           QObject::tr("%1 were changed on another device, so they were not replaced.")));
+        explain.append(agreeing(changed.size(), QObject::tr("Import it again to replace it as it is stored now."),
+                                QObject::tr("Import them again to replace them as they are stored now.")));
     }
     if (!added.isEmpty()) {
-        const bool one = added.size() == 1;
-        text.append(
-            one ? QObject::tr("%1 was added on another device meanwhile, so it was not imported.").arg(added.first())
-                : QObject::tr("%1 were added on another device meanwhile, so they were not imported.")
-                      .arg(names(added)));
-        explain.append(one ? QObject::tr("It is listed under \"Replace Tokens?\" now: tick it and import again "
-                                         "to replace the token stored now.")
-                           : QObject::tr("They are listed under \"Replace Tokens?\" now: tick them and import "
-                                         "again to replace the tokens stored now."));
+        text.append(naming(added, QObject::tr("%1 was added on another device meanwhile, so it was not imported."),
+                           QObject::tr("%1 were added on another device meanwhile, so they were not imported.")));
+        explain.append(agreeing(added.size(),
+                                QObject::tr("It is listed under \"Replace Tokens?\" now: tick it and import again "
+                                            "to replace the token stored now."),
+                                QObject::tr("They are listed under \"Replace Tokens?\" now: tick them and import "
+                                            "again to replace the tokens stored now.")));
     }
     if (!same.isEmpty()) {
-        text.append(
-            same.size() == 1
-                ? QObject::tr("%1 was added on another device meanwhile, with the same secret.").arg(same.first())
-                : QObject::tr("%1 were added on another device meanwhile, with the same secrets.").arg(names(same)));
+        text.append(naming(same, QObject::tr("%1 was added on another device meanwhile, with the same secret."),
+                           QObject::tr("%1 were added on another device meanwhile, with the same secrets.")));
+    }
+    if (!sameSecret.isEmpty()) {
+        // Each named with the name its secret is stored under now.
+        if (sameSecret.size() == 1) {
+            text.append(QObject::tr("%1 was added on another device meanwhile as %2, with the same secret, so it was "
+                                    "not imported.")
+                            .arg(sameSecret.first().row, sameSecret.first().stored));
+        } else {
+            QStringList pairs;
+            for (const ImportExportUIModel::StoredAs& pair : sameSecret)
+                pairs.append(QObject::tr("%1 as %2").arg(pair.row, pair.stored));
+            text.append(QObject::tr("%1 were added on another device meanwhile, with the same secrets, so they were "
+                                    "not imported.")
+                            .arg(pairs.join(QStringLiteral(", "))));
+        }
+        explain.append(agreeing(sameSecret.size(),
+                                QObject::tr("It is listed under \"Duplicate Tokens\" now, since its secret is stored "
+                                            "already; rename the stored token to keep it under this name."),
+                                QObject::tr("They are listed under \"Duplicate Tokens\" now, since their secrets are "
+                                            "stored already; rename the stored tokens to keep them under these "
+                                            "names.")));
     }
     if (m_model.otherFailures() > 0)
         explain.append(QObject::tr("Other chosen tokens failed to import too."));
-    const bool one = changed.size() + added.size() + same.size() == 1;
-    QString title = one ? QObject::tr("Token not imported") : QObject::tr("Tokens not imported");
-    if (added.isEmpty() && same.isEmpty())
-        title = one ? QObject::tr("Token not replaced") : QObject::tr("Tokens not replaced");
+    const qsizetype count = changed.size() + added.size() + same.size() + sameSecret.size();
+    const QString title = count == changed.size()
+                              ? agreeing(count, QObject::tr("Token not replaced"), QObject::tr("Tokens not replaced"))
+                              : agreeing(count, QObject::tr("Token not imported"), QObject::tr("Tokens not imported"));
     m_effects.tell(title, text.join(u'\n'), explain.join(u' '), std::move(retry));
 }

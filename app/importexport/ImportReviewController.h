@@ -47,7 +47,8 @@ public:
     // review, which the alert's "Try Again" reopens. Without a keychain to import into, nothing is tried: the user
     // is told why and may import into the local keychain instead. A stored token another device changed after the
     // review showed it is not replaced, and a new one another device stored meanwhile under the name of a chosen row is
-    // not overwritten: the row becomes a choice to replace it. The user is told which.
+    // not overwritten: the row becomes a choice to replace it. A row whose secret another device stored meanwhile is a
+    // duplicate now. The user is told which.
     Outcome importTokens();
     // "Cancel" and "No new Tokens".
     void cancel();

@@ -306,7 +306,7 @@ void registerImportExportPages(PageRegistry& registry)
         parts.review.refreshMover = [migrator = context.migrator] {
             if (migrator)
                 if (KeychainMigrator* mover = migrator())
-                    mover->reload();
+                    mover->reloadKeepingTicks();
         };
         parts.review.showTokens = [menu, tokens] {
             tokens->selectFirstToken();

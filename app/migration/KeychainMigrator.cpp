@@ -3,6 +3,7 @@
 #include "app/migration/MigrationLog.h"
 #include "app/migration/MigrationPageTexts.h"
 #include "core/common/Corekin.h"
+#include "core/common/CountedText.h"
 #include "core/common/NativeAlert.h"
 #include "core/common/StringExt.h"
 #include "core/storage/TokenKeychain.h"
@@ -94,6 +95,7 @@ void KeychainMigrator::setSelected(keychains chain, const QUuid& id, bool select
     if (s.tokensSelect.value(id, false) == selected && s.tokensSelect.contains(id))
         return;
     s.tokensSelect.insert(id, selected);
+    userTicked(chain) = true;
     Q_EMIT selectionChanged(chain);
 }
 
@@ -118,8 +120,10 @@ void KeychainMigrator::setAllSelected(bool selected, keychains chain)
         it.value() = selected;
         changed = true;
     }
-    if (changed)
-        Q_EMIT selectionChanged(chain);
+    if (!changed)
+        return;
+    userTicked(chain) = true;
+    Q_EMIT selectionChanged(chain);
 }
 
 // ---- Loading
@@ -130,6 +134,8 @@ void KeychainMigrator::clearLists()
                         !m_local.tokensSelect.isEmpty() || !m_local.tokensMigration.isEmpty();
     m_cloud = {};
     m_local = {};
+    m_cloudTicked = false;
+    m_localTicked = false;
     setTokensLoaded(false);
     if (hadAny)
         Q_EMIT listsChanged();
@@ -187,6 +193,8 @@ void KeychainMigrator::reload()
     const Side oldLocal = m_local;
     m_cloud = {};
     m_local = {};
+    m_cloudTicked = false;
+    m_localTicked = false;
     loadTokens(keychains::cloud);
     loadTokens(keychains::local);
     findDuplicates();
@@ -217,13 +225,14 @@ void KeychainMigrator::reportSplitTokens()
         return;
     for (const QString& name : std::as_const(names))
         qCWarning(lcMigration).noquote() << "a token is in both keychains with different secrets:" << name.mid(2);
-    const bool one = split.size() == 1;
+    const qsizetype count = split.size();
     m_parts.alert.showManual(
-        one ? tr("Token in Both Keychains") : tr("Tokens in Both Keychains"),
-        (one ? tr("A move between the Cloud and the Local Keychain was cut short, and each keychain kept its own "
-                  "secret for this token:")
-             : tr("A move between the Cloud and the Local Keychain was cut short, and each keychain kept its own "
-                  "secret for these tokens:")) +
+        CountedText::agreeing(count, tr("Token in Both Keychains"), tr("Tokens in Both Keychains")),
+        CountedText::agreeing(count,
+                              tr("A move between the Cloud and the Local Keychain was cut short, and each keychain "
+                                 "kept its own secret for this token:"),
+                              tr("A move between the Cloud and the Local Keychain was cut short, and each keychain "
+                                 "kept its own secret for these tokens:")) +
             QStringLiteral("\n") + names.join(u'\n'),
         tr("Both copies were kept. On the Move Tokens page, keep the copy whose codes the service accepts and delete "
            "the other."),
@@ -242,14 +251,24 @@ void KeychainMigrator::reloadKeepingTicks()
     };
     const QHash<QUuid, bool> cloudTicks = ticksOf(m_cloud);
     const QHash<QUuid, bool> localTicks = ticksOf(m_local);
+    const bool cloudTicked = m_cloudTicked;
+    const bool localTicked = m_localTicked;
     reload();
+    m_cloudTicked = cloudTicked;
+    m_localTicked = localTicked;
     for (const auto& [chain, ticks] :
          {std::pair{keychains::cloud, cloudTicks}, std::pair{keychains::local, localTicks}}) {
         Side& s = sideOf(chain);
+        // Once the user has set the ticks, a token they have not seen ticked is not theirs to move: one click on
+        // Move would take along a token another device, an import or a move just brought.
+        const bool newcomersTicked = !userTicked(chain);
         bool changed = false;
         for (auto it = s.tokensSelect.begin(); it != s.tokensSelect.end(); ++it) {
-            if (ticks.contains(it.key()) && !s.duplicates.contains(it.key()) && it.value() != ticks.value(it.key())) {
-                it.value() = ticks.value(it.key());
+            if (s.duplicates.contains(it.key()))
+                continue;
+            const bool tick = ticks.value(it.key(), newcomersTicked);
+            if (it.value() != tick) {
+                it.value() = tick;
                 changed = true;
             }
         }

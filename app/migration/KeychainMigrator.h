@@ -84,10 +84,10 @@ public:
     void clearLists();
     void loadTokens(keychains chain);
     void findDuplicates();
-    // clearLists, loadTokens for both, findDuplicates, tokensLoaded.
+    // clearLists, loadTokens for both, findDuplicates, tokensLoaded: every token but the duplicates ticked.
     void reload();
-    // A full reload that keeps the ticks the user set on tokens still listed; tokens new to a list, and a duplicate
-    // whose twin is gone, come ticked.
+    // A full reload that keeps the ticks on tokens still listed. Tokens new to a list, and a duplicate whose twin is
+    // gone, come ticked until the user changes a tick of that list, and unticked from then on.
     void reloadKeepingTicks();
     // Every token of the keychain but its duplicates.
     void setAllSelected(bool selected, keychains chain);
@@ -124,6 +124,7 @@ private:
     enum class Outcome { moved, changed, refused };
 
     Side& sideOf(keychains chain) { return chain == keychains::cloud ? m_cloud : m_local; }
+    bool& userTicked(keychains chain) { return chain == keychains::cloud ? m_cloudTicked : m_localTicked; }
     MoveResult moveSelected(keychains from);
     Outcome moveOne(TokenModel& token, keychains from, qint64 rowIndex);
     [[nodiscard]] bool finishesInterruptedMove(const TokenModel& token, keychains from) const;
@@ -136,6 +137,9 @@ private:
     Parts m_parts;
     Side m_cloud;
     Side m_local;
+    // The user changed a tick of that list since the ticks were last all set.
+    bool m_cloudTicked = false;
+    bool m_localTicked = false;
     bool m_tokensLoaded = false;
     bool m_showDeleteAlert = true;
     QSet<QUuid> m_reportedSplit;

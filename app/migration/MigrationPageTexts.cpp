@@ -1,18 +1,12 @@
 #include "app/migration/MigrationPageTexts.h"
 
+#include "core/common/CountedText.h"
 #include "framework/importexport/ImportExportUIModel.h"
 
 #include <QStringList>
 
-namespace {
-
-// Only one of a kind is singular: "0 Tokens", "1 Token", "2 Tokens".
-bool plural(int count)
-{
-    return count != 1;
-}
-
-} // namespace
+using CountedText::agreeing;
+using CountedText::naming;
 
 QString MigrationPageTexts::keychainWord(keychains chain)
 {
@@ -37,26 +31,26 @@ QString MigrationPageTexts::headerTitle(keychains chain)
 QString MigrationPageTexts::moveButton(keychains from, int count)
 {
     if (from == keychains::cloud)
-        return (plural(count) ? tr("Move %1 Tokens to the Local Keychain") : tr("Move %1 Token to the Local Keychain"))
+        return agreeing(count, tr("Move %1 Token to the Local Keychain"), tr("Move %1 Tokens to the Local Keychain"))
             .arg(count);
-    return (plural(count) ? tr("Move %1 Tokens to the Cloud Keychain") : tr("Move %1 Token to the Cloud Keychain"))
+    return agreeing(count, tr("Move %1 Token to the Cloud Keychain"), tr("Move %1 Tokens to the Cloud Keychain"))
         .arg(count);
 }
 
 QString MigrationPageTexts::moveTitle(keychains from, int count)
 {
     if (from == keychains::cloud)
-        return (plural(count) ? tr("Move %1 Tokens to Local?") : tr("Move %1 Token to Local?")).arg(count);
-    return (plural(count) ? tr("Move %1 Tokens to Cloud?") : tr("Move %1 Token to Cloud?")).arg(count);
+        return agreeing(count, tr("Move %1 Token to Local?"), tr("Move %1 Tokens to Local?")).arg(count);
+    return agreeing(count, tr("Move %1 Token to Cloud?"), tr("Move %1 Tokens to Cloud?")).arg(count);
 }
 
 QString MigrationPageTexts::moveText(keychains from, int count)
 {
     if (from == keychains::cloud)
-        return plural(count) ? tr("Are you sure you want to move the tokens to the Local Keychain?")
-                             : tr("Are you sure you want to move the token to the Local Keychain?");
-    return plural(count) ? tr("Are you sure you want to move the tokens to the Cloud Keychain?")
-                         : tr("Are you sure you want to move the token to the Cloud Keychain?");
+        return agreeing(count, tr("Are you sure you want to move the token to the Local Keychain?"),
+                        tr("Are you sure you want to move the tokens to the Local Keychain?"));
+    return agreeing(count, tr("Are you sure you want to move the token to the Cloud Keychain?"),
+                    tr("Are you sure you want to move the tokens to the Cloud Keychain?"));
 }
 
 QString MigrationPageTexts::moveExplanation(keychains from)
@@ -73,34 +67,31 @@ QString MigrationPageTexts::moveConfirm()
 
 QString MigrationPageTexts::notMovedTitle(qsizetype count)
 {
-    return plural(int(count)) ? tr("Tokens not moved") : tr("Token not moved");
+    return agreeing(count, tr("Token not moved"), tr("Tokens not moved"));
 }
 
 QString MigrationPageTexts::changedElsewhere(const QStringList& names)
 {
-    return (plural(int(names.size())) ? tr("%1 were changed or removed on another device, so they were not moved.")
-                                      : tr("%1 was changed or removed on another device, so it was not moved."))
-        .arg(names.join(u", "));
+    return naming(names, tr("%1 was changed or removed on another device, so it was not moved."),
+                  tr("%1 were changed or removed on another device, so they were not moved."));
 }
 
 QString MigrationPageTexts::keptByKeychain(const QStringList& names)
 {
-    return (plural(int(names.size())) ? tr("The keychain kept %1 where they were.")
-                                      : tr("The keychain kept %1 where it was."))
-        .arg(names.join(u", "));
+    return naming(names, tr("The keychain kept %1 where it was."), tr("The keychain kept %1 where they were."));
 }
 
 QString MigrationPageTexts::noLongerThere(int count)
 {
-    return (plural(count) ? tr("%1 ticked tokens no longer exist.") : tr("%1 ticked token no longer exists."))
-        .arg(count);
+    return agreeing(count, tr("%1 ticked token no longer exists."), tr("%1 ticked tokens no longer exist.")).arg(count);
 }
 
 QString MigrationPageTexts::changedAdvice(qsizetype count)
 {
-    return plural(int(count))
-               ? tr("The lists now show the tokens as they are stored; move them again if you still want them moved.")
-               : tr("The lists now show the token as it is stored; move it again if you still want it moved.");
+    return agreeing(count,
+                    tr("The lists now show the token as it is stored; move it again if you still want it moved."),
+                    tr("The lists now show the tokens as they are stored; move them again if you still want them "
+                       "moved."));
 }
 
 QString MigrationPageTexts::keptAdvice()

@@ -1,7 +1,6 @@
 #pragma once
 
-// The texts of the keychain migration page, by keychain and count. "Token" takes its "s" from two on, so 0 and 1
-// read singular.
+// The texts of the keychain migration page, by keychain and count; only one token reads singular.
 #include "app/migration/keychains.h"
 
 #include <QCoreApplication>

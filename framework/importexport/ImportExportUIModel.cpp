@@ -377,37 +377,63 @@ bool ImportExportUIModel::importScanned(const QStringList& links)
 
 // ---- Review
 
-bool ImportExportUIModel::takenMeanwhile(const QUuid& rowID, const TokenModel& token)
+TokenModelPtr ImportExportUIModel::listedUnder(const QString& tokenID) const
 {
-    // Whatever refused the token, the list shows what is stored under its name now.
-    const auto named =
-        std::find_if(tokens().tokenList().cbegin(), tokens().tokenList().cend(),
-                     [&](const TokenModelPtr& listed) { return listed && listed->TokenID == token.TokenID; });
-    if (named == tokens().tokenList().cend())
-        return false;
-    const TokenModelPtr now = *named;
+    for (const TokenModelPtr& listed : tokens().tokenList())
+        if (listed && listed->TokenID == tokenID)
+            return listed;
+    return nullptr;
+}
+
+TokenModelPtr ImportExportUIModel::listedWithSecret(const QString& secret) const
+{
+    const QByteArray key = secretKey(secret);
+    for (const TokenModelPtr& listed : tokens().tokenList())
+        if (listed && secretKey(listed->Secret) == key)
+            return listed;
+    return nullptr;
+}
+
+TokenModelPtr ImportExportUIModel::takeRow(const QUuid& rowID)
+{
     const auto row = [&](const TokenModelPtr& listed) { return listed->id == rowID; };
     const auto found = std::find_if(m_importTokenList.cbegin(), m_importTokenList.cend(), row);
     const auto conflict = std::find_if(m_importConflictTokenList.cbegin(), m_importConflictTokenList.cend(), row);
     const TokenModelPtr reviewed = found != m_importTokenList.cend()              ? *found
                                    : conflict != m_importConflictTokenList.cend() ? *conflict
                                                                                   : nullptr;
-    if (!reviewed)
-        return false;
     m_importTokenList.removeIf(row);
     m_importConflictTokenList.removeIf(row);
     m_replacing.remove(rowID);
-    if (secretKey(now->Secret) == secretKey(token.Secret)) {
+    return reviewed;
+}
+
+bool ImportExportUIModel::takenMeanwhile(const QUuid& rowID, const TokenModel& token, bool byName)
+{
+    // Whatever refused the token, the list shows what is stored now, sorted as the review sorts: its secret stored
+    // under any name makes a duplicate, its name taken with another secret a choice to replace.
+    const TokenModelPtr named = byName ? listedUnder(token.TokenID) : nullptr;
+    const TokenModelPtr sameSecret =
+        named && secretKey(named->Secret) == secretKey(token.Secret) ? named : listedWithSecret(token.Secret);
+    if (!sameSecret && !named)
+        return false;
+    const TokenModelPtr reviewed = takeRow(rowID);
+    if (!reviewed)
+        return false;
+    if (sameSecret) {
         // The very token is stored: nothing is left to choose.
         m_importSelection.remove(rowID);
         m_importDuplicateTokenList.append(reviewed);
-        m_alreadyStored.append(tokenLabel(token));
+        if (sameSecret->TokenID == token.TokenID)
+            m_alreadyStored.append(tokenLabel(token));
+        else
+            m_storedUnderOtherNames.append({tokenLabel(token), tokenLabel(*sameSecret)});
         return true;
     }
     // Another secret under its name: the row offers to replace that token, as a conflict the review found does, and
     // like one it waits for the user's tick.
     m_importConflictTokenList.append(reviewed);
-    m_replacing.insert(rowID, now);
+    m_replacing.insert(rowID, named);
     m_importSelection.insert(rowID, false);
     m_addedElsewhere.append(tokenLabel(token));
     return true;
@@ -490,8 +516,7 @@ void ImportExportUIModel::buildImportLists()
     }
     Q_EMIT importSelectionChanged();
     Q_EMIT importListsChanged();
-    setTotalRows(int(m_importTokenList.size() + m_importDuplicateTokenList.size() + m_importConflictTokenList.size() +
-                     m_importRefusedList.size()));
+    setTotalRows(reviewRowCount());
     if (m_totalRows == 0)
         raise(AppErrors::importNoTokens);
 }
@@ -511,15 +536,62 @@ bool ImportExportUIModel::hasSelection() const
 
 int ImportExportUIModel::importSelected()
 {
-    struct Choice
-    {
-        TokenModelPtr token;
-        TokenModelPtr replaces; // the stored token the review showed under its name
-    };
     m_notReplaced.clear();
     m_addedElsewhere.clear();
     m_alreadyStored.clear();
+    m_storedUnderOtherNames.clear();
     m_otherFailures = 0;
+    QList<Choice> chosen = chosenRows();
+    if (chosen.isEmpty())
+        throw OTPError::ImportTokenlistEmpty;
+    const QHash<QUuid, QUuid> supersededBy = keepLastUnderEachName(chosen);
+
+    const bool batch = chosen.size() != 1;
+    const bool cloud = m_device.cloudEnabled();
+    QSet<QUuid> saved;
+    for (const Choice& choice : std::as_const(chosen)) {
+        // A copy, so that a failed save leaves the reviewed row as it was for another try.
+        const TokenModelPtr token = TokenModel::fromDictionary(choice.token->asDictionary(true));
+        if (!token) {
+            qCWarning(lcFramework) << "import: a reviewed token could not be copied";
+            continue;
+        }
+        token->id = QUuid::createUuid();
+        token->Synchronizable = cloud ? 1 : 0;
+        const QUuid rowID = choice.token->id;
+        // A conflict with a token of this import alone replaces nothing: it is added.
+        switch (choice.replaces ? importReplacing(rowID, token, choice.replaces, batch)
+                                : importNew(rowID, token, batch)) {
+        case Landed::saved:
+            saved.insert(rowID);
+            break;
+        case Landed::overtaken:
+            break;
+        case Landed::failed:
+            ++m_otherFailures;
+            break;
+        }
+    }
+    if (saved.isEmpty()) {
+        if (!m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty() || !m_storedUnderOtherNames.isEmpty()) {
+            Q_EMIT importSelectionChanged();
+            Q_EMIT importListsChanged();
+            setTotalRows(reviewRowCount());
+        }
+        throw OTPError::ImportNoImport;
+    }
+    if (batch)
+        announceBatch(saved.size(), cloud);
+    if (saved.size() == chosen.size()) {
+        clearImport();
+        return int(saved.size());
+    }
+    keepOnlyFailedRows(saved, supersededBy);
+    throw OTPError::ImportPartial;
+}
+
+QList<ImportExportUIModel::Choice> ImportExportUIModel::chosenRows() const
+{
     QList<Choice> chosen;
     for (const TokenModelPtr& token : std::as_const(m_importTokenList)) {
         if (isSelected(token->id))
@@ -529,9 +601,11 @@ int ImportExportUIModel::importSelected()
         if (isSelected(token->id))
             chosen.append({token, m_replacing.value(token->id)});
     }
-    if (chosen.isEmpty())
-        throw OTPError::ImportTokenlistEmpty;
+    return chosen;
+}
 
+QHash<QUuid, QUuid> ImportExportUIModel::keepLastUnderEachName(QList<Choice>& chosen)
+{
     // Of chosen rows under one name (a new token and its conflicts from the same import), the last one chosen
     // takes the place of the others: saved one after the other, each would find the one before it and fail.
     QHash<QString, QUuid> lastUnderName;
@@ -545,79 +619,65 @@ int ImportExportUIModel::importSelected()
         supersededBy.insert(choice.token->id, last);
         return true;
     });
+    return supersededBy;
+}
 
-    TokenUIModel& list = tokens();
-    const bool batch = chosen.size() != 1;
-    const bool cloud = m_device.cloudEnabled();
-    QSet<QUuid> saved;
-    for (const Choice& choice : std::as_const(chosen)) {
-        // A copy, so that a failed save leaves the reviewed row as it was for another try.
-        const QUuid rowID = choice.token->id;
-        TokenModelPtr token = TokenModel::fromDictionary(choice.token->asDictionary(true));
-        if (!token) {
-            qCWarning(lcFramework) << "import: a reviewed token could not be copied";
-            continue;
+ImportExportUIModel::Landed ImportExportUIModel::importNew(const QUuid& rowID, const TokenModelPtr& token, bool batch)
+{
+    try {
+        tokens().saveToken(token, false, batch, batch);
+        return Landed::saved;
+    } catch (OTPError error) {
+        // Refused as a duplicate although the review found its name and secret free.
+        if (error == OTPError::DuplicateToken && takenMeanwhile(rowID, *token, true))
+            return Landed::overtaken;
+        qCWarning(lcFramework) << "import: a new token was not saved, error" << int(error);
+        return Landed::failed;
+    }
+}
+
+ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& rowID, const TokenModelPtr& token,
+                                                                 const TokenModelPtr& replaces, bool batch)
+{
+    try {
+        // Only over the token the review showed.
+        tokens().saveToken(token, true, batch, batch, replaces.get());
+        return Landed::saved;
+    } catch (OTPError error) {
+        if (error == OTPError::DuplicateToken && takenMeanwhile(rowID, *token, false))
+            return Landed::overtaken;
+        if (error != OTPError::TokenNotFound) {
+            qCWarning(lcFramework) << "import: a replacing token was not saved, error" << int(error);
+            return Landed::failed;
         }
+    }
+    // Another device changed or removed it since the review was built: what it holds now is no one's choice yet. A
+    // name freed meanwhile simply takes the new token.
+    const TokenModelPtr now = listedUnder(token->TokenID);
+    if (!now) {
+        m_replacing.remove(rowID);
         token->id = QUuid::createUuid();
-        token->Synchronizable = cloud ? 1 : 0;
-        bool adding = choice.replaces == nullptr;
-        bool changedMeanwhile = false;
-        try {
-            // Only over the token the review showed: a conflict with a token of this import alone replaces nothing.
-            try {
-                list.saveToken(token, choice.replaces != nullptr, batch, batch, choice.replaces.get());
-            } catch (OTPError error) {
-                if (error != OTPError::TokenNotFound || !choice.replaces)
-                    throw;
-                // Another device changed or removed it since the review was built: what it holds now is no one's
-                // choice yet. A name freed meanwhile simply takes the new token.
-                const auto now =
-                    std::find_if(list.tokenList().cbegin(), list.tokenList().cend(), [&](const TokenModelPtr& listed) {
-                        return listed && listed->TokenID == token->TokenID;
-                    });
-                if (now != list.tokenList().cend()) {
-                    m_notReplaced.append(tokenLabel(*choice.replaces));
-                    changedMeanwhile = true;
-                    // Chosen again, the row replaces the token as the user was told it is now.
-                    m_replacing.insert(rowID, *now);
-                    throw;
-                }
-                m_replacing.remove(rowID);
-                token->id = QUuid::createUuid();
-                adding = true;
-                list.saveToken(token, false, batch, batch);
-            }
-            saved.insert(rowID);
-        } catch (OTPError error) {
-            // A new token refused as a duplicate although the review found its name and secret free.
-            if (error == OTPError::DuplicateToken && adding && takenMeanwhile(rowID, *token))
-                continue;
-            qCWarning(lcFramework) << "import: a token was not saved, error" << int(error);
-            if (!changedMeanwhile)
-                ++m_otherFailures;
-        }
+        return importNew(rowID, token, batch);
     }
-    if (saved.isEmpty()) {
-        if (!m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty()) {
-            Q_EMIT importSelectionChanged();
-            Q_EMIT importListsChanged();
-            setTotalRows(int(m_importTokenList.size() + m_importDuplicateTokenList.size() +
-                             m_importConflictTokenList.size() + m_importRefusedList.size()));
-        }
-        throw OTPError::ImportNoImport;
-    }
+    qCWarning(lcFramework) << "import: the token to replace was changed on another device";
+    m_notReplaced.append(tokenLabel(*replaces));
+    // Chosen again, the row replaces the token as the user was told it is now.
+    m_replacing.insert(rowID, now);
+    return Landed::overtaken;
+}
 
-    if (batch) {
-        list.loadTokens();
-        if (cloud && m_device.sendChange) {
-            m_device.sendChange(ListChangeMessage{m_device.senderID(), m_device.deviceName(), ListChangeMessage::added,
-                                                  QString(), saved.size(), list.listHash()});
-        }
+void ImportExportUIModel::announceBatch(qsizetype saved, bool cloud)
+{
+    TokenUIModel& list = tokens();
+    list.loadTokens();
+    if (cloud && m_device.sendChange) {
+        m_device.sendChange(ListChangeMessage{m_device.senderID(), m_device.deviceName(), ListChangeMessage::added,
+                                              QString(), saved, list.listHash()});
     }
-    if (saved.size() == chosen.size()) {
-        clearImport();
-        return int(saved.size());
-    }
+}
+
+void ImportExportUIModel::keepOnlyFailedRows(const QSet<QUuid>& saved, const QHash<QUuid, QUuid>& supersededBy)
+{
     // Only the failed rows stay, still chosen, so "try again" means exactly them.
     QSet<QUuid> done = saved;
     for (auto it = supersededBy.cbegin(); it != supersededBy.cend(); ++it) {
@@ -640,8 +700,13 @@ int ImportExportUIModel::importSelected()
     }
     Q_EMIT importSelectionChanged();
     Q_EMIT importListsChanged();
-    setTotalRows(int(m_importTokenList.size() + m_importConflictTokenList.size()));
-    throw OTPError::ImportPartial;
+    setTotalRows(reviewRowCount());
+}
+
+int ImportExportUIModel::reviewRowCount() const
+{
+    return int(m_importTokenList.size() + m_importDuplicateTokenList.size() + m_importConflictTokenList.size() +
+               m_importRefusedList.size());
 }
 
 void ImportExportUIModel::setTotalRows(int rows)

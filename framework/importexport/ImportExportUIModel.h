@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 #include <functional>
@@ -104,6 +105,13 @@ public:
     // with the same secret (alreadyStored), it is a duplicate.
     [[nodiscard]] const QStringList& addedElsewhere() const { return m_addedElsewhere; }
     [[nodiscard]] const QStringList& alreadyStored() const { return m_alreadyStored; }
+    // A chosen row whose secret another device stored meanwhile under another name; the row is a duplicate now.
+    struct StoredAs
+    {
+        QString row;    // the row's label
+        QString stored; // the label of the token that holds its secret
+    };
+    [[nodiscard]] const QList<StoredAs>& storedUnderOtherNames() const { return m_storedUnderOtherNames; }
     // How many chosen tokens the last import failed to save for any other reason.
     [[nodiscard]] int otherFailures() const { return m_otherFailures; }
 
@@ -144,9 +152,34 @@ private:
     [[nodiscard]] std::optional<QString> unsupportedJSONParameter(const QJsonObject& object) const;
     std::optional<Failure> proposeURL(const QUrl& url);
     void setTotalRows(int rows);
-    // After a save of the row refused as a duplicate: when the list now shows a token under its name, turns the row
-    // into a conflict with that token, or into a duplicate when it has the row's secret, and says so above.
-    bool takenMeanwhile(const QUuid& rowID, const TokenModel& token);
+    [[nodiscard]] int reviewRowCount() const;
+
+    // ---- The roads of a chosen row
+    struct Choice
+    {
+        TokenModelPtr token;
+        TokenModelPtr replaces; // the stored token the review showed under its name; none for a new token
+    };
+    enum class Landed { saved, overtaken, failed };
+    [[nodiscard]] QList<Choice> chosenRows() const;
+    // Keeps the last chosen row of each name; the ids of the others, by the id of the row that takes their place.
+    static QHash<QUuid, QUuid> keepLastUnderEachName(QList<Choice>& chosen);
+    // `token` is the row's copy to save; a row another device overtook is turned by takenMeanwhile or left chosen
+    // to replace the token as stored now.
+    Landed importNew(const QUuid& rowID, const TokenModelPtr& token, bool batch);
+    Landed importReplacing(const QUuid& rowID, const TokenModelPtr& token, const TokenModelPtr& replaces, bool batch);
+    // After a save of the row refused as a duplicate: when the list now shows a token with the row's secret, under
+    // any name, turns the row into a duplicate; else, `byName`, when it shows a token under the row's name, into a
+    // conflict with that token. Says so above; false when the list shows neither.
+    bool takenMeanwhile(const QUuid& rowID, const TokenModel& token, bool byName);
+    // Takes the row out of the new and conflict lists.
+    TokenModelPtr takeRow(const QUuid& rowID);
+    [[nodiscard]] TokenModelPtr listedUnder(const QString& tokenID) const;
+    [[nodiscard]] TokenModelPtr listedWithSecret(const QString& secret) const;
+    // One reload and one change message for the tokens a batch saved.
+    void announceBatch(qsizetype saved, bool cloud);
+    // After a partial import: only the rows that failed stay, still chosen.
+    void keepOnlyFailedRows(const QSet<QUuid>& saved, const QHash<QUuid, QUuid>& supersededBy);
     void setJsonExportDoc(const QString& text);
     [[nodiscard]] TokenUIModel& tokens() const;
 
@@ -167,6 +200,7 @@ private:
     QStringList m_notReplaced;
     QStringList m_addedElsewhere;
     QStringList m_alreadyStored;
+    QList<StoredAs> m_storedUnderOtherNames;
     int m_otherFailures = 0;
     int m_totalRows = 0;
 

@@ -59,30 +59,30 @@ TEST(ExportGate, LoginAndPreferenceChangesMoveTheLock)
     EXPECT_FALSE(gate.viewIsLocked());
 }
 
+// The review's effects, each recorded as a line.
+ImportReviewController::Effects recordedEffects(QStringList& effects)
+{
+    ImportReviewController::Effects recorded;
+    recorded.refreshMover = [&effects] { effects.append(QStringLiteral("mover")); };
+    recorded.showTokens = [&effects] { effects.append(QStringLiteral("tokens")); };
+    recorded.showAlert = [&effects](AppErrors error, std::function<void()> retry) {
+        effects.append(QStringLiteral("alert %1%2").arg(code(error)).arg(retry ? QStringLiteral(" retry") : QString()));
+    };
+    recorded.reopenReview = [&effects] { effects.append(QStringLiteral("reopen")); };
+    recorded.tell = [&effects](const QString& title, const QString& text, const QString& explain,
+                               std::function<void()> retry) {
+        effects.append(QStringLiteral("tell %1%2").arg(title, retry ? QStringLiteral(" retry") : QString()));
+        effects.append(text);
+        effects.append(explain);
+    };
+    return recorded;
+}
+
 class ReviewOutcomes : public ImportFixture
 {
 protected:
-    ReviewOutcomes()
-        : controller(
-              *model,
-              {[this] { effects.append(QStringLiteral("mover")); },
-               [this] { effects.append(QStringLiteral("tokens")); },
-               [this](AppErrors error, std::function<void()> retry) {
-                   effects.append(
-                       QStringLiteral("alert %1%2").arg(code(error)).arg(retry ? QStringLiteral(" retry") : QString()));
-               },
-               [this] { effects.append(QStringLiteral("reopen")); },
-               {},
-               {},
-               {},
-               {},
-               {},
-               {}})
-    {
-    }
-
-    ImportReviewController controller;
     QStringList effects;
+    ImportReviewController controller{*model, recordedEffects(effects)};
 };
 
 TEST_F(ReviewOutcomes, AfterAPartialImportTheListMovesOnAndTheFailedRowsWaitForARetry)
@@ -90,18 +90,138 @@ TEST_F(ReviewOutcomes, AfterAPartialImportTheListMovesOnAndTheFailedRowsWaitForA
     ASSERT_FALSE(model->importURI(uri(QStringLiteral("One"), QStringLiteral("x"), QStringLiteral("GEZDGNBVGY3TQOJQ"))));
     ASSERT_FALSE(model->importURI(uri(QStringLiteral("Two"), QStringLiteral("y"), QStringLiteral("MFRGGZDFMZTWQ2LK"))));
     model->buildImportLists();
-    store(QStringLiteral("Elsewhere"), QStringLiteral("o"), QStringLiteral("MFRGGZDFMZTWQ2LK"));
-    list.loadTokens();
+    // Two's name is taken meanwhile, with another secret.
+    store(QStringLiteral("Two"), QStringLiteral("y"), QStringLiteral("KRUGKIDROVUWG2ZA"));
 
     EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::partial);
-    EXPECT_EQ(effects, (QStringList{QStringLiteral("mover"), QStringLiteral("tokens"),
-                                    QStringLiteral("alert %1 retry").arg(code(AppErrors::importPartialList))}));
+    ASSERT_EQ(effects.size(), 5);
+    EXPECT_EQ(effects.mid(0, 3), (QStringList{QStringLiteral("mover"), QStringLiteral("tokens"),
+                                              QStringLiteral("tell Token not imported retry")}));
     EXPECT_EQ(model->totalRows(), 1);
 
     effects.clear();
-    EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::noneImported);
-    EXPECT_EQ(effects, QStringList{QStringLiteral("alert %1").arg(code(AppErrors::importNoImport))});
+    model->setSelected(model->importConflictTokenList().at(0)->id, true);
+    EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::imported);
+    EXPECT_EQ(effects, (QStringList{QStringLiteral("mover"), QStringLiteral("tokens")}));
 }
+
+// A keychain that takes nothing: the failure has no other cause to name.
+TEST_F(ReviewOutcomes, WhenEverySaveFailsTheAlertSaysSo)
+{
+    FailingImporter failing(*this);
+    ImportExportUIModel& importer = failing.model;
+    QStringList told;
+    ImportReviewController review(importer, recordedEffects(told));
+    ASSERT_FALSE(
+        importer.importURI(uri(QStringLiteral("One"), QStringLiteral("x"), QStringLiteral("GEZDGNBVGY3TQOJQ"))));
+    importer.buildImportLists();
+
+    EXPECT_EQ(review.importTokens(), ImportReviewController::Outcome::noneImported);
+    EXPECT_EQ(told, QStringList{QStringLiteral("alert %1").arg(code(AppErrors::importNoImport))});
+    EXPECT_EQ(importer.totalRows(), 1);
+}
+
+// What another device did meanwhile to one or two chosen rows, in words that agree with their number.
+struct OvertakenCase
+{
+    friend void PrintTo(const OvertakenCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    enum { changed, nameTaken, sameToken, secretTaken } kind;
+    int rows;
+    QString title;
+    QString text;
+    QString explain;
+};
+
+const QString kSecrets[] = {QStringLiteral("GEZDGNBVGY3TQOJQ"), QStringLiteral("MFRGGZDFMZTWQ2LK")};
+const QString kOtherSecrets[] = {QStringLiteral("KRUGKIDROVUWG2ZA"), QStringLiteral("ONSWG4TFOQ======")};
+
+const OvertakenCase kOvertaken[] = {
+    {"OneChanged", OvertakenCase::changed, 1, QStringLiteral("Token not replaced"),
+     QStringLiteral("Alpha (a) was changed on another device, so it was not replaced."),
+     QStringLiteral("Import it again to replace it as it is stored now.")},
+    {"TwoChanged", OvertakenCase::changed, 2, QStringLiteral("Tokens not replaced"),
+     QStringLiteral("Alpha (a), Bravo (b) were changed on another device, so they were not replaced."),
+     QStringLiteral("Import them again to replace them as they are stored now.")},
+    {"OneNameTaken", OvertakenCase::nameTaken, 1, QStringLiteral("Token not imported"),
+     QStringLiteral("Alpha (a) was added on another device meanwhile, so it was not imported."),
+     QStringLiteral("It is listed under \"Replace Tokens?\" now: tick it and import again to replace the token "
+                    "stored now.")},
+    {"TwoNamesTaken", OvertakenCase::nameTaken, 2, QStringLiteral("Tokens not imported"),
+     QStringLiteral("Alpha (a), Bravo (b) were added on another device meanwhile, so they were not imported."),
+     QStringLiteral("They are listed under \"Replace Tokens?\" now: tick them and import again to replace the "
+                    "tokens stored now.")},
+    {"OneSameToken", OvertakenCase::sameToken, 1, QStringLiteral("Token not imported"),
+     QStringLiteral("Alpha (a) was added on another device meanwhile, with the same secret."), QString()},
+    {"TwoSameTokens", OvertakenCase::sameToken, 2, QStringLiteral("Tokens not imported"),
+     QStringLiteral("Alpha (a), Bravo (b) were added on another device meanwhile, with the same secrets."), QString()},
+    {"OneSecretTaken", OvertakenCase::secretTaken, 1, QStringLiteral("Token not imported"),
+     QStringLiteral("Alpha (a) was added on another device meanwhile as Other 0 (o0), with the same secret, so it "
+                    "was not imported."),
+     QStringLiteral("It is listed under \"Duplicate Tokens\" now, since its secret is stored already; rename the "
+                    "stored token to keep it under this name.")},
+    {"TwoSecretsTaken", OvertakenCase::secretTaken, 2, QStringLiteral("Tokens not imported"),
+     QStringLiteral("Alpha (a) as Other 0 (o0), Bravo (b) as Other 1 (o1) were added on another device meanwhile, "
+                    "with the same secrets, so they were not imported."),
+     QStringLiteral("They are listed under \"Duplicate Tokens\" now, since their secrets are stored already; rename "
+                    "the stored tokens to keep them under these names.")},
+};
+
+class OvertakenRows : public ReviewOutcomes, public ::testing::WithParamInterface<OvertakenCase>
+{
+};
+
+TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
+{
+    const OvertakenCase& row = GetParam();
+    const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+    const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
+    if (row.kind == OvertakenCase::changed) {
+        for (int i = 0; i < row.rows; ++i)
+            store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
+        list.loadTokens();
+    }
+    for (int i = 0; i < row.rows; ++i)
+        ASSERT_FALSE(model->importURI(uri(issuers.at(i), users.at(i), kSecrets[i])));
+    model->buildImportLists();
+    for (const TokenModelPtr& conflict : model->importConflictTokenList())
+        model->setSelected(conflict->id, true);
+
+    TokenUIModel elsewhere(partsOn(device.keychain()));
+    elsewhere.loadTokens();
+    for (int i = 0; i < row.rows; ++i) {
+        switch (row.kind) {
+        case OvertakenCase::changed: {
+            const TokenModelPtr stored = elsewhere.tokenList().value(elsewhere.tokenListIds().at(i));
+            const TokenModelPtr edited =
+                TokenModel::make(stored->Username, stored->Issuer, tokenPeriods::standard, tokenDigits::large,
+                                 tokenAlgorithms::standard, stored->RowIndex, stored->Secret, stored->Synchronizable);
+            edited->id = stored->id;
+            elsewhere.saveToken(edited, true);
+            break;
+        }
+        case OvertakenCase::nameTaken:
+            store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
+            break;
+        case OvertakenCase::sameToken:
+            store(issuers.at(i), users.at(i), kSecrets[i], i);
+            break;
+        case OvertakenCase::secretTaken:
+            store(QStringLiteral("Other %1").arg(i), QStringLiteral("o%1").arg(i), kSecrets[i], i);
+            list.loadTokens(); // the list shows it, as after the sync
+            break;
+        }
+    }
+
+    EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::noneImported);
+    ASSERT_EQ(effects.size(), 3) << effects.join(u'\n').toStdString();
+    EXPECT_EQ(effects.at(0), QStringLiteral("tell ") + row.title);
+    EXPECT_EQ(effects.at(1).toStdString(), row.text.toStdString());
+    EXPECT_EQ(effects.at(2).toStdString(), row.explain.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReviewOutcomes, OvertakenRows, ::testing::ValuesIn(kOvertaken),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReviewOutcomes, ASuccessfulImportRefreshesAndShowsTheTokens)
 {

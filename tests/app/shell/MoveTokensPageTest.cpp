@@ -1,7 +1,10 @@
 // The Move Tokens page of the running application shows what the keychains hold now: tokens added before it opens
-// and while it is open are listed, and "all" then Move takes them along. Its buttons answer Return and Space.
+// and while it is open are listed, and "all" then Move takes them along; once the user has set the ticks, a token new
+// to a list comes unticked. Its buttons answer Return and Space.
 #include "app/migration/KeychainMigrator.h"
 #include "app/navigation/SidebarMenu.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/LaunchRequest.h"
 #include "app/shell/MainWindow.h"
 #include "core/common/Corekin.h"
 #include "core/storage/TokenKeychain.h"
@@ -20,11 +23,35 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The check boxes of the Cloud tab by their labels.
+QHash<QString, QCheckBox*> cloudBoxes()
+{
+    QHash<QString, QCheckBox*> boxes;
+    if (QWidget* tab = RunningApp::find(QStringLiteral("cloudKeychainTab")))
+        for (QCheckBox* box : tab->findChildren<QCheckBox*>(QStringLiteral("tokenToggle")))
+            if (box->isVisible())
+                boxes.insert(box->text(), box);
+    return boxes;
+}
+
+// The labels of the ticked ones, sorted, comma-separated.
+std::string cloudTicked()
+{
+    QStringList names;
+    const QHash<QString, QCheckBox*> boxes = cloudBoxes();
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
+        if (it.value()->isChecked())
+            names.append(it.key());
+    names.sort();
+    return names.join(u", ").toStdString();
+}
 
 TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
 {
@@ -58,10 +85,10 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
     ASSERT_TRUE(userClick(first));
     ASSERT_FALSE(first->isChecked());
 
-    add(2); // while it is open
+    add(2); // while it is open: after the user's own tick, it comes unticked
     WAIT_UNTIL(tabs->tabText(1) == QStringLiteral("Local Keychain (4)"));
     EXPECT_EQ(localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"))->text(),
-              QStringLiteral("Move 3 Tokens to the Cloud Keychain"));
+              QStringLiteral("Move 2 Tokens to the Cloud Keychain"));
 
     ASSERT_TRUE(userClick(localTab->findChild<QAbstractButton*>(QStringLiteral("selectAll"))));
     auto* move = localTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
@@ -88,6 +115,54 @@ TEST(MoveTokensPage, ListsWhatTheKeychainsHoldNowAndMovesItAll)
     };
     WAIT_UNTIL(tabText(0) == QStringLiteral("Cloud Keychain (4)"));
     EXPECT_EQ(tabText(1), QStringLiteral("Local Keychain (0)"));
+}
+
+// The laptop of the same account adds tokens while this device's page is open, after the user set the ticks: through
+// the account they arrive listed but unticked, as does a token the user imports; the user's ticks stay as set.
+TEST(MoveTokensPage, OnceTheUserSetTheTicksATokenNewToTheListComesUnticked)
+{
+    RunningApp running({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome);
+    OtherDevice laptop(running.profile());
+    laptop.addToken(QStringLiteral("Alpha"), QStringLiteral("a@x.com"), RunningApp::secret(1));
+    laptop.addToken(QStringLiteral("Bravo"), QStringLiteral("b@x.com"), RunningApp::secret(2));
+    laptop.addToken(QStringLiteral("Charlie"), QStringLiteral("c@x.com"), RunningApp::secret(3));
+    TokenUIModel& tokens = running.device().tokens();
+    tokens.loadTokens(); // as the sync does once the laptop's messages merged
+    WAIT_UNTIL(tokens.tokenListIds().size() == 3);
+
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::migrator));
+    QWidget* cloudTab = nullptr;
+    WAIT_UNTIL((cloudTab = RunningApp::find(QStringLiteral("cloudKeychainTab"))) && cloudTab->isVisible());
+    auto* move = cloudTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
+    ASSERT_EQ(cloudBoxes().size(), 3);
+    EXPECT_EQ(cloudTicked(), "Alpha (a@x.com), Bravo (b@x.com), Charlie (c@x.com)")
+        << "the first load ticks every token";
+
+    ASSERT_TRUE(userClick(cloudTab->findChild<QAbstractButton*>(QStringLiteral("selectNone"))));
+    ASSERT_TRUE(userClick(cloudBoxes().value(QStringLiteral("Alpha (a@x.com)"))));
+    ASSERT_EQ(move->text(), QStringLiteral("Move 1 Token to the Local Keychain"));
+
+    laptop.addToken(QStringLiteral("Zulu"), QStringLiteral("z@x.com"), RunningApp::secret(26));
+    // Pushed, merged for a quiet spell, then read by this device's list.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return cloudBoxes().contains(QStringLiteral("Zulu (z@x.com)")); }, 15000 + waitCeilingMs))
+        << "the laptop's Zulu never arrived";
+    EXPECT_EQ(cloudTicked(), "Alpha (a@x.com)");
+    EXPECT_EQ(move->text(), QStringLiteral("Move 1 Token to the Local Keychain"));
+
+    running.delegate().handleRequest(LaunchRequest{
+        false, {QStringLiteral("otpauth://totp/Yankee:y@x.com?secret=%1&issuer=Yankee").arg(RunningApp::secret(25))}});
+    QPushButton* import = nullptr;
+    WAIT_UNTIL((import = RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))) && import->isVisible());
+    ASSERT_TRUE(userClick(import));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::migrator));
+    WAIT_UNTIL((cloudTab = RunningApp::find(QStringLiteral("cloudKeychainTab"))) && cloudTab->isVisible() &&
+               cloudBoxes().size() == 5);
+    EXPECT_EQ(cloudTicked(), "Alpha (a@x.com)") << "the import ticked tokens the user did not choose";
+    move = cloudTab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
+    EXPECT_EQ(move->text(), QStringLiteral("Move 1 Token to the Local Keychain"));
 }
 
 // A move cut short leaves one token in both keychains with a secret each. The user hears of it at start, without
@@ -156,7 +231,8 @@ TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
 // The laptop of the same account changes tokens of a batch while this device's question "Move … to Local?" is open,
 // and a token of the batch may have a namesake in the Local Keychain. One alert names every token left where it was
 // with its reason, in words that agree with their number, and the ticks stay exactly as the user left them on the
-// tokens still listed: the refused ones ticked for the retry the alert suggests, the ones never chosen not.
+// tokens still listed: the refused ones ticked for the retry the alert suggests, the ones never chosen not, nor one
+// the laptop added meanwhile.
 struct RefusedMove
 {
     friend void PrintTo(const RefusedMove& c, std::ostream* os) { *os << c.name; }
@@ -207,28 +283,6 @@ const RefusedMove kRefusedMoves[] = {
 
 class RefusedMoves : public ::testing::TestWithParam<RefusedMove>
 {
-protected:
-    // The check boxes of the Cloud tab by their labels.
-    static QHash<QString, QCheckBox*> cloudBoxes()
-    {
-        QHash<QString, QCheckBox*> boxes;
-        if (QWidget* tab = RunningApp::find(QStringLiteral("cloudKeychainTab")))
-            for (QCheckBox* box : tab->findChildren<QCheckBox*>(QStringLiteral("tokenToggle")))
-                if (box->isVisible())
-                    boxes.insert(box->text(), box);
-        return boxes;
-    }
-
-    static QStringList ticked()
-    {
-        QStringList names;
-        const QHash<QString, QCheckBox*> boxes = cloudBoxes();
-        for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
-            if (it.value()->isChecked())
-                names.append(it.key());
-        names.sort();
-        return names;
-    }
 };
 
 TEST_P(RefusedMoves, OneAlertNamesEveryRefusalAndTheUsersTicksStay)
@@ -261,6 +315,8 @@ TEST_P(RefusedMoves, OneAlertNamesEveryRefusalAndTheUsersTicksStay)
 
     for (const QString& issuer : row.changedOnLaptop)
         ASSERT_NO_FATAL_FAILURE(laptop.setDigits(laptop.idOf(issuer), tokenDigits::large));
+    // And a token the user never saw arrives: listed after the batch, it is no one's choice to move.
+    laptop.addToken(QStringLiteral("Zulu"), QStringLiteral("z@x.com"), RunningApp::secret(40));
     ASSERT_TRUE(userClick(confirm->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
 
     const auto titleOf = [](const QDialog* alert) {
@@ -275,9 +331,10 @@ TEST_P(RefusedMoves, OneAlertNamesEveryRefusalAndTheUsersTicksStay)
     ASSERT_TRUE(userClick(told->findChild<QAbstractButton*>(QStringLiteral("alertButton0"))));
     WAIT_UNTIL(!RunningApp::shownAlert());
 
-    const qsizetype left = 7 - 3 + row.tickedAfter.size();
+    const qsizetype left = 7 - 3 + row.tickedAfter.size() + 1;
     WAIT_UNTIL(cloudBoxes().size() == left);
-    EXPECT_EQ(ticked().join(u", ").toStdString(), row.tickedAfter.join(u", ").toStdString());
+    ASSERT_TRUE(cloudBoxes().contains(QStringLiteral("Zulu (z@x.com)")));
+    EXPECT_EQ(cloudTicked(), row.tickedAfter.join(u", ").toStdString());
     EXPECT_EQ(move->text().toStdString(), row.buttonAfter.toStdString());
 }
 

@@ -15,6 +15,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenModel.h"
+#include "framework/ui/ElidedLabel.h"
 #include "platform/cloud/CKContainer.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
@@ -804,6 +805,45 @@ TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Secret, RunningApp::secret(40));
     EXPECT_EQ(laptop.list().tokenListIds().size(), 1);
+}
+
+// The review lists Victor under "New Tokens to Import"; before "Import tokens" the laptop stores Victor's secret as
+// Zulu, and this device's list shows it. The click stores the secret no second time and says why: Victor is a
+// duplicate now, listed under "Duplicate Tokens" above "No new Tokens".
+TEST_F(WithLaptop, AnImportRowWhoseSecretWasStoredUnderAnotherNameIsADuplicateNow)
+{
+    ASSERT_TRUE(welcomed);
+    running.delegate().handleRequest(LaunchRequest{
+        false, {QStringLiteral("otpauth://totp/Victor:v@x.com?secret=%1&issuer=Victor").arg(RunningApp::secret(40))}});
+    WAIT_UNTIL(reviewRow(QStringLiteral("Victor (v@x.com)")));
+
+    laptop.addToken(QStringLiteral("Zulu"), QStringLiteral("z@x.com"), RunningApp::secret(40));
+    running.device().tokens().loadTokens(); // as the sync does once the laptop's message merged
+    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    QDialog* alert = nullptr;
+    WAIT_UNTIL((alert = RunningApp::shownAlert()) || !RunningApp::find(QStringLiteral("importReview")));
+    ASSERT_TRUE(alert) << "the secret was imported a second time";
+    const QString told = alertWords(alert);
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not imported"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Victor (v@x.com) was added on another device meanwhile as Zulu "
+                                             "(z@x.com), with the same secret, so it was not imported.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("listed under \"Duplicate Tokens\" now"))) << told.toStdString();
+    alert->reject();
+    WAIT_UNTIL(!RunningApp::shownAlert());
+    laptop.list().loadTokens();
+    EXPECT_EQ(laptop.list().tokenListIds().size(), 1) << "the secret is stored twice";
+    EXPECT_EQ(sentBy(running, messageTypes::new_), 0) << "an import that did not happen was announced";
+
+    QAbstractButton* none = nullptr;
+    WAIT_UNTIL((none = RunningApp::button(QStringLiteral("No new Tokens"))) && none->isVisible());
+    auto* duplicate = RunningApp::find<ElidedLabel>(QStringLiteral("importDuplicate_0"));
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->fullText(), QStringLiteral("Victor (v@x.com)"));
+    EXPECT_EQ(reviewRow(QStringLiteral("Victor (v@x.com)")), nullptr) << "still offered to import";
+    ASSERT_TRUE(userClick(none));
+    WAIT_UNTIL(!RunningApp::find(QStringLiteral("importReview")));
 }
 
 // A partial import: Juliet is added, India (ticked to replace) was changed on the laptop meanwhile, and Kilo's

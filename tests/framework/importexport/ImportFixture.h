@@ -37,6 +37,28 @@ public:
     }
 
 protected:
+    // An import model over a device without a cloud account, importing into the Cloud Keychain: every save fails.
+    struct FailingImporter
+    {
+        explicit FailingImporter(ImportFixture& fixture)
+            : list(fixture.partsOn(noCloud.keychain())), model([&] {
+                  ImportExportDevice parts;
+                  parts.tokens = &list;
+                  parts.cloudEnabled = [] { return true; };
+                  parts.sendChange = [&fixture](const ListChangeMessage& message) {
+                      fixture.batchMessages.append(message);
+                  };
+                  parts.showAlert = [](AppErrors) {};
+                  return parts;
+              }())
+        {
+        }
+
+        TempDevice noCloud{false};
+        TokenUIModel list;
+        ImportExportUIModel model;
+    };
+
     bool cloudOn = true;
     QList<int> alerts;
     QList<ListChangeMessage> batchMessages;

@@ -165,41 +165,127 @@ TEST_F(ImportReview, NothingChosenKeepsTheReview)
 
 TEST_F(ImportReview, AllFailedKeepsEveryRow)
 {
-    propose(QStringLiteral("One"), QStringLiteral("x"), secretB);
-    propose(QStringLiteral("Two"), QStringLiteral("y"), secretC);
-    model->buildImportLists();
-    // The secrets reach the keychain meanwhile, from elsewhere.
-    store(QStringLiteral("Other1"), QStringLiteral("o"), secretB, 2);
-    store(QStringLiteral("Other2"), QStringLiteral("p"), secretC, 3);
-    list.loadTokens();
+    FailingImporter failing(*this);
+    ImportExportUIModel& importer = failing.model;
+    ASSERT_FALSE(importer.importURI(uri(QStringLiteral("One"), QStringLiteral("x"), secretB)));
+    ASSERT_FALSE(importer.importURI(uri(QStringLiteral("Two"), QStringLiteral("y"), secretC)));
+    importer.buildImportLists();
+    ASSERT_EQ(importer.importTokenList().size(), 2);
 
-    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportNoImport);
-    EXPECT_EQ(model->importTokenList().size(), 2);
-    EXPECT_TRUE(model->hasSelection());
+    EXPECT_EQ(thrownBy([&] { importer.importSelected(); }), OTPError::ImportNoImport);
+    EXPECT_EQ(issuers(importer.importTokenList()), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+    EXPECT_TRUE(importer.isSelected(importer.importTokenList().at(0)->id));
+    EXPECT_TRUE(importer.isSelected(importer.importTokenList().at(1)->id));
+    EXPECT_EQ(importer.otherFailures(), 2);
     EXPECT_TRUE(batchMessages.isEmpty());
 }
 
 TEST_F(ImportReview, PartialSaveKeepsOnlyTheFailedRowsChosenAndAnnouncesTheSavedCount)
 {
     propose(QStringLiteral("One"), QStringLiteral("x"), secretB);
-    propose(QStringLiteral("Two"), QStringLiteral("y"), secretC);
+    propose(QStringLiteral("Bank"), QStringLiteral("me"), secretC);
     propose(QStringLiteral("Three"), QStringLiteral("z"), QStringLiteral("KRUGKIDROVUWG2ZA"));
     model->buildImportLists();
-    store(QStringLiteral("Elsewhere"), QStringLiteral("o"), secretC, 2);
-    list.loadTokens();
+    const QUuid bankRow = model->importConflictTokenList().at(0)->id;
+    model->setSelected(bankRow, true);
+    // Another device changes Bank meanwhile: the row does not replace it.
+    TokenUIModel elsewhere(partsOn(device.keychain()));
+    elsewhere.loadTokens();
+    TokenModelPtr listed;
+    for (const TokenModelPtr& token : elsewhere.tokenList())
+        if (token->Issuer == QStringLiteral("Bank"))
+            listed = token;
+    ASSERT_TRUE(listed);
+    const TokenModelPtr edited =
+        TokenModel::make(listed->Username, listed->Issuer, tokenPeriods::standard, tokenDigits::large,
+                         tokenAlgorithms::standard, listed->RowIndex, listed->Secret, listed->Synchronizable);
+    edited->id = listed->id;
+    elsewhere.saveToken(edited, true);
 
     EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportPartial);
-    EXPECT_EQ(issuers(model->importTokenList()), QStringList{QStringLiteral("Two")});
-    EXPECT_TRUE(model->isSelected(model->importTokenList().at(0)->id));
+    EXPECT_TRUE(model->importTokenList().isEmpty());
+    EXPECT_EQ(issuers(model->importConflictTokenList()), QStringList{QStringLiteral("Bank")});
+    EXPECT_TRUE(model->isSelected(bankRow));
     EXPECT_EQ(model->totalRows(), 1);
     ASSERT_EQ(batchMessages.size(), 1);
     EXPECT_EQ(batchMessages.at(0).count, 2);
     EXPECT_EQ(batchMessages.at(0).type, ListChangeMessage::added);
     EXPECT_EQ(batchMessages.at(0).hashCheck, list.listHash());
 
-    // The retry of the one left fails the same way, and says so.
-    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportNoImport);
+    // The retry replaces Bank as it is stored now.
+    EXPECT_EQ(model->importSelected(), 1);
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Bank")), secretC);
 }
+
+// Another device stores the secret of a chosen row under another name after the review was built, and the list shows
+// it: the row is a duplicate now, named with the token that holds its secret; nothing is stored twice, and it counts
+// as no other failure. The replacing row's case needs the token with its secret listed before the one it replaces.
+struct StoredElsewhereCase
+{
+    friend void PrintTo(const StoredElsewhereCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* issuer; // the row's; "Bank" is a conflict row, ticked to replace the stored Bank
+    const char* user;
+};
+
+class StoredUnderAnotherName : public ImportReview, public ::testing::WithParamInterface<StoredElsewhereCase>
+{
+protected:
+    // The row chosen, with Fresh when `withFresh`; then Elsewhere stored with the row's secret and listed first.
+    void chooseThenStoreElsewhere(bool withFresh)
+    {
+        const StoredElsewhereCase& row = GetParam();
+        propose(QString::fromLatin1(row.issuer), QString::fromLatin1(row.user), secretC);
+        if (withFresh)
+            propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
+        model->buildImportLists();
+        for (const TokenModelPtr& token : model->importConflictTokenList())
+            model->setSelected(token->id, true);
+        store(QStringLiteral("Elsewhere"), QStringLiteral("o"), secretC, -1);
+        list.loadTokens();
+    }
+};
+
+TEST_P(StoredUnderAnotherName, TheRowIsADuplicateNowAndSaysUnderWhichName)
+{
+    const StoredElsewhereCase& row = GetParam();
+    chooseThenStoreElsewhere(true);
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportPartial);
+    ASSERT_EQ(model->storedUnderOtherNames().size(), 1);
+    EXPECT_EQ(model->storedUnderOtherNames().at(0).row,
+              QStringLiteral("%1 (%2)").arg(QLatin1String(row.issuer), QLatin1String(row.user)));
+    EXPECT_EQ(model->storedUnderOtherNames().at(0).stored, QStringLiteral("Elsewhere (o)"));
+    EXPECT_EQ(model->otherFailures(), 0);
+    EXPECT_TRUE(model->addedElsewhere().isEmpty());
+    EXPECT_EQ(model->totalRows(), 0) << "a duplicate is left nothing to try";
+    list.loadTokens();
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Fresh")), secretB);
+    int holders = 0;
+    for (const TokenModelPtr& token : list.tokenList())
+        holders += Base32::lenientDecode(token->Secret) == Base32::lenientDecode(secretC) ? 1 : 0;
+    EXPECT_EQ(holders, 1) << "the secret was stored twice";
+}
+
+TEST_P(StoredUnderAnotherName, AloneTheRowWaitsAmongTheDuplicates)
+{
+    const StoredElsewhereCase& row = GetParam();
+    chooseThenStoreElsewhere(false);
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportNoImport);
+    EXPECT_EQ(issuers(model->importDuplicateTokenList()), QStringList{QString::fromLatin1(row.issuer)});
+    EXPECT_TRUE(model->importTokenList().isEmpty());
+    EXPECT_TRUE(model->importConflictTokenList().isEmpty());
+    EXPECT_FALSE(model->hasSelection());
+    EXPECT_EQ(model->totalRows(), 1);
+    EXPECT_EQ(model->otherFailures(), 0);
+    EXPECT_TRUE(batchMessages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoredUnderAnotherName,
+                         ::testing::Values(StoredElsewhereCase{"New", "Fresh2", "f2"},
+                                           StoredElsewhereCase{"Replacing", "Bank", "me"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportReview, NoChangeMessageWhileTheCloudIsOff)
 {
