@@ -9,6 +9,7 @@
 #include "framework/ui/Fonts.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/NoInteractionButton.h"
+#include "framework/ui/TypedText.h"
 #include "framework/ui/WindowCentring.h"
 
 #include <QClipboard>
@@ -232,8 +233,10 @@ void AboutWindow::refreshIdLine()
 {
     const QString device = m_deps.deviceName ? m_deps.deviceName() : QString();
     const QString id = m_deps.installationId ? m_deps.installationId() : QString();
-    m_idLine->setText(device + QStringLiteral(": ") + id);
-    m_idText->setText(m_idLine->text());
+    const QString line = device + QStringLiteral(": ") + id;
+    // The user names the device: an "&" in it must not become the line's shortcut letter.
+    m_idLine->setText(TypedText::forButton(line));
+    m_idText->setText(line);
     m_idBackdrop->setOpacity(m_clicks.backgroundOpacity());
 }
 

@@ -9,6 +9,7 @@
 #include "framework/preferences/BiometricLogin.h"
 #include "framework/preferences/LockScreen.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/ElidedLabel.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
 #include "framework/ui/Symbols.h"
@@ -83,14 +84,13 @@ void MainWindow::updateContent()
 
 void MainWindow::setSubtitle(const QString& subtitle)
 {
-    m_subtitle->setText(subtitle);
-    m_subtitle->setAccessibleName(subtitle);
+    m_subtitle->setName(subtitle);
     m_subtitleAction->setVisible(!m_lockedShown && !subtitle.isEmpty());
 }
 
 QString MainWindow::subtitle() const
 {
-    return m_subtitleAction->isVisible() ? m_subtitle->text() : QString();
+    return m_subtitleAction->isVisible() ? m_subtitle->fullText() : QString();
 }
 
 void MainWindow::buildToolbar()
@@ -118,7 +118,8 @@ void MainWindow::buildToolbar()
     lock->setAccessibleName(tr("Locked"));
     m_toolbar->addWidget(lock);
 
-    m_subtitle = new QLabel(m_toolbar);
+    // The heading gives way, cut with "…", before the bar puts a button behind its "»".
+    m_subtitle = new ElidedLabel(m_toolbar);
     m_subtitle->setObjectName(QStringLiteral("pageSubtitle"));
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     m_subtitle->setContentsMargins(8, 0, 8, 0);

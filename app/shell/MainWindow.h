@@ -6,7 +6,7 @@
 #include <functional>
 
 struct AppContext;
-class QLabel;
+class ElidedLabel;
 class QToolBar;
 
 class MainWindow : public QMainWindow
@@ -55,7 +55,7 @@ private:
     ContentFactory m_contentFactory;
     ContentFactory m_lockScreenFactory;
     QToolBar* m_toolbar = nullptr;
-    QLabel* m_subtitle = nullptr;
+    ElidedLabel* m_subtitle = nullptr;
     QAction* m_subtitleAction = nullptr;
     bool m_lockedShown = false;
     bool m_built = false;

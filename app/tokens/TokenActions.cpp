@@ -9,6 +9,7 @@
 #include "core/token/TokenName.h"
 #include "framework/ui/ElidedLabel.h"
 #include "framework/ui/PaletteFollower.h"
+#include "framework/ui/TypedText.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -40,7 +41,7 @@ QWidgetAction* titleAction(const QString& name, QMenu* menu)
         title->setPalette(palette);
     });
     auto* action = new QWidgetAction(menu);
-    action->setText(name);
+    action->setText(TypedText::forButton(name));
     action->setDefaultWidget(title);
     action->setEnabled(false);
     return action;

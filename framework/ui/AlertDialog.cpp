@@ -6,6 +6,7 @@
 #include "framework/ui/ScreenFit.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
+#include "framework/ui/TypedText.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -76,7 +77,8 @@ bool blocks(const QWindow* modal, const QWindow* window)
 AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDialog(parent), m_content(content)
 {
     setObjectName(u"alertDialog"_s);
-    setWindowTitle(content.title);
+    // A title or a button may hold a name or a file name.
+    setWindowTitle(TypedText::forWindowTitle(content.title));
     setAccessibleName(content.title);
     setSizeGripEnabled(false);
 
@@ -136,8 +138,10 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     QList<StandardButton*> buttons;
     for (int i = 0; i < content.buttons.size(); ++i) {
         const AlertContent::Button& b = content.buttons.at(i);
-        auto* button = new StandardButton(b.label, i == 0 && b.role != AlertContent::Role::cancel, this);
+        auto* button =
+            new StandardButton(TypedText::forButton(b.label), i == 0 && b.role != AlertContent::Role::cancel, this);
         button->setObjectName(u"alertButton%1"_s.arg(i));
+        button->setAccessibleName(b.label);
         button->setDestructive(b.role == AlertContent::Role::destructive);
         button->setMinimumWidth(88);
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });

@@ -1,24 +1,15 @@
 #include "framework/ui/ElidedCheckBox.h"
 
 #include "framework/ui/Elide.h"
+#include "framework/ui/TypedText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleOptionButton>
 
-namespace {
-
-// A button takes "&" as the mark of its shortcut letter; doubled, it shows.
-QString asButtonText(QString text)
-{
-    return text.replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
-
 ElidedCheckBox::ElidedCheckBox(const QString& name, QWidget* parent)
-    : QCheckBox(asButtonText(name), parent), m_name(name), m_shown(name)
+    : QCheckBox(TypedText::forButton(name), parent), m_name(name), m_shown(name)
 {
     // A check box takes at least the width of its whole text; this one gives way down to "…".
     QSizePolicy policy = sizePolicy();
@@ -42,7 +33,7 @@ QSize ElidedCheckBox::sizeShowing(const QString& shown) const
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text = asButtonText(shown);
+    option.text = TypedText::forButton(shown);
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text);
     return style()->sizeFromContents(QStyle::CT_CheckBox, &option, text, this);
 }
@@ -77,8 +68,8 @@ void ElidedCheckBox::elide()
     // The room the style leaves the text beside the box.
     const qreal room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width();
     m_shown = Elide::text(m_name, room, Elide::measure(QFontMetricsF(font())));
-    if (text() != asButtonText(m_shown))
-        setText(asButtonText(m_shown));
+    if (text() != TypedText::forButton(m_shown))
+        setText(TypedText::forButton(m_shown));
     const QString tip = isElided() ? m_name : QString();
     if (toolTip() != tip)
         setToolTip(tip);

@@ -385,3 +385,51 @@ INSTANTIATE_TEST_SUITE_P(Exports, ReplacingTheLongerName,
                          [](const auto& info) { return std::string(info.param.typed); });
 
 } // namespace
+
+// A file name is the user's text: the replace question names it whole in its title bar too, where Qt would take a
+// "[*]" in it for the mark of unsaved changes and leave it out.
+TEST(SaveDialogs, TheReplaceQuestionsWindowTitleNamesTheFileAsTyped)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral("Smith & Wesson [*]");
+    QFile existing(folder.filePath(name + QStringLiteral(".png")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    RunningApp running(
+        {.defaults = {{QStringLiteral("protectExport"), false}, {QStringLiteral("lastSaveFolder"), folder.path()}},
+         .localTokens = 1});
+    WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    QMenu* menu = nullptr;
+    QAction* saveQR = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
+    ASSERT_NE(saveQR, nullptr);
+
+    QString titleBar;
+    UserSteps steps({typeNameAndReturn(name),
+                     [&] {
+                         QDialog* alert = RunningApp::shownAlert();
+                         if (!alert || !alert->windowHandle())
+                             return false;
+                         titleBar = alert->windowHandle()->title();
+                         afterTheStep([button = QPointer<QWidget>(alert->findChild<QWidget*>(
+                                           QStringLiteral("alertButton0")))] { EXPECT_TRUE(userClick(button)); });
+                         return true;
+                     },
+                     [&] {
+                         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
+                         if (!dialog || RunningApp::shownAlert())
+                             return false;
+                         afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
+                             if (window)
+                                 QTest::keyClick(window, Qt::Key_Escape);
+                         });
+                         return true;
+                     }});
+    ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(saveQR).center()));
+    WAIT_UNTIL(steps.done());
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("saveDialog")) == nullptr);
+    EXPECT_EQ(titleBar.toStdString(),
+              QStringLiteral("“%1.png” already exists. Do you want to replace it?").arg(name).toStdString());
+}

@@ -16,6 +16,7 @@
 #include "core/token/TokenModel.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/keychain/SecItem.h"
+#include "tests/support/ShownOnButton.h"
 #include "tests/support/TempDevice.h"
 
 #include <QAbstractButton>
@@ -156,7 +157,7 @@ public:
             if (!window->isVisible())
                 continue;
             for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-                if (button->isVisible() && button->text().remove(u'&') == text)
+                if (button->isVisible() && shownOnButton(button->text()) == text)
                     return button;
         }
         return nullptr;

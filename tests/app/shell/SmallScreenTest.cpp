@@ -1,7 +1,9 @@
 // The program on a small screen, set by the test's platform: a 1920 × 1080 laptop at 200 % (960 × 540 points),
 // 1280 × 720 at 100 % or at 200 % (640 × 360). Every window, sheet and alert stands inside the screen's available
-// area with all its controls in reach, and a page longer than the window scrolls to its last button.
+// area with all its controls in reach, a page longer than the window scrolls to its last button, and the main window's
+// bar keeps every button on every page.
 #include "app/navigation/SidebarMenu.h"
+#include "app/navigation/SidebarMenuItems.h"
 #include "app/shell/DropDownWindow.h"
 #include "app/shell/LaunchRequest.h"
 #include "core/storage/TokenUIModel.h"
@@ -14,12 +16,15 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -151,6 +156,64 @@ TEST(PreferencesOnASmallScreen, EveryPageFitsTheAvailableArea)
         ASSERT_TRUE(userPickPrefsPage(window, app.device().preferences(), tab));
         QCoreApplication::processEvents();
         expectFitsTheScreen("Preferences page " + std::to_string(int(tab)), *window);
+    }
+}
+
+// What keeps the main window's bar from showing `heading` as it should: a button put behind the bar's "»", or the
+// heading cut otherwise than by the Elide rule with the whole heading in its tooltip. Empty when nothing does.
+QStringList toolbarProblems(QMainWindow& main, const QString& heading)
+{
+    QStringList problems;
+    auto* bar = main.findChild<QToolBar*>(QStringLiteral("mainToolbar"));
+    if (!bar)
+        return {QStringLiteral("no bar")};
+    for (const char* name : {"toggleSidebarAction", "toolbarNewTokenAction", "toolbarPreferencesAction"}) {
+        auto* action = bar->findChild<QAction*>(QString::fromLatin1(name));
+        const QWidget* button = action ? bar->widgetForAction(action) : nullptr;
+        if (!button || !button->isVisible() || !bar->rect().contains(QRect(button->pos(), button->size())))
+            problems << QString::fromLatin1(name) + QStringLiteral(" is not on the bar");
+    }
+    if (const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")); more && more->isVisible())
+        problems << QStringLiteral("the bar shows its \u00bb");
+    const auto* title = bar->findChild<QLabel*>(QStringLiteral("pageSubtitle"));
+    if (!title || !title->isVisible())
+        return problems << QStringLiteral("no heading on the bar");
+    const QString shown = title->text();
+    if (title->fontMetrics().horizontalAdvance(shown) > title->contentsRect().width())
+        problems << QStringLiteral("the heading \"%1\" is wider than its %2 px").arg(shown).arg(title->width());
+    if (shown != heading) {
+        const QString kept = shown.chopped(shown.endsWith(QChar(u'\u2026')) ? 1 : 0);
+        if (kept.size() == shown.size() || !heading.startsWith(kept))
+            problems << QStringLiteral("the heading shows \"%1\"").arg(shown);
+        if (title->toolTip() != heading)
+            problems << QStringLiteral("the cut heading's tooltip reads \"%1\"").arg(title->toolTip());
+    }
+    return problems;
+}
+
+// The main window on every page, at the size it opens in and at its least width: each button of its bar stays on the
+// bar, and the page's heading gives way for them, cut with "…".
+TEST(MainWindowOnASmallScreen, EveryToolbarButtonShowsOnEveryPage)
+{
+    RunningApp app({.localTokens = 1});
+    MainWindow* main = app.mainWindow();
+    WAIT_UNTIL(main && main->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, waitCeilingMs));
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    const QSize opening = main->size();
+    for (const sidebarMenuItems page : SidebarMenuItems::allCases()) {
+        const QString heading = SidebarMenuItems::heading(page);
+        if (heading.isEmpty() || page == sidebarMenuItems::loading)
+            continue;
+        SidebarMenu::shared().navigate(page);
+        WAIT_UNTIL(main->subtitle() == heading);
+        for (const QSize size : {opening, QSize(main->minimumWidth(), opening.height())}) {
+            main->resize(size);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return toolbarProblems(*main, heading).isEmpty(); }, waitCeilingMs))
+                << "on the page \"" << heading.toStdString() << "\", " << main->width()
+                << " px wide: " << toolbarProblems(*main, heading).join(QStringLiteral("; ")).toStdString();
+        }
+        main->resize(opening);
     }
 }
 
