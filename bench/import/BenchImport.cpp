@@ -80,7 +80,8 @@ double addDirectly(const QByteArray& json)
     QElapsedTimer timer;
     timer.start();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (!keychain.addToKeychain(*tokens[i], qint64(i)))
+        tokens[i]->RowIndex = qint64(i);
+        if (keychain.add(*tokens[i]) != TokenKeychain::Write::written)
             std::exit(1);
     }
     return double(timer.nsecsElapsed()) / 1e6;

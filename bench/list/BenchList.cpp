@@ -40,7 +40,7 @@ double loadAndHash(int tokenCount)
         auto token = TokenModel::make(QStringLiteral("user%1").arg(i), QStringLiteral("Issuer %1").arg(i),
                                       tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, rows[i],
                                       Base32::encode(key), 1);
-        if (!list.tokenKeychain().addToKeychain(*token, rows[i]))
+        if (list.tokenKeychain().add(*token) != TokenKeychain::Write::written)
             return -1;
     }
 

@@ -33,7 +33,7 @@ public:
             auto token = TokenModel::make(QStringLiteral("user%1@example.com").arg(i),
                                           QStringLiteral("Issuer %1").arg(i), tokenPeriods::standard,
                                           tokenDigits::standard, tokenAlgorithms::standard, i, secret, 0);
-            if (!tokens.addToKeychain(*token, i)) {
+            if (tokens.add(*token) != TokenKeychain::Write::written) {
                 std::fprintf(stderr, "could not store token %d\n", i);
                 return false;
             }

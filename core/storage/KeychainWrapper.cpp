@@ -181,49 +181,6 @@ OSStatus KeychainWrapper::addOver(const QString& value, const QString& account, 
     return status;
 }
 
-bool KeychainWrapper::updateItem(const QString& value, const QString& account, const QString& label,
-                                 const QString& comment)
-{
-    // Without an account the match would take in every item, and all would get this value.
-    if (account.isEmpty())
-        return false;
-    return logged(
-        SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), itemChanges(value, label, comment)),
-        "update item", account);
-}
-
-QVariantMap KeychainWrapper::itemChanges(const QString& value, const QString& label, const QString& comment) const
-{
-    // An empty label or comment keeps the stored one.
-    QVariantMap changes{{kSecValueData, utf8(value)}, {kSecAttrDescription, itemDescription}};
-    if (!label.isEmpty())
-        changes.insert(kSecAttrLabel, label);
-    if (!comment.isEmpty())
-        changes.insert(kSecAttrComment, comment);
-    return changes;
-}
-
-bool KeychainWrapper::updateComment(const QString& account, const QString& comment)
-{
-    if (account.isEmpty())
-        return false;
-    return logged(
-        SecItemUpdate(*m_keychain, baseQuery(account, KeychainScope::configured), {{kSecAttrComment, comment}}),
-        "update comment", account);
-}
-
-bool KeychainWrapper::deleteItem(const QString& account, bool* found)
-{
-    if (found)
-        *found = false;
-    if (account.isEmpty())
-        return false;
-    const OSStatus status = SecItemDelete(*m_keychain, baseQuery(account, KeychainScope::configured));
-    if (found)
-        *found = status == errSecSuccess;
-    return status == errSecItemNotFound || logged(status, "delete item", account);
-}
-
 OSStatus
 KeychainWrapper::rewriteItem(const QString& account,
                              const std::function<std::optional<ItemRewrite>(const KeychainItemModel&)>& rewrite)
@@ -390,25 +347,4 @@ KeychainWrapper::Listing KeychainWrapper::listing() const
         items.append(std::move(item));
     }
     return result;
-}
-
-bool KeychainWrapper::moveToLocal(const QString& account)
-{
-    return move(account, KeychainScope::cloud, KeychainScope::local);
-}
-
-bool KeychainWrapper::moveToICloud(const QString& account)
-{
-    return move(account, KeychainScope::local, KeychainScope::cloud);
-}
-
-bool KeychainWrapper::move(const QString& account, KeychainScope from, KeychainScope to)
-{
-    // Without an account every item of the keychain would move at once.
-    if (account.isEmpty())
-        return false;
-    const OSStatus status = SecItemUpdate(*m_keychain, baseQuery(account, from), baseQuery(account, to));
-    if (status != errSecSuccess)
-        qCWarning(lcKeychainStore) << "keychain move of" << account << "failed, status" << status;
-    return status == errSecSuccess;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The keychain store for token items: adds, updates, deletes, reads and lists generic-password items of this
-// application, moves them between the synced and the local keychain, and keeps the application-password item.
+// The keychain store for token items: adds, reads and lists generic-password items of this application, rewrites,
+// moves and deletes them only as they are stored at the moment of the write, and keeps the application-password item.
 // Every result is a value (bool, optional, list); nothing throws.
 #include "core/storage/KeychainItemModel.h"
 #include "platform/keychain/Keychain.h"
@@ -63,10 +63,6 @@ public:
     // does not.
     virtual OSStatus addOver(const QString& value, const QString& account, const QString& label, const QString& comment,
                              const std::function<bool(const std::optional<KeychainItemModel>&)>& isAsRead);
-    virtual bool updateItem(const QString& value, const QString& account, const QString& label, const QString& comment);
-    virtual bool updateComment(const QString& account, const QString& comment);
-    // True also when the item is already gone; `found`, when given, tells whether there was one to delete.
-    virtual bool deleteItem(const QString& account, bool* found = nullptr);
 
     // The writes based on an item read earlier (see SecItemUpdateIf): each judges the item of `account` as it is
     // stored at the moment of the write, in the write's own transaction. errSecItemChanged when the judge declines,
@@ -107,8 +103,6 @@ public:
         QList<KeychainItemModel> unreadable;
     };
     [[nodiscard]] virtual Listing listing() const;
-    virtual bool moveToLocal(const QString& account);
-    virtual bool moveToICloud(const QString& account);
 
     // Class, service, access group, synchronizable by scope and the generic attribute; the account when not empty.
     [[nodiscard]] virtual QVariantMap baseQuery(const QString& account, KeychainScope scope) const;
@@ -118,7 +112,4 @@ private:
     // The attributes of a new item of the configured scope.
     [[nodiscard]] QVariantMap newItem(const QString& value, const QString& account, const QString& label,
                                       const QString& comment, const QString& description) const;
-    // The value and description an update writes, with the label and comment when given.
-    [[nodiscard]] QVariantMap itemChanges(const QString& value, const QString& label, const QString& comment) const;
-    bool move(const QString& account, KeychainScope from, KeychainScope to);
 };

@@ -52,13 +52,6 @@ bool TokenKeychain::hasKeychain(bool synchronizable) const
     return m_store.keychain().folder(synchronizable).has_value();
 }
 
-bool TokenKeychain::addToKeychain(TokenModel& token, qint64 rowIndex) const
-{
-    if (rowIndex > 0)
-        token.RowIndex = rowIndex;
-    return add(token) == Write::written;
-}
-
 TokenKeychain::Write TokenKeychain::add(const TokenModel& token) const
 {
     OSStatus status = errSecParam;
@@ -78,25 +71,11 @@ TokenKeychain::Write TokenKeychain::repair(const TokenModel& token, const std::o
                                            }));
 }
 
-bool TokenKeychain::updateInKeychain(const TokenModel& token) const
-{
-    return storeFor(token).updateItem(token.Secret, token.TokenID, keychainLabel(token), token.jsonText(false));
-}
-
 bool TokenKeychain::holdsItemOf(const TokenModel& token) const
 {
     OSStatus status = errSecSuccess;
     (void)storeFor(token).readItem(token.TokenID, &status);
     return status != errSecItemNotFound;
-}
-
-bool TokenKeychain::deleteFromKeychain(const TokenModel& token, bool* found) const
-{
-    if (found)
-        *found = false;
-    if (token.TokenID.isEmpty())
-        return false;
-    return storeFor(token).deleteItem(token.TokenID, found);
 }
 
 TokenModelPtr TokenKeychain::storedToken(const KeychainItemModel& item)

@@ -13,13 +13,6 @@ class TokenKeychain
 public:
     explicit TokenKeychain(KeychainWrapper store) : m_store(std::move(store)) {}
 
-    // A row index above 0 replaces RowIndex first. An item already stored under the TokenID is left as it is.
-    bool addToKeychain(TokenModel& token, qint64 rowIndex) const;
-    bool updateInKeychain(const TokenModel& token) const;
-    // True also when there was no item; `found`, when given, tells whether there was one. A token without TokenID
-    // deletes nothing: its query would name every item.
-    bool deleteFromKeychain(const TokenModel& token, bool* found = nullptr) const;
-
     // The writes that start from a token as it was listed (an edit, a delete, a move, a replacement). Each is one
     // compare-and-swap: it writes only while the stored item is still that token in all but its row (secret,
     // options, names, id, keychain), so a change another device made since is never undone.
@@ -57,6 +50,8 @@ public:
     [[nodiscard]] static QString keychainLabel(const TokenModel& token);
     // Whether this device has the keychain of synchronizable or of device items; the former needs a cloud account.
     [[nodiscard]] bool hasKeychain(bool synchronizable) const;
+    // The store it writes through, in the keychain it was given.
+    [[nodiscard]] const KeychainWrapper& store() const { return m_store; }
 
 private:
     [[nodiscard]] KeychainWrapper storeFor(const TokenModel& token) const;

@@ -6,6 +6,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserDrop.h"
 #include "tests/support/WaitUntil.h"
@@ -109,7 +110,7 @@ TEST_F(ImportReviewLifetime, APartialImportKeepsTheFailedRowForTryAgain)
     const TokenModelPtr forge =
         TokenModel::make(QStringLiteral("bo"), QStringLiteral("Forge"), tokenPeriods::standard, tokenDigits::standard,
                          tokenAlgorithms::standard, 5, QStringLiteral("KRUGKIDROVUWG2ZA"), 0);
-    ASSERT_TRUE(running.device().tokens().tokenKeychain().addToKeychain(*forge, 5));
+    ASSERT_TRUE(keychainSetup::addToKeychain(running.device().tokens().tokenKeychain(), *forge, 5));
     ASSERT_TRUE(userClick(RunningApp::button(QStringLiteral("Import tokens"))));
     QAbstractButton* tryAgain = nullptr;
     WAIT_UNTIL((tryAgain = RunningApp::button(QStringLiteral("Try Again"))));

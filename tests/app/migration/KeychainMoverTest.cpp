@@ -1,5 +1,6 @@
 // The keychain mover on two real keychain files: loading, duplicates, moves each way, refusals, the change message.
 #include "tests/app/migration/MoverFixture.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WaitCeiling.h"
 
@@ -204,7 +205,7 @@ TEST_P(InterruptedMove, TheSameTokenFinishesItsMoveADifferentSecretStays)
     const auto token = storeIn(true, u"Half"_s, u"a"_s, secretA, 0);
     if (GetParam().sameSecret) {
         token->Synchronizable = 0;
-        ASSERT_TRUE(list.tokenKeychain().addToKeychain(*token, 0));
+        ASSERT_TRUE(keychainSetup::addToKeychain(list.tokenKeychain(), *token, 0));
     } else {
         storeIn(false, u"Half"_s, u"a"_s, secretB, 0);
     }
@@ -229,7 +230,7 @@ TEST_F(KeychainMoverTest, ATokenWithAnotherSecretInEachKeychainIsADuplicateRepor
     const auto token = storeIn(true, u"Split"_s, u"a"_s, secretA, 0);
     const auto copy = makeToken(u"Split"_s, u"a"_s, secretB, 0, 0);
     copy->id = token->id;
-    ASSERT_TRUE(list.tokenKeychain().addToKeychain(*copy, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(list.tokenKeychain(), *copy, 0));
     storeIn(false, u"Other"_s, u"b"_s, secretC, 1);
 
     KeychainMigrator& m = mover();
@@ -342,7 +343,7 @@ TEST_F(KeychainMoverTest, ADuplicateAlreadyDeletedElsewhereIsNotAnnounced)
     storeIn(false, u"TwinLocal"_s, u"b"_s, secretA, 0);
     KeychainMigrator& m = mover();
     ASSERT_EQ(m.cloudDuplicateModels().size(), 1);
-    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*cloudTwin));
+    ASSERT_TRUE(keychainSetup::deleteFromKeychain(list.tokenKeychain(), *cloudTwin));
 
     EXPECT_TRUE(m.deleteDuplicate(m.cloudDuplicateModels().first(), keychains::cloud));
     EXPECT_FALSE(alert.activeError());

@@ -6,6 +6,7 @@
 #include "tests/app/navigation/FakeNavigationHost.h"
 #include "tests/app/navigation/TokenListHarness.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/KeychainSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -154,8 +155,8 @@ TEST_F(TokenListWatchTest, AReloadThatKeepsTheCountSelectsTheTokenJustSaved)
 
 TEST_F(TokenListWatchTest, ABurstActsAtItsStartAndAgainWhenQuiet)
 {
-    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*first));
-    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*second));
+    ASSERT_TRUE(keychainSetup::deleteFromKeychain(list.tokenKeychain(), *first));
+    ASSERT_TRUE(keychainSetup::deleteFromKeychain(list.tokenKeychain(), *second));
     list.loadTokens();
     EXPECT_EQ(menu.selectedMenu(), P::welcome);
 

@@ -6,6 +6,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "core/token/TokenModel.h"
 #include "platform/dispatch/Clock.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct TokenListHarness
     TokenModelPtr store(const QString& issuer, const QString& secret, qint64 row = 0)
     {
         auto token = make(issuer, secret, row);
-        EXPECT_TRUE(list.tokenKeychain().addToKeychain(*token, row));
+        EXPECT_TRUE(keychainSetup::addToKeychain(list.tokenKeychain(), *token, row));
         return token;
     }
 

@@ -12,6 +12,7 @@
 #include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
@@ -174,7 +175,8 @@ void listThreeCloudTokens(RunningApp& running)
         TempDevice laptop(running.profile(), 0);
         const TokenKeychain laptopKeychain{KeychainWrapper(laptop.keychain())};
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(laptopKeychain.addToKeychain(
+            ASSERT_TRUE(keychainSetup::addToKeychain(
+                laptopKeychain,
                 *TokenModel::make(u"dave"_s, u"Issuer %1"_s.arg(i), tokenPeriods::standard, tokenDigits::standard,
                                   tokenAlgorithms::standard, i, RunningApp::secret(i), 1),
                 0));

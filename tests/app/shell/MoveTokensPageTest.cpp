@@ -15,6 +15,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/UserTabTo.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -180,8 +181,8 @@ TEST(MoveTokensPage, AMoveCutShortIsReportedAtStartOnceUnlocked)
     const TokenModelPtr local = token(1, 0);
     const TokenModelPtr cloud = token(2, 1);
     cloud->id = local->id;
-    ASSERT_TRUE(store.addToKeychain(*local, 0));
-    ASSERT_TRUE(store.addToKeychain(*cloud, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(store, *local, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(store, *cloud, 0));
 
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

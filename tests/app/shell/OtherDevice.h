@@ -69,6 +69,7 @@ public:
     }
 
     [[nodiscard]] TokenUIModel& list() { return m_list; }
+    [[nodiscard]] Keychain& keychain() { return m_keychain; }
     [[nodiscard]] iCloudMessageQueue& queue() { return m_queue; }
 
 private:

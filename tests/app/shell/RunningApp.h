@@ -16,6 +16,7 @@
 #include "core/token/TokenModel.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/keychain/SecItem.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/ShownOnButton.h"
 #include "tests/support/TempDevice.h"
 
@@ -186,7 +187,7 @@ private:
                                  : std::pair(QStringLiteral("Issuer %1").arg(i), QStringLiteral("user%1").arg(i));
             auto token = TokenModel::make(account, issuer, period, tokenDigits::standard, tokenAlgorithms::standard, i,
                                           secret(i), 0);
-            if (!store.addToKeychain(*token, i))
+            if (!keychainSetup::addToKeychain(store, *token, i))
                 ADD_FAILURE() << "could not store token " << i;
         }
     }

@@ -7,6 +7,7 @@
 #include "core/storage/TokenKeychain.h"
 #include "core/token/TokenModel.h"
 #include "platform/keychain/Keychain.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/XvfbServer.h"
 
@@ -108,7 +109,7 @@ protected:
             auto model = TokenModel::make(QStringLiteral("user"), QString::fromLatin1(token.issuer),
                                           tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard, 0,
                                           QString::fromLatin1(token.secret), 0);
-            ASSERT_TRUE(store.addToKeychain(*model, row++)) << token.issuer;
+            ASSERT_TRUE(keychainSetup::addToKeychain(store, *model, row++)) << token.issuer;
             if (added)
                 *added << model;
         }

@@ -12,6 +12,7 @@
 #include "app/tokens/TokenTile.h"
 #include "core/cloud/CKMessage.h"
 #include "core/cloud/iCloudNotifications.h"
+#include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
 #include "core/token/TokenModel.h"
@@ -34,7 +35,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -666,42 +670,110 @@ TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kChangedElsewhereCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Lets another device write the moment this process next begins a write to a keychain opened while it lives: after
+// whatever the program read, before what it writes.
+class KeychainWriteWatch
+{
+public:
+    KeychainWriteWatch() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watch)); }
+    ~KeychainWriteWatch()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watch));
+        s_beforeNextWrite = nullptr;
+    }
+    KeychainWriteWatch(const KeychainWriteWatch&) = delete;
+    KeychainWriteWatch& operator=(const KeychainWriteWatch&) = delete;
+
+    void beforeNextWrite(std::function<void()> write) { s_beforeNextWrite = std::move(write); }
+    [[nodiscard]] bool pending() const { return bool(s_beforeNextWrite); }
+
+private:
+    static int watch(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traced, nullptr);
+    }
+    static int traced(unsigned, void*, void*, void* sql)
+    {
+        if (s_beforeNextWrite && std::strncmp(static_cast<const char*>(sql), "BEGIN IMMEDIATE", 15) == 0)
+            std::exchange(s_beforeNextWrite, nullptr)();
+        return 0;
+    }
+
+    static inline std::function<void()> s_beforeNextWrite;
+};
+
 // This device, the cloud on and its list empty, and the laptop of the same account.
 class WithLaptop : public ::testing::Test
 {
 protected:
+    KeychainWriteWatch keychainWrites;
     RunningApp running{{.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true}};
     bool welcomed = QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome; },
                                     waitCeilingMs);
     OtherDevice laptop{running.profile()};
 };
 
+// When the laptop's token of the name lands: before this device's list is read again, before the click on a list
+// that does not show it yet, or between the click's own look at the keychain and its write.
+enum class AddedWhen { listSynced, listStale, betweenReadAndWrite };
+
+void PrintTo(AddedWhen when, std::ostream* os)
+{
+    *os << (when == AddedWhen::listSynced  ? "list synced"
+            : when == AddedWhen::listStale ? "list stale"
+                                           : "between read and write");
+}
+
 // The laptop adds Tango a few seconds before this device, whose list does not show it yet, adds Tango with another
 // secret through the add form. The click replaces nothing unasked and is no "Duplicate Token" (that is for the same
 // secret): it asks about Tango as stored now, saying the laptop just added it, and only "Replace" stores the new one.
-class AddedElsewhere : public WithLaptop, public ::testing::WithParamInterface<bool>
+class AddedElsewhere : public WithLaptop, public ::testing::WithParamInterface<AddedWhen>
 {
+protected:
+    // The laptop's token, added now or at this device's next keychain write.
+    void laptopAdds(const QString& issuer, const QString& user, const QString& secret)
+    {
+        if (GetParam() != AddedWhen::betweenReadAndWrite) {
+            laptop.addToken(issuer, user, secret);
+            return;
+        }
+        keychainWrites.beforeNextWrite([this, issuer, user, secret] {
+            EXPECT_EQ(TokenKeychain(KeychainWrapper(laptop.keychain()))
+                          .add(*TokenModel::make(user, issuer, tokenPeriods::standard, tokenDigits::standard,
+                                                 tokenAlgorithms::standard, 0, secret, 1)),
+                      TokenKeychain::Write::written);
+        });
+    }
+
+    // The laptop's token, once the click is answered.
+    QUuid laptopToken()
+    {
+        EXPECT_FALSE(keychainWrites.pending()) << "the click wrote nothing";
+        laptop.list().loadTokens();
+        return laptop.list().tokenListIds().value(0);
+    }
 };
 
 TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
 {
-    const bool reloadFirst = GetParam();
+    const bool reloadFirst = GetParam() == AddedWhen::listSynced;
     ASSERT_TRUE(welcomed);
     ASSERT_NO_FATAL_FAILURE(
         typeNewToken(running.mainWindow(), QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(41)));
 
-    laptop.addToken(QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(5));
+    laptopAdds(QStringLiteral("Tango"), QStringLiteral("t@x.com"), RunningApp::secret(5));
     laptop.list().loadTokens();
-    const QUuid tango = laptop.list().tokenListIds().first();
     TokenUIModel& tokens = running.device().tokens();
-    if (reloadFirst)
+    if (reloadFirst) {
         tokens.loadTokens(); // the sync read the list again: the form's own question
-    else
-        ASSERT_FALSE(tokens.tokenList().contains(tango)) << "the list here is not stale";
+    } else if (!laptop.list().tokenListIds().isEmpty()) {
+        ASSERT_FALSE(tokens.tokenList().contains(laptop.list().tokenListIds().first())) << "the list here is not stale";
+    }
     ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = RunningApp::shownAlert()) ||
                SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
+    const QUuid tango = laptopToken();
     ASSERT_TRUE(alert) << "the add went through over the laptop's Tango";
     const QString title = alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text();
     const QString told = alertWords(alert);
@@ -734,8 +806,19 @@ TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
     EXPECT_EQ(sentBy(running, messageTypes::new_), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TokenPageReload, AddedElsewhere, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "ListSynced" : "ListStale"; });
+INSTANTIATE_TEST_SUITE_P(TokenPageReload, AddedElsewhere,
+                         ::testing::Values(AddedWhen::listSynced, AddedWhen::listStale, AddedWhen::betweenReadAndWrite),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case AddedWhen::listSynced:
+                                 return "ListSynced";
+                             case AddedWhen::listStale:
+                                 return "ListStale";
+                             case AddedWhen::betweenReadAndWrite:
+                                 break;
+                             }
+                             return "BetweenReadAndWrite";
+                         });
 
 // The review's row of that label, when shown.
 QCheckBox* reviewRow(const QString& label)
@@ -754,7 +837,7 @@ QCheckBox* reviewRow(const QString& label)
 // laptop's Victor, which only the user's tick makes.
 TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
 {
-    const bool reloadFirst = GetParam();
+    const bool reloadFirst = GetParam() == AddedWhen::listSynced;
     ASSERT_TRUE(welcomed);
     running.delegate().handleRequest(LaunchRequest{
         false, {QStringLiteral("otpauth://totp/Victor:v@x.com?secret=%1&issuer=Victor").arg(RunningApp::secret(40))}});
@@ -762,14 +845,13 @@ TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
     WAIT_UNTIL((tick = reviewRow(QStringLiteral("Victor (v@x.com)"))));
     ASSERT_TRUE(tick->isChecked());
 
-    laptop.addToken(QStringLiteral("Victor"), QStringLiteral("v@x.com"), RunningApp::secret(12));
-    laptop.list().loadTokens();
-    const QUuid victor = laptop.list().tokenListIds().first();
+    laptopAdds(QStringLiteral("Victor"), QStringLiteral("v@x.com"), RunningApp::secret(12));
     if (reloadFirst)
         running.device().tokens().loadTokens();
     ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = RunningApp::shownAlert()) || !RunningApp::find(QStringLiteral("importReview")));
+    const QUuid victor = laptopToken();
     ASSERT_TRUE(alert) << "the import went through over the laptop's Victor";
     const QString told = alertWords(alert);
     EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text(), QStringLiteral("Token not imported"))

@@ -13,6 +13,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
@@ -261,10 +262,11 @@ TEST_P(LongRows, FitTheWindowsWidth)
     if (c.alsoInTheCloud) {
         // Written before the event loop first runs, where the keychains are read.
         const TokenKeychain& store = app.device().tokens().tokenKeychain();
-        ASSERT_TRUE(
-            store.addToKeychain(*TokenModel::make(kAccount, kIssuer, tokenPeriods::standard, tokenDigits::standard,
-                                                  tokenAlgorithms::standard, 0, RunningApp::secret(0), 1),
-                                0));
+        ASSERT_TRUE(keychainSetup::addToKeychain(store,
+                                                 *TokenModel::make(kAccount, kIssuer, tokenPeriods::standard,
+                                                                   tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                                                   RunningApp::secret(0), 1),
+                                                 0));
     }
     ASSERT_NO_FATAL_FAILURE(c.open(app));
     QScrollArea* list = nullptr;

@@ -5,6 +5,7 @@
 #include "app/tokens/FormField.h"
 #include "app/tokens/TokenActions.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
@@ -249,7 +250,7 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
     const TokenKeychain laptopKeychain{KeychainWrapper(laptop.keychain())};
     auto renamed = makeToken(QStringLiteral("Elsewhere"), QStringLiteral("alice"), token->Secret, 0, 1);
     renamed->id = token->id;
-    ASSERT_TRUE(row.deletedElsewhere ? laptopKeychain.deleteFromKeychain(*token)
+    ASSERT_TRUE(row.deletedElsewhere ? keychainSetup::deleteFromKeychain(laptopKeychain, *token)
                                      : laptopKeychain.rewrite(*token, *renamed) == TokenKeychain::Write::written);
     if (row.syncedFirst)
         list.loadTokens();

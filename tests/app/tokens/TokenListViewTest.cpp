@@ -9,6 +9,7 @@
 #include "app/tokens/TokenTile.h"
 #include "framework/ui/Palette.h"
 #include "tests/app/tokens/TokenViewFixture.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
@@ -243,7 +244,7 @@ TEST_F(TokenListViewTest, ASixtySecondCodeFollowsItsOwnPeriod)
     const TokenModelPtr sixty =
         TokenModel::make(QStringLiteral("u"), QStringLiteral("Minute"), tokenPeriods::extended, tokenDigits::standard,
                          tokenAlgorithms::standard, 9, QStringLiteral("GEZDGNBVGY3TQOJQ"), 1);
-    ASSERT_TRUE(list.tokenKeychain().addToKeychain(*sixty, 9));
+    ASSERT_TRUE(keychainSetup::addToKeychain(list.tokenKeychain(), *sixty, 9));
     list.loadTokens();
     showMain();
     timer.start();

@@ -361,10 +361,18 @@ private:
     {
         std::pair<QString, QString> name = m_lastAdded;
         if (name.first.isEmpty() || pick(2) == 0) {
-            const QList<std::pair<QString, QString>> cloud = storedNames(true);
-            if (cloud.isEmpty())
+            // Now and then a name a device's own keychain holds: the cloud then holds it too, and a move of either
+            // is refused.
+            QList<std::pair<QString, QString>> known = storedNames(true);
+            if (pick(3) == 0) {
+                QList<std::pair<QString, QString>> localOnly = storedNames(false);
+                localOnly.removeIf([&](const auto& n) { return known.contains(n); });
+                if (!localOnly.isEmpty())
+                    known = localOnly;
+            }
+            if (known.isEmpty())
                 return Wrote::no;
-            name = cloud.at(pick(int(cloud.size())));
+            name = known.at(pick(int(known.size())));
         }
         device.form.reset();
         device.form.setIssuer(name.first);
@@ -447,17 +455,27 @@ private:
         return due.isEmpty() ? Wrote::no : Wrote::either;
     }
 
-    // One to three tokens of a keychain list ticked and moved to the other keychain. Each moves only as listed; each
-    // one left where it is is named to the user with the reason.
+    // Every token of a keychain list, or one to three of them, ticked and moved to the other keychain. Each moves only
+    // as listed; each one left where it is is named in the batch's report with the reason.
     Wrote move(Device& device)
     {
         const keychains from = pick(2) == 0 ? keychains::cloud : keychains::local;
         QList<TokenModelPtr> listed = device.mover.side(from).tokensMigration;
         if (listed.isEmpty())
             return Wrote::no;
-        std::shuffle(listed.begin(), listed.end(), m_random);
-        listed = listed.mid(0, 1 + pick(int(std::min<qsizetype>(3, listed.size()))));
         const QString target = device.place(from == keychains::cloud ? 0 : 1);
+        // As the page opens, every token ticked, or a few of them; most often among them the ones that cannot move,
+        // stale or clashing with a token of their name across, so that one batch holds refusals of both kinds.
+        std::shuffle(listed.begin(), listed.end(), m_random);
+        if (pick(2) == 0)
+            std::stable_partition(listed.begin(), listed.end(), [&](const TokenModelPtr& token) {
+                return !isCurrent(device, *token) ||
+                       std::any_of(m_truth.cbegin(), m_truth.cend(), [&](const Version& v) {
+                           return v.place == target && v.issuer == token->Issuer && v.username == token->Username;
+                       });
+            });
+        if (pick(3) != 0)
+            listed = listed.mid(0, 1 + pick(int(std::min<qsizetype>(3, listed.size()))));
         m_what = device.name.toStdString() +
                  (from == keychains::cloud ? " moves to its local keychain:" : " moves to the cloud:");
         device.mover.setAllSelected(false, keychains::cloud);
@@ -473,7 +491,15 @@ private:
         const KeychainMigrator::MoveResult result =
             from == keychains::cloud ? device.mover.moveSelectedToLocal() : device.mover.moveSelectedToCloud();
         const QHash<QUuid, Version> now = stored();
-        const QString told = device.toldSince(m_toldBefore);
+        // The batch's one report of what it left where it was; other alerts may name the same tokens for other
+        // reasons.
+        (void)device.toldSince(m_toldBefore);
+        const QString reportTitle =
+            MigrationPageTexts::notMovedTitle(result.changed.size() + result.refused.size() + result.missing) + u'\n';
+        QString report;
+        for (const QString& alert : device.told.mid(m_toldBefore))
+            if (alert.startsWith(reportTitle))
+                report += alert;
         int moved = 0;
         for (qsizetype i = 0; i < listed.size(); ++i) {
             const TokenModelPtr& token = listed.at(i);
@@ -499,8 +525,8 @@ private:
                       : !result.changed.contains(label))
                 fail("a token not moved is not reported as " +
                      std::string(clash ? "clashing with a token of its name" : "changed on another device"));
-            if (!told.contains(label))
-                fail("the user is not told that " + label.toStdString() + " was not moved");
+            if (!report.contains(label))
+                fail("the Move Tokens report does not name " + label.toStdString());
         }
         if (result.moved != moved)
             fail("the move reports " + std::to_string(result.moved) + " tokens moved, not " + std::to_string(moved));
@@ -521,8 +547,20 @@ private:
         if (device.reviewRows.empty())
             return openReview(device);
         m_what = device.name.toStdString() + " imports";
-        for (const ReviewRow& row : device.reviewRows)
-            m_what += ' ' + row.issuer.toStdString() + (row.shown.isEmpty() ? " as new" : " over the one shown");
+        // A row the program left unticked (its name was taken meanwhile) is ticked now and then, as a user would who
+        // chooses to replace that token after all; the rest go as the review shows them.
+        QSet<QUuid> ticked;
+        for (const ReviewRow& row : device.reviewRows) {
+            if (!device.importer.isSelected(row.row) && pick(2) == 0)
+                device.importer.setSelected(row.row, true);
+            const bool tick = device.importer.isSelected(row.row);
+            if (tick)
+                ticked.insert(row.row);
+            m_what += ' ' + row.issuer.toStdString() +
+                      (!tick                 ? " unticked"
+                       : row.shown.isEmpty() ? " as new"
+                                             : " over the one shown");
+        }
         const QHash<QUuid, Version> before = m_truth;
         const ImportReviewController::Outcome outcome = device.review.importTokens();
         const QHash<QUuid, Version> now = stored();
@@ -535,7 +573,9 @@ private:
         const auto storedAs = [&](const QHash<QUuid, Version>& tokens, const TokenModelPtr& token) {
             return tokens.contains(token->id) && tokens.value(token->id) == versionOf(device, *token);
         };
-        std::vector<ReviewRow> failed;
+        std::vector<ReviewRow> remaining; // the rows the review still shows, in its order
+        bool failed = false;
+        bool saved = false;
         for (ReviewRow& row : device.reviewRows) {
             const QString tokenID = TokenModel::makeTokenID(row.username, row.issuer);
             const auto underName = [&](const Version& v) {
@@ -544,6 +584,14 @@ private:
             const auto found = std::find_if(now.cbegin(), now.cend(), [&](const Version& v) {
                 return v.place == QStringLiteral("cloud") && v.secret == row.secret;
             });
+            if (!ticked.contains(row.row)) {
+                if (found != now.cend())
+                    fail("an unticked import row was stored");
+                // It stays while the review does; one closed by the import drops it.
+                if (left.contains(row.row))
+                    remaining.push_back(row);
+                continue;
+            }
             if (left.contains(row.row)) {
                 if (found != now.cend())
                     fail("an import row left for another try was stored");
@@ -554,7 +602,8 @@ private:
                 if (under != now.cend() && told.contains(ImportExportUIModel::tokenLabel(row.issuer, row.username)))
                     row.shown.append(tokenOf(under.key(), under.value()));
                 row.tried = true;
-                failed.push_back(row);
+                failed = true;
+                remaining.push_back(row);
                 continue;
             }
             if (found == now.cend()) {
@@ -572,15 +621,17 @@ private:
             if (found.value().issuer != row.issuer || found.value().username != row.username)
                 fail("an import stored its row under another name");
             m_truth.insert(found.key(), found.value());
+            saved = true;
         }
-        const bool saved = failed.size() < device.reviewRows.size();
-        if (!failed.empty()) {
+        if (failed) {
             if (outcome == ImportReviewController::Outcome::imported)
                 fail("an import that left rows behind reported success");
             if (told.isEmpty())
                 fail("an import that left rows behind was not told");
         }
-        device.reviewRows = failed;
+        if (ticked.isEmpty() && told.isEmpty())
+            fail("an import with nothing ticked was not told");
+        device.reviewRows = remaining;
         return saved ? Wrote::yes : Wrote::no;
     }
 

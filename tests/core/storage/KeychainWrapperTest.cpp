@@ -1,6 +1,7 @@
 #include "core/storage/KeychainWrapper.h"
 
 #include "platform/keychain/SecItem.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/TempDevice.h"
 
 #include <QJsonDocument>
@@ -119,7 +120,7 @@ TEST_P(KeychainStore, RepairWritesOnlyOverTheItemAsRead)
         EXPECT_EQ(rowBytes(device, GetParam(), a), before) << "the other writer's item was written";
     }
 
-    ASSERT_TRUE(store.deleteItem(a));
+    ASSERT_TRUE(keychainSetup::deleteItem(store, a));
     EXPECT_EQ(store.addOver(QStringLiteral("MINE"), a, QString(), QString(), asRead(QStringLiteral("BROKEN"))),
               errSecSuccess);
     EXPECT_EQ(store.readItem(a)->password, QStringLiteral("MINE"));
@@ -143,9 +144,9 @@ TEST_P(KeychainStore, RepairWritesOnlyOverTheItemAsRead)
 TEST_P(KeychainStore, UpdateNeedsTheItemAndLeavesEmptyLabelAndCommentAlone)
 {
     const QString a = QStringLiteral("acct");
-    EXPECT_FALSE(store.updateItem(QStringLiteral("V"), a, QString(), QString()));
+    EXPECT_FALSE(keychainSetup::updateItem(store, QStringLiteral("V"), a, QString(), QString()));
     ASSERT_TRUE(store.addItem(QStringLiteral("V"), a, QStringLiteral("L"), QStringLiteral("C"), QStringLiteral("D")));
-    ASSERT_TRUE(store.updateItem(QStringLiteral("W"), a, QString(), QString()));
+    ASSERT_TRUE(keychainSetup::updateItem(store, QStringLiteral("W"), a, QString(), QString()));
     const auto item = store.readItem(a);
     EXPECT_EQ(item->password, QStringLiteral("W"));
     EXPECT_EQ(item->name, QStringLiteral("L"));
@@ -153,16 +154,16 @@ TEST_P(KeychainStore, UpdateNeedsTheItemAndLeavesEmptyLabelAndCommentAlone)
     EXPECT_EQ(item->kind, QStringLiteral("Orvane 2 Secret"));
 
     // updateComment writes an empty comment too.
-    ASSERT_TRUE(store.updateComment(a, QString()));
+    ASSERT_TRUE(keychainSetup::updateComment(store, a, QString()));
     EXPECT_EQ(store.readItem(a)->comment, QString());
-    EXPECT_FALSE(store.updateComment(QStringLiteral("missing"), QStringLiteral("x")));
+    EXPECT_FALSE(keychainSetup::updateComment(store, QStringLiteral("missing"), QStringLiteral("x")));
 }
 
 TEST_P(KeychainStore, DeleteOfAMissingItemSucceeds)
 {
-    EXPECT_TRUE(store.deleteItem(QStringLiteral("never stored")));
+    EXPECT_TRUE(keychainSetup::deleteItem(store, QStringLiteral("never stored")));
     ASSERT_TRUE(store.addItem(QStringLiteral("V"), QStringLiteral("a"), QString(), QString(), QString()));
-    EXPECT_TRUE(store.deleteItem(QStringLiteral("a")));
+    EXPECT_TRUE(keychainSetup::deleteItem(store, QStringLiteral("a")));
     EXPECT_FALSE(store.readItem(QStringLiteral("a")));
 }
 
@@ -233,7 +234,7 @@ TEST(KeychainStoreMoves, MoveKeepsValueLabelDescriptionAndComment)
                               QStringLiteral("{\"RowIndex\" : 3}"), QStringLiteral("custom")));
     const auto before = cloud.readItem(QStringLiteral("a"));
 
-    ASSERT_TRUE(KeychainWrapper(device.keychain()).moveToLocal(QStringLiteral("a")));
+    ASSERT_TRUE(keychainSetup::moveToLocal(KeychainWrapper(device.keychain()), QStringLiteral("a")));
     EXPECT_FALSE(cloud.readItem(QStringLiteral("a")));
     const auto after = local.readItem(QStringLiteral("a"));
     ASSERT_TRUE(after);
@@ -242,14 +243,14 @@ TEST(KeychainStoreMoves, MoveKeepsValueLabelDescriptionAndComment)
                        &KeychainItemModel::comment, &KeychainItemModel::password})
         EXPECT_EQ((*after).*field, (*before).*field);
 
-    ASSERT_TRUE(KeychainWrapper(device.keychain()).moveToICloud(QStringLiteral("a")));
+    ASSERT_TRUE(keychainSetup::moveToICloud(KeychainWrapper(device.keychain()), QStringLiteral("a")));
     EXPECT_EQ(cloud.readItem(QStringLiteral("a"))->comment, before->comment);
     EXPECT_TRUE(local.listItems().isEmpty());
 
     // Nothing to move, or the other keychain already holds the account: false, and both stay as they were.
-    EXPECT_FALSE(KeychainWrapper(device.keychain()).moveToICloud(QStringLiteral("a")));
+    EXPECT_FALSE(keychainSetup::moveToICloud(KeychainWrapper(device.keychain()), QStringLiteral("a")));
     ASSERT_TRUE(local.addItem(QStringLiteral("LOCAL"), QStringLiteral("a"), QString(), QString(), QString()));
-    EXPECT_FALSE(KeychainWrapper(device.keychain()).moveToLocal(QStringLiteral("a")));
+    EXPECT_FALSE(keychainSetup::moveToLocal(KeychainWrapper(device.keychain()), QStringLiteral("a")));
     EXPECT_EQ(cloud.readItem(QStringLiteral("a"))->password, QStringLiteral("SECRET"));
     EXPECT_EQ(local.readItem(QStringLiteral("a"))->password, QStringLiteral("LOCAL"));
 }
@@ -262,7 +263,7 @@ TEST(KeychainStoreMoves, WithoutCloudAccountTheSyncedKeychainFailsQuietly)
     EXPECT_TRUE(cloud.listItems().isEmpty());
     KeychainWrapper local = storeFor(device.keychain(), false);
     ASSERT_TRUE(local.addItem(QStringLiteral("V"), QStringLiteral("a"), QString(), QString(), QString()));
-    EXPECT_FALSE(KeychainWrapper(device.keychain()).moveToICloud(QStringLiteral("a")));
+    EXPECT_FALSE(keychainSetup::moveToICloud(KeychainWrapper(device.keychain()), QStringLiteral("a")));
     EXPECT_EQ(local.readItem(QStringLiteral("a"))->password, QStringLiteral("V"));
 }
 
@@ -329,19 +330,19 @@ TEST_P(KeychainEmptyAccount, IsRefusedAndTouchesNoOtherItem)
         result = store.addItem(QStringLiteral("X"), QString(), QString(), QStringLiteral("X"), QString());
         break;
     case EmptyAccountOp::update:
-        result = store.updateItem(QStringLiteral("X"), QString(), QString(), QStringLiteral("X"));
+        result = keychainSetup::updateItem(store, QStringLiteral("X"), QString(), QString(), QStringLiteral("X"));
         break;
     case EmptyAccountOp::updateComment:
-        result = store.updateComment(QString(), QString());
+        result = keychainSetup::updateComment(store, QString(), QString());
         break;
     case EmptyAccountOp::remove:
-        result = store.deleteItem(QString());
+        result = keychainSetup::deleteItem(store, QString());
         break;
     case EmptyAccountOp::read:
         result = store.readItem(QString()).has_value();
         break;
     case EmptyAccountOp::moveToLocal:
-        result = store.moveToLocal(QString());
+        result = keychainSetup::moveToLocal(store, QString());
         break;
     }
     EXPECT_FALSE(result);

@@ -3,6 +3,7 @@
 #include "core/storage/KeychainWrapper.h"
 #include "core/token/CoreOTP.h"
 #include "core/token/TokenModel.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
 TEST_P(TokenKeychainScope, AddWritesTheItemFromTheToken)
 {
     const auto t = token(GetParam().synchronizable);
-    ASSERT_TRUE(tokens.addToKeychain(*t, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(tokens, *t, 0));
     EXPECT_FALSE(itemOf(device, *t, !GetParam().inCloud));
     const auto item = itemOf(device, *t, GetParam().inCloud);
     ASSERT_TRUE(item);
@@ -51,9 +52,9 @@ TEST_P(TokenKeychainScope, AddWritesTheItemFromTheToken)
     EXPECT_EQ(item->comment, t->jsonText(false));
     EXPECT_EQ(item->synchronizable, GetParam().inCloud ? 1 : 0);
 
-    EXPECT_TRUE(tokens.deleteFromKeychain(*t));
+    EXPECT_TRUE(keychainSetup::deleteFromKeychain(tokens, *t));
     EXPECT_FALSE(itemOf(device, *t, GetParam().inCloud));
-    EXPECT_TRUE(tokens.deleteFromKeychain(*t)) << "already gone counts as deleted";
+    EXPECT_TRUE(keychainSetup::deleteFromKeychain(tokens, *t)) << "already gone counts as deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Synchronizable, TokenKeychainScope, ::testing::ValuesIn(scopeRows),
@@ -78,7 +79,7 @@ protected:
 TEST_P(TokenKeychainRowIndex, GoesIntoTheComment)
 {
     const auto t = token(1, 4);
-    ASSERT_TRUE(tokens.addToKeychain(*t, GetParam().argument));
+    ASSERT_TRUE(keychainSetup::addToKeychain(tokens, *t, GetParam().argument));
     EXPECT_EQ(t->RowIndex, GetParam().stored);
     const auto stored = TokenModel::decode(itemOf(device, *t, true)->comment.toUtf8());
     ASSERT_TRUE(stored);
@@ -93,17 +94,17 @@ TEST(TokenKeychain, AddAgainIsRefusedAndUpdateRewritesTheItem)
     TempDevice device;
     const TokenKeychain tokens{KeychainWrapper(device.keychain())};
     const auto t = token();
-    EXPECT_FALSE(tokens.updateInKeychain(*t)) << "no item to update";
-    ASSERT_TRUE(tokens.addToKeychain(*t, 0));
+    EXPECT_FALSE(keychainSetup::updateInKeychain(tokens, *t)) << "no item to update";
+    ASSERT_TRUE(keychainSetup::addToKeychain(tokens, *t, 0));
     const QString first = t->Secret;
     t->Secret = QStringLiteral("GEZDGNBVGY3TQOJQ");
-    EXPECT_FALSE(tokens.addToKeychain(*t, 9));
+    EXPECT_FALSE(keychainSetup::addToKeychain(tokens, *t, 9));
     EXPECT_EQ(tokens.add(*t), TokenKeychain::Write::duplicate);
     EXPECT_EQ(itemOf(device, *t, true)->password, first) << "an add wrote over the stored item";
 
     t->Issuer = QStringLiteral("Renamed");
     t->RowIndex = 2;
-    ASSERT_TRUE(tokens.updateInKeychain(*t));
+    ASSERT_TRUE(keychainSetup::updateInKeychain(tokens, *t));
     EXPECT_EQ(itemOf(device, *t, true)->password, QStringLiteral("GEZDGNBVGY3TQOJQ"));
     const auto item = itemOf(device, *t, true);
     EXPECT_EQ(item->name, QStringLiteral("Renamed (alice)"));
@@ -141,12 +142,12 @@ TEST(TokenKeychain, TokenWithoutTokenIdTouchesNoItem)
     TempDevice device;
     const TokenKeychain tokens{KeychainWrapper(device.keychain())};
     const auto kept = token();
-    ASSERT_TRUE(tokens.addToKeychain(*kept, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(tokens, *kept, 0));
     const auto broken = token();
     broken->TokenID.clear();
-    EXPECT_FALSE(tokens.deleteFromKeychain(*broken));
-    EXPECT_FALSE(tokens.addToKeychain(*broken, 0));
-    EXPECT_FALSE(tokens.updateInKeychain(*broken));
+    EXPECT_FALSE(keychainSetup::deleteFromKeychain(tokens, *broken));
+    EXPECT_FALSE(keychainSetup::addToKeychain(tokens, *broken, 0));
+    EXPECT_FALSE(keychainSetup::updateInKeychain(tokens, *broken));
     EXPECT_EQ(itemOf(device, *kept, true)->password, QStringLiteral("JBSWY3DPEHPK3PXP"));
 }
 
@@ -158,7 +159,7 @@ TEST(TokenKeychain, RepairedSecretReplacesTheStoredOne)
     t->repairWriteBack = tokens.repairWriteBack();
     // Seventeen characters: the last adds no byte, so the repair drops it.
     t->Secret = QStringLiteral("jbswy3dpehpk3pxpa");
-    ASSERT_TRUE(tokens.addToKeychain(*t, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(tokens, *t, 0));
 
     const qint64 second = 1'700'000'000;
     const auto code = t->refreshCode(second);

@@ -1,5 +1,6 @@
 #include "core/common/AppErrors.h"
 #include "tests/core/storage/TokenListFixture.h"
+#include "tests/support/KeychainSetup.h"
 
 #include <QFile>
 #include <filesystem>
@@ -239,7 +240,7 @@ TEST_F(TokenListChanges, AFailedReplaceLeavesTheOldToken)
     TokenUIModel offline(partsOn(noCloud.keychain()));
     offline.setChangeMessageSender([this](const ListChangeMessage& message) { sent.push_back(message); });
     const TokenModelPtr local = makeToken(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 0);
-    ASSERT_TRUE(offline.tokenKeychain().addToKeychain(*local, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(offline.tokenKeychain(), *local, 0));
     offline.loadTokens();
 
     const TokenModelPtr replacement = makeToken(QStringLiteral("Local"), QStringLiteral("lo"), secretC, 0, 1);
@@ -276,7 +277,7 @@ TEST_F(TokenListChanges, DeleteReloadsAndAnnounces)
 // Another device deleted or renamed it first: nothing was deleted here, so no device is told of a delete.
 TEST_F(TokenListChanges, DeleteOfAnItemAlreadyGoneReadsTheListAgainAndAnnouncesNothing)
 {
-    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*beta));
+    ASSERT_TRUE(keychainSetup::deleteFromKeychain(list.tokenKeychain(), *beta));
     EXPECT_FALSE(list.deleteToken(beta->id, true, false));
     EXPECT_EQ(listedIssuers(), (QList<QString>{u"Alpha"_s, u"Beta"_s})) << "no reload asked for";
     EXPECT_FALSE(list.deleteToken(beta->id));

@@ -2,6 +2,7 @@
 #include "core/common/AppErrors.h"
 #include "tests/core/storage/TokenListFixture.h"
 #include "tests/platform/keychain/KeychainQueries.h"
+#include "tests/support/KeychainSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ TEST_P(TokenListUnopenableKeychain, IsReportedAndLosesNothingOnceRepaired)
              {std::tuple{u"Alpha"_s, secretA, 0, 1}, std::tuple{u"Beta"_s, secretB, 1, 1},
               std::tuple{u"Local"_s, secretC, 0, 0}, std::tuple{u"Local 2"_s, u"KRSXG5CTMVRXEZLU"_s, 1, 0}}) {
             const TokenModelPtr token = makeToken(issuer, u"us"_s, secret, index, synchronizable);
-            ASSERT_TRUE(writer.addToKeychain(*token, index));
+            ASSERT_TRUE(keychainSetup::addToKeychain(writer, *token, index));
         }
     }
     const QString folder = row.cloud ? device.cloud() : device.home();

@@ -1,6 +1,7 @@
 // A change the keychain refuses leaves the stored token as it was and tells no other device anything.
 #include "core/common/AppErrors.h"
 #include "tests/core/storage/TokenListFixture.h"
+#include "tests/support/KeychainSetup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,7 +42,7 @@ TEST_P(TokenListFailedSave, LeavesTheStoredTokenAsItWasAndAnnouncesNothing)
     TokenUIModel offline(partsOn(noCloud.keychain()));
     offline.setChangeMessageSender([this](const ListChangeMessage& message) { sent.push_back(message); });
     const TokenModelPtr local = makeToken(u"Local"_s, u"lo"_s, storedSecret, 0, 0);
-    ASSERT_TRUE(offline.tokenKeychain().addToKeychain(*local, 0));
+    ASSERT_TRUE(keychainSetup::addToKeychain(offline.tokenKeychain(), *local, 0));
     offline.loadTokens();
     const auto before = localStore.readItem(local->TokenID);
     ASSERT_TRUE(before);

@@ -9,6 +9,7 @@
 #include "core/storage/TokenUIModel.h"
 #include "platform/dispatch/Clock.h"
 #include "tests/support/FakePasteboard.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/TempDevice.h"
 #include "tests/support/ThrownBy.h"
 
@@ -38,7 +39,7 @@ protected:
                         qint64 synchronizable = 1)
     {
         auto token = makeToken(issuer, user, secret, row, synchronizable);
-        EXPECT_TRUE(list.tokenKeychain().addToKeychain(*token, row));
+        EXPECT_TRUE(keychainSetup::addToKeychain(list.tokenKeychain(), *token, row));
         return token;
     }
 

@@ -1,6 +1,7 @@
 #include "core/common/NativeAlert.h"
 #include "core/common/StringExt.h"
 #include "tests/core/storage/TokenListFixture.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/OathCode.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -159,7 +160,7 @@ TEST_F(TokenListLoad, ReloadKeepsAListedSelection)
     list.loadTokens();
     EXPECT_EQ(list.SelectedToken(), b->id);
 
-    ASSERT_TRUE(list.tokenKeychain().deleteFromKeychain(*b));
+    ASSERT_TRUE(keychainSetup::deleteFromKeychain(list.tokenKeychain(), *b));
     list.loadTokens();
     EXPECT_EQ(issuerOf(list.SelectedToken()), QStringLiteral("A"));
 }
@@ -349,7 +350,7 @@ TEST_F(TokenListLoad, ListHashIsOrderFreeAndSeesRowIndices)
     bob->Period = 60;
     bob->Digits = 8;
     bob->Algorithm = QStringLiteral("HMAC-SHA256");
-    ASSERT_TRUE(list.tokenKeychain().addToKeychain(*bob, 1));
+    ASSERT_TRUE(keychainSetup::addToKeychain(list.tokenKeychain(), *bob, 1));
     store(QStringLiteral("Example"), QStringLiteral("alice"), secretA, 0);
     list.loadTokens();
     // SHA-1 over the two sorted content hashes; other devices compute the same text.

@@ -1,6 +1,7 @@
 // The JSON export and example documents, byte for byte, and the export written safely and dropped from memory.
 #include "ImportFixture.h"
 #include "core/token/CoreOTP.h"
+#include "tests/support/KeychainSetup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ TEST_F(ExportJSON, WritesEveryTokenInRowOrderAsTheGoldenFile)
         token->TokenID = TokenModel::makeTokenID(token->Username, token->Issuer);
         token->warningLine = TokenModel::defaultWarningLine;
         token->setSecret(secrets[i]);
-        ASSERT_TRUE(list.tokenKeychain().addToKeychain(*token, i));
+        ASSERT_TRUE(keychainSetup::addToKeychain(list.tokenKeychain(), *token, i));
     }
     list.loadTokens();
     ASSERT_TRUE(model->exportJSON());

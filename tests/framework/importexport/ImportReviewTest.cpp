@@ -2,6 +2,7 @@
 // chosen, honest outcomes and failed rows kept for another try.
 #include "ImportFixture.h"
 #include "core/token/Base32.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/ThrownBy.h"
 
 #include <QJsonArray>
@@ -90,9 +91,9 @@ TEST_F(ImportReview, AChosenConflictReplacesTheTokenAsShownThoughAReloadMissedIt
     model->buildImportLists();
     model->setSelected(model->importConflictTokenList().at(0)->id, true);
     const QString account = TokenModel::makeTokenID(QStringLiteral("me"), QStringLiteral("Bank"));
-    ASSERT_TRUE(keychainStore.moveToLocal(account));
+    ASSERT_TRUE(keychainSetup::moveToLocal(keychainStore, account));
     list.loadTokens();
-    ASSERT_TRUE(keychainStore.moveToICloud(account));
+    ASSERT_TRUE(keychainSetup::moveToICloud(keychainStore, account));
 
     EXPECT_EQ(model->importSelected(), 1);
     list.loadTokens();

@@ -3,8 +3,12 @@
 #include "KeychainQueries.h"
 #include "platform/keychain/SecItem.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
+#include <QTest>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -38,9 +42,10 @@ struct WriteCase
     friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     OSStatus (*write)(Keychain& keychain, const QByteArray& seen);
-    // Where the item is after the write went through: its account and keychain (none: deleted).
+    // Where the item is after the write went through: its account and keychain (none: deleted), and its label.
     const char* account;
     bool cloud;
+    const char* label;
 };
 
 OSStatus update(Keychain& keychain, const QByteArray& seen)
@@ -122,39 +127,89 @@ bool writableNow(const QString& db)
     return free;
 }
 
-// The laptop writes the item whenever it can while the desk judges it. A judgement made outside the write's own
-// transaction lets the laptop's change in between, and the desk's write then lands on an item it never judged.
+// The laptop stores its own value under the account while the desk judges the item: at once when nothing holds the
+// keychain's write lock then, as a judgement outside the write's own transaction would allow, else as soon as the desk
+// lets go of it. A write that let the laptop in between its judgement and itself declines, keeping the laptop's value;
+// one that did not lands first, the laptop's write lands after it, and each keeps what the other wrote.
 TEST_P(ConditionalWrite, NoOtherWriteComesBetweenTheJudgementAndTheWrite)
 {
+    const WriteCase row = GetParam();
     const QString cloudDb = desk.cloud() + QStringLiteral("/keychain.db");
-    bool laptopWrote = false;
+    // Over the item still stored under the account, or anew once the desk's write took it away from there.
+    const auto laptopWrites = [this] {
+        const OSStatus updated =
+            SecItemUpdate(laptop.keychain(), item(account, true), {{kSecValueData, QByteArray("theirs")}});
+        return updated == errSecItemNotFound ? add(laptop.keychain(), account, true, "theirs") : updated;
+    };
+    std::future<OSStatus> laptopWrote;
+    bool between = false;
     int judged = 0;
     whileJudging = [&] {
         ++judged;
-        if (!laptopWrote && writableNow(cloudDb))
-            laptopWrote =
-                SecItemUpdate(laptop.keychain(), item(account, true), {{kSecValueData, QByteArray("theirs")}}) == 0;
+        if (between)
+            return;
+        if (!laptopWrote.valid()) {
+            if (writableNow(cloudDb)) {
+                between = true;
+                laptopWrote = std::async(std::launch::deferred, laptopWrites);
+                laptopWrote.wait();
+            } else {
+                laptopWrote = std::async(std::launch::async, laptopWrites);
+            }
+            return;
+        }
+        // A later judgement: the laptop, waiting for the lock since the first, gets in whenever the desk does not
+        // hold the lock now.
+        const auto done = [&] { return laptopWrote.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+        between = QTest::qWaitFor([&] { return done() || writableNow(cloudDb); }, waitCeilingMs);
+        EXPECT_TRUE(!between || QTest::qWaitFor(done, waitCeilingMs));
     };
-    const OSStatus status = GetParam().write(desk.keychain(), "seen");
+    const OSStatus status = row.write(desk.keychain(), "seen");
     whileJudging = nullptr;
     ASSERT_GT(judged, 0);
-    if (!laptopWrote) {
-        EXPECT_EQ(status, errSecSuccess);
+    ASSERT_TRUE(laptopWrote.valid());
+    ASSERT_EQ(laptopWrote.wait_for(std::chrono::milliseconds(waitCeilingMs)), std::future_status::ready);
+    ASSERT_EQ(laptopWrote.get(), errSecSuccess) << "the laptop's write was lost";
+    const auto [found, theirs] = read(laptop.keychain(), account, true);
+    ASSERT_EQ(found, errSecSuccess);
+    EXPECT_EQ(theirs.value(kSecValueData).toByteArray(), "theirs");
+    if (between) {
+        EXPECT_EQ(status, errSecItemChanged) << "written over a change the judgement did not see";
+        EXPECT_EQ(accounts(desk.keychain(), true), QStringList{account});
+        EXPECT_EQ(accounts(desk.keychain(), false), QStringList{});
+        EXPECT_EQ(theirs.value(kSecAttrLabel).toString(), account + QStringLiteral(" label"));
         return;
     }
-    EXPECT_EQ(status, errSecItemChanged) << "written over a change the judgement did not see";
-    EXPECT_EQ(accounts(desk.keychain(), true), QStringList{account});
-    EXPECT_EQ(accounts(desk.keychain(), false), QStringList{});
-    const auto [found, stored] = read(laptop.keychain(), account, true);
-    EXPECT_EQ(stored.value(kSecValueData).toByteArray(), "theirs");
-    EXPECT_EQ(stored.value(kSecAttrLabel).toString(), account + QStringLiteral(" label"));
+    // The laptop's update found the item as the desk left it, or nothing left to update; had it come first, the
+    // judgement would have declined.
+    EXPECT_EQ(status, errSecSuccess);
+    QStringList cloud{account};
+    QStringList local;
+    if (row.account && QString::fromLatin1(row.account) != account)
+        cloud.append(QString::fromLatin1(row.account));
+    if (row.account && !row.cloud)
+        local.append(QString::fromLatin1(row.account));
+    QStringList listed = accounts(desk.keychain(), true);
+    listed.sort();
+    cloud.sort();
+    EXPECT_EQ(listed, cloud);
+    EXPECT_EQ(accounts(desk.keychain(), false), local);
+    if (row.account) {
+        const QString at = QString::fromLatin1(row.account);
+        const auto [deskFound, desks] = read(desk.keychain(), at, row.cloud);
+        ASSERT_EQ(deskFound, errSecSuccess);
+        EXPECT_EQ(desks.value(kSecAttrLabel).toString(), QString::fromLatin1(row.label)) << "the desk's write was lost";
+        if (at != account || !row.cloud) {
+            EXPECT_EQ(desks.value(kSecValueData).toByteArray(), "seen");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keychain, ConditionalWrite,
-                         ::testing::Values(WriteCase{"Update", update, "tok", true},
-                                           WriteCase{"Rename", rename, "renamed", true},
-                                           WriteCase{"MoveToLocal", moveToLocal, "tok", false},
-                                           WriteCase{"Delete", remove, nullptr, true}),
+                         ::testing::Values(WriteCase{"Update", update, "tok", true, "new"},
+                                           WriteCase{"Rename", rename, "renamed", true, "tok label"},
+                                           WriteCase{"MoveToLocal", moveToLocal, "tok", false, "tok label"},
+                                           WriteCase{"Delete", remove, nullptr, true, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two files share no transaction, so a move judges the item, copies it and removes the original in steps. Another
