@@ -2,7 +2,6 @@
 
 #include "platform/folders/Folders.h"
 #include "platform/keychain/ItemSealer.h"
-#include "platform/keychain/KeychainKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +14,6 @@
 Q_LOGGING_CATEGORY(lcKeychainDb, "orvane.platform.keychain")
 
 namespace {
-
-const QByteArray keySourceFile = QByteArrayLiteral("file");
-const QByteArray keySourceSecretService = QByteArrayLiteral("secret-service");
 
 const char* const schema = R"(
 CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value BLOB NOT NULL);
@@ -227,8 +223,7 @@ void KeychainDatabase::discardIfUnused()
 
 bool KeychainDatabase::loadKey(const QString& dir)
 {
-    QByteArray storedSource;
-    bool hasCheck = false;
+    KeychainKey::Record record;
     bool hasItems = false;
     if (m_hasSchema) {
         sqlite3_stmt* st = statement(QStringLiteral("SELECT name, value FROM meta"));
@@ -237,9 +232,9 @@ bool KeychainDatabase::loadKey(const QString& dir)
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             if (name == "key_source")
-                storedSource = columnBlob(st, 1).value_or(QByteArray());
+                record.source = columnBlob(st, 1).value_or(QByteArray());
             else if (name == "key_check")
-                hasCheck = true;
+                record.hasCheck = true;
         }
         sqlite3_reset(st);
         st = statement(QStringLiteral("SELECT EXISTS(SELECT 1 FROM items)"));
@@ -250,139 +245,26 @@ bool KeychainDatabase::loadKey(const QString& dir)
     }
     // The check is written with the first key, before any item: items without it are sealed under a key nothing
     // can vouch for.
-    if (hasItems && !hasCheck) {
+    if (hasItems && !record.hasCheck) {
         qCWarning(lcKeychainDb) << "keychain database holds items but no key check:" << m_path;
         return false;
     }
-    // A key is made only together with its database, so a key found without one means the database was lost.
-    const auto lostDatabase = [&](const char* where) {
-        qCWarning(lcKeychainDb) << "keychain database is missing or empty while its key is" << where << m_path;
-        return false;
-    };
-
-    const QString keyFile = dir + QStringLiteral("/keychain.key");
-    const KeychainKey::Policy policy = m_keyStore;
-    const QString entry = KeychainKey::secretServiceEntry(dir);
-    QByteArray key;
-    bool keyFromFile = false;
-    auto fromFile = [&]() -> bool {
-        keyFromFile = true;
-        if (storedSource == keySourceSecretService) {
-            qCWarning(lcKeychainDb) << "keychain key is kept in the desktop keyring, which is not in use:" << m_path;
-            return false;
-        }
-        // A key file an older run or a restore left readable by others is tightened before it is used.
-        Folders::makePrivate(keyFile);
-        switch (KeychainKey::readFile(keyFile, key)) {
-        case KeychainKey::Lookup::found:
-            if (!m_hasSchema)
-                return lostDatabase("in its key file:");
-            break;
-        case KeychainKey::Lookup::failed:
-            qCWarning(lcKeychainDb) << "keychain key file is unreadable:" << keyFile;
-            return false;
-        case KeychainKey::Lookup::absent:
-            // Items sealed under a lost key stay unreadable; a new key would only hide that, so refuse.
-            if (hasCheck) {
-                qCWarning(lcKeychainDb) << "keychain key file is missing:" << keyFile;
-                return false;
-            }
-            // The tables first: a start killed after the key was made then finds a keychain, not a lost one.
-            if (!m_hasSchema && !prepareSchema())
-                return false;
-            key = ItemSealer::randomKey();
-            if (key.isEmpty() || !KeychainKey::createFile(keyFile, key)) {
-                qCWarning(lcKeychainDb) << "keychain key file cannot be written:" << keyFile;
-                return false;
-            }
-        }
-        qCInfo(lcKeychainDb) << "keychain key from key file for" << m_path;
-        return acceptKey(key, keySourceFile);
-    };
-
-    bool accepted = false;
-    if (policy == KeychainKey::Policy::fileOnly || storedSource == keySourceFile) {
-        accepted = fromFile();
-    } else {
-        QByteArray existing;
-        switch (KeychainKey::readSecretService(entry, key)) {
-        case KeychainKey::Lookup::found:
-            if (!m_hasSchema) {
-                lostDatabase("in the desktop keyring:");
-                break;
-            }
-            qCInfo(lcKeychainDb) << "keychain key from the desktop keyring for" << m_path;
-            accepted = acceptKey(key, keySourceSecretService);
-            // A move that stopped after recording the keyring leaves the file it was about to remove.
-            if (accepted && KeychainKey::readFile(keyFile, existing) == KeychainKey::Lookup::found && existing == key)
-                removeKeyFile(keyFile);
-            wipe(existing);
-            break;
-        case KeychainKey::Lookup::absent:
-            if (hasCheck) {
-                qCWarning(lcKeychainDb) << "keychain key is missing from the desktop keyring:" << m_path;
-                break;
-            }
-            if (storedSource.isEmpty() && KeychainKey::readFile(keyFile, existing) == KeychainKey::Lookup::found) {
-                wipe(existing);
-                accepted = fromFile();
-                break;
-            }
-            key = ItemSealer::randomKey();
-            if (!key.isEmpty() && (m_hasSchema || prepareSchema()) && KeychainKey::writeSecretService(entry, key)) {
-                qCInfo(lcKeychainDb) << "keychain key created in the desktop keyring for" << m_path;
-                accepted = acceptKey(key, keySourceSecretService);
-            } else if (policy == KeychainKey::Policy::automatic) {
-                accepted = fromFile();
-            }
-            break;
-        case KeychainKey::Lookup::failed:
-            if (policy == KeychainKey::Policy::automatic && storedSource != keySourceSecretService)
-                accepted = fromFile();
-            else
-                qCWarning(lcKeychainDb) << "desktop keyring does not answer; keychain stays closed:" << m_path;
-            break;
-        }
-    }
-    // The key beside the database would open it for anyone holding a copy of the folder (a backup, a copied
-    // disk): wherever a keyring answers, it moves there.
-    if (accepted && keyFromFile && policy != KeychainKey::Policy::fileOnly)
-        moveKeyToKeyring(entry, key, keyFile);
-    wipe(key);
-    return accepted;
+    return KeychainKey::load(dir, m_keyStore, record, *this);
 }
 
-void KeychainDatabase::moveKeyToKeyring(const QString& entry, const QByteArray& key, const QString& keyFile)
+bool KeychainDatabase::recordKeyInKeyring()
 {
-    // Stored, read back and compared before anything else changes; until the database records the keyring as its
-    // key's home, the file stays the one in use.
-    QByteArray back;
-    const bool stored = KeychainKey::writeSecretService(entry, key) &&
-                        KeychainKey::readSecretService(entry, back) == KeychainKey::Lookup::found && back == key;
-    wipe(back);
-    if (!stored) {
-        qCInfo(lcKeychainDb) << "keychain key stays in its file, the desktop keyring does not take it:" << m_path;
-        return;
-    }
     sqlite3_stmt* st = statement(QStringLiteral("UPDATE meta SET value = ?1 WHERE name = 'key_source'"));
     if (!st || begin() != errSecSuccess)
-        return;
-    bindBlob(st, 1, keySourceSecretService);
+        return false;
+    bindBlob(st, 1, KeychainKey::sourceSecretService);
     const bool recorded = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
     sqlite3_reset(st);
     if (!recorded || commit() != errSecSuccess) {
         rollback();
-        qCWarning(lcKeychainDb) << "keychain key stays in its file, the database did not record the move:" << m_path;
-        return;
+        return false;
     }
-    qCInfo(lcKeychainDb) << "keychain key moved from its file to the desktop keyring for" << m_path;
-    removeKeyFile(keyFile);
-}
-
-void KeychainDatabase::removeKeyFile(const QString& keyFile)
-{
-    if (!QFile::remove(keyFile))
-        qCWarning(lcKeychainDb) << "keychain key file kept in the desktop keyring could not be removed:" << keyFile;
+    return true;
 }
 
 bool KeychainDatabase::acceptKey(const QByteArray& key, const QByteArray& source)

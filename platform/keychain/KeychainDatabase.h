@@ -56,7 +56,7 @@ struct ItemChanges : ItemAttributes
     void applyTo(KeychainItem& item) const;
 };
 
-class KeychainDatabase
+class KeychainDatabase : private KeychainKey::Database
 {
 public:
     // The file in `dir` holding the items of one synchronizable flag, created when missing, its key kept as
@@ -65,11 +65,11 @@ public:
     // the database or its key cannot be had.
     static std::unique_ptr<KeychainDatabase> open(const QString& dir, bool synchronizable, KeychainKey::Policy keyStore,
                                                   OSStatus& status);
-    ~KeychainDatabase();
+    ~KeychainDatabase() override;
     KeychainDatabase(const KeychainDatabase&) = delete;
     KeychainDatabase& operator=(const KeychainDatabase&) = delete;
 
-    [[nodiscard]] const QString& path() const { return m_path; }
+    [[nodiscard]] const QString& path() const override { return m_path; }
     // Whether the file on disk is still the one this connection opened (a removed or replaced file is reopened).
     [[nodiscard]] bool isCurrent() const;
 
@@ -117,14 +117,14 @@ public:
 private:
     KeychainDatabase(QString path, bool synchronizable, KeychainKey::Policy keyStore);
     bool openFile();
-    // Makes the tables of a new database; true when they are there.
-    bool prepareSchema();
     // Removes the file of a refused open when this open made it and wrote nothing to it.
     void discardIfUnused();
+    // Reads what the file records of its key and has the key loaded.
     bool loadKey(const QString& dir);
-    bool acceptKey(const QByteArray& key, const QByteArray& source);
-    void moveKeyToKeyring(const QString& entry, const QByteArray& key, const QString& keyFile);
-    static void removeKeyFile(const QString& keyFile);
+    [[nodiscard]] bool hasSchema() const override { return m_hasSchema; }
+    bool prepareSchema() override;
+    bool acceptKey(const QByteArray& key, const QByteArray& source) override;
+    bool recordKeyInKeyring() override;
 
     struct Row
     {

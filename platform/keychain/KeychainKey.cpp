@@ -1,122 +1,19 @@
 #include "platform/keychain/KeychainKey.h"
 
+#include "platform/folders/Folders.h"
 #include "platform/keychain/ItemSealer.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
 #include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThread>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <functional>
-#include <future>
 #include <openssl/crypto.h>
-#include <qt6keychain/keychain.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcKeychainKey, "orvane.platform.keychain.key")
 
 namespace KeychainKey {
 namespace {
-
-const QString secretServiceName = QStringLiteral("Orvane keychain");
-// A desktop keyring that has not answered by then is treated as absent; failures normally come back in milliseconds.
-constexpr int secretServiceTimeoutMs = 5000;
-
-struct JobOutcome
-{
-    bool finished = false;
-    QKeychain::Error error = QKeychain::OtherError;
-    QString errorText;
-    QByteArray data;
-};
-
-// The one thread that talks to the desktop keyring. It lives as long as the process: the keyring library binds its
-// bus connection to the event loop of the thread that first used it, so a thread per request would leave later
-// replies with nowhere to go. The caller's thread (often the main one) only waits, and never spins a nested event
-// loop while the keychain is half open.
-QObject* keyringContext()
-{
-    static QObject* const context = [] {
-        auto* thread = new QThread;
-        thread->setObjectName(QStringLiteral("Orvane keyring"));
-        thread->start();
-        auto* object = new QObject;
-        object->moveToThread(thread);
-        return object;
-    }();
-    return context;
-}
-
-// Set once the keyring has refused (a cancelled prompt) or not answered; from then on this run asks it nothing, so
-// one start shows the user at most one prompt that goes unanswered.
-std::atomic<bool> keyringGaveUp = false;
-
-void giveUpOnKeyring(const JobOutcome& outcome)
-{
-    if (keyringGaveUp.exchange(true))
-        return;
-    const QString why = outcome.finished ? outcome.errorText : QStringLiteral("no answer");
-    qCWarning(lcKeychainKey).noquote() << QStringLiteral("the desktop keyring refused or did not answer (%1); Orvane "
-                                                         "does not ask it again until it starts again, and a keychain "
-                                                         "key it does not hold yet stays in its key file meanwhile")
-                                              .arg(why);
-}
-
-JobOutcome runJob(const std::function<QKeychain::Job*()>& make)
-{
-    if (keyringGaveUp)
-        return {};
-    auto promise = std::make_shared<std::promise<JobOutcome>>();
-    std::future<JobOutcome> future = promise->get_future();
-    QMetaObject::invokeMethod(keyringContext(), [make, promise] {
-        QKeychain::Job* job = make();
-        job->setAutoDelete(false);
-        job->setInsecureFallback(false);
-        QObject::connect(job, &QKeychain::Job::finished, job, [job, promise] {
-            JobOutcome outcome;
-            outcome.finished = true;
-            outcome.error = job->error();
-            outcome.errorText = job->errorString();
-            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job))
-                outcome.data = read->binaryData();
-            promise->set_value(outcome);
-            job->deleteLater();
-        });
-        job->start();
-    });
-    JobOutcome outcome;
-    if (future.wait_for(std::chrono::milliseconds(secretServiceTimeoutMs)) == std::future_status::ready)
-        outcome = future.get();
-    if (!outcome.finished || (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound))
-        giveUpOnKeyring(outcome);
-    return outcome;
-}
-
-// Whether the Secret Service holds the entry in a locked keyring. A read answers "not found" when the user cancels
-// the unlock prompt, which must not pass for a key that is gone. Searching prompts for nothing.
-bool heldLocked(const QString& entry)
-{
-    static const QMetaType registered = qDBusRegisterMetaType<QMap<QString, QString>>();
-    Q_UNUSED(registered)
-    // The attributes the keyring library files an entry under. A plain call: an interface object would introspect
-    // the service and keep what it learnt for the rest of the run.
-    const QMap<QString, QString> attributes{{QStringLiteral("user"), entry},
-                                            {QStringLiteral("server"), secretServiceName}};
-    QDBusMessage search = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
-    search << QVariant::fromValue(attributes);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(search, QDBus::Block, secretServiceTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
-        return false;
-    return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
-}
 
 bool writeAll(int fd, const QByteArray& data)
 {
@@ -132,6 +29,169 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
+void wipe(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+}
+
+// One database's key being found, made or moved as it opens.
+class Loading
+{
+public:
+    Loading(const QString& dir, Policy policy, const Record& record, Database& database)
+        : m_keyFile(dir + QStringLiteral("/keychain.key")), m_entry(secretServiceEntry(dir)), m_policy(policy),
+          m_record(record), m_db(database)
+    {
+    }
+    ~Loading() { wipe(m_key); }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+    bool run()
+    {
+        const bool accepted =
+            (m_policy == Policy::fileOnly || m_record.source == sourceFile) ? fromFile() : fromKeyring();
+        // The key beside the database would open it for anyone holding a copy of the folder (a backup, a copied
+        // disk): wherever a keyring answers, it moves there.
+        if (accepted && m_keyFromFile && m_policy != Policy::fileOnly)
+            moveToKeyring();
+        return accepted;
+    }
+
+private:
+    bool fromFile()
+    {
+        m_keyFromFile = true;
+        if (m_record.source == sourceSecretService) {
+            qCWarning(lcKeychainKey) << "keychain key is kept in the desktop keyring, which is not in use:"
+                                     << m_db.path();
+            return false;
+        }
+        // A key file an older run or a restore left readable by others is tightened before it is used.
+        Folders::makePrivate(m_keyFile);
+        switch (readFile(m_keyFile, m_key)) {
+        case Lookup::found:
+            if (!m_db.hasSchema())
+                return lostDatabase("in its key file:");
+            break;
+        case Lookup::failed:
+            qCWarning(lcKeychainKey) << "keychain key file is unreadable:" << m_keyFile;
+            return false;
+        case Lookup::absent:
+            // Items sealed under a lost key stay unreadable; a new key would only hide that, so refuse.
+            if (m_record.hasCheck) {
+                qCWarning(lcKeychainKey) << "keychain key file is missing:" << m_keyFile;
+                return false;
+            }
+            // The tables first: a start killed after the key was made then finds a keychain, not a lost one.
+            if (!m_db.hasSchema() && !m_db.prepareSchema())
+                return false;
+            m_key = ItemSealer::randomKey();
+            if (m_key.isEmpty() || !createFile(m_keyFile, m_key)) {
+                qCWarning(lcKeychainKey) << "keychain key file cannot be written:" << m_keyFile;
+                return false;
+            }
+        }
+        qCInfo(lcKeychainKey) << "keychain key from key file for" << m_db.path();
+        return m_db.acceptKey(m_key, sourceFile);
+    }
+
+    bool fromKeyring()
+    {
+        switch (readSecretService(m_entry, m_key)) {
+        case Lookup::found: {
+            if (!m_db.hasSchema())
+                return lostDatabase("in the desktop keyring:");
+            qCInfo(lcKeychainKey) << "keychain key from the desktop keyring for" << m_db.path();
+            const bool accepted = m_db.acceptKey(m_key, sourceSecretService);
+            // A move that stopped after recording the keyring leaves the file it was about to remove.
+            if (accepted && keyFileReads(&m_key))
+                removeKeyFile();
+            return accepted;
+        }
+        case Lookup::absent:
+            return withoutKeyInKeyring();
+        case Lookup::failed:
+            if (m_policy == Policy::automatic && m_record.source != sourceSecretService)
+                return fromFile();
+            qCWarning(lcKeychainKey) << "desktop keyring does not answer; keychain stays closed:" << m_db.path();
+            return false;
+        }
+        return false;
+    }
+
+    // The keyring answers but holds no key for this database.
+    bool withoutKeyInKeyring()
+    {
+        if (m_record.hasCheck) {
+            qCWarning(lcKeychainKey) << "keychain key is missing from the desktop keyring:" << m_db.path();
+            return false;
+        }
+        if (m_record.source.isEmpty() && keyFileReads())
+            return fromFile();
+        m_key = ItemSealer::randomKey();
+        if (!m_key.isEmpty() && (m_db.hasSchema() || m_db.prepareSchema()) && writeSecretService(m_entry, m_key)) {
+            qCInfo(lcKeychainKey) << "keychain key created in the desktop keyring for" << m_db.path();
+            return m_db.acceptKey(m_key, sourceSecretService);
+        }
+        return m_policy == Policy::automatic && fromFile();
+    }
+
+    void moveToKeyring()
+    {
+        // Stored, read back and compared before anything else changes; until the database records the keyring as
+        // its key's home, the file stays the one in use.
+        QByteArray back;
+        const bool stored =
+            writeSecretService(m_entry, m_key) && readSecretService(m_entry, back) == Lookup::found && back == m_key;
+        wipe(back);
+        if (!stored) {
+            qCInfo(lcKeychainKey) << "keychain key stays in its file, the desktop keyring does not take it:"
+                                  << m_db.path();
+            return;
+        }
+        if (!m_db.recordKeyInKeyring()) {
+            qCWarning(lcKeychainKey) << "keychain key stays in its file, the database did not record the move:"
+                                     << m_db.path();
+            return;
+        }
+        qCInfo(lcKeychainKey) << "keychain key moved from its file to the desktop keyring for" << m_db.path();
+        removeKeyFile();
+    }
+
+    // Whether the key file reads as a key; with `expected`, whether it is that key.
+    bool keyFileReads(const QByteArray* expected = nullptr) const
+    {
+        QByteArray existing;
+        const bool reads = readFile(m_keyFile, existing) == Lookup::found && (!expected || existing == *expected);
+        wipe(existing);
+        return reads;
+    }
+
+    void removeKeyFile() const
+    {
+        if (!QFile::remove(m_keyFile))
+            qCWarning(lcKeychainKey) << "keychain key file kept in the desktop keyring could not be removed:"
+                                     << m_keyFile;
+    }
+
+    // A key is made only together with its database, so a key found without one means the database was lost.
+    bool lostDatabase(const char* where) const
+    {
+        qCWarning(lcKeychainKey) << "keychain database is missing or empty while its key is" << where << m_db.path();
+        return false;
+    }
+
+    const QString m_keyFile;
+    const QString m_entry;
+    const Policy m_policy;
+    const Record& m_record;
+    Database& m_db;
+    QByteArray m_key;
+    bool m_keyFromFile = false;
+};
+
 } // namespace
 
 Policy policyFrom(const QString& setting)
@@ -141,6 +201,11 @@ Policy policyFrom(const QString& setting)
     if (setting == QLatin1String("secret-service"))
         return Policy::secretService;
     return Policy::automatic;
+}
+
+bool load(const QString& dir, Policy policy, const Record& record, Database& database)
+{
+    return Loading(dir, policy, record, database).run();
 }
 
 Lookup readFile(const QString& path, QByteArray& key)
@@ -182,69 +247,6 @@ bool createFile(const QString& path, QByteArray& key)
     if (linked == 0)
         return true;
     return linkErrno == EEXIST && readFile(path, key) == Lookup::found;
-}
-
-QString secretServiceEntry(const QString& dir)
-{
-    return QStringLiteral("keychain key ") + QFileInfo(dir).absoluteFilePath();
-}
-
-Lookup readSecretService(const QString& entry, QByteArray& key)
-{
-    const JobOutcome outcome = runJob([&] {
-        auto* job = new QKeychain::ReadPasswordJob(secretServiceName);
-        job->setKey(entry);
-        return job;
-    });
-    if (!outcome.finished)
-        return Lookup::failed;
-    if (outcome.error == QKeychain::EntryNotFound) {
-        if (!heldLocked(entry))
-            return Lookup::absent;
-        JobOutcome withheld = outcome;
-        withheld.errorText = QStringLiteral("the keyring stayed locked");
-        giveUpOnKeyring(withheld);
-        return Lookup::failed;
-    }
-    if (outcome.error != QKeychain::NoError || outcome.data.size() != ItemSealer::keySize)
-        return Lookup::failed;
-    key = outcome.data;
-    return Lookup::found;
-}
-
-bool writeSecretService(const QString& entry, const QByteArray& key)
-{
-    const JobOutcome outcome = runJob([&] {
-        auto* job = new QKeychain::WritePasswordJob(secretServiceName);
-        job->setKey(entry);
-        job->setBinaryData(key);
-        return job;
-    });
-    if (!outcome.finished || outcome.error != QKeychain::NoError)
-        return false;
-    // A keyring can report a dismissed prompt as done; a key it does not give back would be lost with this run.
-    QByteArray back;
-    const bool stored = readSecretService(entry, back) == Lookup::found && back == key;
-    OPENSSL_cleanse(back.data(), size_t(back.size()));
-    if (!stored && !keyringGaveUp.exchange(true))
-        qCWarning(lcKeychainKey) << "the desktop keyring did not keep a key it took; Orvane does not ask it again "
-                                    "until it starts again";
-    return stored;
-}
-
-bool keyringRefused()
-{
-    return keyringGaveUp;
-}
-
-bool deleteSecretService(const QString& entry)
-{
-    const JobOutcome outcome = runJob([&] {
-        auto* job = new QKeychain::DeletePasswordJob(secretServiceName);
-        job->setKey(entry);
-        return job;
-    });
-    return outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
 }
 
 } // namespace KeychainKey
