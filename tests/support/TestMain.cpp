@@ -13,6 +13,22 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+// A shard's cases are chosen before the first one runs; a process a case starts of this executable then runs just
+// what it is told, not its share of that.
+class ForgetTheShard : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        qunsetenv("GTEST_TOTAL_SHARDS");
+        qunsetenv("GTEST_SHARD_INDEX");
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<char*> args(argv, argv + argc);
@@ -49,5 +65,6 @@ int main(int argc, char** argv)
         std::printf("shuffle seed %d (replay this order with ORVANE_SHUFFLE_SEED=%d)\n", seed, seed);
         std::fflush(stdout);
     }
+    ::testing::AddGlobalTestEnvironment(new ForgetTheShard); // gtest owns it
     return RUN_ALL_TESTS();
 }

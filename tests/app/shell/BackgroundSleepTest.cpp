@@ -17,13 +17,13 @@ namespace {
 
 enum class InFront { mainWindow, preferences };
 
-struct Row
+struct SleepRow
 {
     const char* name;
     InFront inFront;
 };
 
-class SleepInBackground : public ::testing::TestWithParam<Row>
+class SleepInBackground : public ::testing::TestWithParam<SleepRow>
 {
 protected:
     // The window system's word that another program took the focus, or that one of ours has it again.
@@ -83,8 +83,8 @@ TEST_P(SleepInBackground, CodesFadeAndStopBehindAnotherProgramAndComeBackCurrent
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, SleepInBackground,
-                         ::testing::Values(Row{"InTheMainWindow", InFront::mainWindow},
-                                           Row{"InThePreferencesWindow", InFront::preferences}),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         ::testing::Values(SleepRow{"InTheMainWindow", InFront::mainWindow},
+                                           SleepRow{"InThePreferencesWindow", InFront::preferences}),
+                         [](const ::testing::TestParamInfo<SleepRow>& info) { return std::string(info.param.name); });
 
 } // namespace

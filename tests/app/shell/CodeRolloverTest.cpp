@@ -27,14 +27,14 @@ constexpr double rollover = 1'700'000'040.0;
 
 enum class Place { mainWindow, dropDown };
 
-struct Row
+struct RolloverRow
 {
     const char* name;
     Place place;
     tokenPeriods period;
 };
 
-class CodeAtRollover : public ::testing::TestWithParam<Row>
+class CodeAtRollover : public ::testing::TestWithParam<RolloverRow>
 {
 protected:
     // The window that shows the list, opened and holding the keyboard.
@@ -70,7 +70,7 @@ protected:
 
 TEST_P(CodeAtRollover, TheCodeShownIsThatOfTheBarsPeriodAndTheOneCopied)
 {
-    const Row& row = GetParam();
+    const RolloverRow& row = GetParam();
     const bool dropDown = row.place == Place::dropDown;
     const auto period = unsigned(row.period);
     FakeClock clock(rollover - 12.4);
@@ -122,10 +122,12 @@ TEST_P(CodeAtRollover, TheCodeShownIsThatOfTheBarsPeriodAndTheOneCopied)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, CodeAtRollover,
-                         ::testing::Values(Row{"MainWindow30", Place::mainWindow, tokenPeriods::standard},
-                                           Row{"MainWindow60", Place::mainWindow, tokenPeriods::extended},
-                                           Row{"DropDown30", Place::dropDown, tokenPeriods::standard},
-                                           Row{"DropDown60", Place::dropDown, tokenPeriods::extended}),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         ::testing::Values(RolloverRow{"MainWindow30", Place::mainWindow, tokenPeriods::standard},
+                                           RolloverRow{"MainWindow60", Place::mainWindow, tokenPeriods::extended},
+                                           RolloverRow{"DropDown30", Place::dropDown, tokenPeriods::standard},
+                                           RolloverRow{"DropDown60", Place::dropDown, tokenPeriods::extended}),
+                         [](const ::testing::TestParamInfo<RolloverRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

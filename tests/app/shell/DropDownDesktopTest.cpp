@@ -8,11 +8,9 @@
 
 namespace {
 
-using Token = StoredToken;
-
-constexpr Token alpha{"Alpha", "JBSWY3DPEHPK3PXP"};
-constexpr Token bravo{"Bravo", "GEZDGNBVGY3TQOJQ"};
-constexpr Token charlie{"Charlie", "MFRGGZDFMZTWQ2LK"};
+constexpr StoredToken alphaStored{"Alpha", "JBSWY3DPEHPK3PXP"};
+constexpr StoredToken bravoStored{"Bravo", "GEZDGNBVGY3TQOJQ"};
+constexpr StoredToken charlieStored{"Charlie", "MFRGGZDFMZTWQ2LK"};
 
 class DropDownOnTheDesktop : public RunningOrvane
 {
@@ -23,7 +21,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // Alpha, Bravo and Charlie in the profile's keychain, in that order.
-        ASSERT_NO_FATAL_FAILURE(storeTokens({alpha, bravo, charlie}));
+        ASSERT_NO_FATAL_FAILURE(storeTokens({alphaStored, bravoStored, charlieStored}));
         startOrvane();
         ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }))
             << appLog().toStdString();
@@ -45,7 +43,7 @@ protected:
         });
         const QString digits = copied.value_or(QString()).remove(u' ');
         const time_t now = std::time(nullptr);
-        for (const Token& token : {alpha, bravo, charlie})
+        for (const StoredToken& token : {alphaStored, bravoStored, charlieStored})
             for (const time_t moment : {now, now - 5})
                 if (digits == oathCode(QString::fromLatin1(token.secret), moment))
                     return QString::fromLatin1(token.issuer);

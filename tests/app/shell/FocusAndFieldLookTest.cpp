@@ -34,7 +34,7 @@
 
 namespace {
 
-const PaletteCase kPalettes[] = {
+const PaletteCase kFieldPalettes[] = {
     {"KitLight", [] { return Palette::qpalette(Theme::light); }},
     {"KitDark", [] { return Palette::qpalette(Theme::dark); }},
     {"DesktopBreezeDark", breezeDarkAsQtReadsIt},
@@ -455,7 +455,7 @@ TEST_P(FocusAndFieldLook, TheLoginPromptShowsOneRing)
     expectOneRing(&prompt, {cancel, ok}, field);
 }
 
-INSTANTIATE_TEST_SUITE_P(Palettes, FocusAndFieldLook, ::testing::ValuesIn(kPalettes),
+INSTANTIATE_TEST_SUITE_P(Palettes, FocusAndFieldLook, ::testing::ValuesIn(kFieldPalettes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

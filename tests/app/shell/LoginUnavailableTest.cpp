@@ -19,7 +19,7 @@ namespace {
 
 enum class Place { lockScreen, exportGate };
 
-struct Row
+struct LoginRow
 {
     const char* name;
     Place place;
@@ -28,7 +28,7 @@ struct Row
     const char* answer;
 };
 
-class LoginUnavailable : public ::testing::TestWithParam<Row>
+class LoginUnavailable : public ::testing::TestWithParam<LoginRow>
 {
 protected:
     QTemporaryDir pamDir;
@@ -36,7 +36,7 @@ protected:
 
 TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
 {
-    const Row& row = GetParam();
+    const LoginRow& row = GetParam();
     if (row.stack) {
         QFile service(pamDir.filePath(QStringLiteral("orvane")));
         ASSERT_TRUE(service.open(QIODevice::WriteOnly));
@@ -87,10 +87,10 @@ constexpr const char* errorAnswer = "auth required pam_exec.so quiet /bin/false\
 
 INSTANTIATE_TEST_SUITE_P(
     Places, LoginUnavailable,
-    ::testing::Values(Row{"LockScreenErrorAnswer", Place::lockScreen, errorAnswer, PAM_SYSTEM_ERR, ""},
-                      Row{"LockScreenNoService", Place::lockScreen, nullptr, 0, "no such service file"},
-                      Row{"ExportGateErrorAnswer", Place::exportGate, errorAnswer, PAM_SYSTEM_ERR, ""},
-                      Row{"ExportGateNoService", Place::exportGate, nullptr, 0, "no such service file"}),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+    ::testing::Values(LoginRow{"LockScreenErrorAnswer", Place::lockScreen, errorAnswer, PAM_SYSTEM_ERR, ""},
+                      LoginRow{"LockScreenNoService", Place::lockScreen, nullptr, 0, "no such service file"},
+                      LoginRow{"ExportGateErrorAnswer", Place::exportGate, errorAnswer, PAM_SYSTEM_ERR, ""},
+                      LoginRow{"ExportGateNoService", Place::exportGate, nullptr, 0, "no such service file"}),
+    [](const ::testing::TestParamInfo<LoginRow>& info) { return std::string(info.param.name); });
 
 } // namespace

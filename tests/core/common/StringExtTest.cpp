@@ -8,7 +8,7 @@
 
 namespace {
 
-QString u(const char16_t* text)
+QString utf16(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
@@ -16,11 +16,11 @@ QString u(const char16_t* text)
 TEST(StringWhitespace, IsTheUnicodeWhiteSpaceSet)
 {
     // NEL, NBSP, ideographic space, line and paragraph separators, vertical tab.
-    EXPECT_EQ(StringExt::trimmed(u(u"\u0085\u00a0\u3000 a b\u2028\u2029\v")), QStringLiteral("a b"));
-    EXPECT_TRUE(StringExt::isBlank(u(u"\t\u2003\n")));
+    EXPECT_EQ(StringExt::trimmed(utf16(u"\u0085\u00a0\u3000 a b\u2028\u2029\v")), QStringLiteral("a b"));
+    EXPECT_TRUE(StringExt::isBlank(utf16(u"\t\u2003\n")));
     EXPECT_TRUE(StringExt::isBlank(QString()));
-    EXPECT_FALSE(StringExt::isBlank(u(u"\u200b"))); // zero-width space is not white space
-    EXPECT_EQ(StringExt::removingWhitespace(u(u" a b\tc\u2028d\u0085e ")), QStringLiteral("abcde"));
+    EXPECT_FALSE(StringExt::isBlank(utf16(u"\u200b"))); // zero-width space is not white space
+    EXPECT_EQ(StringExt::removingWhitespace(utf16(u" a b\tc\u2028d\u0085e ")), QStringLiteral("abcde"));
     EXPECT_EQ(StringExt::removing(QStringLiteral("1.2.3"), QStringLiteral(".")), QStringLiteral("123"));
     EXPECT_EQ(StringExt::removing(QStringLiteral("a--b-c"), QStringLiteral("--")), QStringLiteral("ab-c"));
     EXPECT_EQ(StringExt::removing(QStringLiteral("abc"), QString()), QStringLiteral("abc"));
@@ -28,8 +28,8 @@ TEST(StringWhitespace, IsTheUnicodeWhiteSpaceSet)
 
 TEST(StringCharacters, CountsUserPerceivedCharacters)
 {
-    EXPECT_EQ(StringExt::characterCount(u(u"e\u0301")), 1);
-    EXPECT_EQ(StringExt::characterCount(u(u"\U0001F468\u200D\U0001F469\u200D\U0001F467")), 1);
+    EXPECT_EQ(StringExt::characterCount(utf16(u"e\u0301")), 1);
+    EXPECT_EQ(StringExt::characterCount(utf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467")), 1);
     EXPECT_EQ(StringExt::characterCount(QStringLiteral("\r\n")), 1);
     EXPECT_EQ(StringExt::characterCount(QString()), 0);
 }
@@ -58,7 +58,7 @@ class StringIsJSON : public testing::TestWithParam<ShapeRow>
 
 TEST_P(StringIsJSON, LooksAtTheShapeOnly)
 {
-    EXPECT_EQ(StringExt::isJSON(u(GetParam().text)), GetParam().isJSON);
+    EXPECT_EQ(StringExt::isJSON(utf16(GetParam().text)), GetParam().isJSON);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StringIsJSON, testing::ValuesIn(kShapes),
@@ -67,26 +67,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringIsJSON, testing::ValuesIn(kShapes),
 TEST(StringSanitized, KeepsLettersDigitsAndSafePunctuationOfAnyScript)
 {
     EXPECT_EQ(StringExt::sanitized(QStringLiteral("My Bank (old)/alice smith")), QStringLiteral("MyBankoldalicesmith"));
-    EXPECT_EQ(StringExt::sanitized(u(u"Caf\u00e9_2:a@b-c.d")), u(u"Caf\u00e9_2:a@b-c.d"));
-    EXPECT_EQ(StringExt::sanitized(u(u"\u6771\u4eac e\u0301 \u0661\u0662")), u(u"\u6771\u4eace\u0301\u0661\u0662"));
+    EXPECT_EQ(StringExt::sanitized(utf16(u"Caf\u00e9_2:a@b-c.d")), utf16(u"Caf\u00e9_2:a@b-c.d"));
+    EXPECT_EQ(StringExt::sanitized(utf16(u"\u6771\u4eac e\u0301 \u0661\u0662")),
+              utf16(u"\u6771\u4eace\u0301\u0661\u0662"));
     EXPECT_EQ(StringExt::sanitized(QStringLiteral("a*b?c\"d<e>f|g\\h")), QStringLiteral("abcdefgh"));
     // Letter-numbers, circled letters and the zero-width joiners are word characters too.
-    EXPECT_EQ(StringExt::sanitized(u(u"\u216b \u24b6/\u0915\u094d\u200d\u0937 a\u200cb")),
-              u(u"\u216b\u24b6\u0915\u094d\u200d\u0937a\u200cb"));
+    EXPECT_EQ(StringExt::sanitized(utf16(u"\u216b \u24b6/\u0915\u094d\u200d\u0937 a\u200cb")),
+              utf16(u"\u216b\u24b6\u0915\u094d\u200d\u0937a\u200cb"));
 }
 
 TEST(StringPositions, PadSubstringAndCharacterClampToTheText)
 {
     EXPECT_EQ(StringExt::leftPadded(QStringLiteral("7"), 3, u'0'), QStringLiteral("007"));
     EXPECT_EQ(StringExt::leftPadded(QStringLiteral("1234"), 3, u'0'), QStringLiteral("234"));
-    EXPECT_EQ(StringExt::leftPadded(u(u"e\u0301"), 2, u'0'), u(u"0e\u0301"));
+    EXPECT_EQ(StringExt::leftPadded(utf16(u"e\u0301"), 2, u'0'), utf16(u"0e\u0301"));
 
-    const QString text = u(u"ab\u00e9e\u0301c");
-    EXPECT_EQ(StringExt::character(text, 3), u(u"e\u0301"));
+    const QString text = utf16(u"ab\u00e9e\u0301c");
+    EXPECT_EQ(StringExt::character(text, 3), utf16(u"e\u0301"));
     EXPECT_EQ(StringExt::character(text, 5), QString());
     EXPECT_EQ(StringExt::character(text, -1), QString());
     EXPECT_EQ(StringExt::substring(text, -3, 2), QStringLiteral("ab"));
-    EXPECT_EQ(StringExt::substring(text, 1, 99), u(u"b\u00e9e\u0301c"));
+    EXPECT_EQ(StringExt::substring(text, 1, 99), utf16(u"b\u00e9e\u0301c"));
     EXPECT_EQ(StringExt::substringFrom(text, 4), QStringLiteral("c"));
     EXPECT_EQ(StringExt::substringTo(text, -1), QString());
     EXPECT_EQ(StringExt::substringTo(text, 99), text);
@@ -140,8 +141,8 @@ TEST(StringBase32Alphabet, UpperCaseLettersAndTwoToSeven)
 
 TEST(StringBase64, StandardAlphabetWithPaddingAndUtf8)
 {
-    EXPECT_EQ(StringExt::base64Encoded(u(u"h\u00e9llo")), QStringLiteral("aMOpbGxv"));
-    EXPECT_EQ(StringExt::base64Decoded(QStringLiteral("aMOpbGxv")), u(u"h\u00e9llo"));
+    EXPECT_EQ(StringExt::base64Encoded(utf16(u"h\u00e9llo")), QStringLiteral("aMOpbGxv"));
+    EXPECT_EQ(StringExt::base64Decoded(QStringLiteral("aMOpbGxv")), utf16(u"h\u00e9llo"));
     EXPECT_EQ(StringExt::base64Decoded(QStringLiteral("YQ==")), QStringLiteral("a"));
     EXPECT_EQ(StringExt::base64Decoded(QStringLiteral("YQ")), std::nullopt);    // padding required
     EXPECT_EQ(StringExt::base64Decoded(QStringLiteral("YQ\n=")), std::nullopt); // nothing ignored
@@ -153,7 +154,7 @@ TEST(StringSha1Hex, IsTheFipsDigestInLowerCaseHex)
 {
     EXPECT_EQ(StringExt::sha1Hex(QStringLiteral("abc")), QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
     EXPECT_EQ(StringExt::sha1Hex(QString()), QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
-    EXPECT_EQ(StringExt::sha1Hex(u(u"\u00e9")), QStringLiteral("bf15be717ac1b080b4f1c456692825891ff5073d"));
+    EXPECT_EQ(StringExt::sha1Hex(utf16(u"\u00e9")), QStringLiteral("bf15be717ac1b080b4f1c456692825891ff5073d"));
 }
 
 struct MoveRow

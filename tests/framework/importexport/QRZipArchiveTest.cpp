@@ -13,7 +13,7 @@
 
 namespace {
 
-QString golden(const QString& name)
+QString goldenText(const QString& name)
 {
     QFile file(QStringLiteral(ORVANE_IMPORTEXPORT_GOLDEN) + u'/' + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -106,7 +106,7 @@ TEST(QRZipArchive, ListingImagesAndModesRoundTripAndTheFolderGoesWithTheArchive)
         for (const Entry& entry : entries)
             listing.append(entry.name + (entry.stored ? QStringLiteral(" stored ") : QStringLiteral(" deflated ")) +
                            entry.unixMode);
-        EXPECT_EQ(listing.join(u'\n') + u'\n', golden(QStringLiteral("qr-zip-listing.txt")));
+        EXPECT_EQ(listing.join(u'\n') + u'\n', goldenText(QStringLiteral("qr-zip-listing.txt")));
 
         for (qsizetype i = 1; i < entries.size(); ++i) {
             EXPECT_TRUE(entries[i].data.startsWith("\x89PNG")) << entries[i].name.toStdString();

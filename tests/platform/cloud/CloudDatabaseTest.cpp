@@ -12,8 +12,6 @@
 
 namespace {
 
-const CKRecordZoneID kZone{QStringLiteral("AppMessages")};
-
 CKRecord makeRecord(const QString& name, const QString& type, const QVariantMap& values = {})
 {
     CKRecord r(QStringLiteral("Messages"), CKRecordID{name, kZone});

@@ -16,7 +16,6 @@
 
 namespace {
 
-const CKRecordZoneID kZone{QStringLiteral("AppMessages")};
 const QString kSub = QStringLiteral("Messages.subscription");
 
 class CloudDevicesTest : public ::testing::Test
@@ -176,13 +175,6 @@ void layOut(CKDatabase& db)
     ASSERT_FALSE(
         db.saveSubscriptions({CKQuerySubscription{kSub, QStringLiteral("Messages"), CKPredicate::truePredicate(),
                                                   CKQuerySubscriptionOptions::firesOnRecordCreation, kZone, true}}));
-}
-
-CKRecord message(const QString& name)
-{
-    CKRecord r(QStringLiteral("Messages"), CKRecordID{name, kZone});
-    r.setValue(QStringLiteral("text"), name);
-    return r;
 }
 
 TEST(CloudRegistrationTest, ADeviceThatStartedDuringAnOutageRegistersLaterAndHearsWhatItMissed)

@@ -1,6 +1,7 @@
 // The account database's own upkeep: owner-only files, and old records and pushes forgotten when it opens.
 #include "platform/cloud/CKNotification.h"
 #include "platform/cloud/CloudStore.h"
+#include "tests/platform/cloud/CloudTestSupport.h"
 #include "tests/support/FakeClock.h"
 
 #include <QFile>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const CKRecordZoneID kZone{QStringLiteral("AppMessages")};
-
 int modeOf(const QString& path)
 {
     struct stat st
@@ -21,13 +20,6 @@ int modeOf(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
-}
-
-CKRecord message(const QString& name)
-{
-    CKRecord r(QStringLiteral("Messages"), CKRecordID{name, kZone});
-    r.setValue(QStringLiteral("text"), name);
-    return r;
 }
 
 void layOut(CloudStore& store)

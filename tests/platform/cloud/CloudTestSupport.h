@@ -12,6 +12,16 @@
 #include <functional>
 #include <initializer_list>
 
+// The zone the messages live in, and a message record in it named and worded `name`.
+inline const CKRecordZoneID kZone{QStringLiteral("AppMessages")};
+
+inline CKRecord message(const QString& name)
+{
+    CKRecord r(QStringLiteral("Messages"), CKRecordID{name, kZone});
+    r.setValue(QStringLiteral("text"), name);
+    return r;
+}
+
 // Runs the main thread's event loop until `done` holds or `timeoutMs` passes; true when it held.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = waitCeilingMs)
 {

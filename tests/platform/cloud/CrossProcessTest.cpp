@@ -13,7 +13,6 @@
 
 namespace {
 
-const CKRecordZoneID kZone{QStringLiteral("AppMessages")};
 const char* const kWriterFlag = "ORVANE_TEST_CLOUD_WRITER";
 
 // Run as the second process: saves one record and one key-value entry into the account the parent names.

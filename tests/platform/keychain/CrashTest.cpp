@@ -17,7 +17,7 @@ constexpr int itemCount = 8;
 constexpr int acknowledgedBeforeKill = 400;
 const char* const writerFlag = "ORVANE_KEYCHAIN_CRASH_WRITER";
 
-QString account(int i)
+QString accountOf(int i)
 {
     return QStringLiteral("item%1").arg(i);
 }
@@ -44,7 +44,7 @@ bool synchronizable(int i)
     Keychain kc(folders.value(0), folders.value(1), KeychainKey::Policy::fileOnly);
     for (int gen = 1;; ++gen) {
         for (int i = 0; i < itemCount; ++i) {
-            if (SecItemUpdate(kc, item(account(i), synchronizable(i)), generation(i, gen)) != errSecSuccess) {
+            if (SecItemUpdate(kc, item(accountOf(i), synchronizable(i)), generation(i, gen)) != errSecSuccess) {
                 std::printf("fail %d %d\n", i, gen);
                 std::fflush(stdout);
                 std::_Exit(2);
@@ -63,9 +63,9 @@ TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
     TempDevice device;
     Keychain& kc = device.keychain();
     for (int i = 0; i < itemCount; ++i)
-        ASSERT_EQ(SecItemAdd(kc, with(item(account(i), synchronizable(i)), {})), errSecSuccess);
+        ASSERT_EQ(SecItemAdd(kc, with(item(accountOf(i), synchronizable(i)), {})), errSecSuccess);
     for (int i = 0; i < itemCount; ++i)
-        ASSERT_EQ(SecItemUpdate(kc, item(account(i), synchronizable(i)), generation(i, 0)), errSecSuccess);
+        ASSERT_EQ(SecItemUpdate(kc, item(accountOf(i), synchronizable(i)), generation(i, 0)), errSecSuccess);
 
     QProcess writer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -106,7 +106,7 @@ TEST(KeychainCrash, WriterKilledMidStreamLeavesEveryItemWhole)
     ASSERT_GE(count, acknowledgedBeforeKill) << "the writer stopped on its own";
 
     for (int i = 0; i < itemCount; ++i) {
-        const auto [status, attrs] = read(kc, account(i), synchronizable(i));
+        const auto [status, attrs] = read(kc, accountOf(i), synchronizable(i));
         ASSERT_EQ(status, errSecSuccess) << "item " << i;
         const QString value = QString::fromUtf8(attrs.value(kSecValueData).toByteArray());
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^secret-%1-(\\d+)$").arg(i)).match(value);
