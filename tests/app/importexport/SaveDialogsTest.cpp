@@ -96,6 +96,37 @@ UserSteps::Step typeInSaveDialog(QString name, QString* openedIn, QString* selec
     };
 }
 
+// Chooses the save command, then waits until the user's steps are done and the save dialog is gone.
+void chooseSaveQR(QMenu* menu, QAction* saveQR, UserSteps& steps)
+{
+    ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(saveQR).center()));
+    WAIT_UNTIL(steps.done());
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("saveDialog")) == nullptr);
+}
+
+// Clicks the question's first button once the step that saw it has returned.
+void answerWithFirstButton(QDialog* alert)
+{
+    afterTheStep([button = QPointer<QWidget>(alert->findChild<QWidget*>(QStringLiteral("alertButton0")))] {
+        EXPECT_TRUE(userClick(button));
+    });
+}
+
+// Once the save dialog is back with no question over it, leaves it with Escape.
+UserSteps::Step leaveTheSaveDialog()
+{
+    return [] {
+        auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
+        if (!dialog || RunningApp::shownAlert())
+            return false;
+        afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
+            if (window)
+                QTest::keyClick(window, Qt::Key_Escape);
+        });
+        return true;
+    };
+}
+
 // Answers the save dialog the next step opens as a user would: types `name` into its name field and presses Return.
 class SaveDialogAnswer
 {
@@ -132,6 +163,7 @@ void openSaveQRCommand(QMenu*& menu, QAction*& saveQR)
     for (QAction* action : menu->actions())
         if (action->text() == QStringLiteral("Save as QRCode Image"))
             saveQR = action;
+    ASSERT_NE(saveQR, nullptr);
 }
 
 TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
@@ -166,7 +198,6 @@ TEST(SaveDialogs, OpenInDocumentsThenTheLastFolderAndAddTheFormatsExtension)
     QMenu* menu = nullptr;
     QAction* saveQR = nullptr;
     ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
-    ASSERT_NE(saveQR, nullptr);
     {
         SaveDialogAnswer answer(QStringLiteral("code"));
         ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(saveQR).center()));
@@ -339,7 +370,6 @@ TEST(SaveDialogs, TheReplaceQuestionShowsTheNameAndTheFolderWhole)
     QMenu* menu = nullptr;
     QAction* saveQR = nullptr;
     ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
-    ASSERT_NE(saveQR, nullptr);
 
     const QString path = QDir::toNativeSeparators(QDir(folder).absolutePath());
     QStringList seen;
@@ -359,23 +389,11 @@ TEST(SaveDialogs, TheReplaceQuestionShowsTheNameAndTheFolderWhole)
                                          readOn(message);
                          if (!alert->screen()->availableGeometry().contains(alert->frameGeometry()))
                              seen << QStringLiteral("off the screen");
-                         afterTheStep([button = QPointer<QWidget>(alert->findChild<QWidget*>(
-                                           QStringLiteral("alertButton0")))] { EXPECT_TRUE(userClick(button)); });
+                         answerWithFirstButton(alert);
                          return true;
                      },
-                     [&] {
-                         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
-                         if (!dialog || RunningApp::shownAlert())
-                             return false;
-                         afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
-                             if (window)
-                                 QTest::keyClick(window, Qt::Key_Escape);
-                         });
-                         return true;
-                     }});
-    ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(saveQR).center()));
-    WAIT_UNTIL(steps.done());
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("saveDialog")) == nullptr);
+                     leaveTheSaveDialog()});
+    ASSERT_NO_FATAL_FAILURE(chooseSaveQR(menu, saveQR, steps));
     EXPECT_TRUE(seen.isEmpty()) << seen.join(u'\n').toStdString();
 }
 
@@ -404,7 +422,6 @@ TEST(SaveDialogs, TheReplaceQuestionsWindowTitleNamesTheFileAsTyped)
     QMenu* menu = nullptr;
     QAction* saveQR = nullptr;
     ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
-    ASSERT_NE(saveQR, nullptr);
 
     QString titleBar;
     UserSteps steps({typeNameAndReturn(name),
@@ -413,23 +430,11 @@ TEST(SaveDialogs, TheReplaceQuestionsWindowTitleNamesTheFileAsTyped)
                          if (!alert || !alert->windowHandle())
                              return false;
                          titleBar = alert->windowHandle()->title();
-                         afterTheStep([button = QPointer<QWidget>(alert->findChild<QWidget*>(
-                                           QStringLiteral("alertButton0")))] { EXPECT_TRUE(userClick(button)); });
+                         answerWithFirstButton(alert);
                          return true;
                      },
-                     [&] {
-                         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
-                         if (!dialog || RunningApp::shownAlert())
-                             return false;
-                         afterTheStep([window = QPointer<QWindow>(dialog->windowHandle())] {
-                             if (window)
-                                 QTest::keyClick(window, Qt::Key_Escape);
-                         });
-                         return true;
-                     }});
-    ASSERT_TRUE(userClickAt(menu, menu->actionGeometry(saveQR).center()));
-    WAIT_UNTIL(steps.done());
-    WAIT_UNTIL(RunningApp::find(QStringLiteral("saveDialog")) == nullptr);
+                     leaveTheSaveDialog()});
+    ASSERT_NO_FATAL_FAILURE(chooseSaveQR(menu, saveQR, steps));
     EXPECT_EQ(titleBar.toStdString(),
               QStringLiteral("“%1.png” already exists. Do you want to replace it?").arg(name).toStdString());
 }
