@@ -116,7 +116,7 @@ protected:
 TEST_F(WithoutATray, TheDropDownTakesTheMainWindowsPlaceAndOnlyClosingTheWindowQuits)
 {
     startOrvane();
-    ASSERT_TRUE(waitFor([this] { return mainWindowShown(); })) << appLog().toStdString();
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown() && shortcutTaken(); })) << appLog().toStdString();
 
     ASSERT_TRUE(key(QStringLiteral("shift+alt+ctrl+o")));
     EXPECT_TRUE(waitFor([this] { return dropDownShown(); })) << appLog().toStdString();

@@ -225,6 +225,11 @@ protected:
     {
         return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern}).isEmpty();
     }
+    // The global shortcut is grabbed only after the first frame, so a window on screen does not mean it is taken.
+    bool shortcutTaken()
+    {
+        return appLog().contains(QStringLiteral("global shortcut \"Ctrl+Alt+Shift+O\" registered"));
+    }
     QString appLog()
     {
         QFile log(profile.filePath(QStringLiteral("orvane.log")));

@@ -11,6 +11,7 @@
 #include "app/tokens/TokenListView.h"
 #include "app/tokens/TokenTile.h"
 #include "core/cloud/CKMessage.h"
+#include "core/cloud/iCloudMessageQueue.h"
 #include "core/cloud/iCloudNotifications.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
@@ -1093,7 +1094,12 @@ TEST_F(WithLaptop, AddingATokenTheLoadReportedUnreadableRepairsIt)
     QUuid alpha;
     ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, u"Alpha"_s, u"a@x.com"_s, RunningApp::secret(1), alpha));
     ASSERT_NO_FATAL_FAILURE(breakBravo(running, laptop));
-    running.device().tokens().loadTokens(); // as the sync does once the laptop's message merged
+    // The sync's own load once the laptop's message about Bravo arrived, its quiet spell cut short. It reports Bravo
+    // and holds the message, so no later load of the sync reports Bravo again over the form.
+    iCloudMessageQueue& sync = iCloudMessageQueue::shared();
+    WAIT_UNTIL(sync.message() && sync.message()->text.startsWith(u"Bravo"_s));
+    if (sync.isMerging())
+        sync.processMessage();
     QDialog* reported = nullptr;
     WAIT_UNTIL((reported = RunningApp::shownAlert()));
     EXPECT_EQ(reported->findChild<QLabel*>(u"alertTitle"_s)->text(), u"Unreadable token"_s);
