@@ -68,8 +68,8 @@ void ElidedCheckBox::elide()
     // The room the style leaves the text beside the box.
     const qreal room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width();
     m_shown = Elide::text(m_name, room, Elide::measure(QFontMetricsF(font())));
-    if (text() != TypedText::forButton(m_shown))
-        setText(TypedText::forButton(m_shown));
+    if (const QString shown = TypedText::forButton(m_shown); text() != shown)
+        setText(shown);
     const QString tip = isElided() ? m_name : QString();
     if (toolTip() != tip)
         setToolTip(tip);

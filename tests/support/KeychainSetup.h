@@ -5,7 +5,6 @@
 // stored at that moment.
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenKeychain.h"
-#include "tests/support/KeychainSetup.h"
 
 namespace keychainSetup {
 

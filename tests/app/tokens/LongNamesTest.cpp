@@ -14,6 +14,7 @@
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/KeychainSetup.h"
+#include "tests/support/ShownOnButton.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
@@ -44,7 +45,7 @@ std::pair<QString, int> shownText(const QWidget* widget)
         QStyleOptionButton option;
         option.initFrom(box);
         option.text = box->text();
-        return {box->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+        return {shownOnButton(box->text()),
                 box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width()};
     }
     const auto* label = qobject_cast<const QLabel*>(widget);
