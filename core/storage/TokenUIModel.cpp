@@ -402,7 +402,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         if (movesOntoAnotherItem && storeFor(token->Synchronizable == 1).readItem(token->TokenID))
             throw OTPError::DuplicateToken;
         replace(*sameSecret, token, OTPError::TokenCreateFailed);
-        reloadAndAnnounce(ListChangeMessage::edited, sameSecret);
+        reloadAndAnnounce(ListChangeMessage::edited, sameSecret, skipReload, silent);
         return;
     }
     // The token the user agreed to replace goes over what it was shown, listed now or not: another device may have
@@ -412,7 +412,7 @@ void TokenUIModel::saveToken(const TokenModelPtr& token, bool replaceDuplicate, 
         const TokenModel& replaced = shown ? *shown : *sameTokenID;
         token->id = replaced.id;
         replace(replaced, token, OTPError::TokenUpdateFailed);
-        reloadAndAnnounce(ListChangeMessage::edited, token);
+        reloadAndAnnounce(ListChangeMessage::edited, token, skipReload, silent);
         return;
     }
     add(token, skipReload, silent);
@@ -446,14 +446,7 @@ void TokenUIModel::add(const TokenModelPtr& token, bool skipReload, bool silent)
     }
     m_highestRowIndex = std::max(m_highestRowIndex.value_or(token->RowIndex), token->RowIndex);
     setLastInsertID(token->id);
-    if (skipReload) {
-        if (!silent)
-            announce(ListChangeMessage::added, token, QString());
-        return;
-    }
-    loadTokens();
-    if (!silent)
-        announce(ListChangeMessage::added, token, hashToAnnounce());
+    reloadAndAnnounce(ListChangeMessage::added, token, skipReload, silent);
 }
 
 TokenKeychain::Write TokenUIModel::addOrRepair(const TokenModel& token)
@@ -566,10 +559,12 @@ void TokenUIModel::saveOrder()
     reloadAndAnnounce(ListChangeMessage::reordered, nullptr);
 }
 
-void TokenUIModel::reloadAndAnnounce(const QString& type, const TokenModelPtr& token)
+void TokenUIModel::reloadAndAnnounce(const QString& type, const TokenModelPtr& token, bool skipReload, bool silent)
 {
-    loadTokens();
-    announce(type, token, hashToAnnounce());
+    if (!skipReload)
+        loadTokens();
+    if (!silent)
+        announce(type, token, skipReload ? QString() : hashToAnnounce());
 }
 
 QString TokenUIModel::hashToAnnounce() const

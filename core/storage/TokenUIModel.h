@@ -91,7 +91,9 @@ public:
     // still stored so, whatever the list holds by now (OTPError::TokenNotFound, the list read again, when not). A new
     // token repairs the item the last load reported unreadable under its TokenID; one whose TokenID another device
     // took since the list was read is not added (OTPError::DuplicateToken, the list read again so that it shows or
-    // reports that token). Throws OTPError.
+    // reports that token). `skipReload` leaves reading the list again to the caller (an announcement then carries no
+    // hash) and `silent` announces nothing, whichever road the save takes: a batch reads and announces once for all.
+    // Throws OTPError.
     void saveToken(const TokenModelPtr& token, bool replaceDuplicate = false, bool skipReload = false,
                    bool silent = false, const TokenModel* shown = nullptr);
     // False when the keychain no longer held the token as listed: another device changed or deleted it first. The
@@ -139,7 +141,9 @@ private:
     void setTokensLoaded(qint64 count);
     void setLastInsertID(const std::optional<QUuid>& id);
     [[nodiscard]] bool isListed(const std::optional<QUuid>& id) const;
-    void reloadAndAnnounce(const QString& type, const TokenModelPtr& token);
+    // Without `skipReload` the list is read again and the announcement carries its hash; `silent` announces nothing.
+    void reloadAndAnnounce(const QString& type, const TokenModelPtr& token, bool skipReload = false,
+                           bool silent = false);
     // Stores `token` in place of the listed token, if that is still what is stored (OTPError::TokenNotFound, the list
     // read again, when not); `failure` when the keychain fails.
     void replaceListed(const TokenModel& listed, const TokenModel& token, OTPError failure);

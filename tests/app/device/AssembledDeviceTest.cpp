@@ -1,8 +1,9 @@
-// The device as the program assembles it, over throw-away folders: a batch import reaches the account's other
-// devices as one change message.
+// The device as the program assembles it, over throw-away folders: an import reaches the account's other devices as
+// one change message.
 #include "app/device/Device.h"
 #include "core/cloud/CKMessage.h"
 #include "core/cloud/iCloudNotifications.h"
+#include "core/storage/TokenUIModel.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "platform/cloud/CKContainer.h"
 #include "platform/dispatch/Clock.h"
@@ -14,8 +15,27 @@
 
 namespace {
 
-TEST(AssembledDevice, ABatchImportIsAnnouncedOnceWithItsCount)
+// How many rows the import brings and whether the first of them, Globex (ann), replaces a stored token.
+struct ImportCase
 {
+    friend void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool replacesStored;
+    bool twoRows;
+    messageTypes type; // of the one message
+    qint64 count;
+    const char* text;
+};
+
+class AssembledDevice : public ::testing::TestWithParam<ImportCase>
+{
+};
+
+// A batch reads the list and tells the account once, a replacement among its rows included; a single row's save
+// announces itself, as a replacement when it is one.
+TEST_P(AssembledDevice, AnImportIsAnnouncedOnceWithItsCount)
+{
+    const ImportCase& row = GetParam();
     TempDevice folders;
     DeviceEnvironment environment;
     environment.configDir = folders.home();
@@ -28,16 +48,28 @@ TEST(AssembledDevice, ABatchImportIsAnnouncedOnceWithItsCount)
     device.refreshAccountStatus();
     WAIT_UNTIL(device.accountAnswered());
     ASSERT_TRUE(device.setUpNotifications());
+    TokenUIModel& list = device.tokens();
+    if (row.replacesStored) {
+        // Silently, so that the account holds only the import's messages.
+        list.saveToken(TokenModel::make(QStringLiteral("ann"), QStringLiteral("Globex"), tokenPeriods::standard,
+                                        tokenDigits::standard, tokenAlgorithms::standard, 0,
+                                        QStringLiteral("JBSWY3DPEHPK3PXP"), 1),
+                       false, false, true);
+    }
 
     using namespace MigrationPayloads;
+    const Entry globex = entry("twenty bytes secret!", QStringLiteral("Globex"), QStringLiteral("ann"));
+    const Entry initech = entry("another secret here", QStringLiteral("Initech"), QStringLiteral("bob"));
     ImportExportUIModel& model = device.importExport();
-    ASSERT_TRUE(model.importScanned(QString::fromLatin1(
-        url(payload({entry("twenty bytes secret!", QStringLiteral("Globex"), QStringLiteral("ann")),
-                     entry("another secret here", QStringLiteral("Initech"), QStringLiteral("bob"))}))
-            .toEncoded())));
-    for (const TokenModelPtr& token : model.importTokenList())
-        model.setSelected(token->id, true);
-    EXPECT_EQ(model.importSelected(), 2);
+    ASSERT_TRUE(model.importScanned(
+        QString::fromLatin1(url(row.twoRows ? payload({globex, initech}) : payload({globex})).toEncoded())));
+    ASSERT_EQ(model.importConflictTokenList().size(), row.replacesStored ? 1 : 0);
+    for (const QList<TokenModelPtr>& rows : {model.importTokenList(), model.importConflictTokenList()}) {
+        for (const TokenModelPtr& token : rows)
+            model.setSelected(token->id, true);
+    }
+    EXPECT_EQ(model.importSelected(), row.twoRows ? 2 : 1);
+    EXPECT_EQ(list.tokenList().size(), row.twoRows ? 2 : 1) << "the replaced token is listed still";
     iCloudNotifications::shared().waitUntilAllOperationsAreFinished();
 
     CKContainer otherDevice(*folders.cloudAccount(), Clock::system());
@@ -45,10 +77,20 @@ TEST(AssembledDevice, ABatchImportIsAnnouncedOnceWithItsCount)
         otherDevice.privateCloudDatabase()
             .perform(CKQuery{messageRecordType, CKPredicate::truePredicate(), {}}, messageZoneID, 0)
             .records;
-    ASSERT_EQ(messages.size(), 1) << "one message for the whole batch";
+    ASSERT_EQ(messages.size(), 1) << "one message for the whole import";
     const std::optional<CKMessage> message = CKMessage::fromRecord(messages.first(), Clock::system());
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->count, 2);
+    EXPECT_EQ(message->type, row.type);
+    EXPECT_EQ(message->count, row.count);
+    EXPECT_EQ(message->text, QString::fromLatin1(row.text));
+    EXPECT_EQ(message->hashCheck, list.listHash());
 }
+
+INSTANTIATE_TEST_SUITE_P(Imports, AssembledDevice,
+                         ::testing::Values(ImportCase{"TwoNewTokens", false, true, messageTypes::new_, 2, ""},
+                                           ImportCase{"TwoWithAReplacement", true, true, messageTypes::new_, 2, ""},
+                                           ImportCase{"OneReplacement", true, false, messageTypes::edit, 1,
+                                                      "Globex (ann)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <filesystem>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -221,8 +222,7 @@ TEST_F(TokenListChanges, EditWithANewSecretUpdatesTheItemUnderTheListedId)
 {
     const TokenModelPtr edited = makeToken(QStringLiteral("Alpha"), QStringLiteral("al"), secretC, 0);
     edited->Digits = 8;
-    // Replace and update always reload and announce.
-    list.saveToken(edited, true, true, true);
+    list.saveToken(edited, true);
 
     EXPECT_EQ(edited->id, alpha->id);
     EXPECT_EQ(storedSecret(alpha), secretC);
@@ -264,6 +264,56 @@ TEST_F(TokenListChanges, AddWithSkipReloadAnnouncesNoHashAndSilentNothing)
     list.loadTokens();
     EXPECT_EQ(list.tokensLoaded(), 4);
 }
+
+// A batch saves each token with skipReload and silent, then reads the list and announces once for all: a save that
+// replaces a listed token, by its secret or its name, leaves both to the batch as an add does. Alpha is the token
+// replaced either way, and stays in its place.
+struct QuietReplaceCase
+{
+    friend void PrintTo(const QuietReplaceCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool sameSecret; // else the same name with a new secret
+    bool skipReload;
+    bool silent;
+};
+
+class TokenListQuietReplace : public TokenListChanges, public ::testing::WithParamInterface<QuietReplaceCase>
+{
+};
+
+TEST_P(TokenListQuietReplace, LeavesTheReloadAndTheMessageToTheCaller)
+{
+    const QuietReplaceCase& c = GetParam();
+    const TokenModelPtr incoming = c.sameSecret ? makeToken(QStringLiteral("Alpha Bank"), QStringLiteral("al"), secretA)
+                                                : makeToken(QStringLiteral("Alpha"), QStringLiteral("al"), secretC);
+    list.saveToken(incoming, true, c.skipReload, c.silent);
+    const auto first = [this] {
+        const TokenModelPtr token = list.tokenList().value(list.tokenListIds().value(0));
+        return token ? std::pair(token->Issuer, token->Secret) : std::pair<QString, QString>();
+    };
+    const std::pair<QString, QString> before{QStringLiteral("Alpha"), secretA};
+    const std::pair<QString, QString> after{incoming->Issuer, incoming->Secret};
+
+    EXPECT_EQ(storedSecret(incoming), incoming->Secret) << "written at once";
+    EXPECT_EQ(first(), c.skipReload ? before : after) << "the list is read again only without skipReload";
+    if (c.silent) {
+        EXPECT_TRUE(sent.empty());
+    } else {
+        ASSERT_EQ(sent.size(), 1u);
+        expectMessage(sent[0], QStringLiteral("edit"), QStringLiteral("Alpha (al)"),
+                      c.skipReload ? QString() : list.listHash());
+    }
+    list.loadTokens();
+    EXPECT_EQ(first(), after);
+    EXPECT_EQ(list.tokensLoaded(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(TokenListChanges, TokenListQuietReplace,
+                         ::testing::Values(QuietReplaceCase{"SameSecretInABatch", true, true, true},
+                                           QuietReplaceCase{"SameNameInABatch", false, true, true},
+                                           QuietReplaceCase{"SameSecretWithoutReload", true, true, false},
+                                           QuietReplaceCase{"SameNameSilently", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TokenListChanges, DeleteReloadsAndAnnounces)
 {
