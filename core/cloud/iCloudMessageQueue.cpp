@@ -34,6 +34,16 @@ bool isNewer(const CKMessage& m, const CKMessage& than)
     return m.id() != than.id() && m.creationDate() > than.creationDate();
 }
 
+// Of two changes less than a quiet spell apart only one gets a banner; on a busy machine this line tells where the
+// other one's went. Types and times only: a message's text names a token.
+void logGivingWay(const CKMessage& older, const CKMessage& newer)
+{
+    const double seconds = double(older.creationDate().msecsTo(newer.creationDate())) / 1000.0;
+    qCDebug(lcCloud).noquote()
+        << QStringLiteral("merged change messages: \"%1\" gives way to the newer \"%2\", created %3 s later")
+               .arg(rawValue(older.type), rawValue(newer.type), QString::number(seconds, 'f', 1));
+}
+
 } // namespace
 
 iCloudMessageQueue::iCloudMessageQueue(TokenListSource list, const Corekin& root, Clock& clock, QObject* parent)
@@ -79,6 +89,8 @@ void iCloudMessageQueue::queueMessage(const CKMessage& m)
     // tells of that one.
     const std::optional<CKMessage> held = heldChange();
     const CKMessage newest = held && isNewer(*held, m) ? *held : m;
+    if (held && held->id() != m.id())
+        logGivingWay(newest.id() == m.id() ? *held : m, newest);
     runLater(abandonCatchUp());
     enter(Merging{newest});
     m_mergeTimer->start(m_clock.now() + mergeTimerInterval, 0);
@@ -110,8 +122,10 @@ void iCloudMessageQueue::handleStartupMessage(const CKMessage& m, std::function<
     auto* polling = std::get_if<Polling>(&m_state);
     if ((merging && merging->message) || (polling && polling->announce)) {
         CKMessage& held = merging ? *merging->message : polling->message;
-        if (isNewer(m, held))
+        if (isNewer(m, held)) {
+            logGivingWay(held, m);
             held = m;
+        }
         runLater(std::move(action));
         return;
     }
@@ -127,6 +141,8 @@ void iCloudMessageQueue::handleStartupMessage(const CKMessage& m, std::function<
 void iCloudMessageQueue::reconnect(const CKMessage& m)
 {
     // It replaces what is held (announced never); the sender only tells what its list now hashes to.
+    if (const std::optional<CKMessage> held = heldChange())
+        logGivingWay(*held, m);
     runLater(abandonCatchUp());
     if (waitsForHash(m)) {
         enter(Polling{m, 0, false, {}});

@@ -4,9 +4,12 @@
 #include "core/common/Corekin.h"
 #include "platform/events/NotificationCenter.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LogCapture.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -315,5 +318,105 @@ TEST_F(MessageQueueFixture, FailedReloadStopsPollingAndKeepsTheMessage)
     EXPECT_TRUE(queue.message());
     EXPECT_TRUE(postsNamed(Notification::tokenMessage).empty());
 }
+
+// Two messages close together leave one banner; the debug log says which message gave way to which, and how far apart
+// they were made, but names no token. A message that would have had no banner anyway, or the same change found twice,
+// leaves no such line.
+struct Arrival
+{
+    messageTypes type;
+    double createdAt;
+    double arrivesAt;
+    bool catchUp = false;
+};
+
+struct MergeCase
+{
+    friend void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    Arrival first;
+    Arrival second;
+    bool sameChange;    // the second is the first one again
+    const char* logged; // nullptr: nothing
+};
+
+class MergeLogTest : public MessageQueueFixture, public ::testing::WithParamInterface<MergeCase>
+{
+};
+
+TEST_P(MergeLogTest, TellsWhichMessageGaveWay)
+{
+    const MergeCase& c = GetParam();
+    const LogCapture log(QStringLiteral("orvane.core.cloud.debug=true"));
+    // Each message made at its time, then handed in at its arrival; a making comes before an arrival at one time.
+    struct Step
+    {
+        double at;
+        int order;
+        int arrival;
+        bool make;
+    };
+    std::vector<Step> steps{{c.first.createdAt, 0, 0, true}, {c.first.arrivesAt, 1, 0, false}};
+    if (!c.sameChange)
+        steps.push_back({c.second.createdAt, 0, 1, true});
+    steps.push_back({c.second.arrivesAt, 1, 1, false});
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const Step& a, const Step& b) { return a.at < b.at || (a.at == b.at && a.order < b.order); });
+    std::optional<CKMessage> made[2];
+    double now = 0;
+    for (const Step& step : steps) {
+        run(step.at - now);
+        now = step.at;
+        const Arrival& arrival = step.arrival == 0 ? c.first : c.second;
+        if (step.make) {
+            made[step.arrival] = message(arrival.type, QStringLiteral("H"));
+            continue;
+        }
+        const CKMessage& m = *made[c.sameChange ? 0 : step.arrival];
+        if (arrival.catchUp)
+            queue.handleStartupMessage(m, {});
+        else
+            queue.queueMessage(m);
+    }
+    run(1);
+
+    const QStringList lines = LogCapture::matching(QStringLiteral("gives way"));
+    EXPECT_EQ(lines, c.logged ? QStringList{QString::fromLatin1(c.logged)} : QStringList())
+        << lines.join(u'\n').toStdString();
+    for (const QString& line : LogCapture::taken())
+        EXPECT_FALSE(line.contains(QStringLiteral("GitHub"))) << "a token named: " << line.toStdString();
+}
+
+constexpr MergeCase kMerges[] = {
+    {"ANewerLiveChange",
+     {messageTypes::edit, 0, 0},
+     {messageTypes::new_, 5, 5},
+     false,
+     "merged change messages: \"edit\" gives way to the newer \"new\", created 5.0 s later"},
+    {"AnOlderLiveChangeArrivingLate",
+     {messageTypes::drop, 0, 5},
+     {messageTypes::edit, 2, 2},
+     false,
+     "merged change messages: \"drop\" gives way to the newer \"edit\", created 2.0 s later"},
+    {"AReconnect",
+     {messageTypes::new_, 0, 0},
+     {messageTypes::reconnect, 5, 5},
+     false,
+     "merged change messages: \"new\" gives way to the newer \"reconnect\", created 5.0 s later"},
+    {"ANewerCatchUpDuringTheMerge",
+     {messageTypes::edit, 0, 0},
+     {messageTypes::drop, 5, 5, true},
+     false,
+     "merged change messages: \"edit\" gives way to the newer \"drop\", created 5.0 s later"},
+    {"ANewerCatchUpWhileTheHashCheckPolls",
+     {messageTypes::new_, 0, 0},
+     {messageTypes::delete_, 20, 20, true},
+     false,
+     "merged change messages: \"new\" gives way to the newer \"delete\", created 20.0 s later"},
+    {"AnOlderCatchUpDuringTheMerge", {messageTypes::edit, 2, 2}, {messageTypes::drop, 0, 5, true}, false, nullptr},
+    {"TheSameChangeTwice", {messageTypes::new_, 0, 0}, {messageTypes::new_, 0, 5}, true, nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Queue, MergeLogTest, ::testing::ValuesIn(kMerges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
