@@ -194,10 +194,14 @@ void TokenActions::deleteConfirmed(TokenUIModel& list, NativeAlert& alert, const
         // or list it changed.
         deleted = asked ? list.deleteToken(*asked) : list.deleteToken(id);
     } catch (OTPError error) {
-        // After the confirmation has been dismissed, so the failure is not dismissed with it.
-        const std::optional<bool> cloud = asked ? std::optional(asked->Synchronizable == 1) : std::nullopt;
-        QTimer::singleShot(0, &alert, [&list, &alert, error, cloud] {
-            if (error != OTPError::TokenDeleteFailed || !list.reportClosedKeychain(cloud))
+        // After the confirmation has been dismissed, so the failure is not dismissed with it. A failed delete names
+        // the keychain of the token the question named; without one, the keychain in use.
+        const bool named = asked != nullptr;
+        const bool cloud = named && asked->Synchronizable == 1;
+        QTimer::singleShot(0, &alert, [&list, &alert, error, named, cloud] {
+            const bool closed = error == OTPError::TokenDeleteFailed &&
+                                (named ? list.reportClosedKeychain(cloud) : list.reportClosedKeychain());
+            if (!closed)
                 alert.show(appErrorsFrom(error));
         });
         return;
