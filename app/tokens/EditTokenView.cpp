@@ -184,7 +184,8 @@ void EditTokenView::overtaken()
             .arg(TokenName::of(*loaded).label()),
         stored ? tr("The form now shows the token as the other device stored it, with your changes kept; update "
                     "again if you still want them.")
-               : tr("The token was deleted on the other device."),
+               : tr("It is no longer in the Cloud Keychain: the other device deleted it or moved it to its own "
+                    "Local Keychain."),
         std::nullopt, std::nullopt);
     if (!stored) {
         followList();
@@ -203,9 +204,11 @@ void EditTokenView::followList()
     if (gone == m_gone)
         return;
     m_gone = gone;
-    // Taking the page away would lose what was typed, and leave the user to guess why from a passing banner.
+    // Taking the page away would lose what was typed, and leave the user to guess why from a passing banner. All this
+    // device sees is the token gone from the Cloud Keychain: deleted there, or moved into a Local Keychain.
     if (gone)
-        m_goneText->setText(tr("%1 was deleted on another device, so this edit can no longer be saved.")
+        m_goneText->setText(tr("%1 is no longer in the Cloud Keychain: another device deleted it or moved it to its "
+                               "own Local Keychain, so this edit can no longer be saved.")
                                 .arg(TokenName::of(*loaded).label()));
     m_goneNotice->setVisible(gone);
     pull();

@@ -33,14 +33,15 @@ private:
     void loadSelectedToken();
     void pull();
     [[nodiscard]] TokenModelPtr selectedToken() const;
-    // Another device changed or deleted the token first: the user is told, and the page follows the stored token.
+    // Another device changed the token first, or took it from the Cloud Keychain: the user is told, and the page
+    // follows the stored token.
     void overtaken();
     // Once the list no longer holds the token, the page says so and keeps what was typed, with the way back.
     void followList();
 
     TokenViewServices m_services;
     QString m_tokenHash;
-    // The token was deleted elsewhere: nothing is left to update or reset.
+    // The token left the list elsewhere: nothing is left to update or reset.
     bool m_gone = false;
     ElidedLabel* m_title;
     ElidedLabel* m_subtitle;

@@ -149,8 +149,9 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereKeepsWhatWasTyped)
     }
     QLabel* gone = nullptr;
     WAIT_UNTIL((gone = RunningApp::find<QLabel>(QStringLiteral("editTokenGoneText"))));
-    EXPECT_EQ(gone->text(),
-              QStringLiteral("Slack (alice) was deleted on another device, so this edit can no longer be saved."));
+    EXPECT_EQ(gone->text(), QStringLiteral("Slack (alice) is no longer in the Cloud Keychain: another device deleted "
+                                           "it or moved it to its own Local Keychain, so this edit can no longer be "
+                                           "saved."));
     EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::editToken);
     ASSERT_EQ(RunningApp::find<QLineEdit>(QStringLiteral("issuerField")), issuer) << "the form was rebuilt";
     EXPECT_EQ(issuer->text(), QStringLiteral("Slack Work"));

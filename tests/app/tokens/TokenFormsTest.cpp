@@ -229,13 +229,17 @@ TEST_F(EditFormTest, RenamingOntoAnotherTokensAccountIsRefused)
     EXPECT_EQ(list.tokenList().value(token->id)->Secret, QStringLiteral("GEZDGNBV"));
 }
 
-// Another profile on the same account folder renamed or deleted the token while this one edited it. The edit is
-// refused with its reason, what was typed stays (over the token as now stored), a retry is not doomed, and a page
-// whose token is gone says so; the 15 s sync may or may not have read the list again before "Update Token" is pressed.
+// Another profile on the same account folder renamed the token while this one edited it, deleted it, or moved it to
+// its own Local Keychain. The edit is refused with its reason, what was typed stays (over the token as now stored), a
+// retry is not doomed, and a page whose token is gone says so, true to both ways it can have gone; the 15 s sync may or
+// may not have read the list again before "Update Token" is pressed.
+enum class Elsewhere { renamed, deleted, movedToItsLocalKeychain };
+
 struct OvertakenCase
 {
+    friend void PrintTo(const OvertakenCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
-    bool deletedElsewhere;
+    Elsewhere change;
     bool syncedFirst;
 };
 
@@ -246,19 +250,33 @@ class OvertakenEditTest : public EditFormTest, public ::testing::WithParamInterf
 TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
 {
     const OvertakenCase row = GetParam();
+    const bool gone = row.change != Elsewhere::renamed;
     TempDevice laptop(device, 0);
     const TokenKeychain laptopKeychain{KeychainWrapper(laptop.keychain())};
     auto renamed = makeToken(QStringLiteral("Elsewhere"), QStringLiteral("alice"), token->Secret, 0, 1);
     renamed->id = token->id;
-    ASSERT_TRUE(row.deletedElsewhere ? keychainSetup::deleteFromKeychain(laptopKeychain, *token)
-                                     : laptopKeychain.rewrite(*token, *renamed) == TokenKeychain::Write::written);
+    switch (row.change) {
+    case Elsewhere::renamed:
+        ASSERT_EQ(laptopKeychain.rewrite(*token, *renamed), TokenKeychain::Write::written);
+        break;
+    case Elsewhere::deleted:
+        ASSERT_TRUE(keychainSetup::deleteFromKeychain(laptopKeychain, *token));
+        break;
+    case Elsewhere::movedToItsLocalKeychain:
+        ASSERT_TRUE(keychainSetup::moveToLocal(KeychainWrapper(laptop.keychain()), token->TokenID));
+        break;
+    }
     if (row.syncedFirst)
         list.loadTokens();
-    const auto saysGone = [this] {
-        const auto* gone = page->findChild<QLabel*>(QStringLiteral("editTokenGoneText"));
-        return gone && gone->isVisible() && gone->text().contains(QStringLiteral("was deleted on another device"));
+    const QString goneText =
+        QStringLiteral("Example (alice) is no longer in the Cloud Keychain: another device deleted "
+                       "it or moved it to its own Local Keychain, so this edit can no longer be "
+                       "saved.");
+    const auto saysGone = [this, &goneText] {
+        const auto* notice = page->findChild<QLabel*>(QStringLiteral("editTokenGoneText"));
+        return notice && notice->isVisible() && notice->text() == goneText;
     };
-    if (row.deletedElsewhere && row.syncedFirst) {
+    if (gone && row.syncedFirst) {
         WAIT_UNTIL(saysGone());
         EXPECT_FALSE(alert.isPresented());
         EXPECT_TRUE(pagesShown.isEmpty());
@@ -271,8 +289,12 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
     EXPECT_EQ(alert.title, QStringLiteral("Token not updated"));
     EXPECT_TRUE(alert.text.contains(QStringLiteral("changed or removed on another device")))
         << alert.text.toStdString();
+    if (gone) {
+        EXPECT_EQ(alert.explain, QStringLiteral("It is no longer in the Cloud Keychain: the other device deleted it "
+                                                "or moved it to its own Local Keychain."));
+    }
     alert.setIsPresented(false);
-    if (row.deletedElsewhere) {
+    if (gone) {
         WAIT_UNTIL(saysGone());
         EXPECT_TRUE(pagesShown.isEmpty());
         EXPECT_EQ(page->issuerField()->edit()->text(), QStringLiteral("Mine"));
@@ -289,12 +311,15 @@ TEST_P(OvertakenEditTest, IsToldAndFollowsTheStoredToken)
     EXPECT_FALSE(readItem(renamed->TokenID).has_value()) << "rewritten, not added beside";
 }
 
-INSTANTIATE_TEST_SUITE_P(EditForm, OvertakenEditTest,
-                         ::testing::Values(OvertakenCase{"RenamedElsewhere", false, false},
-                                           OvertakenCase{"RenamedElsewhereAndSynced", false, true},
-                                           OvertakenCase{"DeletedElsewhere", true, false},
-                                           OvertakenCase{"DeletedElsewhereAndSynced", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EditForm, OvertakenEditTest,
+    ::testing::Values(OvertakenCase{"RenamedElsewhere", Elsewhere::renamed, false},
+                      OvertakenCase{"RenamedElsewhereAndSynced", Elsewhere::renamed, true},
+                      OvertakenCase{"DeletedElsewhere", Elsewhere::deleted, false},
+                      OvertakenCase{"DeletedElsewhereAndSynced", Elsewhere::deleted, true},
+                      OvertakenCase{"MovedToItsLocalKeychain", Elsewhere::movedToItsLocalKeychain, false},
+                      OvertakenCase{"MovedToItsLocalKeychainAndSynced", Elsewhere::movedToItsLocalKeychain, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- QR files
 
