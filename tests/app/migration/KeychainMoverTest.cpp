@@ -73,6 +73,7 @@ struct Direction
 {
     const char* name;
     bool fromCloud;
+    friend void PrintTo(const Direction& row, std::ostream* os) { *os << row.name; }
 };
 
 class KeychainMoveDirection : public MoverFixture, public ::testing::WithParamInterface<Direction>
@@ -194,6 +195,7 @@ struct Interrupted
     const char* name;
     bool sameSecret;
     bool finished;
+    friend void PrintTo(const Interrupted& row, std::ostream* os) { *os << row.name; }
 };
 
 class InterruptedMove : public MoverFixture, public ::testing::WithParamInterface<Interrupted>
@@ -260,6 +262,7 @@ struct MissingCloud
     const char* title;
     const char* cause;
     const char* logged; // the log names the keychain and the cause in words, not a bare status
+    friend void PrintTo(const MissingCloud& row, std::ostream* os) { *os << row.name; }
 };
 
 class MoveToAMissingCloud : public MoverFixture, public ::testing::WithParamInterface<MissingCloud>
