@@ -1,8 +1,9 @@
 #pragma once
 
 // The writes a test sets devices up with, or changes a keychain with behind a device's back as another device would.
-// The add only adds, as the program's does. Every other write here goes over whatever the item holds now; the program
-// has no such write, each of its changes judges the item as stored at that moment.
+// The add only adds, as the program's does, and a move refuses a name the other keychain holds. Otherwise each write
+// here goes over whatever the item holds now; the program has no such write, each of its changes judges the item as
+// stored at that moment.
 #include "core/storage/KeychainWrapper.h"
 #include "core/storage/TokenKeychain.h"
 #include "platform/keychain/SecItem.h"
