@@ -113,6 +113,8 @@ int KeychainMigrator::selectedCount(keychains chain) const
 void KeychainMigrator::setAllSelected(bool selected, keychains chain)
 {
     Side& s = sideOf(chain);
+    // The user's choice even when every tick already was so: "all" chooses the tokens on screen, not those to come.
+    userTicked(chain) = true;
     bool changed = false;
     for (auto it = s.tokensSelect.begin(); it != s.tokensSelect.end(); ++it) {
         if (s.duplicates.contains(it.key()) || it.value() == selected)
@@ -120,10 +122,8 @@ void KeychainMigrator::setAllSelected(bool selected, keychains chain)
         it.value() = selected;
         changed = true;
     }
-    if (!changed)
-        return;
-    userTicked(chain) = true;
-    Q_EMIT selectionChanged(chain);
+    if (changed)
+        Q_EMIT selectionChanged(chain);
 }
 
 // ---- Loading

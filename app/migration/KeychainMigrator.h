@@ -87,7 +87,8 @@ public:
     // clearLists, loadTokens for both, findDuplicates, tokensLoaded: every token but the duplicates ticked.
     void reload();
     // A full reload that keeps the ticks on tokens still listed. Tokens new to a list, and a duplicate whose twin is
-    // gone, come ticked until the user changes a tick of that list, and unticked from then on.
+    // gone, come ticked until the user changes a tick of that list or clicks "none" or "all", and unticked from then
+    // on.
     void reloadKeepingTicks();
     // Every token of the keychain but its duplicates.
     void setAllSelected(bool selected, keychains chain);
@@ -137,7 +138,7 @@ private:
     Parts m_parts;
     Side m_cloud;
     Side m_local;
-    // The user changed a tick of that list since the ticks were last all set.
+    // The user changed a tick of that list, or set them all, since the load last ticked them all.
     bool m_cloudTicked = false;
     bool m_localTicked = false;
     bool m_tokensLoaded = false;

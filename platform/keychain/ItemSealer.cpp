@@ -95,6 +95,12 @@ std::optional<QByteArray> ItemSealer::open(const QByteArray& blob, const QByteAr
     return plain;
 }
 
+void ItemSealer::wipe(QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+}
+
 QByteArray ItemSealer::randomKey()
 {
     QByteArray key(keySize, Qt::Uninitialized);

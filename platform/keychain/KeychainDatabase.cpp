@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QtEndian>
-#include <openssl/crypto.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -101,12 +100,6 @@ bool fileIdentity(const QString& path, quint64& device, quint64& inode)
     device = quint64(st.st_dev);
     inode = quint64(st.st_ino);
     return true;
-}
-
-void wipe(QByteArray& bytes)
-{
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
 }
 
 } // namespace
@@ -529,7 +522,7 @@ OSStatus KeychainDatabase::insertOver(const KeychainItem& item,
         const bool opens = unseal(stored);
         const bool accepted = mayReplace(opens ? &stored.item : nullptr);
         if (stored.item.value)
-            wipe(*stored.item.value);
+            ItemSealer::wipe(*stored.item.value);
         if (!accepted)
             return errSecDuplicateItem;
         row.id = stored.id;
@@ -654,7 +647,7 @@ OSStatus KeychainDatabase::applyUpdate(const ItemFilter& filter, const ItemChang
         changes.applyTo(row.item);
         status = writeRow(row, false);
         if (row.item.value)
-            wipe(*row.item.value);
+            ItemSealer::wipe(*row.item.value);
     }
     return status;
 }
@@ -732,7 +725,7 @@ OSStatus KeychainDatabase::storedAs(const ItemFilter& filter, const std::functio
     // An item that no longer opens was not written by a writer of this key: not the item that was read.
     const bool accepted = unseal(row) && accepts(row.item);
     if (row.item.value)
-        wipe(*row.item.value);
+        ItemSealer::wipe(*row.item.value);
     if (!accepted)
         return errSecItemChanged;
     if (rowId)
@@ -761,7 +754,7 @@ OSStatus KeychainDatabase::rewriteEach(const std::vector<std::pair<ItemFilter, R
             const std::optional<ItemChanges> changes = rewrite(row.item);
             if (!changes) {
                 if (row.item.value)
-                    wipe(*row.item.value);
+                    ItemSealer::wipe(*row.item.value);
                 if (leaveOut)
                     continue;
                 return errSecItemChanged;
@@ -769,7 +762,7 @@ OSStatus KeychainDatabase::rewriteEach(const std::vector<std::pair<ItemFilter, R
             changes->applyTo(row.item);
             const OSStatus status = writeRow(row, false);
             if (row.item.value)
-                wipe(*row.item.value);
+                ItemSealer::wipe(*row.item.value);
             if (status != errSecSuccess)
                 return status;
         }

@@ -7,8 +7,8 @@
 #include <QLoggingCategory>
 #include <cerrno>
 #include <fcntl.h>
-#include <openssl/crypto.h>
 #include <unistd.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcKeychainKey, "orvane.platform.keychain.key")
 
@@ -29,12 +29,6 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-void wipe(QByteArray& bytes)
-{
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
-}
-
 // One database's key being found, made or moved as it opens.
 class Loading
 {
@@ -44,7 +38,7 @@ public:
           m_record(record), m_db(database)
     {
     }
-    ~Loading() { wipe(m_key); }
+    ~Loading() { ItemSealer::wipe(m_key); }
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
 
@@ -140,13 +134,9 @@ private:
 
     void moveToKeyring()
     {
-        // Stored, read back and compared before anything else changes; until the database records the keyring as
-        // its key's home, the file stays the one in use.
-        QByteArray back;
-        const bool stored =
-            writeSecretService(m_entry, m_key) && readSecretService(m_entry, back) == Lookup::found && back == m_key;
-        wipe(back);
-        if (!stored) {
+        // Stored and read back (the write compares what the keyring gives back) before anything else changes; until
+        // the database records the keyring as its key's home, the file stays the one in use.
+        if (!writeSecretService(m_entry, m_key)) {
             qCInfo(lcKeychainKey) << "keychain key stays in its file, the desktop keyring does not take it:"
                                   << m_db.path();
             return;
@@ -165,7 +155,7 @@ private:
     {
         QByteArray existing;
         const bool reads = readFile(m_keyFile, existing) == Lookup::found && (!expected || existing == *expected);
-        wipe(existing);
+        ItemSealer::wipe(existing);
         return reads;
     }
 
@@ -213,15 +203,17 @@ Lookup readFile(const QString& path, QByteArray& key)
     QFile file(path);
     if (!file.exists())
         return Lookup::absent;
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the key is read straight into `read`, with no copy left in the file's buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Lookup::failed;
-    QByteArray data = file.read(ItemSealer::keySize + 1);
-    if (data.size() != ItemSealer::keySize) {
-        OPENSSL_cleanse(data.data(), size_t(data.size()));
+    QByteArray read = file.read(ItemSealer::keySize + 1);
+    if (read.size() != ItemSealer::keySize) {
+        ItemSealer::wipe(read);
         return Lookup::failed;
     }
-    key = data;
-    OPENSSL_cleanse(data.data(), size_t(data.size()));
+    // The bytes read become the key themselves; the key they replace is wiped.
+    ItemSealer::wipe(key);
+    key = std::move(read);
     return Lookup::found;
 }
 

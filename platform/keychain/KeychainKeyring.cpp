@@ -12,7 +12,6 @@
 #include <atomic>
 #include <functional>
 #include <future>
-#include <openssl/crypto.h>
 #include <qt6keychain/keychain.h>
 
 Q_LOGGING_CATEGORY(lcKeyring, "orvane.platform.keychain.keyring")
@@ -157,7 +156,7 @@ bool writeSecretService(const QString& entry, const QByteArray& key)
     // A keyring can report a dismissed prompt as done; a key it does not give back would be lost with this run.
     QByteArray back;
     const bool stored = readSecretService(entry, back) == Lookup::found && back == key;
-    OPENSSL_cleanse(back.data(), size_t(back.size()));
+    ItemSealer::wipe(back);
     if (!stored && !keyringGaveUp.exchange(true))
         qCWarning(lcKeyring) << "the desktop keyring did not keep a key it took; Orvane does not ask it again "
                                 "until it starts again";

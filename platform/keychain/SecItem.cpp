@@ -368,28 +368,6 @@ OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVari
     });
 }
 
-OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates)
-{
-    if (updates.isEmpty())
-        return errSecSuccess;
-    std::vector<std::pair<ItemFilter, ItemChanges>> parsed;
-    std::optional<bool> synchronizable;
-    for (const auto& [query, attributes] : updates) {
-        Parsed q;
-        Parsed changes;
-        if (const OSStatus status = parse(query, Use::update, q); status != errSecSuccess)
-            return status;
-        if (const OSStatus status = parse(attributes, Use::changes, changes); status != errSecSuccess)
-            return status;
-        if ((synchronizable && *synchronizable != q.synchronizable) ||
-            (changes.synchronizableGiven && changes.synchronizable != q.synchronizable))
-            return errSecParam;
-        synchronizable = q.synchronizable;
-        parsed.emplace_back(q.attributes, changes.attributes);
-    }
-    return onDatabase(keychain, *synchronizable, [&](KeychainDatabase& db) { return db.updateEach(parsed); });
-}
-
 OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query)
 {
     Parsed q;

@@ -56,9 +56,6 @@ OSStatus SecItemAddOver(Keychain& keychain, const QVariantMap& attributes,
 // Changes every item the query matches. A change of kSecAttrSynchronizable moves the items between the device's and
 // the cloud account's keychain, keeping value, label, description and comment.
 OSStatus SecItemUpdate(Keychain& keychain, const QVariantMap& query, const QVariantMap& attributesToUpdate);
-// Makes every (query, attributes) update in one transaction, all or none; the first failing status otherwise. Every
-// query names the same keychain, and none moves items to the other.
-OSStatus SecItemUpdateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates);
 // Deletes the matching items (only the first with kSecMatchLimitOne).
 OSStatus SecItemDelete(Keychain& keychain, const QVariantMap& query);
 

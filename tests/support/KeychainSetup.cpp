@@ -87,4 +87,22 @@ bool moveToICloud(const KeychainWrapper& store, const QString& account)
     return move(store, account, KeychainScope::local, KeychainScope::cloud);
 }
 
+OSStatus updateEach(Keychain& keychain, const QList<std::pair<QVariantMap, QVariantMap>>& updates)
+{
+    QList<std::pair<QVariantMap, SecItemRewrite>> rewrites;
+    for (const auto& [query, attributes] : updates) {
+        const QVariant synchronizable = attributes.value(kSecAttrSynchronizable);
+        if (synchronizable.isValid() && synchronizable.toBool() != query.value(kSecAttrSynchronizable).toBool())
+            return errSecParam;
+        // The conditional batch leaves out an item that is not there; this one writes all or none.
+        QVariant stored;
+        QVariantMap read = query;
+        read.insert(kSecReturnAttributes, true);
+        if (const OSStatus status = SecItemCopyMatching(keychain, read, &stored); status != errSecSuccess)
+            return status;
+        rewrites.append({query, [attributes](const QVariantMap&) { return std::optional(attributes); }});
+    }
+    return SecItemUpdateEachIf(keychain, rewrites);
+}
+
 } // namespace keychainSetup

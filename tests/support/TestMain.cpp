@@ -65,6 +65,16 @@ int main(int argc, char** argv)
         std::printf("shuffle seed %d (replay this order with ORVANE_SHUFFLE_SEED=%d)\n", seed, seed);
         std::fflush(stdout);
     }
+    // Read before the shard is forgotten: a shard the group's cases did not reach would pass having run nothing.
+    const bool sharded = qEnvironmentVariableIntValue("GTEST_TOTAL_SHARDS") > 1;
     ::testing::AddGlobalTestEnvironment(new ForgetTheShard); // gtest owns it
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (sharded && !GTEST_FLAG_GET(list_tests) && ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr,
+                     "shard %s of %s holds no case: the group has fewer cases than when the build was "
+                     "configured; configure it again\n",
+                     qgetenv("GTEST_SHARD_INDEX").constData(), qgetenv("GTEST_TOTAL_SHARDS").constData());
+        return 1;
+    }
+    return result;
 }

@@ -28,14 +28,17 @@
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -672,8 +675,9 @@ TEST_P(StaleReplace, TheImportReplacesOnlyTheTokenItsReviewShowed)
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, StaleReplace, kChangedElsewhereCases,
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Lets another device write the moment this process next begins a write to a keychain opened while it lives: after
-// whatever the program read, before what it writes.
+// Lets another device write the moment a click of the user next begins a write to one keychain file (opened while the
+// watch lives): after whatever the click's own code read, before what it writes. Any other write, of another
+// connection, file, thread or moment, passes unseen.
 class KeychainWriteWatch
 {
 public:
@@ -681,26 +685,49 @@ public:
     ~KeychainWriteWatch()
     {
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watch));
+        s_clicking = false;
         s_beforeNextWrite = nullptr;
     }
     KeychainWriteWatch(const KeychainWriteWatch&) = delete;
     KeychainWriteWatch& operator=(const KeychainWriteWatch&) = delete;
 
-    void beforeNextWrite(std::function<void()> write) { s_beforeNextWrite = std::move(write); }
+    void beforeNextWrite(const QString& keychainFile, std::function<void()> write)
+    {
+        s_file = QFileInfo(keychainFile).canonicalFilePath();
+        EXPECT_FALSE(s_file.isEmpty()) << "no keychain file " << keychainFile.toStdString();
+        s_beforeNextWrite = std::move(write);
+    }
     [[nodiscard]] bool pending() const { return bool(s_beforeNextWrite); }
+
+    // The user's click on `button`, during which the watched write is due.
+    bool click(QAbstractButton* button)
+    {
+        s_clicking = true;
+        const bool clicked = userClick(button);
+        s_clicking = false;
+        return clicked;
+    }
 
 private:
     static int watch(sqlite3* db, const char**, const sqlite3_api_routines*)
     {
         return sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traced, nullptr);
     }
-    static int traced(unsigned, void*, void*, void* sql)
+    static int traced(unsigned, void*, void* statement, void* sql)
     {
-        if (s_beforeNextWrite && std::strncmp(static_cast<const char*>(sql), "BEGIN IMMEDIATE", 15) == 0)
-            std::exchange(s_beforeNextWrite, nullptr)();
+        // The click runs on the GUI thread: only there are the watch's members read, and the write is the click's.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread() || !s_clicking || !s_beforeNextWrite ||
+            std::strncmp(static_cast<const char*>(sql), "BEGIN IMMEDIATE", 15) != 0)
+            return 0;
+        const char* file = sqlite3_db_filename(sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)), "main");
+        if (!file || QFileInfo(QString::fromUtf8(file)).canonicalFilePath() != s_file)
+            return 0;
+        std::exchange(s_beforeNextWrite, nullptr)();
         return 0;
     }
 
+    static inline bool s_clicking = false;
+    static inline QString s_file;
     static inline std::function<void()> s_beforeNextWrite;
 };
 
@@ -732,25 +759,26 @@ void PrintTo(AddedWhen when, std::ostream* os)
 class AddedElsewhere : public WithLaptop, public ::testing::WithParamInterface<AddedWhen>
 {
 protected:
-    // The laptop's token, added now or at this device's next keychain write.
+    // The laptop's token, added now or when the click begins its own write to the Cloud Keychain.
     void laptopAdds(const QString& issuer, const QString& user, const QString& secret)
     {
         if (GetParam() != AddedWhen::betweenReadAndWrite) {
             laptop.addToken(issuer, user, secret);
             return;
         }
-        keychainWrites.beforeNextWrite([this, issuer, user, secret] {
-            EXPECT_EQ(TokenKeychain(KeychainWrapper(laptop.keychain()))
-                          .add(*TokenModel::make(user, issuer, tokenPeriods::standard, tokenDigits::standard,
-                                                 tokenAlgorithms::standard, 0, secret, 1)),
-                      TokenKeychain::Write::written);
-        });
+        keychainWrites.beforeNextWrite(
+            *laptop.keychain().folder(true) + u"/keychain.db"_s, [this, issuer, user, secret] {
+                EXPECT_EQ(TokenKeychain(KeychainWrapper(laptop.keychain()))
+                              .add(*TokenModel::make(user, issuer, tokenPeriods::standard, tokenDigits::standard,
+                                                     tokenAlgorithms::standard, 0, secret, 1)),
+                          TokenKeychain::Write::written);
+            });
     }
 
     // The laptop's token, once the click is answered.
     QUuid laptopToken()
     {
-        EXPECT_FALSE(keychainWrites.pending()) << "the click wrote nothing";
+        EXPECT_FALSE(keychainWrites.pending()) << "the click began no write to the Cloud Keychain";
         laptop.list().loadTokens();
         return laptop.list().tokenListIds().value(0);
     }
@@ -771,7 +799,7 @@ TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
     } else if (!laptop.list().tokenListIds().isEmpty()) {
         ASSERT_FALSE(tokens.tokenList().contains(laptop.list().tokenListIds().first())) << "the list here is not stale";
     }
-    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
+    ASSERT_TRUE(keychainWrites.click(RunningApp::find<QPushButton>(QStringLiteral("addTokenButton"))));
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = RunningApp::shownAlert()) ||
                SidebarMenu::shared().selectedMenu() != sidebarMenuItems::addToken);
@@ -850,7 +878,7 @@ TEST_P(AddedElsewhere, AnImportRowForTheNameBecomesAChoiceToReplace)
     laptopAdds(QStringLiteral("Victor"), QStringLiteral("v@x.com"), RunningApp::secret(12));
     if (reloadFirst)
         running.device().tokens().loadTokens();
-    ASSERT_TRUE(userClick(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
+    ASSERT_TRUE(keychainWrites.click(RunningApp::find<QPushButton>(QStringLiteral("importTokensButton"))));
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = RunningApp::shownAlert()) || !RunningApp::find(QStringLiteral("importReview")));
     const QUuid victor = laptopToken();

@@ -6,7 +6,9 @@
 #include "tests/support/KeychainSetup.h"
 #include "tests/support/TempDevice.h"
 
+#include <QUuid>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -136,6 +138,110 @@ TEST(TokenKeychain, RepairWritesOnlyOverTheItemAsRead)
     EXPECT_EQ(tokens.repair(*mine, itemOf(device, *mine, true)), TokenKeychain::Write::written);
     EXPECT_EQ(itemOf(device, *mine, true)->password, mine->Secret);
 }
+
+// An edit, a move or a delete starts from the token as the list showed it. Another device wrote the item since: the
+// write goes over it only when that write left the token as listed in all but its row; else nothing is written and
+// the answer says why.
+enum class Since { secretChanged, digitsChanged, periodChanged, algorithmChanged, addedAgain, deleted, rowChanged };
+struct SinceListed
+{
+    const char* name;
+    Since since;
+    TokenKeychain::Write answer;
+    friend void PrintTo(const SinceListed& row, std::ostream* os) { *os << row.name; }
+};
+constexpr SinceListed sinceListedRows[] = {
+    {"SecretChanged", Since::secretChanged, TokenKeychain::Write::changed},
+    {"DigitsChanged", Since::digitsChanged, TokenKeychain::Write::changed},
+    {"PeriodChanged", Since::periodChanged, TokenKeychain::Write::changed},
+    {"AlgorithmChanged", Since::algorithmChanged, TokenKeychain::Write::changed},
+    {"DeletedAndAddedAgain", Since::addedAgain, TokenKeychain::Write::changed},
+    {"Deleted", Since::deleted, TokenKeychain::Write::gone},
+    {"OnlyItsRowChanged", Since::rowChanged, TokenKeychain::Write::written},
+};
+enum class Change { rewrite, remove };
+void PrintTo(Change change, std::ostream* os)
+{
+    *os << (change == Change::rewrite ? "rewrite" : "remove");
+}
+
+class TokenKeychainAsListed : public ::testing::TestWithParam<std::tuple<SinceListed, Change>>
+{
+protected:
+    static TokenModelPtr copyOf(const TokenModel& t)
+    {
+        TokenModelPtr copy = TokenModel::decode(t.jsonText(false));
+        copy->Secret = t.Secret;
+        copy->Synchronizable = t.Synchronizable;
+        return copy;
+    }
+
+    TempDevice device;
+    const TokenKeychain tokens{KeychainWrapper(device.keychain())};
+};
+
+TEST_P(TokenKeychainAsListed, WritesOnlyOverTheTokenTheUserSaw)
+{
+    const auto [row, change] = GetParam();
+    const auto listed = token();
+    ASSERT_TRUE(keychainSetup::addToKeychain(tokens, *listed, 0));
+
+    const auto theirs = copyOf(*listed);
+    switch (row.since) {
+    case Since::secretChanged:
+        theirs->Secret = QStringLiteral("GEZDGNBVGY3TQOJQ");
+        break;
+    case Since::digitsChanged:
+        theirs->Digits = 8;
+        break;
+    case Since::periodChanged:
+        theirs->Period = 60;
+        break;
+    case Since::algorithmChanged:
+        theirs->Algorithm = QStringLiteral("HMAC-SHA256");
+        break;
+    case Since::addedAgain:
+        theirs->id = QUuid::createUuid();
+        break;
+    case Since::deleted:
+        break;
+    case Since::rowChanged:
+        theirs->RowIndex = 9;
+        break;
+    }
+    if (row.since == Since::deleted)
+        ASSERT_TRUE(keychainSetup::deleteFromKeychain(tokens, *listed));
+    else
+        ASSERT_TRUE(keychainSetup::updateInKeychain(tokens, *theirs));
+    const std::optional<KeychainItemModel> stored = itemOf(device, *listed, true);
+
+    // The user's edit: seven digits.
+    const auto mine = copyOf(*listed);
+    mine->Digits = 7;
+    EXPECT_EQ(change == Change::rewrite ? tokens.rewrite(*listed, *mine) : tokens.remove(*listed), row.answer);
+
+    const std::optional<KeychainItemModel> now = itemOf(device, *listed, true);
+    if (row.answer != TokenKeychain::Write::written) {
+        ASSERT_EQ(now.has_value(), stored.has_value());
+        EXPECT_TRUE(!now || TokenKeychain::sameItem(*now, *stored)) << "another device's change was undone";
+    } else if (change == Change::remove) {
+        EXPECT_FALSE(now);
+    } else {
+        ASSERT_TRUE(now);
+        const TokenModelPtr written = TokenKeychain::storedToken(*now);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->Digits, 7);
+        EXPECT_EQ(written->RowIndex, 9) << "the row another device gave it stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TokenKeychainAsListed,
+                         ::testing::Combine(::testing::ValuesIn(sinceListedRows),
+                                            ::testing::Values(Change::rewrite, Change::remove)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Change::rewrite ? "_Rewrite" : "_Remove");
+                         });
 
 TEST(TokenKeychain, TokenWithoutTokenIdTouchesNoItem)
 {

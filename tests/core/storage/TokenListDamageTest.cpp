@@ -304,4 +304,60 @@ TEST_P(TokenListRepair, OnlyOfTheItemTheLoadReported)
 INSTANTIATE_TEST_SUITE_P(SinceTheLoad, TokenListRepair, ::testing::ValuesIn(sinceTheLoadRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An item that does not open under the name of the token being added, which the last load did not report: not the
+// user's to repair, though a load reported one like it.
+enum class NotReported { inTheOtherKeychain, byAnEarlierLoad };
+struct NotReportedRow
+{
+    const char* name;
+    NotReported why;
+    friend void PrintTo(const NotReportedRow& row, std::ostream* os) { *os << row.name; }
+};
+constexpr NotReportedRow notReportedRows[] = {
+    // The load read the Cloud Keychain and reported the item there; the add goes into the Local Keychain.
+    {"InTheOtherKeychain", NotReported::inTheOtherKeychain},
+    // A load reported it; the item was deleted, the next load reported nothing, and one was stored again since.
+    {"ByAnEarlierLoad", NotReported::byAnEarlierLoad},
+};
+
+class TokenListRepairNotReported : public TokenListFixture, public ::testing::WithParamInterface<NotReportedRow>
+{
+};
+
+TEST_P(TokenListRepairNotReported, IsNoRepair)
+{
+    const NotReported why = GetParam().why;
+    const bool intoCloud = why != NotReported::inTheOtherKeychain;
+    store(u"Alpha"_s, u"al"_s, secretA, 0);
+    const TokenModelPtr beta = makeToken(u"Beta"_s, u"be"_s, secretB, 1);
+    const auto storeUnopenable = [&](bool cloud) {
+        storeItem(beta->TokenID, beta->jsonText(false), secretB, cloud);
+        kq::flipByte((cloud ? device.cloud() : device.home()) + u"/keychain.db"_s, "value", 21,
+                     beta->TokenID.toUtf8().constData());
+    };
+    ASSERT_NO_FATAL_FAILURE(storeUnopenable(true));
+    list.loadTokens();
+    ASSERT_TRUE(list.reportedUnreadable(beta->TokenID));
+    if (why == NotReported::inTheOtherKeychain) {
+        ASSERT_NO_FATAL_FAILURE(storeUnopenable(false));
+    } else {
+        ASSERT_TRUE(keychainSetup::deleteItem(keychainStore.scoped(true), beta->TokenID));
+        list.loadTokens();
+        ASSERT_FALSE(list.reportedUnreadable(beta->TokenID));
+        ASSERT_NO_FATAL_FAILURE(storeUnopenable(true));
+    }
+    sent.clear();
+
+    EXPECT_EQ(thrownBy([&] { list.saveToken(makeToken(u"Beta"_s, u"be"_s, secretC, 0, intoCloud ? 1 : 0)); }),
+              OTPError::DuplicateToken)
+        << "written over unasked";
+    OSStatus status = errSecSuccess;
+    (void)keychainStore.scoped(intoCloud).readItem(beta->TokenID, &status);
+    EXPECT_EQ(status, errSecDecode) << "written over unasked";
+    EXPECT_TRUE(sent.empty()) << "an add that did not happen was announced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, TokenListRepairNotReported, ::testing::ValuesIn(notReportedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "KeychainQueries.h"
 #include "platform/keychain/KeychainDatabase.h"
+#include "tests/support/KeychainSetup.h"
 #include "tests/support/TempDevice.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,8 @@ TEST_P(SecItemScopes, UpdateOntoAnotherItemsIdentityChangesNothing)
     EXPECT_EQ(read(kc, QStringLiteral("c"), sync()).second.value(kSecValueData).toByteArray(), QByteArray("va"));
 }
 
-TEST_P(SecItemScopes, UpdateEachMakesAllOrNone)
+// The tests' batch write, as another device's: over whatever the items hold, but all or none.
+TEST_P(SecItemScopes, TheSetupsUpdateEachMakesAllOrNone)
 {
     ASSERT_EQ(add(kc, QStringLiteral("a"), sync(), "va", QStringLiteral("row 0")), errSecSuccess);
     ASSERT_EQ(add(kc, QStringLiteral("b"), sync(), "vb", QStringLiteral("row 1")), errSecSuccess);
@@ -156,15 +158,15 @@ TEST_P(SecItemScopes, UpdateEachMakesAllOrNone)
     };
 
     // The second names no item, so the first is not kept either.
-    EXPECT_EQ(SecItemUpdateEach(kc, {rewrite("a", "row 1"), rewrite("nobody", "row 0")}), errSecItemNotFound);
+    EXPECT_EQ(keychainSetup::updateEach(kc, {rewrite("a", "row 1"), rewrite("nobody", "row 0")}), errSecItemNotFound);
     EXPECT_EQ(comment("a"), QStringLiteral("row 0"));
     // Moves and mixed keychains are refused before anything is written.
-    EXPECT_EQ(SecItemUpdateEach(kc, {rewrite("a", "row 1"),
-                                     {item(QStringLiteral("b"), sync()), {{kSecAttrSynchronizable, !sync()}}}}),
+    EXPECT_EQ(keychainSetup::updateEach(kc, {rewrite("a", "row 1"),
+                                             {item(QStringLiteral("b"), sync()), {{kSecAttrSynchronizable, !sync()}}}}),
               errSecParam);
     EXPECT_EQ(comment("a"), QStringLiteral("row 0"));
 
-    EXPECT_EQ(SecItemUpdateEach(kc, {rewrite("a", "row 1"), rewrite("b", "row 0")}), errSecSuccess);
+    EXPECT_EQ(keychainSetup::updateEach(kc, {rewrite("a", "row 1"), rewrite("b", "row 0")}), errSecSuccess);
     EXPECT_EQ(comment("a"), QStringLiteral("row 1"));
     EXPECT_EQ(comment("b"), QStringLiteral("row 0"));
 }
