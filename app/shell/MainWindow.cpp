@@ -13,18 +13,22 @@
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
 #include "framework/ui/Symbols.h"
+#include "framework/ui/WindowCentring.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDataStream>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
 {
@@ -180,20 +184,6 @@ QWidget* MainWindow::lockScreen()
     return screen;
 }
 
-namespace {
-
-// Qt's saved geometry opens with this number: one that has it and is refused names a place off this screen, not
-// bytes that do not read.
-bool isSavedGeometry(const QByteArray& bytes)
-{
-    QDataStream in(bytes);
-    quint32 magic = 0;
-    in >> magic;
-    return in.status() == QDataStream::Ok && magic == 0x1D9D0CB;
-}
-
-} // namespace
-
 void MainWindow::saveFrame()
 {
     if (!m_context.defaults.set(geometryKey, saveGeometry()))
@@ -203,13 +193,46 @@ void MainWindow::saveFrame()
 void MainWindow::restoreFrame()
 {
     const QVariant stored = m_context.defaults.object(geometryKey);
-    // Anything else under the key (an older format, a hand edit) leaves the window where it is.
-    if (stored.typeId() == QMetaType::QByteArray && !restoreGeometry(stored.toByteArray()))
-        qCInfo(lcApp) << (isSavedGeometry(stored.toByteArray())
-                              ? "set aside a saved frame that lies outside this screen"
-                              : "ignored an unreadable saved frame");
-    if (stored.typeId() != QMetaType::QByteArray)
+    m_savedFrame = stored.typeId() == QMetaType::QByteArray ? SavedFrame::read(stored.toByteArray()) : std::nullopt;
+    if (!m_savedFrame) {
+        // Anything else under the key (an older format, a hand edit) leaves the window to the window manager.
+        if (stored.isValid())
+            qCInfo(lcApp) << "ignored an unreadable saved frame";
         resize(640, 600);
+        return;
+    }
+    // The frame it had then stands in for the one it gets, until that one is known.
+    if (placeSavedFrame(m_savedFrame->frame))
+        qCInfo(lcApp) << "moved the saved frame within this screen";
+    if (m_savedFrame->maximized || m_savedFrame->fullScreen)
+        setWindowState(m_savedFrame->fullScreen ? Qt::WindowFullScreen : Qt::WindowMaximized);
+}
+
+bool MainWindow::placeSavedFrame(const QMargins& frame)
+{
+    const QScreen* on = QGuiApplication::screenAt(m_savedFrame->place.center());
+    if (!on)
+        on = screen();
+    const QRect place = on ? SavedFrame::fitted(m_savedFrame->place, frame, on->availableGeometry(), minimumSize())
+                           : m_savedFrame->place;
+    setGeometry(place);
+    return place != m_savedFrame->place;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The frame the window manager puts around the window is known once the window is on screen; a saved frame is
+    // placed once more with it, the first time.
+    if (m_savedFrame && !event->spontaneous()) {
+        WindowCentring::whenOnScreen(*this, this, [this] {
+            if (!m_savedFrame || !isVisible() || !windowHandle())
+                return;
+            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                placeSavedFrame(windowHandle()->frameMargins());
+            m_savedFrame.reset();
+        });
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

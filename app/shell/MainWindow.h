@@ -2,8 +2,11 @@
 
 // The main window: the lock screen while the application is locked, else the content view (sidebar and pages) that
 // the navigation builds; the title names the keychain in use. Closing hides it; its frame is kept across runs.
+#include "app/shell/SavedFrame.h"
+
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 struct AppContext;
 class ElidedLabel;
@@ -42,6 +45,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -50,6 +54,9 @@ private:
     void updateTitle();
     QWidget* placeholderContent();
     QWidget* lockScreen();
+    // Puts the window where the saved frame asks, as far as its screen allows with `frame` around it; true when the
+    // screen did not allow it all.
+    bool placeSavedFrame(const QMargins& frame);
 
     AppContext& m_context;
     ContentFactory m_contentFactory;
@@ -59,4 +66,6 @@ private:
     QAction* m_subtitleAction = nullptr;
     bool m_lockedShown = false;
     bool m_built = false;
+    // The frame read at the start, until the window has been placed with the window manager's own frame.
+    std::optional<SavedFrame> m_savedFrame;
 };

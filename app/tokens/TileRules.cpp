@@ -4,9 +4,6 @@
 #include "core/token/TokenName.h"
 #include "framework/ui/Palette.h"
 
-#include <QRegularExpression>
-#include <QStringList>
-
 namespace TileRules {
 
 namespace {
@@ -72,19 +69,15 @@ QString selectionColour(const QString& preference)
 
 QString qrFileName(const TokenModel* token)
 {
-    QStringList words;
-    if (token) {
-        for (const QString& word : token->Issuer.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            if (const QString safe = StringExt::sanitized(word); !safe.isEmpty())
-                words.append(safe);
-    }
-    QString base = words.join(u' ');
-    // Leading dots would hide the file, or name the folder itself or its parent.
-    while (base.startsWith(u'.'))
-        base.remove(0, 1);
-    if (base.isEmpty())
-        base = QStringLiteral("exportToken");
-    return base + QStringLiteral("_Token.png");
+    static const QString suffix = QStringLiteral("_Token.png");
+    // The issuer as the user stored it, but for what no file name can hold: the folder separator, the NUL character
+    // and more than 255 bytes, cut whole characters off the issuer's end.
+    QString base = token ? token->Issuer : QStringLiteral("exportToken");
+    base.replace(u'/', u'-').replace(QChar(u'\0'), u'-');
+    const qsizetype room = 255 - suffix.toUtf8().size();
+    while (base.toUtf8().size() > room)
+        base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+    return base + suffix;
 }
 
 QString tokenName(const TokenModel* token)

@@ -34,7 +34,7 @@ struct TileLook
 // setting) gives the default selection colour.
 [[nodiscard]] QString selectionColour(const QString& preference);
 
-// The default name of a token's QR file: the issuer made safe as one file name, then "_Token.png".
+// The default name of a token's QR file: the issuer as stored, then "_Token.png"; "exportToken" stands in for no token.
 [[nodiscard]] QString qrFileName(const TokenModel* token);
 
 // The token as menus and buttons name it: the title of its TokenName.

@@ -402,6 +402,61 @@ INSTANTIATE_TEST_SUITE_P(Exports, ReplacingTheLongerName,
                                            LongerNameCase{"exportZipButton", "codes", "codes.zip", true}),
                          [](const auto& info) { return std::string(info.param.typed); });
 
+struct OfferedNameCase
+{
+    friend void PrintTo(const OfferedNameCase& row, std::ostream* os) { *os << row.name; }
+    const char* name;
+    QString issuer;
+    QString offered;
+};
+
+class QRImageName : public ::testing::TestWithParam<OfferedNameCase>
+{
+};
+
+// The name a token's QR image is offered under, read in the save dialog the tile's menu opens: the issuer as the user
+// stored it, blanks and signs kept, then "_Token.png"; a slash, which no file name holds, gives way.
+TEST_P(QRImageName, IsTheIssuerAsStored)
+{
+    const OfferedNameCase& row = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    RunningApp running(
+        {.defaults = {{QStringLiteral("protectExport"), false}, {QStringLiteral("lastSaveFolder"), folder.path()}},
+         .localTokens = 1,
+         .localNames = {{row.issuer, QStringLiteral("me")}}});
+    WAIT_UNTIL(running.mainWindow() && running.mainWindow()->isVisible());
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    QMenu* menu = nullptr;
+    QAction* saveQR = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openSaveQRCommand(menu, saveQR));
+
+    QString offered;
+    UserSteps steps({[&offered] {
+                         auto* dialog = RunningApp::find<QFileDialog>(QStringLiteral("saveDialog"));
+                         auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                         if (!field)
+                             return false;
+                         offered = field->text();
+                         return true;
+                     },
+                     leaveTheSaveDialog()});
+    ASSERT_NO_FATAL_FAILURE(chooseSaveQR(menu, saveQR, steps));
+    EXPECT_EQ(offered.toStdString(), row.offered.toStdString());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "left without saving";
+}
+
+INSTANTIATE_TEST_SUITE_P(Issuers, QRImageName,
+                         ::testing::Values(OfferedNameCase{"Ampersand", QStringLiteral("Smith & Wesson"),
+                                                           QStringLiteral("Smith & Wesson_Token.png")},
+                                           OfferedNameCase{"Slash", QStringLiteral("AT/T Mobile"),
+                                                           QStringLiteral("AT-T Mobile_Token.png")},
+                                           OfferedNameCase{"BlanksAtTheEnds", QStringLiteral("  Bank of Nowhere "),
+                                                           QStringLiteral("  Bank of Nowhere _Token.png")},
+                                           OfferedNameCase{"ColonAndSigns", QStringLiteral("Acme: Cloud (EU) #2"),
+                                                           QStringLiteral("Acme: Cloud (EU) #2_Token.png")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 // A file name is the user's text: the replace question names it whole in its title bar too, where Qt would take a

@@ -142,7 +142,7 @@ class QRFileName : public ::testing::TestWithParam<FileNameRow>
 {
 };
 
-TEST_P(QRFileName, IsOneSafeFileName)
+TEST_P(QRFileName, IsTheIssuerAsStoredInOneFileName)
 {
     const FileNameRow& row = GetParam();
     auto token = TokenModel::make(QStringLiteral("alice"), QString::fromUtf8(row.issuer), tokenPeriods::standard,
@@ -150,18 +150,35 @@ TEST_P(QRFileName, IsOneSafeFileName)
     const QString name = TileRules::qrFileName(token.get());
     EXPECT_EQ(name, QString::fromUtf8(row.file));
     EXPECT_FALSE(name.contains(u'/'));
+    EXPECT_LE(name.toUtf8().size(), 255) << "the longest name a Linux folder holds";
 }
 
-INSTANTIATE_TEST_SUITE_P(Issuers, QRFileName,
-                         ::testing::Values(FileNameRow{"Plain", "Example", "Example_Token.png"},
-                                           FileNameRow{"BlanksAtTheEnds", "  Example ", "Example_Token.png"},
-                                           FileNameRow{"BlanksInside", "My  Bank", "My Bank_Token.png"},
-                                           FileNameRow{"Slashes", "../../etc/passwd", "etcpasswd_Token.png"},
-                                           FileNameRow{"ControlCharacters", "Ex\nam\tple\x01", "Ex am ple_Token.png"},
-                                           FileNameRow{"OnlyDots", "..", "exportToken_Token.png"},
-                                           FileNameRow{"Empty", "", "exportToken_Token.png"},
-                                           FileNameRow{"Unicode", "Bücher.de", "Bücher.de_Token.png"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// 130 two-byte letters: 260 bytes, past the 255 a file name may take; 122 of them and "_Token.png" fill it.
+const std::string longIssuer = [] {
+    std::string text;
+    for (int i = 0; i < 130; ++i)
+        text += "\u00dc";
+    return text;
+}();
+const std::string longFile = [] {
+    std::string text;
+    for (int i = 0; i < 122; ++i)
+        text += "\u00dc";
+    return text + "_Token.png";
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Issuers, QRFileName,
+    ::testing::Values(FileNameRow{"Plain", "Example", "Example_Token.png"},
+                      FileNameRow{"BlanksAtTheEnds", "  Example ", "  Example _Token.png"},
+                      FileNameRow{"BlanksInside", "My  Bank", "My  Bank_Token.png"},
+                      FileNameRow{"Ampersand", "Smith & Wesson", "Smith & Wesson_Token.png"},
+                      FileNameRow{"Slashes", "../../etc/passwd", "..-..-etc-passwd_Token.png"},
+                      FileNameRow{"ControlCharacters", "Ex\nam\tple\x01", "Ex\nam\tple\x01_Token.png"},
+                      FileNameRow{"OnlyDots", "..", ".._Token.png"}, FileNameRow{"Empty", "", "_Token.png"},
+                      FileNameRow{"Unicode", "Bücher.de", "Bücher.de_Token.png"},
+                      FileNameRow{"LongerThanAName", longIssuer.c_str(), longFile.c_str()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QRFileNameWithoutToken, StartsWithExportToken)
 {
