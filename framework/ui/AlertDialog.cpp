@@ -186,7 +186,14 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     const QMargins margins = layout->contentsMargins();
     const int besideTexts = margins.left() + icon->width() + top->spacing() + margins.right();
     const int textsRow = besideTexts + fitTexts(besideTexts);
-    fitButtons(buttons, row->spacing(), margins.left() + margins.right(), qMax(textsRow, kWidestForAButton));
+    const int buttonsRow =
+        margins.left() + margins.right() +
+        fitButtons(buttons, row->spacing(), margins.left() + margins.right(), qMax(textsRow, kWidestForAButton));
+    // Beside a wider button row the texts take its width rather than stand in the middle of a gap.
+    if (buttonsRow > textsRow)
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->wordWrap())
+                label->setFixedWidth(buttonsRow - besideTexts);
 
     // Keys sent to a window the alert blocks are dropped. A window manager may give the keyboard back to such a
     // window after the alert came up (the one below a confirmation that just closed gets it on a later turn), so
@@ -200,7 +207,7 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     });
 }
 
-void AlertDialog::fitButtons(const QList<StandardButton*>& buttons, int spacing, int besideRow, int most)
+int AlertDialog::fitButtons(const QList<StandardButton*>& buttons, int spacing, int besideRow, int most)
 {
     const int room = qMin(ScreenFit::room(*this).width(), most) - besideRow;
     for (StandardButton* button : buttons)
@@ -227,6 +234,7 @@ void AlertDialog::fitButtons(const QList<StandardButton*>& buttons, int spacing,
         if (cut != label)
             button->setToolTip(label);
     }
+    return rowWidth();
 }
 
 int AlertDialog::fitTexts(int besideTexts)

@@ -34,8 +34,9 @@ private:
 
     // Sizes the texts' column, `besideTexts` being the width the rest of a row takes; returns its width.
     int fitTexts(int besideTexts);
-    // Cuts the widest labels until the button row, `spacing` apart, fits beside `besideRow` in `most` or the screen.
-    void fitButtons(const QList<StandardButton*>& buttons, int spacing, int besideRow, int most);
+    // Cuts the widest labels until the button row, `spacing` apart, fits beside `besideRow` in `most` or the screen;
+    // returns the row's width.
+    int fitButtons(const QList<StandardButton*>& buttons, int spacing, int besideRow, int most);
     void choose(int index);
 
     AlertContent m_content;
