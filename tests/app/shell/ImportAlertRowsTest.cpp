@@ -67,11 +67,21 @@ QCheckBox* reviewedRow(const QString& label)
     return nullptr;
 }
 
+// Scrolls the review so that `control` shows and clicks it once it stays put: the page's layout may still move it a
+// turn later, and a click aims where it stands.
 void clickInReview(QWidget* control)
 {
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
         if (auto* pane = qobject_cast<QScrollArea*>(w))
             pane->ensureWidgetVisible(control);
+    QRect last;
+    int stillFor = 0;
+    WAIT_UNTIL([&] {
+        const QRect now(control->mapToGlobal(QPoint(0, 0)), control->size());
+        stillFor = now == last ? stillFor + 1 : 0;
+        last = now;
+        return stillFor >= 3;
+    }());
     ASSERT_TRUE(userClick(control));
 }
 

@@ -2,6 +2,7 @@
 // inside the screen's available area, its texts wrap, and a name on a button too wide for the screen is cut with "…"
 // as names are cut everywhere, its closing quote kept and the whole label in its tooltip.
 #include "app/navigation/SidebarMenu.h"
+#include "app/navigation/SidebarMenuItems.h"
 #include "app/shell/LaunchRequest.h"
 #include "core/storage/TokenUIModel.h"
 #include "tests/app/shell/OtherDevice.h"
@@ -29,12 +30,21 @@ const QString kLongIssuer =
     QStringLiteral("The Extremely Long Issuer Name & Holding Company of International Banking Services and Trust "
                    "Associates & Partners Limited Worldwide Group");
 
-// Scrolls the page so that `control` shows, as a user scrolls to a button below the window's edge.
+// Scrolls the page so that `control` shows, as a user scrolls to a button below the window's edge, and waits until
+// it stays put: the page's layout may still move it a turn later, and a click aims where it stands.
 void scrollToLongNameControl(QWidget* control)
 {
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
         if (auto* pane = qobject_cast<QScrollArea*>(w))
             pane->ensureWidgetVisible(control);
+    QRect last;
+    int stillFor = 0;
+    WAIT_UNTIL([&] {
+        const QRect now(control->mapToGlobal(QPoint(0, 0)), control->size());
+        stillFor = now == last ? stillFor + 1 : 0;
+        last = now;
+        return stillFor >= 3;
+    }());
 }
 
 // The alert titled `title`, once it shows.
@@ -47,7 +57,12 @@ QDialog* longNameAlertTitled(const QString& title)
             return alert && alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text() == title;
         },
         waitCeilingMs);
-    EXPECT_TRUE(shown) << "no alert \"" << title.toStdString() << "\"";
+    EXPECT_TRUE(shown) << "no alert \"" << title.toStdString() << "\", but "
+                       << (alert
+                               ? alert->findChild<QLabel*>(QStringLiteral("alertTitle"))->text().toStdString() + ": " +
+                                     alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text().toStdString()
+                               : std::string("none"))
+                       << "; page " << SidebarMenuItems::rawValue(SidebarMenu::shared().selectedMenu());
     return shown ? alert : nullptr;
 }
 
@@ -157,8 +172,10 @@ const LongNameAlertCase kLongNameAlerts[] = {
     {"ReplaceToken",
      {.localTokens = 1, .localNames = {{kLongIssuer, QStringLiteral("jo@x.com")}}},
      addTheLongNameAgain},
+    // No banner about the laptop's token slides in to move the review's button away under the click.
     {"ImportRefused",
-     {.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true},
+     {.defaults = {{QStringLiteral("iCloudEnabled"), true}, {QStringLiteral("hideNotifications"), true}},
+      .cloudAccount = true},
      importTheLongNameTakenMeanwhile},
     {"MoveRefused", {.cloudAccount = true}, moveTheLongNameChangedMeanwhile},
     {"UnreadableSecret", {.damage = storeUndecodableLongName}, loadTheLongNameUnreadable},
