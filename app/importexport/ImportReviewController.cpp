@@ -6,6 +6,24 @@
 #include <QObject>
 #include <QStringList>
 
+namespace {
+
+// Of `labels`, those the review lists in `rows` now: only these may be pointed at, for the review shown after the
+// alert is the one the lists make.
+QStringList listedIn(const QStringList& labels, const QList<TokenModelPtr>& rows)
+{
+    QStringList shown;
+    for (const TokenModelPtr& row : rows)
+        shown.append(ImportExportUIModel::tokenLabel(*row));
+    QStringList listed;
+    for (const QString& label : labels)
+        if (shown.contains(label))
+            listed.append(label);
+    return listed;
+}
+
+} // namespace
+
 ImportReviewController::ImportReviewController(ImportExportUIModel& model, Effects effects)
     : m_model(model), m_effects(std::move(effects))
 {
@@ -82,26 +100,38 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
         return;
     using CountedText::agreeing;
     using CountedText::naming;
+    const QStringList& imported = m_model.imported();
     const QStringList& changed = m_model.notReplaced();
     const QStringList& added = m_model.addedElsewhere();
     const QStringList& same = m_model.alreadyStored();
     const QList<ImportExportUIModel::StoredAs>& sameSecret = m_model.storedUnderOtherNames();
+    const QStringList& failed = m_model.otherFailed();
+    // Every sentence names its tokens: with several reasons, an "it" would not say which.
     QStringList text;
     QStringList explain;
+    if (!imported.isEmpty())
+        text.append(naming(imported, QObject::tr("%1 was imported."), QObject::tr("%1 were imported.")));
     if (!changed.isEmpty()) {
         text.append(naming(changed, QObject::tr("%1 was changed on another device, so it was not replaced."),
                            QObject::tr("%1 were changed on another device, so they were not replaced.")));
-        explain.append(agreeing(changed.size(), QObject::tr("Import it again to replace it as it is stored now."),
-                                QObject::tr("Import them again to replace them as they are stored now.")));
+        const QStringList listed = listedIn(changed, m_model.importConflictTokenList());
+        if (!listed.isEmpty())
+            explain.append(naming(listed,
+                                  QObject::tr("%1 is still listed under \"Replace Tokens?\": import it again to "
+                                              "replace it as it is stored now."),
+                                  QObject::tr("%1 are still listed under \"Replace Tokens?\": import them again to "
+                                              "replace them as they are stored now.")));
     }
     if (!added.isEmpty()) {
         text.append(naming(added, QObject::tr("%1 was added on another device meanwhile, so it was not imported."),
                            QObject::tr("%1 were added on another device meanwhile, so they were not imported.")));
-        explain.append(agreeing(added.size(),
-                                QObject::tr("It is listed under \"Replace Tokens?\" now: tick it and import again "
-                                            "to replace the token stored now."),
-                                QObject::tr("They are listed under \"Replace Tokens?\" now: tick them and import "
-                                            "again to replace the tokens stored now.")));
+        const QStringList listed = listedIn(added, m_model.importConflictTokenList());
+        if (!listed.isEmpty())
+            explain.append(naming(listed,
+                                  QObject::tr("%1 is listed under \"Replace Tokens?\" now: tick it and import again "
+                                              "to replace the token stored now."),
+                                  QObject::tr("%1 are listed under \"Replace Tokens?\" now: tick them and import "
+                                              "again to replace the tokens stored now.")));
     }
     if (!same.isEmpty()) {
         text.append(naming(same, QObject::tr("%1 was added on another device meanwhile, with the same secret."),
@@ -121,15 +151,21 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
                                     "not imported.")
                             .arg(pairs.join(QStringLiteral(", "))));
         }
-        explain.append(agreeing(sameSecret.size(),
-                                QObject::tr("It is listed under \"Duplicate Tokens\" now, since its secret is stored "
-                                            "already; rename the stored token to keep it under this name."),
-                                QObject::tr("They are listed under \"Duplicate Tokens\" now, since their secrets are "
-                                            "stored already; rename the stored tokens to keep them under these "
-                                            "names.")));
+        QStringList rows;
+        for (const ImportExportUIModel::StoredAs& pair : sameSecret)
+            rows.append(pair.row);
+        const QStringList listed = listedIn(rows, m_model.importDuplicateTokenList());
+        if (!listed.isEmpty())
+            explain.append(naming(listed,
+                                  QObject::tr("%1 is listed under \"Duplicate Tokens\" now, since its secret is stored "
+                                              "already."),
+                                  QObject::tr("%1 are listed under \"Duplicate Tokens\" now, since their secrets are "
+                                              "stored already.")));
+        for (const ImportExportUIModel::StoredAs& pair : sameSecret)
+            explain.append(QObject::tr("To keep %1 under its own name, rename %2.").arg(pair.row, pair.stored));
     }
-    if (m_model.otherFailures() > 0)
-        explain.append(QObject::tr("Other chosen tokens failed to import too."));
+    if (!failed.isEmpty())
+        text.append(naming(failed, QObject::tr("%1 failed to import too."), QObject::tr("%1 failed to import too.")));
     const qsizetype count = changed.size() + added.size() + same.size() + sameSecret.size();
     const QString title = count == changed.size()
                               ? agreeing(count, QObject::tr("Token not replaced"), QObject::tr("Tokens not replaced"))

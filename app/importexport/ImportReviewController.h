@@ -54,7 +54,8 @@ public:
     void cancel();
 
 private:
-    // Says which tokens another device changed or added meanwhile, and whether other chosen rows failed too.
+    // Says which chosen tokens were imported, which another device changed or added meanwhile and which failed
+    // otherwise, each by name; it points only at rows the review lists now, the review "Try Again" shows.
     void tellOvertaken(std::function<void()> retry);
 
     ImportExportUIModel& m_model;

@@ -540,7 +540,8 @@ int ImportExportUIModel::importSelected()
     m_addedElsewhere.clear();
     m_alreadyStored.clear();
     m_storedUnderOtherNames.clear();
-    m_otherFailures = 0;
+    m_otherFailed.clear();
+    m_imported.clear();
     QList<Choice> chosen = chosenRows();
     if (chosen.isEmpty())
         throw OTPError::ImportTokenlistEmpty;
@@ -554,6 +555,7 @@ int ImportExportUIModel::importSelected()
         const TokenModelPtr token = TokenModel::fromDictionary(choice.token->asDictionary(true));
         if (!token) {
             qCWarning(lcFramework) << "import: a reviewed token could not be copied";
+            m_otherFailed.append(tokenLabel(*choice.token));
             continue;
         }
         token->id = QUuid::createUuid();
@@ -564,11 +566,12 @@ int ImportExportUIModel::importSelected()
                                 : importNew(rowID, token, batch)) {
         case Landed::saved:
             saved.insert(rowID);
+            m_imported.append(tokenLabel(*choice.token));
             break;
         case Landed::overtaken:
             break;
         case Landed::failed:
-            ++m_otherFailures;
+            m_otherFailed.append(tokenLabel(*choice.token));
             break;
         }
     }

@@ -112,8 +112,11 @@ public:
         QString stored; // the label of the token that holds its secret
     };
     [[nodiscard]] const QList<StoredAs>& storedUnderOtherNames() const { return m_storedUnderOtherNames; }
-    // How many chosen tokens the last import failed to save for any other reason.
-    [[nodiscard]] int otherFailures() const { return m_otherFailures; }
+    // The labels of the chosen tokens the last import failed to save for any other reason; they stay chosen.
+    [[nodiscard]] const QStringList& otherFailed() const { return m_otherFailed; }
+    [[nodiscard]] int otherFailures() const { return int(m_otherFailed.size()); }
+    // The labels of the rows the last import saved.
+    [[nodiscard]] const QStringList& imported() const { return m_imported; }
 
     [[nodiscard]] QList<TokenModelPtr> proposedImportList() const;
     [[nodiscard]] bool hasPendingRefusals() const;
@@ -201,7 +204,8 @@ private:
     QStringList m_addedElsewhere;
     QStringList m_alreadyStored;
     QList<StoredAs> m_storedUnderOtherNames;
-    int m_otherFailures = 0;
+    QStringList m_otherFailed;
+    QStringList m_imported;
     int m_totalRows = 0;
 
     SerialQueue m_readers{"Serial queue"}; // last: joined before the state it reads goes

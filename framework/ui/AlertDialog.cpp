@@ -1,5 +1,6 @@
 #include "framework/ui/AlertDialog.h"
 
+#include "framework/ui/Elide.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
@@ -9,12 +10,14 @@
 #include "framework/ui/TypedText.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +51,22 @@ bool breaksOnlyAtBlanks(QString text, const QFont& font, int width, bool slashes
     }
     layout.endLayout();
     return atBlanks;
+}
+
+// Whether `c` closes what a label holds ("Delete '%1'", "(%1)"), and so stays when the label is cut.
+bool closesAName(QChar c)
+{
+    return c == u'\'' || c == u'"' || c.category() == QChar::Punctuation_Close ||
+           c.category() == QChar::Punctuation_FinalQuote;
+}
+
+// `label` cut by the one elide rule to `width`, its closing quote or bracket kept.
+QString cutLabel(const QString& label, qreal width, const Elide::Measure& measure)
+{
+    qsizetype end = label.size();
+    while (end > 0 && closesAName(label.at(end - 1)))
+        --end;
+    return Elide::framed(u"%1"_s + label.mid(end), label.left(end), width, measure);
 }
 
 // The window `window` stands on: its parent, or the window it belongs to.
@@ -165,7 +184,16 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     const QMargins margins = layout->contentsMargins();
-    fitTexts(margins.left() + icon->width() + top->spacing() + margins.right());
+    const int besideTexts = margins.left() + icon->width() + top->spacing() + margins.right();
+    const int textsRow = besideTexts + fitTexts(besideTexts);
+    const int buttonsRow =
+        margins.left() + margins.right() +
+        fitButtons(buttons, row->spacing(), margins.left() + margins.right(), qMax(textsRow, kWidestForAButton));
+    // Beside a wider button row the texts take its width rather than stand in the middle of a gap.
+    if (buttonsRow > textsRow)
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->wordWrap())
+                label->setFixedWidth(buttonsRow - besideTexts);
 
     // Keys sent to a window the alert blocks are dropped. A window manager may give the keyboard back to such a
     // window after the alert came up (the one below a confirmation that just closed gets it on a later turn), so
@@ -179,7 +207,37 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     });
 }
 
-void AlertDialog::fitTexts(int besideTexts)
+int AlertDialog::fitButtons(const QList<StandardButton*>& buttons, int spacing, int besideRow, int most)
+{
+    const int room = qMin(ScreenFit::room(*this).width(), most) - besideRow;
+    for (StandardButton* button : buttons)
+        button->ensurePolished(); // measured in the font they will show
+    const auto widthOf = [](const StandardButton* button) {
+        return qMax(button->sizeHint().width(), button->minimumWidth());
+    };
+    const auto rowWidth = [&] {
+        int width = spacing * int(buttons.size()); // the stretch before them counts as one more
+        for (const StandardButton* button : buttons)
+            width += widthOf(button);
+        return width;
+    };
+    // A name on a button (the token a delete is about) may be wider than that: the widest label gives way
+    // first, as a name gives way everywhere else, the whole of it in the tooltip.
+    for (qsizetype pass = 0; pass < buttons.size() && rowWidth() > room; ++pass) {
+        const auto widest = std::max_element(buttons.cbegin(), buttons.cend(),
+                                             [&](auto* a, auto* b) { return widthOf(a) < widthOf(b); });
+        StandardButton* button = *widest;
+        const QString label = m_content.buttons.at(widest - buttons.cbegin()).label;
+        const Elide::Measure measure = Elide::measure(QFontMetricsF(button->font()));
+        const QString cut = cutLabel(label, measure(label) - (rowWidth() - room), measure);
+        button->setText(TypedText::forButton(cut));
+        if (cut != label)
+            button->setToolTip(label);
+    }
+    return rowWidth();
+}
+
+int AlertDialog::fitTexts(int besideTexts)
 {
     const auto title = findChild<QLabel*>(u"alertTitle"_s);
     const int least = kLeastWidth - besideTexts;
@@ -213,6 +271,7 @@ void AlertDialog::fitTexts(int besideTexts)
         width = titleWidth;
     for (QLabel* label : std::as_const(texts))
         label->setFixedWidth(width);
+    return width;
 }
 
 AlertAnswer AlertDialog::answer() const

@@ -139,18 +139,20 @@ const QString kOtherSecrets[] = {QStringLiteral("KRUGKIDROVUWG2ZA"), QStringLite
 const OvertakenCase kOvertaken[] = {
     {"OneChanged", OvertakenCase::changed, 1, QStringLiteral("Token not replaced"),
      QStringLiteral("Alpha (a) was changed on another device, so it was not replaced."),
-     QStringLiteral("Import it again to replace it as it is stored now.")},
+     QStringLiteral("Alpha (a) is still listed under \"Replace Tokens?\": import it again to replace it as it is "
+                    "stored now.")},
     {"TwoChanged", OvertakenCase::changed, 2, QStringLiteral("Tokens not replaced"),
      QStringLiteral("Alpha (a), Bravo (b) were changed on another device, so they were not replaced."),
-     QStringLiteral("Import them again to replace them as they are stored now.")},
+     QStringLiteral("Alpha (a), Bravo (b) are still listed under \"Replace Tokens?\": import them again to replace "
+                    "them as they are stored now.")},
     {"OneNameTaken", OvertakenCase::nameTaken, 1, QStringLiteral("Token not imported"),
      QStringLiteral("Alpha (a) was added on another device meanwhile, so it was not imported."),
-     QStringLiteral("It is listed under \"Replace Tokens?\" now: tick it and import again to replace the token "
-                    "stored now.")},
+     QStringLiteral("Alpha (a) is listed under \"Replace Tokens?\" now: tick it and import again to replace the "
+                    "token stored now.")},
     {"TwoNamesTaken", OvertakenCase::nameTaken, 2, QStringLiteral("Tokens not imported"),
      QStringLiteral("Alpha (a), Bravo (b) were added on another device meanwhile, so they were not imported."),
-     QStringLiteral("They are listed under \"Replace Tokens?\" now: tick them and import again to replace the "
-                    "tokens stored now.")},
+     QStringLiteral("Alpha (a), Bravo (b) are listed under \"Replace Tokens?\" now: tick them and import again to "
+                    "replace the tokens stored now.")},
     {"OneSameToken", OvertakenCase::sameToken, 1, QStringLiteral("Token not imported"),
      QStringLiteral("Alpha (a) was added on another device meanwhile, with the same secret."), QString()},
     {"TwoSameTokens", OvertakenCase::sameToken, 2, QStringLiteral("Tokens not imported"),
@@ -158,13 +160,14 @@ const OvertakenCase kOvertaken[] = {
     {"OneSecretTaken", OvertakenCase::secretTaken, 1, QStringLiteral("Token not imported"),
      QStringLiteral("Alpha (a) was added on another device meanwhile as Other 0 (o0), with the same secret, so it "
                     "was not imported."),
-     QStringLiteral("It is listed under \"Duplicate Tokens\" now, since its secret is stored already; rename the "
-                    "stored token to keep it under this name.")},
+     QStringLiteral("Alpha (a) is listed under \"Duplicate Tokens\" now, since its secret is stored already. To "
+                    "keep Alpha (a) under its own name, rename Other 0 (o0).")},
     {"TwoSecretsTaken", OvertakenCase::secretTaken, 2, QStringLiteral("Tokens not imported"),
      QStringLiteral("Alpha (a) as Other 0 (o0), Bravo (b) as Other 1 (o1) were added on another device meanwhile, "
                     "with the same secrets, so they were not imported."),
-     QStringLiteral("They are listed under \"Duplicate Tokens\" now, since their secrets are stored already; rename "
-                    "the stored tokens to keep them under these names.")},
+     QStringLiteral("Alpha (a), Bravo (b) are listed under \"Duplicate Tokens\" now, since their secrets are "
+                    "stored already. To keep Alpha (a) under its own name, rename Other 0 (o0). To keep Bravo (b) "
+                    "under its own name, rename Other 1 (o1).")},
 };
 
 class OvertakenRows : public ReviewOutcomes, public ::testing::WithParamInterface<OvertakenCase>
