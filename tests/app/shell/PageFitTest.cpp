@@ -30,6 +30,12 @@
 
 namespace {
 
+// Lays out what changed since the last turn, as the screen does before it draws.
+void laidOut()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 QString nameOf(const QWidget* widget)
 {
     return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
@@ -73,6 +79,7 @@ QString cutFromView(const QWidget* widget)
 // the list's scrolling (the list has to when it holds more than the view).
 QStringList moveTabProblems(const QWidget* router, const QWidget* tab, bool listScrolls)
 {
+    laidOut();
     QStringList problems;
     const QWidget* rows[] = {tab->findChild<InfoPageHeader*>(), tab->findChild<QWidget*>(QStringLiteral("selectItems")),
                              tab->findChild<QWidget*>(QStringLiteral("moveButton"))};
@@ -118,6 +125,7 @@ TEST(MoveTokensOnASmallScreen, OnlyTheListScrollsAndItsRowsStayInViewAtTheOpenin
 // reach the rest, a label on one line cut without "…", more than one place that scrolls.
 QStringList roomProblems(const QWidget* root)
 {
+    laidOut();
     QStringList problems;
     if (const QStringList scrolling = scrollingAreas(root); scrolling.size() > 1)
         problems << QStringLiteral("scrolls in %1").arg(scrolling.join(QStringLiteral(" and ")));
@@ -155,7 +163,8 @@ TEST(PagesOnASmallScreen, EveryPageFitsTheLeastWidthAndScrollsInOnePlace)
     WAIT_UNTIL(main && main->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main, waitCeilingMs));
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
-    main->resize(main->minimumSize());
+    const QSize least = main->minimumSize();
+    main->resize(least);
     auto* router = main->findChild<PageRouter*>();
     ASSERT_NE(router, nullptr);
     // The edit page shows the selected token.
@@ -172,6 +181,9 @@ TEST(PagesOnASmallScreen, EveryPageFitsTheLeastWidthAndScrollsInOnePlace)
                                    .arg(main->width())
                                    .arg(main->height());
         EXPECT_TRUE(fitsItsRoom(screen, router));
+        // A page wider than that would widen the window instead.
+        EXPECT_EQ(main->minimumSize(), least) << screen.toStdString();
+        EXPECT_EQ(main->size(), least) << screen.toStdString();
     }
 
     app.delegate().showPreferencesWindow();
@@ -200,14 +212,14 @@ QStringList overlaps(const QWidget* root)
 {
     QStringList found;
     const QList<QWidget*> all = root->findChildren<QWidget*>();
-    const auto laidOut = [](const QWidget* w) {
+    const auto inLayout = [](const QWidget* w) {
         return w->isVisible() && w->parentWidget()->layout() && places(w->parentWidget()->layout(), w);
     };
     for (qsizetype i = 0; i < all.size(); ++i) {
-        if (!laidOut(all.at(i)))
+        if (!inLayout(all.at(i)))
             continue;
         for (qsizetype j = i + 1; j < all.size(); ++j)
-            if (all.at(j)->parentWidget() == all.at(i)->parentWidget() && laidOut(all.at(j)) &&
+            if (all.at(j)->parentWidget() == all.at(i)->parentWidget() && inLayout(all.at(j)) &&
                 all.at(i)->geometry().intersects(all.at(j)->geometry()))
                 found << nameOf(all.at(i)) + QStringLiteral(" and ") + nameOf(all.at(j));
     }
@@ -224,7 +236,7 @@ TEST(DropDownOnASmallScreen, WithoutTokensItShowsItsTextsWholeOrScrollsThemInOne
     WelcomePage* welcome = nullptr;
     WAIT_UNTIL(dropDown->isVisible() && (welcome = dropDown->findChild<WelcomePage*>()) && welcome->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dropDown, waitCeilingMs));
-    QCoreApplication::processEvents();
+    laidOut();
 
     const QRect area = dropDown->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(dropDown->frameGeometry()))
