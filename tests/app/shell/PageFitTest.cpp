@@ -1,8 +1,9 @@
 // Pages and the drop-down at the sizes a small screen leaves them, in the program as it is assembled: each scrolls in
 // one place only. Move Tokens keeps its header, select row and Move button in view at the main window's opening and
-// least size with a long list, which alone scrolls; every page of the main window and of Preferences is no wider
+// least size with a long list, which alone scrolls; every page of the main window, About and Preferences is no wider
 // than its view at the least size, its texts wrapping or cut with "…", and scrolls in one place; the drop-down without
 // tokens shows its welcome texts whole, nothing laid over another, scrolling them where the screen is too low for them.
+#include "app/info/AboutWindow.h"
 #include "app/navigation/PageRouter.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/navigation/SidebarMenuItems.h"
@@ -19,6 +20,7 @@
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
@@ -155,7 +157,7 @@ QStringList roomProblems(const QWidget* root)
                                          << roomProblems(root).join(QStringLiteral("; ")).toStdString();
 }
 
-// The main window at its least size on every page, and Preferences on each of its pages.
+// The main window at its least size on every page, the About window, and Preferences on each of its pages.
 TEST(PagesOnASmallScreen, EveryPageFitsTheLeastWidthAndScrollsInOnePlace)
 {
     RunningApp app({.localTokens = 2});
@@ -185,6 +187,11 @@ TEST(PagesOnASmallScreen, EveryPageFitsTheLeastWidthAndScrollsInOnePlace)
         EXPECT_EQ(main->minimumSize(), least) << screen.toStdString();
         EXPECT_EQ(main->size(), least) << screen.toStdString();
     }
+
+    app.delegate().showAboutWindow();
+    WAIT_UNTIL(app.delegate().aboutWindow() && app.delegate().aboutWindow()->isVisible());
+    EXPECT_TRUE(fitsItsRoom(QStringLiteral("About"), app.delegate().aboutWindow()));
+    app.delegate().aboutWindow()->hide();
 
     app.delegate().showPreferencesWindow();
     QWidget* prefs = nullptr;
