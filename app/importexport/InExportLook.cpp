@@ -51,8 +51,10 @@ QWidget* titleRow(const QString& symbol, const QString& text, qreal pointSize, Q
     layout->addWidget(new MiniImage(symbol, pointSize, row), 0, Qt::AlignBottom);
     auto* label = new QLabel(text, row);
     label->setFont(headingFont(pointSize));
-    layout->addWidget(label, 0, Qt::AlignBottom);
-    layout->addStretch(1);
+    // Wrapped where the page is narrow, so a large heading never sets the page wider than the window; not aligned,
+    // as an aligned label would stop passing its wrapped height on.
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
     return row;
 }
 

@@ -22,7 +22,7 @@ namespace InExportLook {
 [[nodiscard]] QFont calloutFont();
 // A hairline in the theme's separator colour.
 [[nodiscard]] QWidget* divider(QWidget* parent);
-// A heading preceded by its symbol, bottom-aligned, both in the heading font.
+// A heading preceded by its symbol, both in the heading font; the heading wraps where the row is narrow.
 [[nodiscard]] QWidget* titleRow(const QString& symbol, const QString& text, qreal pointSize, QWidget* parent);
 
 } // namespace InExportLook

@@ -14,10 +14,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-} // namespace
-
 MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, keychains chain, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_chain(chain)
 {
@@ -35,6 +31,10 @@ MigratorKeychainTab::MigratorKeychainTab(MigrationPageController& controller, ke
     // The check boxes inside are the stops, and the area scrolls to the one with the keyboard; a stop of its own
     // would show nothing.
     scroll->setFocusPolicy(Qt::NoFocus);
+    // The list takes the height the header, the select row and the button row leave, and scrolls in it: asking for
+    // its own height would make the window's pane scroll the whole tab, the button row out of sight.
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    scroll->setMinimumHeight(3 * scroll->fontMetrics().lineSpacing());
     scroll->setWidget(new TokenSelectToggle(controller, chain, scroll));
     layout->addWidget(scroll, 1);
     layout->addWidget(Divider::sunken(this));

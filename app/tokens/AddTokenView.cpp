@@ -25,6 +25,8 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     EmptyTokenModel& form = *m_services.form;
     auto* heading = new QLabel(tr("Add New Token"), this);
     heading->setFont(TokenFormParts::headingFont(heading->font(), 16));
+    // Beside the drop zone, on one line it would set the page wider than the window at its least width.
+    heading->setWordWrap(true);
     // The page takes dropped token files (the drop target is installed with the page); this says so.
     auto* dropZone = new QLabel(tr("Drop Import Files"), this);
     dropZone->setObjectName(QStringLiteral("dropImportFilesZone"));
@@ -39,6 +41,7 @@ AddTokenView::AddTokenView(TokenViewServices services, QWidget* parent)
     m_localNotice->setAutoFillBackground(true);
     m_localNotice->setBackgroundRole(QPalette::AlternateBase);
     m_localNotice->setMargin(4);
+    m_localNotice->setWordWrap(true);
 
     m_issuer = TokenFormParts::issuerField(form, this);
     // The keyboard comes to the form, and back after Clear or Reset, at its first field.

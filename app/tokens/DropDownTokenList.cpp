@@ -3,6 +3,7 @@
 #include "app/tokens/CountdownBar.h"
 #include "app/tokens/TokenListView.h"
 #include "core/storage/TokenUIModel.h"
+#include "framework/ui/FittingScrollArea.h"
 
 #include <QStackedLayout>
 #include <QTimer>
@@ -46,15 +47,25 @@ void DropDownTokenList::followList()
     m_followPending = false;
     const bool empty = m_list->services().tokenUI->tokenListIds().isEmpty();
     if (empty && m_makeEmptyView && !m_emptyView) {
-        m_emptyView = m_makeEmptyView(this);
+        // A screen too low for the whole view leaves the drop-down lower: the view then scrolls in it, whole.
+        auto* area = new FittingScrollArea(this);
+        area->setObjectName(QStringLiteral("dropDownEmptyScroll"));
+        m_emptyView = m_makeEmptyView(area);
         if (m_emptyView) {
-            m_stack->addWidget(m_emptyView);
-            m_stack->setCurrentWidget(m_emptyView);
+            area->setWidget(m_emptyView);
+            // The area fills the view with the window colour; the drop-down's own background shows instead.
+            m_emptyView->setAutoFillBackground(false);
+            m_emptyArea = area;
+            m_stack->addWidget(area);
+            m_stack->setCurrentWidget(area);
+        } else {
+            delete area;
         }
     } else if (!empty && m_emptyView) {
         m_stack->setCurrentWidget(m_tokens);
-        m_stack->removeWidget(m_emptyView);
-        m_emptyView->deleteLater();
+        m_stack->removeWidget(m_emptyArea);
+        m_emptyArea->deleteLater();
+        m_emptyArea = nullptr;
         m_emptyView = nullptr;
     }
     // The keyboard goes to what is shown: the list hidden behind the empty view would be a stop that shows nothing.

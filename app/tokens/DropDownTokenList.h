@@ -38,5 +38,6 @@ private:
     CountdownBar* m_bar;
     TokenListView* m_list;
     QWidget* m_emptyView = nullptr;
+    QWidget* m_emptyArea = nullptr; // the scroll area holding it
     bool m_followPending = false;
 };

@@ -1,14 +1,17 @@
 #include "framework/ui/LinkButton.h"
 
 #include "framework/FrameworkLog.h"
+#include "framework/ui/Elide.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +24,8 @@ LinkTitle::LinkTitle(const QString& text, QWidget* parent) : KitButton(parent)
     setFocusPolicy(Qt::StrongFocus);
     FocusRing::attach(this, 3);
     setAttribute(Qt::WA_Hover);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // As wide as the title where there is room, narrower where the row has less.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 void LinkTitle::setSymbol(const QString& name)
@@ -42,6 +46,36 @@ QSize LinkTitle::sizeHint() const
     return {symbolWidth() + fm.horizontalAdvance(text()) + 4, fm.height() + 2};
 }
 
+QSize LinkTitle::minimumSizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {symbolWidth() + fm.horizontalAdvance(QChar(Elide::ellipsis)) + 4, fm.height() + 2};
+}
+
+QRect LinkTitle::textRect() const
+{
+    return rect().adjusted(symbolWidth(), 0, 0, 0);
+}
+
+QString LinkTitle::shownText() const
+{
+    // The underline under the pointer leaves the widths as they are.
+    return Elide::text(text(), textRect().width(), Elide::measure(QFontMetricsF(font())));
+}
+
+bool LinkTitle::event(QEvent* event)
+{
+    // A tooltip of the caller's own wins; without one, a cut title shows whole.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString shown = shownText();
+        if (shown != text()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            return true;
+        }
+    }
+    return KitButton::event(event);
+}
+
 void LinkTitle::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -53,14 +87,12 @@ void LinkTitle::paintEvent(QPaintEvent*)
     if (isDown())
         color = color.darker(120);
     p.setPen(color);
-    QRect textRect = rect();
     if (!m_symbol.isEmpty()) {
         const int side = QFontMetrics(font()).height();
         const QPixmap symbol = Symbols::pixmap(m_symbol, QSize(side, side), color, devicePixelRatioF());
         p.drawPixmap(QPoint(0, (height() - side) / 2), symbol);
-        textRect.setLeft(symbolWidth());
     }
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 LinkButton::LinkButton(const QString& txt, const QString& buttonText, std::function<void()> action, QWidget* parent)

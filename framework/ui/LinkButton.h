@@ -5,7 +5,8 @@
 //     new LinkButton(tr("Read more in"), tr("the FAQ"), [menu] { menu->navigate(page); }, this);   // in-app page
 //     LinkButton::openingUrl(QString(), tr("Website"), u"https://example.org"_s, this);          // an address
 //
-// The title is a real button (Tab, Space, Enter); its objectName is "linkButtonTitle".
+// The title is a real button (Tab, Space, Enter); its objectName is "linkButtonTitle". Where the row cannot hold it,
+// the title is cut with "…" and shows whole in its tooltip, so a link never widens its page.
 #include "framework/ui/KitButton.h"
 
 #include <QUrl>
@@ -22,12 +23,17 @@ public:
     void setSymbol(const QString& name);
     [[nodiscard]] QString symbol() const { return m_symbol; }
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    // The title as it shows at the present width: whole, or cut with "…".
+    [[nodiscard]] QString shownText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     [[nodiscard]] int symbolWidth() const;
+    [[nodiscard]] QRect textRect() const;
 
     QString m_symbol;
 };
