@@ -48,8 +48,9 @@ QSize LinkTitle::sizeHint() const
 
 QSize LinkTitle::minimumSizeHint() const
 {
+    // Only the width gets a floor: a tight window (About's) may still give a row of links less than its hint.
     const QFontMetrics fm(font());
-    return {symbolWidth() + fm.horizontalAdvance(QChar(Elide::ellipsis)) + 4, fm.height() + 2};
+    return {symbolWidth() + fm.horizontalAdvance(QChar(Elide::ellipsis)) + 4, -1};
 }
 
 QRect LinkTitle::textRect() const
