@@ -322,7 +322,7 @@ TEST_F(MessageQueueFixture, FailedReloadStopsPollingAndKeepsTheMessage)
 // Two messages close together leave one banner; the debug log says which message gave way to which, and how far apart
 // they were made, but names no token. A message that would have had no banner anyway, or the same change found twice,
 // leaves no such line.
-struct Arrival
+struct MergeArrival
 {
     messageTypes type;
     double createdAt;
@@ -334,8 +334,8 @@ struct MergeCase
 {
     friend void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
-    Arrival first;
-    Arrival second;
+    MergeArrival first;
+    MergeArrival second;
     bool sameChange;    // the second is the first one again
     const char* logged; // nullptr: nothing
 };
@@ -367,7 +367,7 @@ TEST_P(MergeLogTest, TellsWhichMessageGaveWay)
     for (const Step& step : steps) {
         run(step.at - now);
         now = step.at;
-        const Arrival& arrival = step.arrival == 0 ? c.first : c.second;
+        const MergeArrival& arrival = step.arrival == 0 ? c.first : c.second;
         if (step.make) {
             made[step.arrival] = message(arrival.type, QStringLiteral("H"));
             continue;
