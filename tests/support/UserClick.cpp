@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -167,4 +168,26 @@ QList<QWidget*> clickableControls(QWidget* root)
             controls.append(widget);
     }
     return controls;
+}
+
+::testing::AssertionResult scrollIntoView(QWidget* control)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no control to scroll to";
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+        if (auto* pane = qobject_cast<QScrollArea*>(w))
+            pane->ensureWidgetVisible(control);
+    QRect last;
+    int stillFor = 0;
+    const bool still = QTest::qWaitFor(
+        [&] {
+            const QRect now(control->mapToGlobal(QPoint(0, 0)), control->size());
+            stillFor = now == last ? stillFor + 1 : 0;
+            last = now;
+            return stillFor >= 3;
+        },
+        waitCeilingMs);
+    if (!still)
+        return ::testing::AssertionFailure() << widgetName(control).toStdString() << " kept moving";
+    return ::testing::AssertionSuccess();
 }

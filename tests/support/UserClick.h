@@ -21,6 +21,11 @@ class QWidget;
                                                      Qt::KeyboardModifiers modifiers = {});
 [[nodiscard]] ::testing::AssertionResult userDoubleClick(QWidget* control);
 
+// Scrolls every scroll area around the control so that it shows, as a user scrolls to a button below the window's
+// edge, and waits until it stays put: the page's layout may still move it a turn later, and a click aims where it
+// stands. Fails when it keeps moving past the wait ceiling.
+[[nodiscard]] ::testing::AssertionResult scrollIntoView(QWidget* control);
+
 // Every visible, enabled control a user can click under `root` (buttons, links, segments, tab bars, check and radio
 // boxes, combo boxes, sliders, fields, and the views that take clicks: tiles, banners, anything showing the pointing
 // hand); what a sweep checks with reachableAtCentre. One whose centre is scrolled out of view is left out: a user

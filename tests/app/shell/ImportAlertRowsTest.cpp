@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,24 +64,6 @@ QCheckBox* reviewedRow(const QString& label)
         if (check->fullText() == label && check->isVisible())
             return check;
     return nullptr;
-}
-
-// Scrolls the review so that `control` shows and clicks it once it stays put: the page's layout may still move it a
-// turn later, and a click aims where it stands.
-void clickInReview(QWidget* control)
-{
-    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
-        if (auto* pane = qobject_cast<QScrollArea*>(w))
-            pane->ensureWidgetVisible(control);
-    QRect last;
-    int stillFor = 0;
-    WAIT_UNTIL([&] {
-        const QRect now(control->mapToGlobal(QPoint(0, 0)), control->size());
-        stillFor = now == last ? stillFor + 1 : 0;
-        last = now;
-        return stillFor >= 3;
-    }());
-    ASSERT_TRUE(userClick(control));
 }
 
 // What a case does: the laptop's tokens before the links open, the links, the rows the user ticks, and what the
@@ -175,7 +156,8 @@ TEST_P(OvertakenImportAlert, NamesEachTokenAndPointsOnlyAtRowsTheReviewThenLists
     for (const QString& label : row.ticked) {
         QCheckBox* check = reviewedRow(label);
         ASSERT_TRUE(check) << label.toStdString();
-        ASSERT_NO_FATAL_FAILURE(clickInReview(check));
+        ASSERT_TRUE(scrollIntoView(check));
+        ASSERT_TRUE(userClick(check));
         WAIT_UNTIL(check->isChecked());
     }
 
@@ -186,7 +168,8 @@ TEST_P(OvertakenImportAlert, NamesEachTokenAndPointsOnlyAtRowsTheReviewThenLists
     tokens.loadTokens();
     auto* import = RunningApp::find<QAbstractButton>(QStringLiteral("importTokensButton"));
     ASSERT_TRUE(import);
-    ASSERT_NO_FATAL_FAILURE(clickInReview(import));
+    ASSERT_TRUE(scrollIntoView(import));
+    ASSERT_TRUE(userClick(import));
     QDialog* alert = nullptr;
     WAIT_UNTIL((alert = RunningApp::shownAlert()));
     const QString message = alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text();

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -29,23 +28,6 @@ namespace {
 const QString kLongIssuer =
     QStringLiteral("The Extremely Long Issuer Name & Holding Company of International Banking Services and Trust "
                    "Associates & Partners Limited Worldwide Group");
-
-// Scrolls the page so that `control` shows, as a user scrolls to a button below the window's edge, and waits until
-// it stays put: the page's layout may still move it a turn later, and a click aims where it stands.
-void scrollToLongNameControl(QWidget* control)
-{
-    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
-        if (auto* pane = qobject_cast<QScrollArea*>(w))
-            pane->ensureWidgetVisible(control);
-    QRect last;
-    int stillFor = 0;
-    WAIT_UNTIL([&] {
-        const QRect now(control->mapToGlobal(QPoint(0, 0)), control->size());
-        stillFor = now == last ? stillFor + 1 : 0;
-        last = now;
-        return stillFor >= 3;
-    }());
-}
 
 // The alert titled `title`, once it shows.
 QDialog* longNameAlertTitled(const QString& title)
@@ -94,7 +76,7 @@ void addTheLongNameAgain(RunningApp& app, std::unique_ptr<OtherDevice>&, QDialog
     }
     auto* add = RunningApp::find<QAbstractButton>(QStringLiteral("addTokenButton"));
     WAIT_UNTIL(add && add->isEnabled());
-    scrollToLongNameControl(add);
+    ASSERT_TRUE(scrollIntoView(add));
     ASSERT_TRUE(userClick(add));
     alert = longNameAlertTitled(QStringLiteral("Replace Token?"));
 }
@@ -112,7 +94,7 @@ void importTheLongNameTakenMeanwhile(RunningApp& app, std::unique_ptr<OtherDevic
                import->isEnabled());
     laptop->addToken(kLongIssuer, QStringLiteral("jo@x.com"), RunningApp::secret(12));
     app.device().tokens().loadTokens(); // as the sync does once the laptop's message merged
-    scrollToLongNameControl(import);
+    ASSERT_TRUE(scrollIntoView(import));
     ASSERT_TRUE(userClick(import));
     alert = longNameAlertTitled(QStringLiteral("Token not imported"));
 }
@@ -133,7 +115,7 @@ void moveTheLongNameChangedMeanwhile(RunningApp& app, std::unique_ptr<OtherDevic
     }
     auto* move = tab->findChild<QAbstractButton*>(QStringLiteral("moveButton"));
     WAIT_UNTIL(move && move->isEnabled());
-    scrollToLongNameControl(move);
+    ASSERT_TRUE(scrollIntoView(move));
     ASSERT_TRUE(userClick(move));
     QDialog* confirm = nullptr;
     WAIT_UNTIL((confirm = RunningApp::shownAlert()));
