@@ -122,6 +122,10 @@ public:
         SidebarMenu::shared().setEffects({});
         SidebarMenu::shared().navigate(sidebarMenuItems::loading);
         SheetSelector::shared().setActiveSheet(std::nullopt);
+        // Work the program left queued must have gone with it, or it acts on the next start in this process.
+        QCoreApplication::processEvents();
+        if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading)
+            ADD_FAILURE() << "the ended program still navigated, to page " << int(SidebarMenu::shared().selectedMenu());
         for (const QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible())
                 ADD_FAILURE() << "a window outlives the program: " << window->objectName().toStdString();
