@@ -207,9 +207,12 @@ void EditTokenView::followList()
     // Taking the page away would lose what was typed, and leave the user to guess why from a passing banner. All this
     // device sees is the token gone from the Cloud Keychain: deleted there, or moved into a Local Keychain.
     if (gone)
-        m_goneText->setText(tr("%1 is no longer in the Cloud Keychain: another device deleted it or moved it to its "
-                               "own Local Keychain, so this edit can no longer be saved.")
-                                .arg(TokenName::of(*loaded).label()));
+        m_goneText->setText(
+            (m_services.tokenUI->deletedHere(loaded->id)
+                 ? tr("%1 was deleted, so this edit can no longer be saved.")
+                 : tr("%1 is no longer in the Cloud Keychain: another device deleted it or moved it to its own Local "
+                      "Keychain, so this edit can no longer be saved."))
+                .arg(TokenName::of(*loaded).label()));
     m_goneNotice->setVisible(gone);
     pull();
 }

@@ -524,6 +524,8 @@ bool TokenUIModel::deleteToken(const TokenModel& listed, bool skipReload, bool s
             loadTokens();
         return false;
     }
+    // Before the reload, which tells the pages the token is gone.
+    m_deletedHere.insert(listed.id);
     QString hash;
     if (!skipReload) {
         loadTokens();

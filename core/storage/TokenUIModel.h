@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -106,6 +107,9 @@ public:
     void saveOrder();
     // Whether the last load reported an item under `tokenID` unreadable; a token added under it repairs that item.
     [[nodiscard]] bool reportedUnreadable(const QString& tokenID) const { return m_reported.contains(tokenID); }
+    // Whether this program deleted the token under `id`; a page still holding it then says so instead of naming another
+    // device.
+    [[nodiscard]] bool deletedHere(const QUuid& id) const { return m_deletedHere.contains(id); }
     // Hands the change to the installed sender when the cloud is in use; `type` is a ListChangeMessage type.
     void announce(const QString& type, const TokenModelPtr& token, const QString& hashCheck);
 
@@ -196,4 +200,5 @@ private:
         std::optional<KeychainItemModel> read;
     };
     QHash<QString, Reported> m_reported;
+    QSet<QUuid> m_deletedHere;
 };

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -177,6 +178,48 @@ INSTANTIATE_TEST_SUITE_P(TokenPageReload, EditOvertaken,
                                            DeletedWhileEditing{"LastTokenAfterTheSync", true, true},
                                            DeletedWhileEditing{"LastTokenBeforeTheSync", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The user deletes, with the Delete key in the tray's drop-down, the token the main window is editing: the page keeps
+// what was typed and says the token was deleted, not that another device took it.
+TEST(TokenPageReload, TheEditPageOfATokenDeletedInTheDropDownSaysItWasDeleted)
+{
+    RunningApp running({.trayAvailable = true, .localTokens = 2});
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    TokenUIModel& tokens = running.device().tokens();
+    const QUuid first = tokens.tokenListIds().at(0);
+    running.mainWindow()->activateWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+    ASSERT_NO_FATAL_FAILURE(clickTile(running, first));
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
+    QLineEdit* issuer = nullptr;
+    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
+               QApplication::focusWidget() == issuer);
+    ASSERT_TRUE(userType(issuer, QStringLiteral(" Work")));
+
+    running.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
+    DropDownWindow* dropDown = nullptr;
+    WAIT_UNTIL((dropDown = running.delegate().dropDownWindow()) && dropDown->isVisible());
+    TokenListView* list = nullptr;
+    WAIT_UNTIL((list = dropDown->findChild<TokenListView*>()) && list->tile(first) && list->tile(first)->isVisible() &&
+               dropDown->isActiveWindow());
+    ASSERT_EQ(tokens.SelectedToken(), first);
+    ASSERT_TRUE(userKeyIn(dropDown, Qt::Key_Delete));
+    QAbstractButton* confirm = nullptr;
+    WAIT_UNTIL((confirm = RunningApp::button(QStringLiteral("Delete 'Issuer 0'"))));
+    ASSERT_TRUE(userClick(confirm));
+    WAIT_UNTIL(!tokens.tokenList().contains(first));
+    // The drop-down stands in for the main window while it shows; the user comes back to the form.
+    running.delegate().closePopupWindow();
+    running.delegate().showMainWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+
+    QLabel* gone = nullptr;
+    WAIT_UNTIL((gone = RunningApp::find<QLabel>(QStringLiteral("editTokenGoneText"))));
+    EXPECT_EQ(gone->text(), QStringLiteral("Issuer 0 (user0) was deleted, so this edit can no longer be saved."));
+    EXPECT_EQ(SidebarMenu::shared().selectedMenu(), sidebarMenuItems::editToken);
+    EXPECT_EQ(issuer->text(), QStringLiteral("Issuer 0 Work"));
+    EXPECT_FALSE(RunningApp::find(QStringLiteral("updateTokenButton"))->isEnabled());
+}
 
 // The list was empty, so the welcome page showed in the main window and in the drop-down. The user types a token into
 // the add form while the laptop adds one: the list's arrival moves on from the welcome page only, not from the form.
