@@ -2,6 +2,7 @@
 
 #include "framework/ui/Elide.h"
 #include "framework/ui/FocusRing.h"
+#include "framework/ui/KitScrollArea.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
 #include "framework/ui/ScreenFit.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -122,20 +124,28 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
     title->setFont(titleFont);
     texts->addWidget(title);
+    // Message and explanation: what scrolls when they name more than the screen's height holds.
+    auto* body = new QWidget(this);
+    auto* bodyTexts = new QVBoxLayout(body);
+    bodyTexts->setContentsMargins(0, 0, 0, 0);
+    bodyTexts->setSpacing(texts->spacing());
+    texts->addWidget(body);
     if (!content.message.isEmpty()) {
-        auto* message = textLabel(content.message, this);
+        auto* message = textLabel(content.message, body);
         message->setObjectName(u"alertMessage"_s);
-        texts->addWidget(message);
+        bodyTexts->addWidget(message);
     }
     if (!content.explain.isEmpty()) {
-        auto* explain = textLabel(content.explain, this);
+        auto* explain = textLabel(content.explain, body);
         explain->setObjectName(u"alertExplain"_s);
         QFont small = explain->font();
         small.setPointSizeF(small.pointSizeF() * 0.9);
         explain->setFont(small);
         explain->setForegroundRole(QPalette::PlaceholderText);
-        texts->addWidget(explain);
+        bodyTexts->addWidget(explain);
     }
+    if (bodyTexts->isEmpty())
+        body->hide();
     if (content.showsSuppression) {
         m_suppression = new QCheckBox(
             content.suppressionLabel.isEmpty() ? tr("Do not show this message again") : content.suppressionLabel, this);
@@ -194,6 +204,7 @@ AlertDialog::AlertDialog(const AlertContent& content, QWidget* parent) : KitDial
         for (QLabel* label : findChildren<QLabel*>())
             if (label->wordWrap())
                 label->setFixedWidth(buttonsRow - besideTexts);
+    fitHeight(*texts, *body);
 
     // Keys sent to a window the alert blocks are dropped. A window manager may give the keyboard back to such a
     // window after the alert came up (the one below a confirmation that just closed gets it on a later turn), so
@@ -235,6 +246,42 @@ int AlertDialog::fitButtons(const QList<StandardButton*>& buttons, int spacing, 
             button->setToolTip(label);
     }
     return rowWidth();
+}
+
+void AlertDialog::fitHeight(QVBoxLayout& texts, QWidget& body)
+{
+    // The height the alert asks now; nested layouts keep their last answer until told.
+    const auto asked = [this, &texts] {
+        for (QObject* at = &texts; auto* layout = qobject_cast<QLayout*>(at); at = at->parent())
+            layout->invalidate();
+        return sizeHint().height();
+    };
+    const int room = ScreenFit::room(*this).height();
+    if (body.isHidden() || asked() <= room)
+        return;
+    auto* scroll = new KitScrollArea(Qt::Vertical, this);
+    scroll->setObjectName(u"alertScroll"_s);
+    // Reached by Tab after the buttons, so the keys scroll what the pointer would.
+    scroll->setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(scroll);
+    // The bar takes its width from the texts, not from the screen the column was fitted to.
+    const int width = body.sizeHint().width();
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    for (QLabel* label : body.findChildren<QLabel*>())
+        label->setFixedWidth(width - bar);
+    delete texts.replaceWidget(&body, scroll);
+    scroll->setWidget(&body);
+    scroll->setFixedWidth(width);
+    // The texts' height as wrapped now, then less by what the alert still asks beyond the room.
+    const int least = 3 * fontMetrics().lineSpacing();
+    int height = body.hasHeightForWidth() ? body.heightForWidth(width - bar) : body.sizeHint().height();
+    for (int pass = 0; pass < 3; ++pass) {
+        scroll->setFixedHeight(qMax(least, height));
+        const int over = asked() - room;
+        if (over <= 0 || height <= least)
+            break;
+        height -= over;
+    }
 }
 
 int AlertDialog::fitTexts(int besideTexts)

@@ -1,6 +1,7 @@
 // Alerts that hold a user's text, with a 138-character issuer, on the small screens this group's runs set: each stands
-// inside the screen's available area, its texts wrap, and a name on a button too wide for the screen is cut with "…"
-// as names are cut everywhere, its closing quote kept and the whole label in its tooltip.
+// inside the screen's available area, its texts wrap (and scroll, when they name more tokens than the screen's height
+// holds), and a name on a button too wide for the screen is cut with "…" as names are cut everywhere, its closing
+// quote kept and the whole label in its tooltip.
 #include "app/navigation/SidebarMenu.h"
 #include "app/navigation/SidebarMenuItems.h"
 #include "app/shell/LaunchRequest.h"
@@ -14,10 +15,13 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -141,6 +145,25 @@ void storeUndecodableLongName(const QString& home)
         ADD_FAILURE() << "could not store the undecodable token";
 }
 
+// Thirty tokens of the long name, each with a secret that does not decode: the start-up load names them all.
+void storeManyUndecodableLongNames(const QString& home)
+{
+    Keychain keychain(home, std::nullopt, KeychainKey::Policy::fileOnly);
+    const TokenKeychain store{KeychainWrapper(keychain)};
+    for (int i = 0; i < 30; ++i) {
+        const TokenModelPtr token = TokenModel::make(
+            QStringLiteral("jo%1@x.com").arg(i), kLongIssuer, tokenPeriods::standard, tokenDigits::standard,
+            tokenAlgorithms::standard, i, QStringLiteral("NOT1VALID8BASE32"), 0);
+        if (!keychainSetup::addToKeychain(store, *token, i))
+            ADD_FAILURE() << "could not store undecodable token " << i;
+    }
+}
+
+void loadTheLongNamesUnreadable(RunningApp&, std::unique_ptr<OtherDevice>&, QDialog*& alert)
+{
+    alert = longNameAlertTitled(QStringLiteral("Error decoding Secrets"));
+}
+
 struct LongNameAlertCase
 {
     friend void PrintTo(const LongNameAlertCase& c, std::ostream* os) { *os << c.name; }
@@ -161,6 +184,7 @@ const LongNameAlertCase kLongNameAlerts[] = {
      importTheLongNameTakenMeanwhile},
     {"MoveRefused", {.cloudAccount = true}, moveTheLongNameChangedMeanwhile},
     {"UnreadableSecret", {.damage = storeUndecodableLongName}, loadTheLongNameUnreadable},
+    {"ManyUnreadableSecrets", {.damage = storeManyUndecodableLongNames}, loadTheLongNamesUnreadable},
 };
 
 class LongNameAlertOnTheScreen : public ::testing::TestWithParam<LongNameAlertCase>
@@ -183,6 +207,25 @@ TEST_P(LongNameAlertOnTheScreen, StaysInsideWithItsNameCutOnlyByTheRule)
                                       << frame.y() << " on a screen of " << area.width() << "×" << area.height();
     // A window manager would not shrink the alert below the size it asks for.
     EXPECT_LE(alert->sizeHint().width(), area.width());
+    EXPECT_LE(alert->sizeHint().height(), area.height());
+    // Every text whole, where it stands or in the one place that scrolls.
+    for (const QLabel* label : alert->findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->objectName().toStdString();
+        }
+    }
+
+    // Texts that scroll are reached by Tab, and Page Down brings their last line.
+    if (auto* scroll = alert->findChild<QScrollArea*>(QStringLiteral("alertScroll"))) {
+        for (int tab = 0; tab < 4 && QApplication::focusWidget() != scroll; ++tab)
+            ASSERT_TRUE(userKeyIn(alert, Qt::Key_Tab));
+        ASSERT_EQ(QApplication::focusWidget(), scroll);
+        const QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        for (int page = 0; page < 40 && bar->value() < bar->maximum(); ++page)
+            ASSERT_TRUE(userKeyIn(alert, Qt::Key_PageDown));
+        EXPECT_EQ(bar->value(), bar->maximum());
+    }
 
     // The name is shown, in the texts or on a button.
     QString words;
