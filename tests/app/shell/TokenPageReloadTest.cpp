@@ -208,9 +208,10 @@ TEST(TokenPageReload, TheEditPageOfATokenDeletedInTheDropDownSaysItWasDeleted)
     WAIT_UNTIL((confirm = RunningApp::button(QStringLiteral("Delete 'Issuer 0'"))));
     ASSERT_TRUE(userClick(confirm));
     WAIT_UNTIL(!tokens.tokenList().contains(first));
-    // The drop-down stands in for the main window while it shows; the user comes back to the form.
-    running.delegate().closePopupWindow();
-    running.delegate().showMainWindow();
+    // The drop-down stands in for the main window while it shows; its "Open Window" brings the form back.
+    auto* open = dropDown->findChild<QAbstractButton*>(QStringLiteral("openWindowButton"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(userClick(open));
     WAIT_UNTIL(running.mainWindow()->isActiveWindow());
 
     QLabel* gone = nullptr;
