@@ -56,6 +56,17 @@ void clickTile(RunningApp& running, const QUuid& id)
     ASSERT_TRUE(userSelectToken(running, id));
 }
 
+// The edit form of `id`, opened from the main window as a user does; `issuer` is its first field, once it has the keys.
+void openEditForm(RunningApp& running, const QUuid& id, QLineEdit*& issuer)
+{
+    running.mainWindow()->activateWindow();
+    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
+    ASSERT_NO_FATAL_FAILURE(clickTile(running, id));
+    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
+    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
+               QApplication::focusWidget() == issuer);
+}
+
 TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
 {
     RunningApp running({.localTokens = 3});
@@ -130,13 +141,8 @@ TEST_P(EditOvertaken, TheEditPageOfATokenDeletedElsewhereKeepsWhatWasTyped)
     for (const TokenModelPtr& token : tokens.tokenList())
         if (token->Issuer == QStringLiteral("Slack"))
             slack = token->id;
-    running.mainWindow()->activateWindow();
-    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
-    ASSERT_NO_FATAL_FAILURE(clickTile(running, slack));
-    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
     QLineEdit* issuer = nullptr;
-    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
-               QApplication::focusWidget() == issuer);
+    ASSERT_NO_FATAL_FAILURE(openEditForm(running, slack, issuer));
     ASSERT_TRUE(userKey(issuer, Qt::Key_A, Qt::ControlModifier));
     ASSERT_TRUE(userType(issuer, QStringLiteral("Slack Work")));
 
@@ -187,13 +193,8 @@ TEST(TokenPageReload, TheEditPageOfATokenDeletedInTheDropDownSaysItWasDeleted)
     WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
     TokenUIModel& tokens = running.device().tokens();
     const QUuid first = tokens.tokenListIds().at(0);
-    running.mainWindow()->activateWindow();
-    WAIT_UNTIL(running.mainWindow()->isActiveWindow());
-    ASSERT_NO_FATAL_FAILURE(clickTile(running, first));
-    ASSERT_TRUE(userOpenPage(running, sidebarMenuItems::editToken));
     QLineEdit* issuer = nullptr;
-    WAIT_UNTIL((issuer = RunningApp::find<QLineEdit>(QStringLiteral("issuerField"))) &&
-               QApplication::focusWidget() == issuer);
+    ASSERT_NO_FATAL_FAILURE(openEditForm(running, first, issuer));
     ASSERT_TRUE(userType(issuer, QStringLiteral(" Work")));
 
     running.delegate().togglePopupWindow(DropDownController::Sender::trayIcon);
