@@ -8,9 +8,10 @@
 
 namespace {
 
-// Of `labels`, those the review lists in `rows` now: only these may be pointed at, for the review shown after the
-// alert is the one the lists make.
-QStringList listedIn(const QStringList& labels, const QList<TokenModelPtr>& rows)
+// Adds `one` or `many`, naming those of `labels` the review lists in `rows` now, to `explain`; nothing when it lists
+// none. Only these may be pointed at, for the review shown after the alert is the one the lists make.
+void pointAt(QStringList& explain, const QStringList& labels, const QList<TokenModelPtr>& rows, const QString& one,
+             const QString& many)
 {
     QStringList shown;
     for (const TokenModelPtr& row : rows)
@@ -19,7 +20,8 @@ QStringList listedIn(const QStringList& labels, const QList<TokenModelPtr>& rows
     for (const QString& label : labels)
         if (shown.contains(label))
             listed.append(label);
-    return listed;
+    if (!listed.isEmpty())
+        explain.append(CountedText::naming(listed, one, many));
 }
 
 } // namespace
@@ -114,24 +116,20 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
     if (!changed.isEmpty()) {
         text.append(naming(changed, QObject::tr("%1 was changed on another device, so it was not replaced."),
                            QObject::tr("%1 were changed on another device, so they were not replaced.")));
-        const QStringList listed = listedIn(changed, m_model.importConflictTokenList());
-        if (!listed.isEmpty())
-            explain.append(naming(listed,
-                                  QObject::tr("%1 is still listed under \"Replace Tokens?\": import it again to "
-                                              "replace it as it is stored now."),
-                                  QObject::tr("%1 are still listed under \"Replace Tokens?\": import them again to "
-                                              "replace them as they are stored now.")));
+        pointAt(explain, changed, m_model.importConflictTokenList(),
+                QObject::tr("%1 is still listed under \"Replace Tokens?\": import it again to replace it as it is "
+                            "stored now."),
+                QObject::tr("%1 are still listed under \"Replace Tokens?\": import them again to replace them as they "
+                            "are stored now."));
     }
     if (!added.isEmpty()) {
         text.append(naming(added, QObject::tr("%1 was added on another device meanwhile, so it was not imported."),
                            QObject::tr("%1 were added on another device meanwhile, so they were not imported.")));
-        const QStringList listed = listedIn(added, m_model.importConflictTokenList());
-        if (!listed.isEmpty())
-            explain.append(naming(listed,
-                                  QObject::tr("%1 is listed under \"Replace Tokens?\" now: tick it and import again "
-                                              "to replace the token stored now."),
-                                  QObject::tr("%1 are listed under \"Replace Tokens?\" now: tick them and import "
-                                              "again to replace the tokens stored now.")));
+        pointAt(explain, added, m_model.importConflictTokenList(),
+                QObject::tr("%1 is listed under \"Replace Tokens?\" now: tick it and import again to replace the "
+                            "token stored now."),
+                QObject::tr("%1 are listed under \"Replace Tokens?\" now: tick them and import again to replace the "
+                            "tokens stored now."));
     }
     if (!same.isEmpty()) {
         text.append(naming(same, QObject::tr("%1 was added on another device meanwhile, with the same secret."),
@@ -154,13 +152,9 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
         QStringList rows;
         for (const ImportExportUIModel::StoredAs& pair : sameSecret)
             rows.append(pair.row);
-        const QStringList listed = listedIn(rows, m_model.importDuplicateTokenList());
-        if (!listed.isEmpty())
-            explain.append(naming(listed,
-                                  QObject::tr("%1 is listed under \"Duplicate Tokens\" now, since its secret is stored "
-                                              "already."),
-                                  QObject::tr("%1 are listed under \"Duplicate Tokens\" now, since their secrets are "
-                                              "stored already.")));
+        pointAt(explain, rows, m_model.importDuplicateTokenList(),
+                QObject::tr("%1 is listed under \"Duplicate Tokens\" now, since its secret is stored already."),
+                QObject::tr("%1 are listed under \"Duplicate Tokens\" now, since their secrets are stored already."));
         for (const ImportExportUIModel::StoredAs& pair : sameSecret)
             explain.append(QObject::tr("To keep %1 under its own name, rename %2.").arg(pair.row, pair.stored));
     }

@@ -526,13 +526,8 @@ bool TokenUIModel::deleteToken(const TokenModel& listed, bool skipReload, bool s
     }
     // Before the reload, which tells the pages the token is gone.
     m_deletedHere.insert(listed.id);
-    QString hash;
-    if (!skipReload) {
-        loadTokens();
-        hash = silent ? QString() : hashToAnnounce();
-    }
-    if (!silent)
-        announce(ListChangeMessage::deleted, std::const_pointer_cast<TokenModel>(listed.shared_from_this()), hash);
+    reloadAndAnnounce(ListChangeMessage::deleted, std::const_pointer_cast<TokenModel>(listed.shared_from_this()),
+                      skipReload, silent);
     return true;
 }
 
