@@ -499,8 +499,11 @@ void AppDelegate::applicationStateChanged()
 {
     if (QGuiApplication::applicationState() == Qt::ApplicationActive || !m_dropDown.isShown())
         return;
+    // Word of an earlier loss of focus (the Escape that closed it last) can come after the drop-down opened again and
+    // before the window manager gives it the focus; only focus it had and lost closes it.
     QTimer::singleShot(inactiveGraceMs, this, [this] {
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive && m_dropDownWindow &&
+            m_dropDownWindow->hadFocusSincePresented())
             m_dropDown.close();
     });
 }

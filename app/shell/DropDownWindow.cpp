@@ -131,6 +131,7 @@ void DropDownWindow::present(Placement placement)
     // The bar is in the first frame: turned on once the window is up, it would grow the window in view.
     m_context.globals.setToolbarShowProgress(m_context.prefs.enableToolProgressbar());
     updateContent();
+    m_hadFocus = false;
     show();
     raise();
     activateWindow();
@@ -139,6 +140,8 @@ void DropDownWindow::present(Placement placement)
 bool DropDownWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        m_hadFocus = true;
     // The content changed its ideal size (a token added, the countdown bar shown): the window follows it.
     if (event->type() == QEvent::LayoutRequest && m_built)
         fitToContent();

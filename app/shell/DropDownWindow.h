@@ -35,6 +35,9 @@ public:
     // Shows fresh content at its final size and place, so the first frame is the last; the placement holds until
     // the next opening, and every later size change goes back through it.
     void present(Placement placement);
+    // Whether the window system gave the drop-down the focus since it was last presented; only focus it had and lost
+    // means the user went elsewhere.
+    [[nodiscard]] bool hadFocusSincePresented() const { return m_hadFocus; }
 
     // Countdown and bar follow the window: on at "toolbarOpen" (the bar already on show), off at "toolbarClose".
     void windowOpened();
@@ -74,4 +77,5 @@ private:
     KeychainBadge* m_keychainBadge = nullptr;
     bool m_lockedShown = false;
     bool m_built = false;
+    bool m_hadFocus = false;
 };

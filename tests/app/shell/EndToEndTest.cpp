@@ -107,6 +107,26 @@ TEST_F(EndToEnd, TheDropDownOpensUnderTheIconEveryTime)
     }
 }
 
+// Another program that comes up takes the focus from the drop-down, which closes: the user went elsewhere.
+TEST_F(EndToEnd, TheDropDownClosesWhenAnotherProgramTakesTheFocus)
+{
+    startOrvane();
+    ASSERT_TRUE(waitFor([this] { return mainWindowShown(); })) << appLog().toStdString();
+    ASSERT_TRUE(waitFor([&] { return trayIcon().has_value(); })) << "the tray icon did not dock";
+    ASSERT_TRUE(key(QStringLiteral("shift+alt+ctrl+o")));
+    ASSERT_TRUE(waitFor([this] { return dropDownShown() && hasKeyboard(QStringLiteral("^Orvane tokens$")); }))
+        << appLog().toStdString();
+
+    QProcess other;
+    other.setProcessEnvironment(env);
+    other.start(QStringLiteral("xlogo"), {});
+    ASSERT_TRUE(other.waitForStarted(waitCeilingMs));
+    EXPECT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^xlogo$")); })) << "the window manager focuses it";
+    EXPECT_TRUE(waitFor([this] { return !dropDownShown(); })) << appLog().toStdString();
+    other.kill();
+    other.waitForFinished(waitCeilingMs);
+}
+
 class WithoutATray : public RunningOrvane
 {
 protected:
