@@ -497,13 +497,11 @@ void AppDelegate::hideDropDownWindow()
 
 void AppDelegate::applicationStateChanged()
 {
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive || !m_dropDown.isShown())
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive || !m_dropDown.isShown() || !m_dropDownWindow ||
+        !m_dropDownWindow->focusLossCloses())
         return;
-    // Word of an earlier loss of focus (the Escape that closed it last) can come after the drop-down opened again and
-    // before the window manager gives it the focus; only focus it had and lost closes it.
     QTimer::singleShot(inactiveGraceMs, this, [this] {
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive && m_dropDownWindow &&
-            m_dropDownWindow->hadFocusSincePresented())
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive)
             m_dropDown.close();
     });
 }

@@ -131,17 +131,22 @@ void DropDownWindow::present(Placement placement)
     // The bar is in the first frame: turned on once the window is up, it would grow the window in view.
     m_context.globals.setToolbarShowProgress(m_context.prefs.enableToolProgressbar());
     updateContent();
-    m_hadFocus = false;
+    m_focusLoss.opened(m_context.clock.now());
     show();
     raise();
     activateWindow();
+}
+
+bool DropDownWindow::focusLossCloses() const
+{
+    return m_focusLoss.closes(m_context.clock.now());
 }
 
 bool DropDownWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate)
-        m_hadFocus = true;
+        m_focusLoss.focused();
     // The content changed its ideal size (a token added, the countdown bar shown): the window follows it.
     if (event->type() == QEvent::LayoutRequest && m_built)
         fitToContent();

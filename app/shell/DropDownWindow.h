@@ -3,6 +3,7 @@
 // The frameless window under the tray icon: a header (open the main window, preferences, quit), the keychain line
 // and the token list, or a lock while the application is locked. It closes when the pointer leaves it, on Escape
 // and when Orvane loses the focus, always through the DropDownController.
+#include "app/shell/FocusLossRule.h"
 #include "app/shell/HoverCloseRule.h"
 #include "app/shell/TrailingDebounce.h"
 
@@ -35,9 +36,8 @@ public:
     // Shows fresh content at its final size and place, so the first frame is the last; the placement holds until
     // the next opening, and every later size change goes back through it.
     void present(Placement placement);
-    // Whether the window system gave the drop-down the focus since it was last presented; only focus it had and lost
-    // means the user went elsewhere.
-    [[nodiscard]] bool hadFocusSincePresented() const { return m_hadFocus; }
+    // Whether word that the application lost the focus, come now, means the user left the drop-down.
+    [[nodiscard]] bool focusLossCloses() const;
 
     // Countdown and bar follow the window: on at "toolbarOpen" (the bar already on show), off at "toolbarClose".
     void windowOpened();
@@ -69,6 +69,7 @@ private:
     ListFactory m_listFactory;
     Placement m_placement;
     HoverCloseRule m_hover;
+    FocusLossRule m_focusLoss;
     TrailingDebounce m_listChange;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
@@ -77,5 +78,4 @@ private:
     KeychainBadge* m_keychainBadge = nullptr;
     bool m_lockedShown = false;
     bool m_built = false;
-    bool m_hadFocus = false;
 };

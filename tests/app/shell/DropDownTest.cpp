@@ -1,6 +1,7 @@
 // Placement, the open/close machine, the hover-close rule and the list-change debounce of the drop-down.
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownPlacement.h"
+#include "app/shell/FocusLossRule.h"
 #include "app/shell/HoverCloseRule.h"
 #include "app/shell/TrailingDebounce.h"
 #include "platform/events/NotificationNames.h"
@@ -187,6 +188,42 @@ TEST(HoverClose, AClosingLeaveStartsTheClockAgainAtTheNextEntry)
     EXPECT_FALSE(rule.left(500.1, false));
     EXPECT_TRUE(rule.left(501.0, false));
 }
+
+// Word of a lost focus, come `after` seconds past the opening, with or without the focus had meanwhile.
+struct FocusLossRow
+{
+    friend void PrintTo(const FocusLossRow& row, std::ostream* os) { *os << row.name; }
+    const char* name;
+    double after;
+    bool focused;
+    bool closes;
+};
+
+class FocusLoss : public ::testing::TestWithParam<FocusLossRow>
+{
+};
+
+TEST_P(FocusLoss, CountsOnlyForTheDropDownOpenNow)
+{
+    const FocusLossRow& row = GetParam();
+    FocusLossRule rule;
+    rule.opened(500.0);
+    if (row.focused)
+        rule.focused();
+    EXPECT_EQ(rule.closes(500.0 + row.after), row.closes);
+    // Opened again: what the last opening had counts no more.
+    rule.opened(600.0);
+    EXPECT_FALSE(rule.closes(600.1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FocusLoss,
+                         ::testing::Values(FocusLossRow{"LateWordOfTheLastClosing", 0.4, false, false},
+                                           FocusLossRow{"JustBeforeTheWordCanBeNew", 0.99, false, false},
+                                           FocusLossRow{"OpenLongEnough", 1.0, false, true},
+                                           FocusLossRow{"FocusedThenLeftAtOnce", 0.2, true, true},
+                                           FocusLossRow{"ClockSetBack", -3600.0, false, false},
+                                           FocusLossRow{"ClockSetBackAfterTheFocus", -3600.0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrailingDebounce, ActsOnceAfterTheLastOfABurst)
 {
