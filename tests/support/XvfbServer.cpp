@@ -2,9 +2,11 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
+#include <cstdlib>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -77,6 +79,12 @@ XvfbServer::Attempt XvfbServer::bringUp(const QString& xvfb, const Desktop& desk
             });
         if (managed != Attempt::up)
             return managed;
+        // The first key press changes the keyboard's map; here, before a test's own keys, that reload races nothing.
+        if (!run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")}) ||
+            !windowManagerCaughtUp()) {
+            m_error = QStringLiteral("the window manager did not answer after a first key press");
+            return Attempt::retry;
+        }
     }
     if (desktop.tray) {
         m_tray = std::make_unique<QProcess>();
@@ -173,6 +181,52 @@ bool XvfbServer::answers() const
     const bool connected = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return connected;
+}
+
+bool XvfbServer::windowManagerCaughtUp() const
+{
+    if (!m_windowManager)
+        return true;
+    // A window manager answers a request for frame extents by setting them on the window at once, and it reads what
+    // the server sends it in order: once they are set, all that came before has been handled.
+    xcb_connection_t* connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, qstrlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe;
+    message.type = request;
+    const QDeadlineTimer deadline(waitCeilingMs);
+    while (!deadline.hasExpired()) {
+        // Sent again now and then: a window manager still starting up may drop what came before its start.
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        for (int poll = 0; poll < 10; ++poll) {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            const bool set = reply && reply->value_len == 4;
+            free(reply);
+            if (set)
+                return true;
+            QThread::msleep(20); // polling interval; the property decides
+        }
+    }
+    return false;
 }
 
 void XvfbServer::stop()

@@ -49,6 +49,12 @@ public:
     [[nodiscard]] std::optional<QString> run(const QString& program, const QStringList& arguments,
                                              int timeoutMs = waitCeilingMs) const;
 
+    // Waits until the window manager has handled everything the server sent it before this call. A key binding of
+    // its own (Alt+F4) is in place only then: it drops and takes back its bindings whenever the keyboard's map
+    // changes, which the server does on a test's first key press and xdotool does to type a character the map lacks.
+    // True at once without a window manager.
+    bool windowManagerCaughtUp() const;
+
     // What the screen shows now, as 0xRRGGBB pixels row by row, read from the server's frame buffer. Tools that read
     // windows back through the protocol (xwd with several colour maps in use) can report black where the screen is
     // painted.

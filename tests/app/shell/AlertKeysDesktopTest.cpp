@@ -12,6 +12,7 @@ namespace {
 struct AlertKeyRow
 {
     const char* name;
+    friend void PrintTo(const AlertKeyRow& row, std::ostream* os) { *os << row.name; }
     bool deleteFails; // the keychain is gone before the delete is confirmed: the failure's alert follows
     const char* key;
     bool deleted; // the answer taken: the token is gone from the keychain
@@ -27,7 +28,7 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(storeTokens({{"Alpha", "JBSWY3DPEHPK3PXP"}, {"Bravo", "JBSWY3DPEHPK3PXP"}}, &tokens));
         startOrvane();
-        ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }))
+        ASSERT_TRUE(waitFor([this] { return mainWindowShown() && windowManagerActive(QStringLiteral("^Orvane - ")); }))
             << appLog().toStdString();
         ASSERT_TRUE(waitFor([this] { return trayIcon().has_value(); })) << "the tray icon did not dock";
     }

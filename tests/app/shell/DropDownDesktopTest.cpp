@@ -109,9 +109,13 @@ TEST_F(DropDownOnTheDesktop, AMovedMainWindowComesBackWhereTheUserLeftIt)
     const QRect moved = geometry(mainWindow());
 
     // The window manager closes the window with the keyboard, as its title bar button does.
-    ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane - ")); })) << "the move took the keyboard";
+    ASSERT_TRUE(waitFor([this] { return windowManagerActive(QStringLiteral("^Orvane - ")); }))
+        << "the move took the keyboard";
     ASSERT_TRUE(key(QStringLiteral("alt+F4")));
-    ASSERT_TRUE(waitFor([this] { return !mainWindowShown(); })) << "Alt+F4 left the main window up";
+    ASSERT_TRUE(waitFor([this] { return !mainWindowShown(); }))
+        << "Alt+F4 left the main window up; active in the window manager: "
+        << windowManagerActive(QStringLiteral("^Orvane - ")) << "\n"
+        << appLog().toStdString();
     ASSERT_TRUE(openByShortcut()) << appLog().toStdString();
     ASSERT_TRUE(key(QStringLiteral("ctrl+o")));
     ASSERT_TRUE(waitFor([this] { return mainWindowShown() && hasKeyboard(QStringLiteral("^Orvane - ")); }))

@@ -151,7 +151,7 @@ TEST_F(WithoutATray, TheDropDownTakesTheMainWindowsPlaceAndOnlyClosingTheWindowQ
     // A later start brings the main window back; closing it is the way out when no tray shows Orvane.
     EXPECT_EQ(startAgain({}), 0);
     ASSERT_TRUE(waitFor([this] { return mainWindowShown(); }));
-    ASSERT_TRUE(waitFor([this] { return hasKeyboard(QStringLiteral("^Orvane - ")); }));
+    ASSERT_TRUE(waitFor([this] { return windowManagerActive(QStringLiteral("^Orvane - ")); }));
     ASSERT_TRUE(key(QStringLiteral("alt+F4")));
     EXPECT_TRUE(app.waitForFinished(waitCeilingMs)) << appLog().toStdString();
 }

@@ -149,6 +149,18 @@ protected:
             server.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
         return title && QRegularExpression(titlePattern).match(title->trimmed()).hasMatch();
     }
+    // Whether the window manager, too, takes the window whose title matches as the one with the keyboard, with its own
+    // key bindings in place: its keys (Alt+F4) act on the window it thinks active, which it learns a moment after the
+    // server does.
+    bool windowManagerActive(const QString& titlePattern) const
+    {
+        if (!server.windowManagerCaughtUp())
+            return false;
+        const auto title =
+            server.run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+        return hasKeyboard(titlePattern) && title &&
+               QRegularExpression(titlePattern).match(title->trimmed()).hasMatch();
+    }
     QRect geometry(const QString& window) const
     {
         const auto out = server.run(QStringLiteral("xdotool"),
