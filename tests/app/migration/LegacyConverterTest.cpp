@@ -15,6 +15,7 @@ enum class Outcome { converted, skipped, badSecret, duplicateKept, duplicateRemo
 struct LegacyRow
 {
     const char* name;
+    friend void PrintTo(const LegacyRow& row, std::ostream* os) { *os << row.name; }
     const char* service;
     const char* account;
     QByteArray value;

@@ -79,6 +79,7 @@ TEST_F(NavigationFlow, AnAccountThatNeverAnswersReachesTheWelcomePageWithinTheTi
 struct RowCase
 {
     const char* name;
+    friend void PrintTo(const RowCase& row, std::ostream* os) { *os << row.name; }
     P page;
 };
 
@@ -197,6 +198,7 @@ TEST_F(NavigationFlow, AnUnusableAccountBringsTheSignInSheetUntilTheLocalKeychai
 struct FirstStartRow
 {
     const char* name;
+    friend void PrintTo(const FirstStartRow& row, std::ostream* os) { *os << row.name; }
     const char* choice; // the radio button clicked before "Get Started"; null keeps the offer
     bool signInSheet;
 };

@@ -27,6 +27,7 @@ protected:
 struct BannerRow
 {
     const char* name;
+    friend void PrintTo(const BannerRow& row, std::ostream* os) { *os << row.name; }
     bool cloud;
     bool hidden;
     bool isMessage;
@@ -134,6 +135,7 @@ TEST_F(RouterHandlersTest, MigrationPromptNamesTheKeychainLeftBehind)
 struct PromptRow
 {
     const char* name;
+    friend void PrintTo(const PromptRow& row, std::ostream* os) { *os << row.name; }
     bool toCloud;
     bool suppress;
     bool open;
@@ -174,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, MigrationPrompt, ::testing::ValuesIn(promptRow
 struct HeldOfferRow
 {
     const char* name;
+    friend void PrintTo(const HeldOfferRow& row, std::ostream* os) { *os << row.name; }
     bool switchUndone;
     bool offered;
 };

@@ -148,6 +148,7 @@ TEST_F(BiometricLoginTest, LoggedInAlreadyNeitherAsksNorPosts)
 struct FailRow
 {
     const char* name;
+    friend void PrintTo(const FailRow& row, std::ostream* os) { *os << row.name; }
     bool available;
     std::vector<std::optional<QByteArray>> answers;
     int questions;
