@@ -63,6 +63,8 @@ ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* 
 
     auto* title = new QLabel(tr("Before exporting your tokens:"), this);
     title->setFont(InExportLook::headingFont(20));
+    // Wrapped where the window is narrow: on one line the heading would set the tab wider than the window.
+    title->setWordWrap(true);
     layout->addWidget(title);
     layout->addSpacing(8);
 
@@ -88,6 +90,7 @@ ExportChoiceView::ExportChoiceView(ExportChoiceController& controller, QWidget* 
     layout->addSpacing(8);
     auto* formats = new QLabel(tr("Export your tokens in the following formats:\n"), this);
     formats->setFont(InExportLook::introFont());
+    formats->setWordWrap(true);
     layout->addWidget(formats);
 
     auto* json = new ExportButton(QStringLiteral("doc"), tr("Orvane's JSON format file"),

@@ -23,6 +23,7 @@
 #include "framework/ui/FocusChain.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/SaveDialog.h"
+#include "framework/ui/ShownPageSize.h"
 #include "framework/ui/StandardButton.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dispatch/Clock.h"
@@ -97,6 +98,11 @@ InExportPage::InExportPage(const PageContext& context, Parts parts, QWidget* par
     // shade, which a style lightens or darkens from the button colour.
     for (QWidget* page : {static_cast<QWidget*>(m_importStack), static_cast<QWidget*>(m_exportStack)})
         page->setAutoFillBackground(true);
+    // The tab and the view on show alone set the page's least size: the export choice's width, or the drop area's
+    // height behind a review, would make the other wider than the window or scroll it in a second place.
+    ShownPageSize::follow(*m_tabs);
+    ShownPageSize::follow(*m_importStack);
+    ShownPageSize::follow(*m_exportStack);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(InExportLook::pageMargins());
     layout->addWidget(m_tabs);
@@ -222,8 +228,10 @@ QWidget* InExportPage::buildLockedView()
     auto* locked = new QLabel(tr("Token Export is locked by default."), view);
     locked->setFont(InExportLook::introFont());
     locked->setAlignment(Qt::AlignCenter);
+    locked->setWordWrap(true);
     auto* change = new QLabel(tr("You can change this in the Preferences"), view);
     change->setAlignment(Qt::AlignCenter);
+    change->setWordWrap(true);
     layout->addWidget(locked);
     layout->addWidget(change);
     auto* button = new StandardButton(tr("Authorize Export"), true, view);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -109,6 +110,9 @@ void PageRouter::showSelected()
         m_page->hide();
         m_page->deleteLater();
     }
+    // One pane scrolls every page: the next one starts at its top, not where the last was left.
+    m_pane->verticalScrollBar()->setValue(0);
+    m_pane->horizontalScrollBar()->setValue(0);
     m_building = true;
     m_shownPage = page;
     // Inside the pane that scrolls a page taller than a small screen leaves room for.

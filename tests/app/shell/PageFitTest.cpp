@@ -1,7 +1,9 @@
 // Pages and the drop-down at the sizes a small screen leaves them, in the program as it is assembled: each scrolls in
 // one place only. Move Tokens keeps its header, select row and Move button in view at the main window's opening and
-// least size with a long list, which alone scrolls; every page of the main window, About and Preferences is no wider
-// than its view at the least size, its texts wrapping or cut with "…", and scrolls in one place; the drop-down without
+// least size with a long list, which alone scrolls; every page of the main window, in each state the keychain and the
+// export lock give it, each tab of Import/Export and the review of long names, About and Preferences is no wider than
+// its view at the least size, nor shown moved sideways, its texts wrapping or cut with "…", and scrolls in one place;
+// the drop-down without
 // tokens shows its welcome texts whole, nothing laid over another, scrolling them where the screen is too low for them.
 #include "app/info/AboutWindow.h"
 #include "app/navigation/PageRouter.h"
@@ -10,6 +12,7 @@
 #include "app/navigation/WelcomePage.h"
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownWindow.h"
+#include "app/shell/LaunchRequest.h"
 #include "app/shell/MainWindow.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/preferences/PreferencesUIModel.h"
@@ -28,7 +31,10 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -124,7 +130,7 @@ TEST(MoveTokensOnASmallScreen, OnlyTheListScrollsAndItsRowsStayInViewAtTheOpenin
 }
 
 // What keeps `root` from fitting the room it shows in: a scroll area's content wider than its view with no bar to
-// reach the rest, a label on one line cut without "…", more than one place that scrolls.
+// reach the rest, or shown moved sideways, a label on one line cut without "…", more than one place that scrolls.
 QStringList roomProblems(const QWidget* root)
 {
     laidOut();
@@ -139,6 +145,11 @@ QStringList roomProblems(const QWidget* root)
                             .arg(nameOf(area))
                             .arg(content->width())
                             .arg(area->viewport()->width());
+    }
+    for (const QAbstractScrollArea* area : root->findChildren<QAbstractScrollArea*>()) {
+        const QScrollBar* bar = area->horizontalScrollBar();
+        if (area->isVisible() && !bar->isVisible() && bar->value() != bar->minimum())
+            problems << QStringLiteral("%1 shows its content moved %2 sideways").arg(nameOf(area)).arg(bar->value());
     }
     for (const QLabel* label : root->findChildren<QLabel*>()) {
         if (!label->isVisible() || label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
@@ -157,36 +168,98 @@ QStringList roomProblems(const QWidget* root)
                                          << roomProblems(root).join(QStringLiteral("; ")).toStdString();
 }
 
-// The main window at its least size on every page, the About window, and Preferences on each of its pages.
-TEST(PagesOnASmallScreen, EveryPageFitsTheLeastWidthAndScrollsInOnePlace)
+const QString kLongIssuer = QStringLiteral("Initech Global Holdings and Partners International");
+const QString kLongAccount = QStringLiteral("accounts.payable.department@initech-global-holdings.example");
+
+// What the keychain holds and how Export is set, each a state the pages show differently in: without tokens Export
+// offers an example file, with tokens it is locked until the user unlocks it, or it offers the formats.
+struct StoreState
 {
-    RunningApp app({.localTokens = 2});
+    friend void PrintTo(const StoreState& state, std::ostream* out) { *out << state.name; }
+    const char* name;
+    RunningAppOptions options;
+};
+
+const std::vector<StoreState>& storeStates()
+{
+    static const std::vector<StoreState> states = {
+        {"WithoutTokens", {}},
+        {"TokensWithExportLocked", {.localTokens = 2}},
+        {"LongNamedTokensWithExportOpen",
+         {.defaults = {{QStringLiteral("protectExport"), false}},
+          .localTokens = 2,
+          .localNames = {{kLongIssuer, kLongAccount}, {kLongIssuer + QStringLiteral(" Bank"), kLongAccount}}}},
+    };
+    return states;
+}
+
+// Links of long names, as a second start hands them on: where the long-named tokens are stored, one is theirs (a
+// duplicate), one has another secret (a replacement), the others are new.
+QStringList longNamedLinks()
+{
+    const auto link = [](const QString& issuer, int secret) {
+        const auto encoded = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+        return QStringLiteral("otpauth://totp/%1:%2?secret=%3&issuer=%1")
+            .arg(encoded(issuer), encoded(kLongAccount), RunningApp::secret(secret));
+    };
+    return {link(kLongIssuer, 0), link(kLongIssuer + QStringLiteral(" Bank"), 7),
+            link(kLongIssuer + QStringLiteral(" Europe"), 8), link(kLongIssuer + QStringLiteral(" Asia"), 9)};
+}
+
+class PagesOnASmallScreen : public ::testing::TestWithParam<StoreState>
+{
+};
+
+// The main window at its least size on every page, each tab of Import/Export and the review of links with long
+// names; the About window, and Preferences on each of its pages.
+TEST_P(PagesOnASmallScreen, EveryPageFitsTheLeastWidthAndScrollsInOnePlace)
+{
+    RunningApp app(GetParam().options);
     MainWindow* main = app.mainWindow();
     WAIT_UNTIL(main && main->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main, waitCeilingMs));
-    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    // Its first page shown: the tokens, or without any the page that leads to adding one.
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading &&
+               SidebarMenu::shared().selectedMenu() != sidebarMenuItems::none);
     const QSize least = main->minimumSize();
     main->resize(least);
     auto* router = main->findChild<PageRouter*>();
     ASSERT_NE(router, nullptr);
+    const auto expectFits = [&](const QString& what) {
+        const QString screen = QStringLiteral("%1 at %2×%3").arg(what).arg(main->width()).arg(main->height());
+        EXPECT_TRUE(fitsItsRoom(screen, router));
+        // A page wider than that would widen the window instead.
+        EXPECT_EQ(main->minimumSize(), least) << screen.toStdString();
+        EXPECT_EQ(main->size(), least) << screen.toStdString();
+    };
     // The edit page shows the selected token.
     app.device().tokens().setSelectedToken(app.device().tokens().tokenListIds().value(0));
     for (const sidebarMenuItems page : SidebarMenuItems::allCases()) {
         // The developer page lists the raw entries of the process's first store.
         if (page == sidebarMenuItems::none || page == sidebarMenuItems::loading || page == sidebarMenuItems::test)
             continue;
+        // The edit page edits a stored token.
+        if (page == sidebarMenuItems::editToken && app.device().tokens().tokenListIds().isEmpty())
+            continue;
         SidebarMenu::shared().navigate(page);
         WAIT_UNTIL(router->shownPage() == page && router->currentPageWidget() &&
                    router->currentPageWidget()->isVisible());
-        const QString screen = QStringLiteral("page %1 at %2×%3")
-                                   .arg(SidebarMenuItems::rawValue(page))
-                                   .arg(main->width())
-                                   .arg(main->height());
-        EXPECT_TRUE(fitsItsRoom(screen, router));
-        // A page wider than that would widen the window instead.
-        EXPECT_EQ(main->minimumSize(), least) << screen.toStdString();
-        EXPECT_EQ(main->size(), least) << screen.toStdString();
+        const QString name = QStringLiteral("page %1").arg(SidebarMenuItems::rawValue(page));
+        if (page != sidebarMenuItems::inExport) {
+            expectFits(name);
+            continue;
+        }
+        QTabWidget* tabs = nullptr;
+        WAIT_UNTIL((tabs = RunningApp::find<QTabWidget>(QStringLiteral("inExportTabs"))));
+        // As it opens, then with its other tab clicked.
+        expectFits(name + QStringLiteral(" tab %1").arg(tabs->currentIndex()));
+        ASSERT_TRUE(userPickTab(tabs, 1 - tabs->currentIndex()));
+        expectFits(name + QStringLiteral(" tab %1").arg(tabs->currentIndex()));
     }
+
+    app.delegate().handleRequest(LaunchRequest{false, longNamedLinks()});
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("importReviewScroll")));
+    expectFits(QStringLiteral("the review of long-named links"));
 
     app.delegate().showAboutWindow();
     WAIT_UNTIL(app.delegate().aboutWindow() && app.delegate().aboutWindow()->isVisible());
@@ -202,6 +275,9 @@ TEST(PagesOnASmallScreen, EveryPageFitsTheLeastWidthAndScrollsInOnePlace)
         EXPECT_TRUE(fitsItsRoom(QStringLiteral("preferences page %1").arg(int(tab)), prefs));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(States, PagesOnASmallScreen, ::testing::ValuesIn(storeStates()),
+                         [](const ::testing::TestParamInfo<StoreState>& info) { return std::string(info.param.name); });
 
 // Whether `layout`, or a layout inside it, places `widget`.
 bool places(const QLayout* layout, const QWidget* widget)
