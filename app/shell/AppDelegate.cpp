@@ -164,6 +164,7 @@ void AppDelegate::applicationDidFinishLaunching(bool trayAvailable)
     m_activation = MainActivation(!toolbarOnly);
     if (!toolbarOnly)
         showMainWindow();
+    m_applicationState = QGuiApplication::applicationState();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged);
 }
 
@@ -495,13 +496,14 @@ void AppDelegate::hideDropDownWindow()
         m_dropDownWindow->hide();
 }
 
-void AppDelegate::applicationStateChanged()
+void AppDelegate::applicationStateChanged(Qt::ApplicationState state)
 {
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive || !m_dropDown.isShown() || !m_dropDownWindow ||
+    m_applicationState = state;
+    if (state == Qt::ApplicationActive || !m_dropDown.isShown() || !m_dropDownWindow ||
         !m_dropDownWindow->focusLossCloses())
         return;
     QTimer::singleShot(inactiveGraceMs, this, [this] {
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        if (m_applicationState != Qt::ApplicationActive)
             m_dropDown.close();
     });
 }

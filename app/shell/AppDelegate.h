@@ -107,7 +107,8 @@ private:
     [[nodiscard]] QWidget* windowWithQuestion() const;
     // The main window's page takes its keys back once the Preferences or About window has had the keyboard.
     void restoreMainWindowKeys();
-    void applicationStateChanged();
+    // Acts on the window system's word as it comes, and the grace after it reads the state the last word left.
+    void applicationStateChanged(Qt::ApplicationState state);
     void registerShortcut();
     void importPendingURLs();
 
@@ -128,5 +129,6 @@ private:
     GlobalHotkey* m_hotkey = nullptr;
     MenuCommands* m_commands = nullptr;
     bool m_trayAvailable = false;
+    Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
     bool m_dropDownOpening = false; // the main window closes to make way for the drop-down
 };

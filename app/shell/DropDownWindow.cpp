@@ -41,7 +41,7 @@ QKeySequence keysOf(CommandTable::Command command)
 
 DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_context(context), m_controller(controller),
-      m_listChange(context.clock, 1.0, [this] {
+      m_focusLoss(context.clock), m_listChange(context.clock, 1.0, [this] {
           // Trailing: the last of a burst of list changes decides, and later changes are never ignored.
           if (m_context.tokens.tokenListIds().isEmpty())
               m_context.navigator.tokenListEmptied();
@@ -131,7 +131,7 @@ void DropDownWindow::present(Placement placement)
     // The bar is in the first frame: turned on once the window is up, it would grow the window in view.
     m_context.globals.setToolbarShowProgress(m_context.prefs.enableToolProgressbar());
     updateContent();
-    m_focusLoss.opened(m_context.clock.now());
+    m_focusLoss.opened();
     show();
     raise();
     activateWindow();
@@ -139,7 +139,7 @@ void DropDownWindow::present(Placement placement)
 
 bool DropDownWindow::focusLossCloses() const
 {
-    return m_focusLoss.closes(m_context.clock.now());
+    return m_focusLoss.closes();
 }
 
 bool DropDownWindow::event(QEvent* event)

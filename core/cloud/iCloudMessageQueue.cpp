@@ -35,13 +35,18 @@ bool isNewer(const CKMessage& m, const CKMessage& than)
 }
 
 // Of two changes less than a quiet spell apart only one gets a banner; on a busy machine this line tells where the
-// other one's went. Types and times only: a message's text names a token.
-void logGivingWay(const CKMessage& older, const CKMessage& newer)
+// other one's went. Types and times only: a message's text names a token. A reconnect takes the place of whatever is
+// held, which may have been made after it.
+void logGivingWay(const CKMessage& gone, const CKMessage& taker)
 {
-    const double seconds = double(older.creationDate().msecsTo(newer.creationDate())) / 1000.0;
+    const qint64 ms = gone.creationDate().msecsTo(taker.creationDate());
+    const QString name = QStringLiteral("\"%1\"").arg(rawValue(taker.type));
+    const QString apart = QString::number(double(qAbs(ms)) / 1000.0, 'f', 1);
+    const QString taken = ms > 0   ? QStringLiteral("the newer %1, created %2 s later").arg(name, apart)
+                          : ms < 0 ? QStringLiteral("the older %1, created %2 s earlier").arg(name, apart)
+                                   : QStringLiteral("%1, created at the same moment").arg(name);
     qCDebug(lcCloud).noquote()
-        << QStringLiteral("merged change messages: \"%1\" gives way to the newer \"%2\", created %3 s later")
-               .arg(rawValue(older.type), rawValue(newer.type), QString::number(seconds, 'f', 1));
+        << QStringLiteral("merged change messages: \"%1\" gives way to %2").arg(rawValue(gone.type), taken);
 }
 
 } // namespace

@@ -74,6 +74,7 @@ public:
     explicit SystemClock(std::function<double()> wallTime) : m_wallTime(std::move(wallTime)) {}
 
     double now() const override { return m_wallTime(); }
+    double elapsed() const override { return elapsedTime(); }
     std::unique_ptr<Timer> createTimer(std::function<void()> action) override
     {
         return std::make_unique<SystemTimer>(m_wallTime, std::move(action));

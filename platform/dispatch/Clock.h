@@ -27,6 +27,9 @@ public:
 
     // Seconds since 1970, with sub-second precision. The user or the network may set it either way at any moment.
     [[nodiscard]] virtual double now() const = 0;
+    // Seconds from an arbitrary start that no setting of the clock moves: only the difference of two readings means
+    // anything. How long something has lasted is measured with this, never with now().
+    [[nodiscard]] virtual double elapsed() const = 0;
     [[nodiscard]] virtual std::unique_ptr<Timer> createTimer(std::function<void()> action) = 0;
     // Runs `action` once, `seconds` of elapsed time from now, unless `context` is gone by then.
     virtual void after(double seconds, QObject* context, std::function<void()> action) = 0;

@@ -15,6 +15,7 @@ public:
     ~FakeClock() override;
 
     double now() const override { return m_elapsed + m_set; }
+    double elapsed() const override { return m_elapsed; }
     std::unique_ptr<Timer> createTimer(std::function<void()> action) override;
     void after(double seconds, QObject* context, std::function<void()> action) override;
 

@@ -10,6 +10,8 @@ public:
     explicit StoppedClock(double at) : m_at(at) {}
 
     double now() const override { return m_at; }
+    // Time still passes, as for the timers.
+    double elapsed() const override { return Clock::system().elapsed(); }
     void moveTo(double at) { m_at = at; }
     std::unique_ptr<Timer> createTimer(std::function<void()> action) override
     {

@@ -88,15 +88,26 @@ XvfbServer::Attempt XvfbServer::bringUp(const QString& xvfb, const Desktop& desk
     }
     if (desktop.tray) {
         m_tray = std::make_unique<QProcess>();
-        const Attempt hosted = startHelper(
-            *m_tray, QStringLiteral("trayer"),
-            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-             QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24"),
-             QStringLiteral("--transparent"), QStringLiteral("false")},
-            [this] {
-                const auto out = run(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")});
-                return out && !out->trimmed().isEmpty();
+        QStringList arguments{QStringLiteral("--edge"),        QStringLiteral("top"),
+                              QStringLiteral("--align"),       QStringLiteral("right"),
+                              QStringLiteral("--widthtype"),   QStringLiteral("request"),
+                              QStringLiteral("--height"),      QStringLiteral("24"),
+                              QStringLiteral("--transparent"), QStringLiteral("false")};
+        // trayer reserves no strip unless told to, whatever its help says.
+        if (desktop.trayKeepsItsStrip)
+            arguments << QStringLiteral("--SetPartialStrut") << QStringLiteral("true");
+        const Attempt hosted =
+            startHelper(*m_tray, QStringLiteral("trayer"), arguments, [this, strip = desktop.trayKeepsItsStrip] {
+                const auto tray = run(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")});
+                if (!tray || tray->trimmed().isEmpty())
+                    return false;
+                if (!strip)
+                    return true;
+                // Up once the window manager's free area leaves the strip out: "_NET_WORKAREA(CARDINAL) = 0, 24, ...".
+                const auto area =
+                    run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+                return area && area->section(u'=', 1).section(u',', 1, 1).trimmed() == QLatin1String("24");
             });
         if (hosted != Attempt::up)
             return hosted;

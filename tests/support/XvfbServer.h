@@ -21,6 +21,9 @@ struct XvfbDesktop
     bool windowManager = false;
     // trayer along the top edge, right-aligned: a tray for Orvane's icon.
     bool tray = false;
+    // The tray's strip kept free of windows, as a desktop's panel keeps its own: the window manager's free area
+    // (its work area) begins below it. Needs the window manager.
+    bool trayKeepsItsStrip = false;
 };
 
 class XvfbServer

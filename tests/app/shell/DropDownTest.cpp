@@ -189,11 +189,13 @@ TEST(HoverClose, AClosingLeaveStartsTheClockAgainAtTheNextEntry)
     EXPECT_TRUE(rule.left(501.0, false));
 }
 
-// Word of a lost focus, come `after` seconds past the opening, with or without the focus had meanwhile.
+// Word of a lost focus, come `after` seconds past the opening, with or without the focus had meanwhile, the clock set
+// `set` seconds either way in between.
 struct FocusLossRow
 {
     friend void PrintTo(const FocusLossRow& row, std::ostream* os) { *os << row.name; }
     const char* name;
+    double set;
     double after;
     bool focused;
     bool closes;
@@ -206,23 +208,28 @@ class FocusLoss : public ::testing::TestWithParam<FocusLossRow>
 TEST_P(FocusLoss, CountsOnlyForTheDropDownOpenNow)
 {
     const FocusLossRow& row = GetParam();
-    FocusLossRule rule;
-    rule.opened(500.0);
+    FakeClock clock;
+    FocusLossRule rule(clock);
+    rule.opened();
     if (row.focused)
         rule.focused();
-    EXPECT_EQ(rule.closes(500.0 + row.after), row.closes);
+    clock.step(row.set);
+    clock.advance(row.after);
+    EXPECT_EQ(rule.closes(), row.closes);
     // Opened again: what the last opening had counts no more.
-    rule.opened(600.0);
-    EXPECT_FALSE(rule.closes(600.1));
+    rule.opened();
+    clock.advance(0.1);
+    EXPECT_FALSE(rule.closes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FocusLoss,
-                         ::testing::Values(FocusLossRow{"LateWordOfTheLastClosing", 0.4, false, false},
-                                           FocusLossRow{"JustBeforeTheWordCanBeNew", 0.99, false, false},
-                                           FocusLossRow{"OpenLongEnough", 1.0, false, true},
-                                           FocusLossRow{"FocusedThenLeftAtOnce", 0.2, true, true},
-                                           FocusLossRow{"ClockSetBack", -3600.0, false, false},
-                                           FocusLossRow{"ClockSetBackAfterTheFocus", -3600.0, true, true}),
+                         ::testing::Values(FocusLossRow{"LateWordOfTheLastClosing", 0, 0.4, false, false},
+                                           FocusLossRow{"JustBeforeTheWordCanBeNew", 0, 0.99, false, false},
+                                           FocusLossRow{"OpenLongEnough", 0, 1.0, false, true},
+                                           FocusLossRow{"FocusedThenLeftAtOnce", 0, 0.2, true, true},
+                                           FocusLossRow{"ClockSetForwardBeforeALateWord", 3600.0, 0.4, false, false},
+                                           FocusLossRow{"ClockSetBackWhileOpenLongEnough", -3600.0, 1.0, false, true},
+                                           FocusLossRow{"ClockSetBackAfterTheFocus", -3600.0, 0.2, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrailingDebounce, ActsOnceAfterTheLastOfABurst)

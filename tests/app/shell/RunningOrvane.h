@@ -51,7 +51,8 @@ protected:
             GTEST_SKIP() << "no X server: Xvfb is not installed";
         // A window manager gives the keyboard to new windows and back to the one below when they close, as on a
         // user's desktop.
-        ASSERT_TRUE(server.start({.windowManager = true, .tray = trayHost()})) << server.error().toStdString();
+        ASSERT_TRUE(server.start({.windowManager = true, .tray = trayHost(), .trayKeepsItsStrip = trayKeepsItsStrip()}))
+            << server.error().toStdString();
         env = server.environment();
         for (const char* folder : {"home", "config", "data", "runtime", "device"})
             QDir().mkpath(profile.filePath(QString::fromLatin1(folder)));
@@ -80,6 +81,8 @@ protected:
     virtual QByteArray extraDefaults() const { return {}; }
     // Whether the desktop has a tray for Orvane's icon, as most do and some (GNOME's) do not.
     virtual bool trayHost() const { return true; }
+    // Whether the tray's strip is kept free of windows, as a desktop's panel keeps its own.
+    virtual bool trayKeepsItsStrip() const { return false; }
 
     void TearDown() override
     {

@@ -56,6 +56,26 @@ QString thisScreen()
     return QStringLiteral("%1x%2@%3").arg(pixels.width()).arg(pixels.height()).arg(screen->devicePixelRatio());
 }
 
+// The window as the program leaves it: on screen, with the saved frame placed once more with the frame it got (work
+// queued at its first exposure) and the window system's word on each placement taken in, a round at a time until a
+// round moves it no more. A wrong place then fails at once, not at the ceiling.
+bool settled(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window, waitCeilingMs))
+        return false;
+    for (QRect before; before != window->geometry();) {
+        before = window->geometry();
+        QObject round;
+        bool queuedWorkDone = false;
+        QMetaObject::invokeMethod(
+            &round, [&] { queuedWorkDone = true; }, Qt::QueuedConnection);
+        if (!QTest::qWaitFor([&] { return queuedWorkDone; }, waitCeilingMs))
+            return false;
+        QGuiApplication::sync();
+    }
+    return true;
+}
+
 std::string describe(const QRect& r)
 {
     return QStringLiteral("%1×%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
@@ -74,8 +94,8 @@ TEST(SavedFrameAtAnotherScale, KeepsItsSizeAndPlaceInPointsAsFarAsTheScreenAllow
                            QJsonObject{{QStringLiteral("$data"), QString::fromLatin1(row.saved.toBase64())}}}}});
         MainWindow* main = nullptr;
         WAIT_UNTIL((main = app.mainWindow()) && main->isVisible());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main, waitCeilingMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main->geometry() == row.restored; }, waitCeilingMs))
+        ASSERT_TRUE(settled(main));
+        EXPECT_TRUE(main->geometry() == row.restored)
             << describe(main->geometry()) << ", not " << describe(row.restored);
         EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()))
             << describe(main->frameGeometry()) << " off the screen";

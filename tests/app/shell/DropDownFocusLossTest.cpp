@@ -1,0 +1,83 @@
+// Word that Orvane lost the focus, as the window system gives it, in the program as main() assembles it: the drop-down
+// closes when the user went to another program, and stays when the word is late news of the Escape that closed it
+// before the shortcut opened it again. How long it has been open is elapsed time, whatever the clock is set to.
+#include "app/shell/DropDownController.h"
+#include "app/shell/DropDownWindow.h"
+#include "tests/app/shell/RunningApp.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/UserKeys.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+struct LossRow
+{
+    friend void PrintTo(const LossRow& row, std::ostream* os) { *os << row.name; }
+    const char* name;
+    // The window manager focused the drop-down before the word came; otherwise the word follows an Escape and a
+    // second opening.
+    bool focused;
+    // Between the opening and the word: the clock set this far either way, and this much time gone by.
+    double set;
+    double after;
+    bool closes;
+};
+
+class DropDownFocusLoss : public ::testing::TestWithParam<LossRow>
+{
+};
+
+// The window system's word that another program has the focus.
+void focusGoesElsewhere()
+{
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+}
+
+// Runs the event loop until the program's grace after that word is over: a timer started after the word and due well
+// after the program's fires after it. Whether the drop-down is then still open decides; a red row fails at once.
+bool graceOver()
+{
+    QTimer later;
+    later.setSingleShot(true);
+    later.start(1000);
+    return QTest::qWaitFor([&] { return !later.isActive(); }, waitCeilingMs);
+}
+
+TEST_P(DropDownFocusLoss, ClosesOnlyWhenTheUserLeftTheDropDownOpenNow)
+{
+    const LossRow& row = GetParam();
+    FakeClock clock;
+    RunningApp app({.defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true, .clock = &clock});
+    AppDelegate& delegate = app.delegate();
+    delegate.togglePopupWindow(DropDownController::Sender::shortcut);
+    DropDownWindow* dropDown = delegate.dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isActiveWindow());
+    if (!row.focused) {
+        ASSERT_TRUE(userKeyIn(dropDown, Qt::Key_Escape));
+        ASSERT_FALSE(delegate.menuBarItemShown());
+        // Opened again at once: no event is handled before the word, so the window manager has not focused it.
+        delegate.togglePopupWindow(DropDownController::Sender::shortcut);
+        ASSERT_TRUE(delegate.menuBarItemShown());
+    }
+    clock.step(row.set);
+    clock.advance(row.after);
+    focusGoesElsewhere();
+    ASSERT_TRUE(graceOver());
+    EXPECT_EQ(!delegate.menuBarItemShown(), row.closes);
+    EXPECT_EQ(!dropDown->isVisible(), row.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, DropDownFocusLoss,
+                         ::testing::Values(LossRow{"FocusedThenLeft", true, 0, 0.2, true},
+                                           LossRow{"LateWordOfTheEscape", false, 0, 0.2, false},
+                                           LossRow{"LateWordAfterTheClockWentForward", false, 3600.0, 0.2, false},
+                                           LossRow{"LeftAfterTheClockWentBack", false, -3600.0, 1.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
