@@ -317,7 +317,7 @@ void DropDownWindow::windowOpened()
 {
     if (!m_built)
         updateContent();
-    m_hover.opened(m_context.clock.now());
+    m_hover.opened(m_context.clock.elapsed());
     m_context.timer.start();
     m_context.navigator.focusContent();
 }
@@ -330,7 +330,7 @@ void DropDownWindow::windowClosed()
 
 void DropDownWindow::enterEvent(QEnterEvent* event)
 {
-    m_hover.entered(m_context.clock.now());
+    m_hover.entered(m_context.clock.elapsed());
     QWidget::enterEvent(event);
 }
 
@@ -340,6 +340,6 @@ void DropDownWindow::leaveEvent(QEvent* event)
     // A context menu, message box or file dialog of ours takes the pointer without it having left.
     const bool ownPopup = QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
                           frameGeometry().contains(QCursor::pos());
-    if (m_controller.isShown() && m_hover.left(m_context.clock.now(), ownPopup))
+    if (m_controller.isShown() && m_hover.left(m_context.clock.elapsed(), ownPopup))
         m_controller.close();
 }

@@ -2,7 +2,7 @@
 
 void HoverCloseRule::entered(double now)
 {
-    if (m_startHover == 0)
+    if (!m_startHover)
         m_startHover = now;
 }
 
@@ -10,9 +10,11 @@ bool HoverCloseRule::left(double now, bool ownPopupOpen)
 {
     if (ownPopupOpen)
         return false;
-    const double elapsed = now - m_startHover;
+    if (!m_startHover)
+        return false;
+    const double elapsed = now - *m_startHover;
     if (elapsed < minimumOpen || elapsed >= maximumAge)
         return false;
-    m_startHover = 0;
+    m_startHover.reset();
     return true;
 }

@@ -2,7 +2,9 @@
 
 // When the pointer leaving the drop-down closes it: not within 0.3 s of opening (the pointer is still on its way
 // from the tray icon), not after 300 s without re-entry, and never for a Leave that the drop-down's own context
-// menu or dialog causes.
+// menu or dialog causes. Times are elapsed time (Clock::elapsed()): setting the clock moves neither bound.
+#include <optional>
+
 class HoverCloseRule
 {
 public:
@@ -14,8 +16,9 @@ public:
     // True when this Leave closes the drop-down. `ownPopupOpen`: a menu or dialog of the drop-down has the pointer.
     bool left(double now, bool ownPopupOpen);
 
-    [[nodiscard]] double startHover() const { return m_startHover; }
+    // Since when the pointer has been counted; none once a Leave closed the drop-down, until it enters again.
+    [[nodiscard]] std::optional<double> startHover() const { return m_startHover; }
 
 private:
-    double m_startHover = 0;
+    std::optional<double> m_startHover;
 };

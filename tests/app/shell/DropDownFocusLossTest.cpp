@@ -1,6 +1,7 @@
 // Word that Orvane lost the focus, as the window system gives it, in the program as main() assembles it: the drop-down
 // closes when the user went to another program, and stays when the word is late news of the Escape that closed it
-// before the shortcut opened it again. How long it has been open is elapsed time, whatever the clock is set to.
+// before the shortcut opened it again. The pointer leaving it closes it too, but not while it is still on its way
+// from the tray icon. How long it has been open is elapsed time, whatever the clock is set to.
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownWindow.h"
 #include "tests/app/shell/RunningApp.h"
@@ -8,6 +9,7 @@
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -78,6 +80,56 @@ INSTANTIATE_TEST_SUITE_P(Shell, DropDownFocusLoss,
                                            LossRow{"LateWordOfTheEscape", false, 0, 0.2, false},
                                            LossRow{"LateWordAfterTheClockWentForward", false, 3600.0, 0.2, false},
                                            LossRow{"LeftAfterTheClockWentBack", false, -3600.0, 1.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HoverRow
+{
+    friend void PrintTo(const HoverRow& row, std::ostream* os) { *os << row.name; }
+    const char* name;
+    // Between the opening and the pointer leaving: the clock set this far either way, and this much time gone by.
+    double set;
+    double after;
+    bool closes;
+};
+
+class DropDownPointerLeaves : public ::testing::TestWithParam<HoverRow>
+{
+};
+
+// The pointer goes back where it was, so that it rests over nothing the next case shows.
+struct PointerPut
+{
+    const QPoint before = QCursor::pos();
+    ~PointerPut() { QCursor::setPos(before); }
+};
+
+TEST_P(DropDownPointerLeaves, ClosesOnlyOnceThePointerHadTimeToArrive)
+{
+    const HoverRow& row = GetParam();
+    const PointerPut put;
+    FakeClock clock;
+    RunningApp app({.defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true, .clock = &clock});
+    AppDelegate& delegate = app.delegate();
+    delegate.togglePopupWindow(DropDownController::Sender::shortcut);
+    DropDownWindow* dropDown = delegate.dropDownWindow();
+    ASSERT_NE(dropDown, nullptr);
+    WAIT_UNTIL(dropDown->isActiveWindow());
+    const QRect frame = dropDown->frameGeometry();
+    QCursor::setPos(frame.center());
+    WAIT_UNTIL(dropDown->underMouse());
+    clock.step(row.set);
+    clock.advance(row.after);
+    QCursor::setPos(frame.bottomRight() + QPoint(40, 40));
+    ASSERT_TRUE(graceOver());
+    EXPECT_FALSE(dropDown->underMouse());
+    EXPECT_EQ(!delegate.menuBarItemShown(), row.closes);
+    EXPECT_EQ(!dropDown->isVisible(), row.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, DropDownPointerLeaves,
+                         ::testing::Values(HoverRow{"AfterOneSecond", 0, 1.0, true},
+                                           HoverRow{"AfterOneSecondWithTheClockSetBack", -3600.0, 1.0, true},
+                                           HoverRow{"TooSoonWithTheClockSetForward", 200.0, 0.1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

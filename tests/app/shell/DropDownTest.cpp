@@ -183,7 +183,7 @@ TEST(HoverClose, AClosingLeaveStartsTheClockAgainAtTheNextEntry)
     HoverCloseRule rule;
     rule.opened(100.0);
     EXPECT_TRUE(rule.left(101.0, false));
-    EXPECT_EQ(rule.startHover(), 0);
+    EXPECT_FALSE(rule.startHover().has_value());
     rule.entered(500.0);
     EXPECT_FALSE(rule.left(500.1, false));
     EXPECT_TRUE(rule.left(501.0, false));
