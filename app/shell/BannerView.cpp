@@ -4,6 +4,7 @@
 #include "app/shell/NotificationSheet.h"
 #include "core/cloud/CKMessage.h"
 #include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/ElidedLabel.h"
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
@@ -16,18 +17,22 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 
 constexpr int topPadding = 24;
+// Between the text and the banner's rounded edge, where a long line ends in "…".
+constexpr int innerPadding = 8;
 constexpr int symbolSize = 16;
 constexpr int foldMs = 250;
 
-QLabel* whiteLabel(const QString& text, const char* name, QWidget* parent)
+// One line that gives way to the banner's width: cut with "…", the whole text then in its tooltip.
+ElidedLabel* whiteLabel(const QString& text, const char* name, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new ElidedLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
+    label->setName(text);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(p);
@@ -65,11 +70,13 @@ BannerView::BannerView(const CKMessage& message, NotificationSheet& sheet, Clock
     setMinimumWidth(200);
     setFixedHeight(0);
 
+    // The name keeps its width, up to half the banner (resizeEvent); the line gives way first.
+    m_device->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_icon->setObjectName(QStringLiteral("bannerSymbol"));
     m_icon->setPixmap(Symbols::pixmap(m_symbol, {symbolSize, symbolSize}, Qt::white, devicePixelRatioF()));
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(sideMargin, topPadding - liftedBy, sideMargin, 0);
+    layout->setContentsMargins(sideMargin + innerPadding, topPadding - liftedBy, sideMargin + innerPadding, 0);
     layout->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -135,6 +142,12 @@ void BannerView::folded()
 {
     hide();
     deleteLater();
+}
+
+void BannerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_device->setMaximumWidth(std::max(m_device->minimumSizeHint().width(), width() / 2 - sideMargin - innerPadding));
 }
 
 void BannerView::showEvent(QShowEvent* event)

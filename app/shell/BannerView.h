@@ -9,6 +9,7 @@
 
 class CKMessage;
 class Clock;
+class ElidedLabel;
 class NotificationSheet;
 class PageRouter;
 class PreferencesUIModel;
@@ -32,6 +33,7 @@ public:
                QWidget* parent = nullptr);
 
     [[nodiscard]] BannerController& controller() { return m_controller; }
+    // The sender's name and the line as they show: each cut with "…" where the banner cannot hold it.
     [[nodiscard]] QString deviceName() const;
     [[nodiscard]] QString text() const;
     [[nodiscard]] QString symbol() const { return m_symbol; }
@@ -41,6 +43,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -50,8 +53,8 @@ private:
     BannerController m_controller;
     QString m_symbol;
     QLabel* m_icon;
-    QLabel* m_device;
-    QLabel* m_text;
+    ElidedLabel* m_device;
+    ElidedLabel* m_text;
     QWidget* m_checkboxRow;
     QCheckBox* m_hide;
     QVariantAnimation* m_animation;

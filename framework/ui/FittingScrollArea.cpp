@@ -1,5 +1,8 @@
 #include "framework/ui/FittingScrollArea.h"
 
+#include <QEvent>
+#include <algorithm>
+
 FittingScrollArea::FittingScrollArea(QWidget* parent) : KitScrollArea(Qt::Vertical, parent)
 {
     // The controls inside are the Tab stops; the area itself would be one that shows nothing.
@@ -32,4 +35,38 @@ int FittingScrollArea::heightForWidth(int width) const
     const int frame = 2 * frameWidth();
     const int whole = content->hasHeightForWidth() ? content->heightForWidth(width - frame) : -1;
     return (whole >= 0 ? whole : content->sizeHint().height()) + frame;
+}
+
+void FittingScrollArea::fitBar()
+{
+    const QWidget* content = widget();
+    if (!content)
+        return;
+    // A plain area decides at the width its bar leaves: wrapped text a bar once made taller then keeps the bar, even
+    // where the area has room for all of it at its whole width.
+    const QSize room = maximumViewportSize();
+    m_needed = std::max(content->hasHeightForWidth() ? content->heightForWidth(room.width()) : -1,
+                        content->minimumSizeHint().height());
+    const Qt::ScrollBarPolicy policy = m_needed <= room.height() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
+}
+
+void FittingScrollArea::resizeEvent(QResizeEvent* event)
+{
+    fitBar();
+    KitScrollArea::resizeEvent(event);
+}
+
+bool FittingScrollArea::viewportEvent(QEvent* event)
+{
+    // The content's layout changed (a text set, a font polished): where it needs another height, the window around
+    // the area follows it; a content laid out again at its height asks nothing more of the window.
+    if (event->type() == QEvent::LayoutRequest) {
+        const int before = m_needed;
+        fitBar();
+        if (m_needed != before)
+            updateGeometry();
+    }
+    return KitScrollArea::viewportEvent(event);
 }

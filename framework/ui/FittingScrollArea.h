@@ -16,4 +16,14 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    // The bar shows only when the content is taller than the area at the area's whole width.
+    void fitBar();
+
+    int m_needed = -1; // the content's height at the area's whole width, when last measured
 };

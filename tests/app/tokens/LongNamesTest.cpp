@@ -16,6 +16,7 @@
 #include "tests/support/KeychainSetup.h"
 #include "tests/support/ShownOnButton.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserHover.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -29,7 +30,6 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolTip>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -77,27 +77,6 @@ std::pair<QString, int> shownText(const QWidget* widget)
     return ::testing::AssertionSuccess();
 }
 
-// The tooltip the pointer brings up, moved through the window to rest on the centre of `widget`; empty when none comes
-// up by the ceiling.
-QString tooltipOf(QWidget* widget)
-{
-    QToolTip::hideText();
-    // A tip fades out: the next one is only told apart once the last is gone.
-    static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, waitCeilingMs));
-    QWidget* window = widget->window();
-    // A window the screen has not shown yet takes no pointer.
-    if (!QTest::qWaitForWindowExposed(window->windowHandle(), waitCeilingMs))
-        return {};
-    // In from the window's corner: the pointer's first move into a window only enters it.
-    QTest::mouseMove(window->windowHandle(), QPoint(1, 1));
-    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, widget->rect().center()));
-    QString text;
-    static_cast<void>(
-        QTest::qWaitFor([&] { return QToolTip::isVisible() && !(text = QToolTip::text()).isEmpty(); }, waitCeilingMs));
-    QToolTip::hideText();
-    return text;
-}
-
 // Both names of a tile show within its width; a cut one is whole in the tile's tooltip.
 void expectTileFits(TokenTile* tile)
 {
@@ -108,7 +87,7 @@ void expectTileFits(TokenTile* tile)
     EXPECT_TRUE(showsWithin(tile->findChild<QLabel*>(QStringLiteral("tokenAccount")), QStringLiteral("%1"), kAccount,
                             &accountCut));
     EXPECT_TRUE(issuerCut) << "the issuer is longer than any tile";
-    const QString tip = tooltipOf(tile);
+    const QString tip = userTooltip(tile);
     EXPECT_TRUE(tip.contains(kIssuer)) << tip.toStdString();
     if (accountCut) {
         EXPECT_TRUE(tip.contains(kAccount)) << tip.toStdString();
@@ -170,8 +149,8 @@ TEST(LongNames, TheEditPagesTitleKeepsItsQuoteAndBracket)
     EXPECT_TRUE(showsWithin(title, QStringLiteral("Edit '%1'"), kIssuer, &titleCut));
     EXPECT_TRUE(showsWithin(account, QStringLiteral("(%1)"), kAccount, &accountCut));
     EXPECT_TRUE(titleCut && accountCut) << "both names are longer than the page";
-    EXPECT_EQ(tooltipOf(title), QStringLiteral("Edit '%1'").arg(kIssuer));
-    EXPECT_EQ(tooltipOf(account), QStringLiteral("(%1)").arg(kAccount));
+    EXPECT_EQ(userTooltip(title), QStringLiteral("Edit '%1'").arg(kIssuer));
+    EXPECT_EQ(userTooltip(account), QStringLiteral("(%1)").arg(kAccount));
     // A screen reader reads the whole title.
     EXPECT_EQ(title->accessibleName(), QStringLiteral("Edit '%1'").arg(kIssuer));
 }
@@ -192,7 +171,7 @@ TEST(LongNames, TheMenusHeading)
     bool cut = false;
     EXPECT_TRUE(showsWithin(heading, QStringLiteral("%1"), kIssuer, &cut));
     EXPECT_TRUE(cut) << "the issuer is longer than a menu";
-    EXPECT_EQ(tooltipOf(heading), kIssuer);
+    EXPECT_EQ(userTooltip(heading), kIssuer);
     menu->close();
 }
 
@@ -285,7 +264,7 @@ TEST_P(LongRows, FitTheWindowsWidth)
     bool cut = false;
     EXPECT_TRUE(showsWithin(row, QStringLiteral("%1"), name, &cut));
     EXPECT_TRUE(cut) << "the name is longer than the window";
-    EXPECT_EQ(tooltipOf(row).toStdString(), name.toStdString());
+    EXPECT_EQ(userTooltip(row).toStdString(), name.toStdString());
     EXPECT_EQ(row->accessibleName().toStdString(), name.toStdString());
 }
 

@@ -6,7 +6,9 @@
 #include "framework/ui/NoInteractionButton.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/RadioButton.h"
+#include "tests/support/PaintedTexts.h"
 #include "tests/support/UserClick.h"
+#include "tests/support/UserHover.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/WaitCeiling.h"
 
@@ -142,6 +144,55 @@ TEST(LinkButtonTest, OpensOnlyValidAddresses)
     // Without leading text the row starts with the link itself.
     EXPECT_EQ(bad->title()->x(), 0);
 }
+
+struct LinkRoomRow
+{
+    friend void PrintTo(const LinkRoomRow& row, std::ostream* os) { *os << row.name; }
+    const char* name;
+    int windowWidth;
+    bool cut;
+};
+
+class LinkTitleRoomTest : public testing::TestWithParam<LinkRoomRow>
+{
+};
+
+// A title its row cannot hold paints what fits and "…" inside its own width, and the whole title comes up under a
+// resting pointer; one the row holds paints whole. Read from the painting: a title that computed the right cut and
+// painted another text would pass a check of what it computed.
+TEST_P(LinkTitleRoomTest, PaintsWhatFitsAndShowsTheWholeTitleUnderThePointer)
+{
+    const LinkRoomRow& row = GetParam();
+    const QString title = u"the answers to Frequently Asked Questions & Tips"_s;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* link = new LinkButton(u"Read"_s, title, {}, &window);
+    layout->addWidget(link);
+    window.setFixedWidth(row.windowWidth);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, waitCeilingMs));
+    LinkTitle* shown = link->title();
+
+    const QList<PaintedText> painted = paintedTexts(shown);
+    ASSERT_EQ(painted.size(), 1);
+    const PaintedText& text = painted.first();
+    EXPECT_GE(text.box.left(), 0);
+    EXPECT_LE(text.box.right(), shown->width() + 0.5)
+        << '"' << text.text.toStdString() << "\" painted " << text.box.right() << " px wide in " << shown->width();
+    if (!row.cut) {
+        EXPECT_EQ(text.text, title);
+        return;
+    }
+    ASSERT_TRUE(text.text.endsWith(QChar(u'\u2026'))) << '"' << text.text.toStdString() << "\" is cut without \"…\"";
+    const QString kept = text.text.chopped(1);
+    EXPECT_FALSE(kept.isEmpty()) << "room for more than the \"…\"";
+    EXPECT_TRUE(title.startsWith(kept)) << '"' << kept.toStdString() << "\" is not the title's beginning";
+    EXPECT_EQ(userTooltip(shown).toStdString(), title.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, LinkTitleRoomTest,
+                         testing::Values(LinkRoomRow{"WideEnough", 600, false}, LinkRoomRow{"Narrow", 220, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InfoBlocksTest, LinesKeepTheSizeOfWhenTheyWereMade)
 {
