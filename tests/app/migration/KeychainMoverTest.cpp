@@ -74,7 +74,7 @@ struct Direction
 {
     const char* name;
     bool fromCloud;
-    friend void PrintTo(const Direction& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(Direction)
 };
 
 class KeychainMoveDirection : public MoverFixture, public ::testing::WithParamInterface<Direction>
@@ -200,7 +200,7 @@ struct TickRow
     Ticks ticks;
     bool keptTicked;     // the token listed before
     bool newcomerTicked; // the token that arrived
-    friend void PrintTo(const TickRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(TickRow)
 };
 constexpr TickRow tickRows[] = {
     {"Untouched", Ticks::untouched, true, true},
@@ -262,7 +262,7 @@ struct Interrupted
     const char* name;
     bool sameSecret;
     bool finished;
-    friend void PrintTo(const Interrupted& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(Interrupted)
 };
 
 class InterruptedMove : public MoverFixture, public ::testing::WithParamInterface<Interrupted>
@@ -329,7 +329,7 @@ struct MissingCloud
     const char* title;
     const char* cause;
     const char* logged; // the log names the keychain and the cause in words, not a bare status
-    friend void PrintTo(const MissingCloud& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(MissingCloud)
 };
 
 class MoveToAMissingCloud : public MoverFixture, public ::testing::WithParamInterface<MissingCloud>

@@ -33,7 +33,7 @@ struct CountText
     const char* button;
     const char* title;
     const char* text;
-    friend void PrintTo(const CountText& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(CountText)
 };
 
 class MoveTexts : public ::testing::TestWithParam<CountText>

@@ -21,6 +21,7 @@ const QList<Screen> twoScreens{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 776)},
 struct PlacementRow
 {
     const char* name;
+    ORVANE_ROW_NAME(PlacementRow)
     std::optional<QRect> anchor;
     QPoint cursor;
     QList<Screen> screens;
@@ -148,6 +149,7 @@ TEST(DropDownController, EveryCloseIsTheSameAndHappensOnce)
 struct HoverRow
 {
     const char* name;
+    ORVANE_ROW_NAME(HoverRow)
     double enterAfter; // < 0: the pointer never enters
     double leaveAfter;
     bool ownPopup;
@@ -192,7 +194,7 @@ TEST(HoverClose, AClosingLeaveStartsTheClockAgainAtTheNextEntry)
 // Word of a lost focus, come `after` seconds past the opening, with or without the focus had meanwhile.
 struct FocusLossRow
 {
-    friend void PrintTo(const FocusLossRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(FocusLossRow)
     const char* name;
     double after;
     bool focused;

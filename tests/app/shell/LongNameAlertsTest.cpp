@@ -166,7 +166,7 @@ void loadTheLongNamesUnreadable(RunningApp&, std::unique_ptr<OtherDevice>&, QDia
 
 struct LongNameAlertCase
 {
-    friend void PrintTo(const LongNameAlertCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(LongNameAlertCase)
     const char* name;
     RunningAppOptions options;
     void (*raise)(RunningApp&, std::unique_ptr<OtherDevice>&, QDialog*&);

@@ -148,7 +148,7 @@ TEST_F(BiometricLoginTest, LoggedInAlreadyNeitherAsksNorPosts)
 struct FailRow
 {
     const char* name;
-    friend void PrintTo(const FailRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(FailRow)
     bool available;
     std::vector<std::optional<QByteArray>> answers;
     int questions;
@@ -251,6 +251,7 @@ TEST(BiometricLoginWithPam, APermittingServiceLogsIn)
 struct StackRow
 {
     const char* name;
+    ORVANE_ROW_NAME(StackRow)
     const char* stack; // the "orvane" service file; null: none
     int questions;
     // The end of the reported problem: PAM's words for this status, or else these words; neither: the check ran
