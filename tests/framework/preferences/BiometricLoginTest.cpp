@@ -5,6 +5,7 @@
 #include "platform/auth/PamAuthenticator.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
+#include "platform/secrets/SecretBytes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/PamWords.h"
 #include "tests/support/WaitCeiling.h"
@@ -36,7 +37,7 @@ public:
         m_threads.push_back(QThread::currentThread());
         m_wake.wait(lock, [this] { return !m_hold; });
         const AuthResult result = password == accepted ? AuthResult::success : AuthResult::failed;
-        wipe(password);
+        SecretBytes::wipe(password);
         return result;
     }
     void hold(bool on)
