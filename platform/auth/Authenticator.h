@@ -24,6 +24,3 @@ public:
     // unavailable; empty when nothing more is known. Read it right after that call, on the same thread.
     [[nodiscard]] virtual QString problem() const { return {}; }
 };
-
-// Overwrites the bytes in place (a plain memset may be optimised away).
-void wipe(QByteArray& secret);

@@ -1,6 +1,7 @@
 #include "platform/auth/PamAuthenticator.h"
 
 #include "platform/auth/AuthLog.h"
+#include "platform/secrets/SecretBytes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -202,7 +203,7 @@ AuthResult PamAuthenticator::authenticate(QByteArray& password)
 {
     setProblem({});
     if (m_user.isEmpty()) {
-        wipe(password);
+        SecretBytes::wipe(password);
         qCWarning(lcAuth) << "no user name for this process; cannot authenticate";
         setProblem(QCoreApplication::translate("PamAuthenticator", "The system knows no user name for this process."));
         return AuthResult::unavailable;
@@ -229,6 +230,6 @@ AuthResult PamAuthenticator::authenticate(QByteArray& password)
                 setProblem(serviceAnswered(QString::fromLocal8Bit(transaction.describe(status))));
         }
     }
-    wipe(password);
+    SecretBytes::wipe(password);
     return result;
 }

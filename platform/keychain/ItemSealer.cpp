@@ -95,12 +95,6 @@ std::optional<QByteArray> ItemSealer::open(const QByteArray& blob, const QByteAr
     return plain;
 }
 
-void ItemSealer::wipe(QByteArray& bytes)
-{
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
-}
-
 QByteArray ItemSealer::randomKey()
 {
     QByteArray key(keySize, Qt::Uninitialized);

@@ -28,10 +28,6 @@ public:
     // A short fingerprint of the key, stored beside the items so a wrong key is caught before any write.
     [[nodiscard]] QByteArray keyCheck() const;
 
-    // Overwrites secret bytes (a key, a value in the clear) before their buffer is freed. When `bytes` shares its
-    // buffer, only a copy made for it is overwritten: wipe the last holder of the bytes.
-    static void wipe(QByteArray& bytes);
-
 private:
     unsigned char m_key[keySize];
     evp_cipher_ctx_st* m_sealCtx;

@@ -2,6 +2,7 @@
 
 #include "platform/folders/Folders.h"
 #include "platform/keychain/ItemSealer.h"
+#include "platform/secrets/SecretBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -522,7 +523,7 @@ OSStatus KeychainDatabase::insertOver(const KeychainItem& item,
         const bool opens = unseal(stored);
         const bool accepted = mayReplace(opens ? &stored.item : nullptr);
         if (stored.item.value)
-            ItemSealer::wipe(*stored.item.value);
+            SecretBytes::wipe(*stored.item.value);
         if (!accepted)
             return errSecDuplicateItem;
         row.id = stored.id;
@@ -647,7 +648,7 @@ OSStatus KeychainDatabase::applyUpdate(const ItemFilter& filter, const ItemChang
         changes.applyTo(row.item);
         status = writeRow(row, false);
         if (row.item.value)
-            ItemSealer::wipe(*row.item.value);
+            SecretBytes::wipe(*row.item.value);
     }
     return status;
 }
@@ -725,7 +726,7 @@ OSStatus KeychainDatabase::storedAs(const ItemFilter& filter, const std::functio
     // An item that no longer opens was not written by a writer of this key: not the item that was read.
     const bool accepted = unseal(row) && accepts(row.item);
     if (row.item.value)
-        ItemSealer::wipe(*row.item.value);
+        SecretBytes::wipe(*row.item.value);
     if (!accepted)
         return errSecItemChanged;
     if (rowId)
@@ -754,7 +755,7 @@ OSStatus KeychainDatabase::rewriteEach(const std::vector<std::pair<ItemFilter, R
             const std::optional<ItemChanges> changes = rewrite(row.item);
             if (!changes) {
                 if (row.item.value)
-                    ItemSealer::wipe(*row.item.value);
+                    SecretBytes::wipe(*row.item.value);
                 if (leaveOut)
                     continue;
                 return errSecItemChanged;
@@ -762,7 +763,7 @@ OSStatus KeychainDatabase::rewriteEach(const std::vector<std::pair<ItemFilter, R
             changes->applyTo(row.item);
             const OSStatus status = writeRow(row, false);
             if (row.item.value)
-                ItemSealer::wipe(*row.item.value);
+                SecretBytes::wipe(*row.item.value);
             if (status != errSecSuccess)
                 return status;
         }

@@ -91,8 +91,6 @@ public:
     // the original: an original holding its copy's value is removed; one with another value stays beside it.
     void finishMovesFrom(KeychainDatabase& source);
     OSStatus update(const ItemFilter& filter, const ItemChanges& changes);
-    // Every update in one transaction: all are made or none.
-    OSStatus updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates);
     OSStatus remove(const ItemFilter& filter, bool firstOnly);
     // Removes exactly these items (by identity), all or none. With `unchanged`, only while each is still stored as
     // given (errSecItemChanged otherwise): another writer may have changed it since it was read.
@@ -116,6 +114,8 @@ public:
 
 private:
     KeychainDatabase(QString path, bool synchronizable, KeychainKey::Policy keyStore);
+    // Every update in one transaction: all are made or none.
+    OSStatus updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates);
     bool openFile();
     // Removes the file of a refused open when this open made it and wrote nothing to it.
     void discardIfUnused();

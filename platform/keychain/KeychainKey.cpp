@@ -2,6 +2,7 @@
 
 #include "platform/folders/Folders.h"
 #include "platform/keychain/ItemSealer.h"
+#include "platform/secrets/SecretBytes.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -38,7 +39,7 @@ public:
           m_record(record), m_db(database)
     {
     }
-    ~Loading() { ItemSealer::wipe(m_key); }
+    ~Loading() { SecretBytes::wipe(m_key); }
     Loading(const Loading&) = delete;
     Loading& operator=(const Loading&) = delete;
 
@@ -155,7 +156,7 @@ private:
     {
         QByteArray existing;
         const bool reads = readFile(m_keyFile, existing) == Lookup::found && (!expected || existing == *expected);
-        ItemSealer::wipe(existing);
+        SecretBytes::wipe(existing);
         return reads;
     }
 
@@ -208,11 +209,11 @@ Lookup readFile(const QString& path, QByteArray& key)
         return Lookup::failed;
     QByteArray read = file.read(ItemSealer::keySize + 1);
     if (read.size() != ItemSealer::keySize) {
-        ItemSealer::wipe(read);
+        SecretBytes::wipe(read);
         return Lookup::failed;
     }
     // The bytes read become the key themselves; the key they replace is wiped.
-    ItemSealer::wipe(key);
+    SecretBytes::wipe(key);
     key = std::move(read);
     return Lookup::found;
 }

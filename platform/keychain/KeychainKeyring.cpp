@@ -1,6 +1,7 @@
 // The desktop's secret store, reached through QtKeychain on a thread of its own.
 #include "platform/keychain/ItemSealer.h"
 #include "platform/keychain/KeychainKey.h"
+#include "platform/secrets/SecretBytes.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -156,7 +157,7 @@ bool writeSecretService(const QString& entry, const QByteArray& key)
     // A keyring can report a dismissed prompt as done; a key it does not give back would be lost with this run.
     QByteArray back;
     const bool stored = readSecretService(entry, back) == Lookup::found && back == key;
-    ItemSealer::wipe(back);
+    SecretBytes::wipe(back);
     if (!stored && !keyringGaveUp.exchange(true))
         qCWarning(lcKeyring) << "the desktop keyring did not keep a key it took; Orvane does not ask it again "
                                 "until it starts again";

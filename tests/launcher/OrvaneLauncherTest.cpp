@@ -83,7 +83,7 @@ TEST_F(OrvaneLauncherTest, ALeftoverSocketFileDoesNotCountAsRunning)
 struct FailureRow
 {
     const char* name;
-    friend void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(FailureRow)
     bool exists;
     bool executable;
     const char* reason;

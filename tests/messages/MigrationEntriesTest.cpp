@@ -29,6 +29,7 @@ QString item(const QUrl& url, const char* name)
 struct SettingsCase
 {
     const char* name;
+    ORVANE_ROW_NAME(SettingsCase)
     MigrationPayload::Algorithm algorithm;
     MigrationPayload::DigitCount digits;
     MigrationPayload::OtpType type;
@@ -38,11 +39,6 @@ struct SettingsCase
     const char* digitsItem;
     const char* algorithmItem;
 };
-
-void PrintTo(const SettingsCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // Entries the reader cannot compute (MD5, counter-based) keep what makes the reader refuse them.
 constexpr SettingsCase settingsCases[] = {
@@ -94,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, MigrationSettings, ::testing::ValuesIn(settings
 struct LabelCase
 {
     const char* name;
+    ORVANE_ROW_NAME(LabelCase)
     const char* issuer;
     const char* account;
     const char* path; // as encoded in the URI
@@ -101,11 +98,6 @@ struct LabelCase
     const char* readIssuer; // what the otpauth reader makes of the URI
     const char* readUsername;
 };
-
-void PrintTo(const LabelCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 constexpr LabelCase labelCases[] = {
     {"IssuerAndAccount", "Acme", "alice", "/Acme:alice", "Acme", "Acme", "alice"},
@@ -164,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, MigrationLabel, ::testing::ValuesIn(labelCases)
 struct SecretCase
 {
     const char* name;
+    ORVANE_ROW_NAME(SecretCase)
     int length;
     MigrationPayload::Algorithm algorithm;
     MigrationPayload::DigitCount digits;
@@ -173,11 +166,6 @@ struct SecretCase
     int readDigits;
     const char* readAlgorithm;
 };
-
-void PrintTo(const SecretCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 constexpr SecretCase secretCases[] = {
     {"OneByte", 1, MigrationPayload::ALGORITHM_SHA1, MigrationPayload::DIGIT_COUNT_SIX, 2, 6, 0, 6, "HMAC-SHA1"},

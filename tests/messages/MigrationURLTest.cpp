@@ -37,14 +37,10 @@ enum class Expect { decodes, invalidURL, decodingError };
 struct QueryCase
 {
     const char* name;
+    ORVANE_ROW_NAME(QueryCase)
     QString (*query)(const QString& data);
     Expect expect;
 };
-
-void PrintTo(const QueryCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 constexpr QueryCase queryCases[] = {
     {"RawPlusSlashEquals", [](const QString& d) -> QString { return QStringLiteral("data=") + d; }, Expect::decodes},
@@ -147,13 +143,9 @@ TEST(MigrationURL, UnsplittableURLIsInvalid)
 struct BadPayloadCase
 {
     const char* name;
+    ORVANE_ROW_NAME(BadPayloadCase)
     QByteArray (*bytes)();
 };
-
-void PrintTo(const BadPayloadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // Every fault below the Base64 layer reaches the caller as DecodingError, and no URI comes out.
 constexpr BadPayloadCase badPayloadCases[] = {

@@ -66,7 +66,7 @@ struct ProfileRow
 {
     const char* name;
     bool preexisting;
-    friend void PrintTo(const ProfileRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(ProfileRow)
 };
 constexpr ProfileRow profileRows[] = {{"Fresh", false}, {"LeftOpenByAnOlderRun", true}};
 

@@ -2,6 +2,7 @@
 
 // Stands in for the device owner's login: takes the password "right", counts the checks.
 #include "platform/auth/Authenticator.h"
+#include "platform/secrets/SecretBytes.h"
 
 #include <atomic>
 
@@ -15,7 +16,7 @@ public:
     {
         ++checks;
         const AuthResult result = password == "right" ? AuthResult::success : AuthResult::failed;
-        wipe(password);
+        SecretBytes::wipe(password);
         return result;
     }
 };

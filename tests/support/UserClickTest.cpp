@@ -44,7 +44,7 @@ struct Scene
 
 struct RefusedCase
 {
-    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(RefusedCase)
     const char* name;
     std::function<void(Scene&)> arrange;
     // Words the refusal must hold.

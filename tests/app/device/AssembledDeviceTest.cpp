@@ -18,7 +18,7 @@ namespace {
 // How many rows the import brings and whether the first of them, Globex (ann), replaces a stored token.
 struct ImportCase
 {
-    friend void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ImportCase)
     const char* name;
     bool replacesStored;
     bool twoRows;

@@ -14,16 +14,12 @@ namespace {
 struct GateCase
 {
     const char* name;
+    ORVANE_ROW_NAME(GateCase)
     bool hasTokens;
     bool protect;
     bool loggedIn;
     ExportGate::View shown;
 };
-
-void PrintTo(const GateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const GateCase gateCases[] = {
     {"NoTokensWinsOverTheLock", false, true, false, ExportGate::View::noTokens},
@@ -124,7 +120,7 @@ TEST_F(ReviewOutcomes, WhenEverySaveFailsTheAlertSaysSo)
 // What another device did meanwhile to one or two chosen rows, in words that agree with their number.
 struct OvertakenCase
 {
-    friend void PrintTo(const OvertakenCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(OvertakenCase)
     const char* name;
     enum { changed, nameTaken, sameToken, secretTaken } kind;
     int rows;

@@ -56,14 +56,10 @@ protected:
 struct LinksCase
 {
     const char* name;
+    ORVANE_ROW_NAME(LinksCase)
     // Each opened while the review of the one before shows, and the row its review shows.
     QList<std::pair<QString, std::string>> links;
 };
-
-void PrintTo(const LinksCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class LinksUnderReview : public ImportReviewLifetime, public ::testing::WithParamInterface<LinksCase>
 {

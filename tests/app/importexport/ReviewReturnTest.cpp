@@ -19,17 +19,13 @@ namespace {
 struct ReviewCase
 {
     const char* name;
+    ORVANE_ROW_NAME(ReviewCase)
     const char* link;
     const char* defaultButton;
     int tokensAfter;
     // The sidebar row clicked before the link comes; none leaves the keyboard in the token list.
     sidebarMenuItems clickedRow = sidebarMenuItems::none;
 };
-
-void PrintTo(const ReviewCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 const ReviewCase kCases[] = {
     {"NewToken", "otpauth://totp/Acme:jo?secret=JBSWY3DPEHPK3PXP&issuer=Acme", "importTokensButton", 2},

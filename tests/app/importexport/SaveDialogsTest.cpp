@@ -236,6 +236,8 @@ struct LongerNameCase
     const char* typed;
     const char* written;
     bool typedNameExists;
+    const char* name() const { return typed; }
+    ORVANE_ROW_NAME(LongerNameCase)
 };
 
 class ReplacingTheLongerName : public ::testing::TestWithParam<LongerNameCase>
@@ -404,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, ReplacingTheLongerName,
 
 struct OfferedNameCase
 {
-    friend void PrintTo(const OfferedNameCase& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(OfferedNameCase)
     const char* name;
     QString issuer;
     QString offered;

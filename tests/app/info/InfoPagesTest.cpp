@@ -67,14 +67,11 @@ QString expectedEvent(const QWidget* w)
 
 struct PageCase
 {
-    QString name;
+    QString page;
     bool contact;
+    std::string name() const { return page.toStdString() + (contact ? "_WithContact" : "_WithoutContact"); }
+    ORVANE_ROW_NAME(PageCase)
 };
-
-void PrintTo(const PageCase& c, std::ostream* os)
-{
-    *os << c.name.toStdString() << (c.contact ? " with contact" : "");
-}
 
 class EveryPage : public ::testing::TestWithParam<PageCase>
 {
@@ -85,7 +82,7 @@ TEST_P(EveryPage, EachClickableLeadsToItsTarget)
 {
     Recorder recorder;
     std::unique_ptr<QWidget> page(
-        InfoPages::build(GetParam().name, recorder.actions(), nullptr, settings(GetParam().contact)));
+        InfoPages::build(GetParam().page, recorder.actions(), nullptr, settings(GetParam().contact)));
     ASSERT_TRUE(page);
     page->resize(520, 640);
     page->show();
@@ -118,9 +115,8 @@ std::vector<PageCase> pageCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(InfoPages, EveryPage, ::testing::ValuesIn(pageCases()), [](const auto& info) {
-    return info.param.name.toStdString() + (info.param.contact ? "_WithContact" : "_WithoutContact");
-});
+INSTANTIATE_TEST_SUITE_P(InfoPages, EveryPage, ::testing::ValuesIn(pageCases()),
+                         [](const auto& info) { return info.param.name(); });
 
 TEST(InfoPageFrames, FaqSubPagesLeadBackToTheOverviewFromAnywhereOnTheRow)
 {

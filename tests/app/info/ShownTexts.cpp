@@ -64,8 +64,3 @@ std::vector<Shown> informationScreens()
     all.push_back({QStringLiteral("logoWithVersion"), [] { return std::make_unique<LogoWithVersionView>(); }});
     return all;
 }
-
-void PrintTo(const Shown& shown, std::ostream* os)
-{
-    *os << shown.name.toStdString();
-}

@@ -16,9 +16,9 @@ QStringList shownTexts(const QWidget* root);
 struct Shown
 {
     QString name;
+    ORVANE_ROW_NAME(Shown)
     std::function<std::unique_ptr<QWidget>()> build;
 };
-void PrintTo(const Shown& shown, std::ostream* os);
 
 // The information pages with and without a contact address, the About window and the logo block.
 std::vector<Shown> informationScreens();

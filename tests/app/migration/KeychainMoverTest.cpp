@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QUuid>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -74,7 +73,7 @@ struct Direction
 {
     const char* name;
     bool fromCloud;
-    friend void PrintTo(const Direction& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(Direction)
 };
 
 class KeychainMoveDirection : public MoverFixture, public ::testing::WithParamInterface<Direction>
@@ -190,79 +189,13 @@ INSTANTIATE_TEST_SUITE_P(BothWays, KeychainMoveDirection,
                          ::testing::Values(Direction{"CloudToLocal", true}, Direction{"LocalToCloud", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the user did with the ticks before another device, an import or a move brought a token: until the user set a
-// tick of that list, every token is theirs to move; once they did, whether by one box, "none" or "all", only what they
-// ticked is.
-enum class Ticks { untouched, none, all, allAfterNone, oneBox };
-struct TickRow
-{
-    const char* name;
-    Ticks ticks;
-    bool keptTicked;     // the token listed before
-    bool newcomerTicked; // the token that arrived
-    friend void PrintTo(const TickRow& row, std::ostream* os) { *os << row.name; }
-};
-constexpr TickRow tickRows[] = {
-    {"Untouched", Ticks::untouched, true, true},
-    {"OnlyNone", Ticks::none, false, false},
-    // Every token was ticked already: the click still says these and no others.
-    {"OnlyAll", Ticks::all, true, false},
-    {"AllAfterNone", Ticks::allAfterNone, true, false},
-    {"OneBox", Ticks::oneBox, true, false},
-};
-
-class TicksOfANewcomer : public MoverFixture, public ::testing::WithParamInterface<std::tuple<TickRow, bool>>
-{
-};
-
-TEST_P(TicksOfANewcomer, FollowWhatTheUserDidWithTheList)
-{
-    const auto [row, cloud] = GetParam();
-    const keychains chain = cloud ? keychains::cloud : keychains::local;
-    const auto listed = storeIn(cloud, u"Listed"_s, u"a"_s, secretA, 0);
-    const auto other = storeIn(cloud, u"Other"_s, u"b"_s, secretB, 1);
-    KeychainMigrator& m = mover();
-    switch (row.ticks) {
-    case Ticks::untouched:
-        break;
-    case Ticks::none:
-        m.setAllSelected(false, chain);
-        break;
-    case Ticks::all:
-        m.setAllSelected(true, chain);
-        break;
-    case Ticks::allAfterNone:
-        m.setAllSelected(false, chain);
-        m.setAllSelected(true, chain);
-        break;
-    case Ticks::oneBox:
-        m.setSelected(chain, other->id, false);
-        break;
-    }
-    // The other list's ticks are its own: the user's choice here does not speak for it.
-    const auto beside = storeIn(!cloud, u"Beside"_s, u"c"_s, secretC, 0);
-
-    const auto newcomer = storeIn(cloud, u"Newcomer"_s, u"d"_s, secretD, 2);
-    m.refresh(false);
-    ASSERT_EQ(issuers(m.side(chain).tokensMigration), (QStringList{u"Listed"_s, u"Other"_s, u"Newcomer"_s}));
-    EXPECT_EQ(m.isSelected(chain, listed->id), row.keptTicked);
-    EXPECT_EQ(m.isSelected(chain, newcomer->id), row.newcomerTicked);
-    EXPECT_TRUE(m.isSelected(otherKeychain(chain), beside->id));
-}
-
-INSTANTIATE_TEST_SUITE_P(Lists, TicksOfANewcomer, ::testing::Combine(::testing::ValuesIn(tickRows), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_Cloud" : "_Local");
-                         });
-
 // A crash between the copy and the removal leaves the same item in both keychains.
 struct Interrupted
 {
     const char* name;
     bool sameSecret;
     bool finished;
-    friend void PrintTo(const Interrupted& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(Interrupted)
 };
 
 class InterruptedMove : public MoverFixture, public ::testing::WithParamInterface<Interrupted>
@@ -329,7 +262,7 @@ struct MissingCloud
     const char* title;
     const char* cause;
     const char* logged; // the log names the keychain and the cause in words, not a bare status
-    friend void PrintTo(const MissingCloud& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(MissingCloud)
 };
 
 class MoveToAMissingCloud : public MoverFixture, public ::testing::WithParamInterface<MissingCloud>

@@ -15,7 +15,7 @@ enum class Outcome { converted, skipped, badSecret, duplicateKept, duplicateRemo
 struct LegacyRow
 {
     const char* name;
-    friend void PrintTo(const LegacyRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(LegacyRow)
     const char* service;
     const char* account;
     QByteArray value;
@@ -107,6 +107,7 @@ TEST_F(ConverterFixture, OnlyItemsOfThePreviousGenerationAreFound)
 struct CloudSetting
 {
     const char* name;
+    ORVANE_ROW_NAME(CloudSetting)
     bool iCloudEnabled;
 };
 

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +34,7 @@ struct CountText
     const char* button;
     const char* title;
     const char* text;
-    friend void PrintTo(const CountText& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(CountText)
 };
 
 class MoveTexts : public ::testing::TestWithParam<CountText>
@@ -70,21 +71,10 @@ const QString secretB = u"GEZDGNBVGY3TQOJQ"_s;
 const QString secretC = u"MFRGGZDFMZTWQ2LK"_s;
 const QString secretD = u"ONSWG4TFOQYTEMZU"_s;
 
-// Cloud: GitHub, Mail, Shop (same secret as local Shop) and Bank (same as local Vault); local: Shop, Vault, Notes.
-class MigrationPageTest : public MoverFixture
+// The page over the mover of the fixture's keychains.
+class MigrationPageFixture : public MoverFixture
 {
 protected:
-    void SetUp() override
-    {
-        storeIn(true, u"GitHub"_s, u"ann@example.org"_s, secretA, 0);
-        storeIn(true, u"Mail"_s, u"ann"_s, secretB, 1);
-        storeIn(true, u"Shop"_s, u"ann"_s, secretC, 2);
-        storeIn(true, u"Bank"_s, u"1234"_s, secretD, 3);
-        storeIn(false, u"Shop"_s, u"ann.local"_s, secretC, 0);
-        storeIn(false, u"Vault"_s, u"ann"_s, secretD, 1);
-        storeIn(false, u"Notes"_s, u"ann"_s, u"KRSXG5CTMVRXEZLU"_s, 2);
-    }
-
     KeychainMigrationView& page()
     {
         if (!m_page) {
@@ -119,6 +109,22 @@ protected:
 
 private:
     std::unique_ptr<KeychainMigrationView> m_page;
+};
+
+// Cloud: GitHub, Mail, Shop (same secret as local Shop) and Bank (same as local Vault); local: Shop, Vault, Notes.
+class MigrationPageTest : public MigrationPageFixture
+{
+protected:
+    void SetUp() override
+    {
+        storeIn(true, u"GitHub"_s, u"ann@example.org"_s, secretA, 0);
+        storeIn(true, u"Mail"_s, u"ann"_s, secretB, 1);
+        storeIn(true, u"Shop"_s, u"ann"_s, secretC, 2);
+        storeIn(true, u"Bank"_s, u"1234"_s, secretD, 3);
+        storeIn(false, u"Shop"_s, u"ann.local"_s, secretC, 0);
+        storeIn(false, u"Vault"_s, u"ann"_s, secretD, 1);
+        storeIn(false, u"Notes"_s, u"ann"_s, u"KRSXG5CTMVRXEZLU"_s, 2);
+    }
 };
 
 TEST_F(MigrationPageTest, DuplicatesAreStruckThroughNeverCheckBoxes)
@@ -241,6 +247,92 @@ TEST_F(MigrationPageTest, APendingRequestWinsWhenThePageAppearsAndEndsARedirect)
     EXPECT_FALSE(menu.tabSelect());
     EXPECT_FALSE(menu.redirect());
 }
+
+// What the user did with the ticks before another device, an import or a move brought a token: until the user set a
+// tick of that list, every token is theirs to move; once they did, whether by one box, "none" or "all", only what they
+// ticked is.
+enum class Ticks { untouched, none, all, allAfterNone, oneBox };
+struct TickRow
+{
+    const char* name;
+    Ticks ticks;
+    bool keptTicked;     // the token listed before
+    bool newcomerTicked; // the token that arrived
+    ORVANE_ROW_NAME(TickRow)
+};
+constexpr TickRow tickRows[] = {
+    {"Untouched", Ticks::untouched, true, true},
+    {"OnlyNone", Ticks::none, false, false},
+    // Every token was ticked already: the click still says these and no others.
+    {"OnlyAll", Ticks::all, true, false},
+    {"AllAfterNone", Ticks::allAfterNone, true, false},
+    {"OneBox", Ticks::oneBox, true, false},
+};
+
+class TicksOfANewcomer : public MigrationPageFixture, public ::testing::WithParamInterface<std::tuple<TickRow, bool>>
+{
+protected:
+    ::testing::AssertionResult clickInTab(keychains chain, const QString& name)
+    {
+        QWidget* button = inTab<StandardButton>(chain, name).value(0);
+        if (!button)
+            return ::testing::AssertionFailure() << "no " << name.toStdString() << " in the tab";
+        return userClick(button);
+    }
+
+    ::testing::AssertionResult clickBox(keychains chain, const QString& text)
+    {
+        for (QCheckBox* box : inTab<QCheckBox>(chain, u"tokenToggle"_s))
+            if (box->text() == text)
+                return userClick(box);
+        return ::testing::AssertionFailure() << "no box " << text.toStdString() << " in the tab";
+    }
+};
+
+TEST_P(TicksOfANewcomer, FollowWhatTheUserDidWithTheList)
+{
+    const auto [row, cloud] = GetParam();
+    const keychains chain = cloud ? keychains::cloud : keychains::local;
+    const auto listed = storeIn(cloud, u"Listed"_s, u"a"_s, secretA, 0);
+    storeIn(cloud, u"Other"_s, u"b"_s, secretB, 1);
+    page().show();
+    if (!cloud) {
+        ASSERT_TRUE(userPickTab(&page().tabs(), 1));
+    }
+    switch (row.ticks) {
+    case Ticks::untouched:
+        break;
+    case Ticks::none:
+        ASSERT_TRUE(clickInTab(chain, u"selectNone"_s));
+        break;
+    case Ticks::all:
+        ASSERT_TRUE(clickInTab(chain, u"selectAll"_s));
+        break;
+    case Ticks::allAfterNone:
+        ASSERT_TRUE(clickInTab(chain, u"selectNone"_s));
+        ASSERT_TRUE(clickInTab(chain, u"selectAll"_s));
+        break;
+    case Ticks::oneBox:
+        ASSERT_TRUE(clickBox(chain, u"Other (b)"_s));
+        break;
+    }
+    // The other list's ticks are its own: the user's choice here does not speak for it.
+    const auto beside = storeIn(!cloud, u"Beside"_s, u"c"_s, secretC, 0);
+
+    const auto newcomer = storeIn(cloud, u"Newcomer"_s, u"d"_s, secretD, 2);
+    KeychainMigrator& m = mover();
+    m.refresh(false);
+    ASSERT_EQ(issuers(m.side(chain).tokensMigration), (QStringList{u"Listed"_s, u"Other"_s, u"Newcomer"_s}));
+    EXPECT_EQ(m.isSelected(chain, listed->id), row.keptTicked);
+    EXPECT_EQ(m.isSelected(chain, newcomer->id), row.newcomerTicked);
+    EXPECT_TRUE(m.isSelected(otherKeychain(chain), beside->id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, TicksOfANewcomer, ::testing::Combine(::testing::ValuesIn(tickRows), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Cloud" : "_Local");
+                         });
 
 class MigrationPageScreenshots : public MigrationPageTest, public ::testing::WithParamInterface<Theme>
 {

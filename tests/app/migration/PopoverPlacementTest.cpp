@@ -7,6 +7,7 @@ namespace {
 struct PlacementRow
 {
     const char* name;
+    ORVANE_ROW_NAME(PlacementRow)
     QRect symbol;
     QSize size;
     QPoint expected;

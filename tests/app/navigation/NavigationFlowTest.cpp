@@ -79,7 +79,7 @@ TEST_F(NavigationFlow, AnAccountThatNeverAnswersReachesTheWelcomePageWithinTheTi
 struct RowCase
 {
     const char* name;
-    friend void PrintTo(const RowCase& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(RowCase)
     P page;
 };
 
@@ -198,7 +198,7 @@ TEST_F(NavigationFlow, AnUnusableAccountBringsTheSignInSheetUntilTheLocalKeychai
 struct FirstStartRow
 {
     const char* name;
-    friend void PrintTo(const FirstStartRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(FirstStartRow)
     const char* choice; // the radio button clicked before "Get Started"; null keeps the offer
     bool signInSheet;
 };

@@ -14,6 +14,7 @@ namespace {
 struct PageRow
 {
     const char* name;
+    ORVANE_ROW_NAME(PageRow)
     P page;
     int raw;
     const char* title;
@@ -109,6 +110,7 @@ TEST(PageKeys, TokensFormsAndImportSwallowTheirKeysOthersNone)
 struct GroupRow
 {
     const char* name;
+    ORVANE_ROW_NAME(GroupRow)
     P selected;
     P row;
     bool lit;

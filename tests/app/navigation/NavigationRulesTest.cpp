@@ -16,6 +16,7 @@ namespace {
 struct SheetRow
 {
     const char* name;
+    ORVANE_ROW_NAME(SheetRow)
     bool firstRun;
     bool migration;
     std::optional<sheetSelection> due;
@@ -60,6 +61,7 @@ TEST(SheetSelectorBinding, DismissalClearsAndShowingChangesNothing)
 struct RowStyleRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RowStyleRow)
     bool active;
     splitpanePages attention;
     RowFill fill;

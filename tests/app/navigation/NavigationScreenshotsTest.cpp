@@ -18,7 +18,7 @@ namespace {
 struct ThemeRow
 {
     const char* name;
-    friend void PrintTo(const ThemeRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(ThemeRow)
     bool dark;
 };
 

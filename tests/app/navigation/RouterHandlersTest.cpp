@@ -27,7 +27,7 @@ protected:
 struct BannerRow
 {
     const char* name;
-    friend void PrintTo(const BannerRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(BannerRow)
     bool cloud;
     bool hidden;
     bool isMessage;
@@ -135,7 +135,7 @@ TEST_F(RouterHandlersTest, MigrationPromptNamesTheKeychainLeftBehind)
 struct PromptRow
 {
     const char* name;
-    friend void PrintTo(const PromptRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(PromptRow)
     bool toCloud;
     bool suppress;
     bool open;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, MigrationPrompt, ::testing::ValuesIn(promptRow
 struct HeldOfferRow
 {
     const char* name;
-    friend void PrintTo(const HeldOfferRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(HeldOfferRow)
     bool switchUndone;
     bool offered;
 };

@@ -25,7 +25,7 @@ protected:
 struct FinishRow
 {
     const char* name;
-    friend void PrintTo(const FinishRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(FinishRow)
     bool loadedBefore; // tokensLoaded is 0 or more when the flow finishes
     int storedBefore;  // tokens in the keychain before any load
     int storedAfter;   // tokens added behind the list's back after that load

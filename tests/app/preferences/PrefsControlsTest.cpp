@@ -22,6 +22,7 @@ namespace {
 struct ControlRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ControlRow)
     prefsSwitcher page;
     const char* key;
     QVariant stored;

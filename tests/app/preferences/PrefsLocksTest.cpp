@@ -19,6 +19,7 @@ namespace {
 struct LockRow
 {
     const char* name;
+    ORVANE_ROW_NAME(LockRow)
     LockSwitch::Lock lock;
     const char* key;
     std::optional<const char*> password; // none: the prompt is cancelled

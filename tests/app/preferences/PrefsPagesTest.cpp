@@ -103,6 +103,7 @@ TEST_F(PrefsPages, UnusableCloudAccountWarnsAndGreysTheMigrationChoiceUntilLocal
 struct ShortcutRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ShortcutRow)
     QKeySequence recorded;
     GlobalHotkey::Result result;
     bool kept;

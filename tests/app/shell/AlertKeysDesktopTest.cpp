@@ -12,7 +12,7 @@ namespace {
 struct AlertKeyRow
 {
     const char* name;
-    friend void PrintTo(const AlertKeyRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(AlertKeyRow)
     bool deleteFails; // the keychain is gone before the delete is confirmed: the failure's alert follows
     const char* key;
     bool deleted; // the answer taken: the token is gone from the keychain

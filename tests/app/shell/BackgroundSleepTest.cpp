@@ -20,6 +20,7 @@ enum class InFront { mainWindow, preferences };
 struct SleepRow
 {
     const char* name;
+    ORVANE_ROW_NAME(SleepRow)
     InFront inFront;
 };
 

@@ -30,7 +30,7 @@ struct SetRow
     double at; // the clock when it is set, from the beginning of a period
     double step;
     bool protection;
-    friend void PrintTo(const SetRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(SetRow)
 };
 
 // The main window, active, with its one tile and the keyboard on the token list.

@@ -55,7 +55,7 @@ void waitForSignInSheet(QWidget*& sheet)
 
 struct FirstRunCase
 {
-    friend void PrintTo(const FirstRunCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(FirstRunCase)
     const char* name;
     Account account;
     bool offersCloud;
@@ -104,7 +104,7 @@ enum class Way { firstRunSheet, setter, preferencesPage, menuCommand, conversion
 
 struct CloudChoiceCase
 {
-    friend void PrintTo(const CloudChoiceCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(CloudChoiceCase)
     const char* name;
     // The profile's defaults before the start; absent keys are left out.
     std::optional<bool> iCloudEnabled;
@@ -243,7 +243,7 @@ TEST(CloudSignInSheet, StaysUntilOneOfItsActionsIsChosen)
 // behind the user's back, and the default, the Local Keychain, takes Return only while it has the focus itself.
 struct SheetKeyCase
 {
-    friend void PrintTo(const SheetKeyCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(SheetKeyCase)
     const char* name;
     bool tabToQuit;
     Qt::Key key;

@@ -30,6 +30,7 @@ enum class Place { mainWindow, dropDown };
 struct RolloverRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RolloverRow)
     Place place;
     tokenPeriods period;
 };

@@ -13,6 +13,7 @@ namespace {
 struct LineRow
 {
     const char* name;
+    ORVANE_ROW_NAME(LineRow)
     QStringList arguments; // after the program's name
     Action action;
     std::optional<QString> profile = std::nullopt;

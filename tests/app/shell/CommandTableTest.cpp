@@ -30,6 +30,8 @@ struct ShortcutRow
     Command command;
     const char* title;
     const char* shortcut;
+    const char* name() const { return title; }
+    ORVANE_ROW_NAME(ShortcutRow)
 };
 
 class CommandRows : public ::testing::TestWithParam<ShortcutRow>

@@ -73,6 +73,7 @@ TEST(DamagedKeychain, TheStartUpAlertStandsOverTheMainWindow)
 struct ClosedCase
 {
     const char* name;
+    ORVANE_ROW_NAME(ClosedCase)
     void (*close)(const QString& db);
     void (*reopen)(const QString& db);
     const char* cause;
@@ -312,6 +313,7 @@ TEST(DamagedKeychain, FoundClosedWhileRunningListsNothingStaleAndKeepsTheAddForm
 struct FailedSaveCase
 {
     const char* name;
+    ORVANE_ROW_NAME(FailedSaveCase)
     sidebarMenuItems page;
     const char* submit; // the form's save button
 };

@@ -43,10 +43,6 @@ inline QPalette breezeDarkAsQtReadsIt()
 struct PaletteCase
 {
     const char* name;
+    ORVANE_ROW_NAME(PaletteCase)
     QPalette (*make)();
 };
-
-inline void PrintTo(const PaletteCase& palette, std::ostream* out)
-{
-    *out << palette.name;
-}

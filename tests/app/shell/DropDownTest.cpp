@@ -21,6 +21,7 @@ const QList<Screen> twoScreens{{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 776)},
 struct PlacementRow
 {
     const char* name;
+    ORVANE_ROW_NAME(PlacementRow)
     std::optional<QRect> anchor;
     QPoint cursor;
     QList<Screen> screens;
@@ -148,6 +149,7 @@ TEST(DropDownController, EveryCloseIsTheSameAndHappensOnce)
 struct HoverRow
 {
     const char* name;
+    ORVANE_ROW_NAME(HoverRow)
     double enterAfter; // < 0: the pointer never enters
     double leaveAfter;
     bool ownPopup;
@@ -193,7 +195,7 @@ TEST(HoverClose, AClosingLeaveStartsTheClockAgainAtTheNextEntry)
 // `set` seconds either way in between.
 struct FocusLossRow
 {
-    friend void PrintTo(const FocusLossRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(FocusLossRow)
     const char* name;
     double set;
     double after;

@@ -55,7 +55,7 @@ QLineEdit* formField(RunningApp& app, sidebarMenuItems page)
 
 struct FieldCase
 {
-    friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(FieldCase)
     const char* name;
     std::function<QLineEdit*(RunningApp&)> field;
     // A drop there goes on to the page, which opens the import review.

@@ -23,7 +23,7 @@ enum class WayOut { button, returnKey };
 
 struct WayOutCase
 {
-    friend void PrintTo(const WayOutCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(WayOutCase)
     const char* name;
     WayOut way;
 };

@@ -19,6 +19,7 @@ namespace {
 struct FormCase
 {
     const char* name;
+    ORVANE_ROW_NAME(FormCase)
     sidebarMenuItems form;
     // The token selected before the form opens, which the edit form works on.
     int selected;

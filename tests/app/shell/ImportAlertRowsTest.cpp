@@ -70,7 +70,7 @@ QCheckBox* reviewedRow(const QString& label)
 // laptop does before "Import tokens".
 struct OvertakenImport
 {
-    friend void PrintTo(const OvertakenImport& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(OvertakenImport)
     const char* name;
     QList<LinkRow> storedBefore;
     QList<LinkRow> links;

@@ -37,13 +37,9 @@ int ringPixels(const QImage& shot, QWidget* control, QWidget* window)
 struct InfoPage
 {
     const char* name;
+    ORVANE_ROW_NAME(InfoPage)
     sidebarMenuItems page;
 };
-
-void PrintTo(const InfoPage& page, std::ostream* out)
-{
-    *out << page.name;
-}
 
 class InfoPageTabStops : public ::testing::TestWithParam<InfoPage>
 {

@@ -245,7 +245,7 @@ TEST_F(Journeys, AlertsAndThePasswordPromptAnswerReturnAndEscape)
 // stays on the local keychain, and the offer that followed the switch goes with it.
 struct SheetKeys
 {
-    friend void PrintTo(const SheetKeys& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(SheetKeys)
     const char* name;
     const char* keys;
     bool quits;

@@ -43,6 +43,7 @@ struct LoginAsks
 struct Taker
 {
     const char* name;
+    ORVANE_ROW_NAME(Taker)
     RunningAppOptions options;
     Qt::Key key;
     // Brings the taker up and gives the window it lives in.
@@ -208,11 +209,6 @@ const Taker kTakers[] = {
     {"dropDownShiftF10", dropDownWithTwoTokens, Qt::Key_F10, shownDropDown, tokenMenuShown, Qt::ShiftModifier},
 };
 
-void PrintTo(const Taker& taker, std::ostream* out)
-{
-    *out << taker.name;
-}
-
 enum class Address { ownWindowBeforeActive, anotherWindow, dialogOverIt };
 
 const char* name(Address address)
@@ -371,7 +367,7 @@ namespace {
 // block, keeps the keys the user types into the field clicked there.
 struct AlertNeighbour
 {
-    friend void PrintTo(const AlertNeighbour& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(AlertNeighbour)
     const char* name;
     bool preferences; // the keyboard goes to Preferences; else to the main window below the alert
 };

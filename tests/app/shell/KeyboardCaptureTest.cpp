@@ -32,6 +32,7 @@ TEST(Keycode, HasEveryCaseOnceWithTheSharedRawValues)
 struct QtKeyRow
 {
     const char* name;
+    ORVANE_ROW_NAME(QtKeyRow)
     int qtKey;
     Qt::KeyboardModifiers modifiers;
     quint32 scanCode;
@@ -78,6 +79,7 @@ KeyPress press(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers =
 struct SwallowRow
 {
     const char* name;
+    ORVANE_ROW_NAME(SwallowRow)
     QList<Keycode> blocked;
     int qtKey;
     const char* text;
@@ -201,6 +203,7 @@ using Window = BlockedKeyChooser::KeyWindow;
 struct ChooserRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ChooserRow)
     Variant variant;
     Window window;
     bool dropDownShown;

@@ -22,6 +22,7 @@ enum class Place { lockScreen, exportGate };
 struct LoginRow
 {
     const char* name;
+    ORVANE_ROW_NAME(LoginRow)
     Place place;
     const char* stack; // the "orvane" service file; null: the folder has none
     int pamStatus;     // PAM's words for it end the message; 0: `answer` does

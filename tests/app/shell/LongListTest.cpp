@@ -71,6 +71,7 @@ TokenListView* builtList(RunningApp& app)
 struct KeyRow
 {
     const char* name;
+    ORVANE_ROW_NAME(KeyRow)
     const char* typed; // characters typed, else the key
     Qt::Key key;
     int selected; // position of the token then selected

@@ -166,7 +166,7 @@ void loadTheLongNamesUnreadable(RunningApp&, std::unique_ptr<OtherDevice>&, QDia
 
 struct LongNameAlertCase
 {
-    friend void PrintTo(const LongNameAlertCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(LongNameAlertCase)
     const char* name;
     RunningAppOptions options;
     void (*raise)(RunningApp&, std::unique_ptr<OtherDevice>&, QDialog*&);
@@ -199,7 +199,17 @@ TEST_P(LongNameAlertOnTheScreen, StaysInsideWithItsNameCutOnlyByTheRule)
     ASSERT_NO_FATAL_FAILURE(GetParam().raise(app, laptop, alert));
     ASSERT_NE(alert, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(alert, waitCeilingMs));
-    QCoreApplication::processEvents();
+    // What follows reads the alert where its layout and the window manager leave it: once it stands still.
+    QRect last;
+    int stillFor = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            stillFor = alert->frameGeometry() == last ? stillFor + 1 : 0;
+            last = alert->frameGeometry();
+            return stillFor >= 3;
+        },
+        waitCeilingMs))
+        << "the alert kept moving";
 
     const QRect area = alert->screen()->availableGeometry();
     const QRect frame = alert->frameGeometry();

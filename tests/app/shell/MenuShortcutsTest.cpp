@@ -38,7 +38,7 @@ enum class Effect {
 
 struct MenuKeyCase
 {
-    friend void PrintTo(const MenuKeyCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(MenuKeyCase)
     const char* name;
     const char* window; // where the keyboard is
     QKeyCombination keys;
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(MenuShortcuts, MenuKeys, ::testing::ValuesIn(kMenuKeys)
 // takes it, and the menu's keys must work on the review as on any page.
 struct DropCase
 {
-    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(DropCase)
     const char* name;
     bool onDropDown; // the drop-down's welcome page, the list being empty; else the Import tab's drop area
 };

@@ -23,7 +23,7 @@ enum class WayOut { cancel, escape, close };
 
 struct WayOutCase
 {
-    friend void PrintTo(const WayOutCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(WayOutCase)
     const char* name;
     WayOut way;
 };
@@ -132,7 +132,7 @@ enum class Undo { signInSheetReturn, preferencesLocal, menuCommand };
 
 struct UndoCase
 {
-    friend void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(UndoCase)
     const char* name;
     Undo undo;
 };

@@ -236,7 +236,7 @@ TEST(MoveTokensPage, AMoveWithTheCloudOffReachesTheAccountsOtherDevices)
 // the laptop added meanwhile.
 struct RefusedMove
 {
-    friend void PrintTo(const RefusedMove& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(RefusedMove)
     const char* name;
     QStringList changedOnLaptop; // issuers of ticked tokens the laptop edits
     bool clash;                  // the Local Keychain holds a Tango of the same account
@@ -346,7 +346,7 @@ enum class MoveEffect { moveConfirmationAsked, allTicked, noneTicked };
 
 struct MoveKeyCase
 {
-    friend void PrintTo(const MoveKeyCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(MoveKeyCase)
     const char* name;
     const char* focus; // the button that shows the focus
     Qt::Key key;

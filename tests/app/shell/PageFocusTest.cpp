@@ -70,6 +70,7 @@ void expectKeyboardOn(const QString& expected, Press how, const char* step)
 struct PressCase
 {
     const char* name;
+    ORVANE_ROW_NAME(PressCase)
     Press how;
 };
 

@@ -45,6 +45,7 @@ template <sidebarMenuItems page> QString openInfoPage(RunningApp& app)
 struct ScrolledContent
 {
     const char* name;
+    ORVANE_ROW_NAME(ScrolledContent)
     QString (*open)(RunningApp& app); // brings it up and names its scroll area
     bool overflows;                   // more than the main window shows
 };
@@ -70,11 +71,6 @@ const ScrolledContent kScrolled[] = {
     {"FaqOverview", openInfoPage<sidebarMenuItems::faq>, true},
     {"TermsOfUse", openInfoPage<sidebarMenuItems::termsofuse>, true},
 };
-
-void PrintTo(const ScrolledContent& content, std::ostream* out)
-{
-    *out << content.name;
-}
 
 class ScrollBars : public ::testing::TestWithParam<ScrolledContent>
 {

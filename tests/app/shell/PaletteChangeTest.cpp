@@ -36,14 +36,10 @@ QPalette plainQt()
 struct PaletteSwitch
 {
     const char* name;
+    ORVANE_ROW_NAME(PaletteSwitch)
     QPalette (*from)();
     QPalette (*to)();
 };
-
-void PrintTo(const PaletteSwitch& change, std::ostream* out)
-{
-    *out << change.name;
-}
 
 const PaletteSwitch kSwitches[] = {
     {"KitLightToKitDark", kitLight, kitDark},

@@ -142,16 +142,12 @@ TEST(PreferencesLayout, TheCloudWarningTakesLinesOfItsOwnAboveThePicker)
 struct PickerPage
 {
     const char* name;
+    ORVANE_ROW_NAME(PickerPage)
     prefsSwitcher page;
     const char* picker;
     const char* title;
     const char* box;
 };
-
-void PrintTo(const PickerPage& page, std::ostream* out)
-{
-    *out << page.name;
-}
 
 class PickerRow : public ::testing::TestWithParam<PickerPage>
 {

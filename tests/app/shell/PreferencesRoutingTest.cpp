@@ -39,7 +39,7 @@ DropDownWindow* shownDropDown(RunningApp& app)
 
 struct WayIn
 {
-    friend void PrintTo(const WayIn& way, std::ostream* os) { *os << way.name; }
+    ORVANE_ROW_NAME(WayIn)
     const char* name;
     std::function<void(RunningApp&)> open;
 };

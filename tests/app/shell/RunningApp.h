@@ -19,6 +19,7 @@
 #include "tests/support/KeychainSetup.h"
 #include "tests/support/ShownOnButton.h"
 #include "tests/support/TempDevice.h"
+#include "tests/support/WaitCeiling.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -122,8 +124,13 @@ public:
         SidebarMenu::shared().setEffects({});
         SidebarMenu::shared().navigate(sidebarMenuItems::loading);
         SheetSelector::shared().setActiveSheet(std::nullopt);
-        // Work the program left queued must have gone with it, or it acts on the next start in this process.
-        QCoreApplication::processEvents();
+        // Work the program left queued must have gone with it, or it acts on the next start in this process. A marker
+        // queued now runs after all of it.
+        const auto drained = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [drained] { *drained = true; }, Qt::QueuedConnection);
+        if (!QTest::qWaitFor([&] { return *drained; }, waitCeilingMs))
+            ADD_FAILURE() << "the work the ended program left queued never ran";
         if (SidebarMenu::shared().selectedMenu() != sidebarMenuItems::loading)
             ADD_FAILURE() << "the ended program still navigated, to page " << int(SidebarMenu::shared().selectedMenu());
         for (const QWidget* window : QApplication::topLevelWidgets())

@@ -16,6 +16,7 @@ namespace {
 struct FrameRow
 {
     const char* name;
+    ORVANE_ROW_NAME(FrameRow)
     QByteArray bytes;
     const char* logged;
 };

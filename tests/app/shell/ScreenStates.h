@@ -11,7 +11,7 @@
 
 struct ScreenState
 {
-    friend void PrintTo(const ScreenState& s, std::ostream* os) { *os << s.name; }
+    ORVANE_ROW_NAME(ScreenState)
     const char* name;
     RunningAppOptions options;
     // What the user does to bring the state up. It may stay in a question's own event loop until the question is

@@ -113,12 +113,9 @@ struct ScrollCase
 {
     ScrolledPage page;
     PaletteCase palette;
+    std::string name() const { return std::string(page.name) + "Under" + palette.name; }
+    ORVANE_ROW_NAME(ScrollCase)
 };
-
-void PrintTo(const ScrollCase& scroll, std::ostream* out)
-{
-    *out << scroll.page.name << " under " << scroll.palette.name;
-}
 
 class ScrollPlace : public ::testing::TestWithParam<ScrollCase>
 {
@@ -165,8 +162,7 @@ std::vector<ScrollCase> cases()
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ScrollPlace, ::testing::ValuesIn(cases()), [](const auto& info) {
-    return std::string(info.param.page.name) + "Under" + info.param.palette.name;
-});
+INSTANTIATE_TEST_SUITE_P(Pages, ScrollPlace, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name(); });
 
 } // namespace

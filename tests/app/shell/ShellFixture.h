@@ -23,6 +23,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/pasteboard/Pasteboard.h"
+#include "platform/secrets/SecretBytes.h"
 #include "tests/support/TempDevice.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ public:
     bool canAuthenticate() override { return true; }
     AuthResult authenticate(QByteArray& password) override
     {
-        wipe(password);
+        SecretBytes::wipe(password);
         return AuthResult::success;
     }
     std::atomic<int> requests = 0;

@@ -26,6 +26,7 @@ TEST(LaunchRequest, RefusesWhatIsNotARequest)
 struct RouteRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RouteRow)
     const char* url;
     OpenedUrl::Route route;
 };

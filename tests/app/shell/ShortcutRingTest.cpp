@@ -17,7 +17,7 @@ namespace {
 
 struct ShortcutCase
 {
-    friend void PrintTo(const ShortcutCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ShortcutCase)
     const char* name;
     // Pressed in the main window; none: the desktop's shortcut, handed over as `orvane --toggle` hands it.
     QKeyCombination keys;

@@ -75,7 +75,7 @@ QWidget* shownWindow(const QString& name)
 
 struct WindowCase
 {
-    friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(WindowCase)
     const char* name;
     RunningAppOptions options;
     // The name of a widget in the window.

@@ -14,6 +14,7 @@ namespace {
 struct LandingRow
 {
     const char* name;
+    ORVANE_ROW_NAME(LandingRow)
     bool cloudOn;
     int localTokens;
     sidebarMenuItems landing;

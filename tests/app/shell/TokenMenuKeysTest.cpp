@@ -132,6 +132,7 @@ TEST(TokenMenuKeys, ShiftF10OpensTheDropDownsShortMenuWhoseLastEntryLeadsToTheMa
 struct DeleteKeyRow
 {
     const char* name;
+    ORVANE_ROW_NAME(DeleteKeyRow)
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     bool asks;

@@ -114,7 +114,7 @@ TEST(TokenPageReload, KeepsTheTilesAndUpdatesThemInPlace)
 // longer be saved, where the user looks rather than in a passing banner; "Back to Tokens" leaves it.
 struct DeletedWhileEditing
 {
-    friend void PrintTo(const DeletedWhileEditing& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(DeletedWhileEditing)
     const char* name;
     bool syncedFirst;
     bool lastToken;
@@ -259,7 +259,7 @@ TEST(TokenPageReload, ATokenAddedElsewhereLeavesTheAddFormAlone)
 // user hears of a token changed elsewhere and sees it as it is now, while a token gone everywhere goes quietly.
 struct DeleteCase
 {
-    friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(DeleteCase)
     const char* name;
     void (*elsewhere)(TokenUIModel& laptop, const QUuid& zoom);
     bool reloadFirst; // the sync reads the list again between the question and the click
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(TokenPageReload, DeleteOvertaken,
 // that wrote no row would have the other devices tell their users of a reordering nobody made.
 struct DropCase
 {
-    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(DropCase)
     const char* name;
     QString dragged; // the issuer of the tile dragged
     QString onto;    // and of the tile it is dropped on
@@ -507,7 +507,7 @@ void typeNewToken(MainWindow* main, const QString& issuer, const QString& userna
 // click.
 struct ChangedElsewhere
 {
-    friend void PrintTo(const ChangedElsewhere& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ChangedElsewhere)
     const char* name;
     void (*elsewhere)(TokenUIModel& laptop, const QUuid& india);
     bool reloadFirst;
@@ -1083,7 +1083,7 @@ void listFourFromLaptop(RunningApp& running, OtherDevice& laptop)
 // Tokens?", or by the add form's "Replace Token?". The new token takes the old one's place on both devices.
 struct PlaceCase
 {
-    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(PlaceCase)
     const char* name;
     const char* issuer;
     bool byImport;

@@ -39,7 +39,7 @@ enum class Question { firstRunKeychain, cloudOffAlert, cloudAccountSheet };
 
 struct QuestionCase
 {
-    friend void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(QuestionCase)
     const char* name;
     Question question;
     DropDownController::Sender sender;
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Questions, WaitingQuestion, ::testing::ValuesIn(kQuesti
 
 struct SymbolCase
 {
-    friend void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(SymbolCase)
     const char* name;
     bool inDropDown;
     const char* symbol; // its object name

@@ -107,7 +107,7 @@ void reviewRow(RunningApp& app, Seen& seen)
 
 struct PlaceCase
 {
-    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(PlaceCase)
     const char* name;
     void (*open)(RunningApp&, Seen&);
     // What it shows, as the user typed it; "%1" is the issuer, "%2" the device's name.

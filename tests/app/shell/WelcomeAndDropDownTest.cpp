@@ -51,7 +51,7 @@ TEST(WelcomePage, NamesTheKeychainChosenOnTheFirstRun)
 
 struct KeychainWords
 {
-    friend void PrintTo(const KeychainWords& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(KeychainWords)
     const char* name;
     bool cloudAccount;
     const char* notice;
@@ -126,10 +126,11 @@ TEST(WelcomePage, ShowsItsTextsWholeInTheDropDown)
 
 struct KeyCase
 {
-    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.button; }
     const char* button;
     QKeyCombination keys;
     const char* shortcut;
+    const char* name() const { return button; }
+    ORVANE_ROW_NAME(KeyCase)
 };
 
 constexpr KeyCase kDropDownKeys[] = {
@@ -232,7 +233,7 @@ enum class Chosen { byPointer, noMatchAfterMatch, staleSelection };
 
 struct ChosenCase
 {
-    friend void PrintTo(const ChosenCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ChosenCase)
     const char* name;
     Chosen how;
     const char* copied; // the issuer Return copies; empty: nothing

@@ -90,7 +90,7 @@ TEST(WordsOnScreen, WithoutACloudAccountTheMoveSaysSoBeforeAskingForConfirmation
 
 struct SecretCase
 {
-    friend void PrintTo(const SecretCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(SecretCase)
     const char* name;
     const char* typed;
     const char* note; // empty: none shows

@@ -33,13 +33,9 @@ QRect shownPart(const QWidget* widget)
 struct BadgeCase
 {
     const char* name;
+    ORVANE_ROW_NAME(BadgeCase)
     bool compactTiles;
 };
-
-void PrintTo(const BadgeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 const BadgeCase kCases[] = {{"NormalTiles", false}, {"CompactTiles", true}};
 
@@ -110,14 +106,10 @@ TokenListView* openDropDown(RunningApp& app)
 struct NameCase
 {
     const char* name;
+    ORVANE_ROW_NAME(NameCase)
     const char* issuer;
     bool cut; // too long for the badge's lines
 };
-
-void PrintTo(const NameCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 const NameCase kNames[] = {
     {"Short", "Example", false},

@@ -124,7 +124,7 @@ enum class FormEffect { formCleared, tokenAdded, advancedOpened, nothing, formRe
 
 struct FormKeyCase
 {
-    friend void PrintTo(const FormKeyCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(FormKeyCase)
     const char* name;
     sidebarMenuItems page;
     const char* issuer; // typed over the form's issuer before the key; empty leaves the form as the page opens it
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(FormKeyboard, FormKeys, ::testing::ValuesIn(kFormKeys),
 // real issuers such as "HP" meet it. One more character and the note goes and the button can be pressed.
 struct ShortNameCase
 {
-    friend void PrintTo(const ShortNameCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ShortNameCase)
     const char* name;
     sidebarMenuItems page;
     const char* issuer;

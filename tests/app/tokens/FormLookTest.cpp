@@ -22,7 +22,7 @@ namespace {
 
 struct LookCase
 {
-    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(LookCase)
     const char* name;
     Theme theme;
 };

@@ -204,7 +204,7 @@ void openLocalMoveTokens(RunningApp& app)
 
 struct LongRowCase
 {
-    friend void PrintTo(const LongRowCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(LongRowCase)
     const char* name;
     // Whether the long-named token is stored (local, with RunningApp::secret(0)) before the start, and the cloud
     // keychain holds its secret too.

@@ -237,7 +237,7 @@ enum class Elsewhere { renamed, deleted, movedToItsLocalKeychain };
 
 struct OvertakenCase
 {
-    friend void PrintTo(const OvertakenCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(OvertakenCase)
     const char* name;
     Elsewhere change;
     bool syncedFirst;

@@ -22,6 +22,7 @@ constexpr double cycleStart = 1'700'000'010.0;
 struct StateRow
 {
     const char* name;
+    ORVANE_ROW_NAME(StateRow)
     int period;
     double offset; // seconds after the cycle began
     int secondsLeft;
@@ -96,6 +97,7 @@ TEST(TileSelectionColour, NamesAPaletteColourWithItsLabel)
 struct CodeRow
 {
     const char* name;
+    ORVANE_ROW_NAME(CodeRow)
     tokenDigits digits;
     int columns;
     const char* shown;
@@ -134,6 +136,7 @@ TEST(TileCodeText, ShowsErrorWithoutTokenAndZeroWithoutSecret)
 struct FileNameRow
 {
     const char* name;
+    ORVANE_ROW_NAME(FileNameRow)
     const char* issuer;
     const char* file;
 };
@@ -206,6 +209,7 @@ TEST(ListKeys, OnlyWhileItsWindowShowsHasFocusAndNoTextFieldHasIt)
 struct KeyRow
 {
     const char* name;
+    ORVANE_ROW_NAME(KeyRow)
     Keycode key;
     bool command;
     bool option;
@@ -273,6 +277,7 @@ TEST(ListScroll, ClickSelectionsStayPut)
 struct HoverRow
 {
     const char* name;
+    ORVANE_ROW_NAME(HoverRow)
     std::optional<QPoint> rest; // where the pointer was as the list came on screen
     std::vector<std::pair<QPoint, bool>> reports;
 };
@@ -311,6 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct MoveRow
 {
     const char* name;
+    ORVANE_ROW_NAME(MoveRow)
     const char* before;
     char current;
     char item;
@@ -433,6 +439,7 @@ TEST(BarAnimation, ShrinksWithinTheSecondTheCountdownShows)
 struct SleepRow
 {
     const char* name;
+    ORVANE_ROW_NAME(SleepRow)
     bool sleepWanted;
     bool countingBefore;
     bool asleepBehind; // in the background

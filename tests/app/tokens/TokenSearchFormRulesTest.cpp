@@ -115,6 +115,7 @@ TEST(CleanedSecret, UpperCaseWithoutAnyWhitespace)
 struct ValidityRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ValidityRow)
     const char* issuer;
     const char* username;
     const char* secret;

@@ -36,7 +36,7 @@ struct PostCounter
 
 struct StatusCase
 {
-    friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(StatusCase)
     const char* name;
     bool hasFolder;
     bool garbageFile;
@@ -154,7 +154,7 @@ constexpr qint64 kNow = 1'700'000'000;
 
 struct EntryCase
 {
-    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(EntryCase)
     const char* name;
     const char* text; // nullptr: no entry
     qint64 age;       // appended as the time part when >= 0

@@ -12,7 +12,7 @@ namespace {
 
 struct BannerCase
 {
-    friend void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(BannerCase)
     const char* name;
     messageTypes type;
     qint64 count;

@@ -105,7 +105,7 @@ TEST(MessageQueueSchedules, EveryRandomScheduleKeepsTheRules)
 
 struct ReportedCase
 {
-    friend void PrintTo(const ReportedCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ReportedCase)
     const char* name;
     QueueSchedule schedule;
     std::vector<QueueAnnouncement> expected;

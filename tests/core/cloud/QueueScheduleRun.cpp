@@ -295,8 +295,10 @@ private:
                                         : m_queue.isPolling() ? QueueModel::Phase::polling
                                         : queued              ? QueueModel::Phase::held
                                                               : QueueModel::Phase::idle;
+        // The queue's next timer, from the run's start; read through `due` itself, for an optional made from it in a
+        // conditional reads as maybe uninitialised to an optimising GCC 12.
         const auto due = m_clock.nextDue();
-        const std::optional<double> timer = due ? std::optional(*due - m_start) : std::nullopt;
+        const auto expectedDue = m_model->nextDue();
 
         std::ostringstream differs;
         if (banners != m_model->announced)
@@ -308,9 +310,9 @@ private:
         else if (phase != m_model->phase() || held != expectedHeld)
             differs << "the queue is " << phaseName(phase) << " message " << held << ", must be "
                     << phaseName(m_model->phase()) << " message " << expectedHeld;
-        else if (timer != m_model->nextDue())
-            differs << "its next timer falls due at " << (timer ? std::to_string(*timer) : "never") << ", must at "
-                    << (m_model->nextDue() ? std::to_string(*m_model->nextDue()) : "never");
+        else if (due.has_value() != expectedDue.has_value() || (due && *due - m_start != *expectedDue))
+            differs << "its next timer falls due at " << (due ? std::to_string(*due - m_start) : "never")
+                    << ", must at " << (expectedDue ? std::to_string(*expectedDue) : "never");
         if (!differs.str().empty())
             fault(std::string(when) + ": " + differs.str());
     }

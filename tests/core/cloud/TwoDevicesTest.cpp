@@ -67,7 +67,7 @@ enum class Change { add, edit, remove, reorder };
 
 struct ChangeCase
 {
-    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ChangeCase)
     const char* name;
     Change change;
     const char* banner;

@@ -77,7 +77,7 @@ protected:
 // One message arriving alone, one row per kind of wait.
 struct SingleCase
 {
-    friend void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(SingleCase)
     const char* name;
     messageTypes type;
     const char* hash; // nullptr: absent
@@ -235,7 +235,7 @@ TEST_F(MessageQueueFixture, ALiveChangeIsAnnouncedWhicheverSideOfTheStartupCatch
 // once, with its own content, no later than it would have been without the catch-up.
 struct CatchUpCase
 {
-    friend void PrintTo(const CatchUpCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(CatchUpCase)
     const char* name;
     double liveAt;
     double catchUpAt;
@@ -332,7 +332,7 @@ struct MergeArrival
 
 struct MergeCase
 {
-    friend void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(MergeCase)
     const char* name;
     MergeArrival first;
     MergeArrival second;

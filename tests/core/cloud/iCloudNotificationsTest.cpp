@@ -284,7 +284,7 @@ TEST_F(TransportTest, APushNamingARecordThatIsNotThereQueuesNothing)
 
 struct PushCase
 {
-    friend void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(PushCase)
     const char* name;
     const char* subscription; // nullptr: not a cloud push at all
     double age;

@@ -7,6 +7,7 @@ namespace {
 struct ErrorRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ErrorRow)
     AppErrors error;
     int code;
     const char* title; // nullptr: absent

@@ -37,6 +37,7 @@ TEST(StringCharacters, CountsUserPerceivedCharacters)
 struct ShapeRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ShapeRow)
     const char16_t* text;
     bool isJSON;
 };
@@ -160,6 +161,7 @@ TEST(StringSha1Hex, IsTheFipsDigestInLowerCaseHex)
 struct MoveRow
 {
     const char* name;
+    ORVANE_ROW_NAME(MoveRow)
     qsizetype from;
     qsizetype to;
     std::array<int, 5> result;

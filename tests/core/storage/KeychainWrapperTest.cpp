@@ -301,6 +301,7 @@ enum class EmptyAccountOp { add, update, updateComment, remove, read, moveToLoca
 struct EmptyAccountRow
 {
     const char* name;
+    ORVANE_ROW_NAME(EmptyAccountRow)
     EmptyAccountOp op;
 };
 constexpr EmptyAccountRow emptyAccountRows[] = {

@@ -28,6 +28,7 @@ std::optional<KeychainItemModel> itemOf(TempDevice& device, const TokenModel& t,
 struct ScopeRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ScopeRow)
     qint64 synchronizable;
     bool inCloud;
 };
@@ -66,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Synchronizable, TokenKeychainScope, ::testing::ValuesIn
 struct RowIndexRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RowIndexRow)
     qint64 argument;
     qint64 stored;
 };
@@ -148,7 +150,7 @@ struct SinceListed
     const char* name;
     Since since;
     TokenKeychain::Write answer;
-    friend void PrintTo(const SinceListed& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(SinceListed)
 };
 constexpr SinceListed sinceListedRows[] = {
     {"SecretChanged", Since::secretChanged, TokenKeychain::Write::changed},

@@ -145,7 +145,7 @@ struct SameAccountRow
     const char16_t* storedIssuer;
     const char16_t* newUser;
     const char16_t* newIssuer;
-    friend void PrintTo(const SameAccountRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(SameAccountRow)
 };
 constexpr SameAccountRow sameAccountRows[] = {
     {"SameIssuerAndAccount", u"alice", u"Example", u"alice", u"Example"},
@@ -270,7 +270,7 @@ TEST_F(TokenListChanges, AddWithSkipReloadAnnouncesNoHashAndSilentNothing)
 // replaced either way, and stays in its place.
 struct QuietReplaceCase
 {
-    friend void PrintTo(const QuietReplaceCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(QuietReplaceCase)
     const char* name;
     bool sameSecret; // else the same name with a new secret
     bool skipReload;

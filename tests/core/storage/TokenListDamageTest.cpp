@@ -31,7 +31,7 @@ struct DamageRow
     const char* name;
     Damage damage;
     bool cloud; // the damaged keychain: the cloud account's, or this computer's
-    friend void PrintTo(const DamageRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(DamageRow)
 };
 constexpr DamageRow damageRows[] = {
     {"KeyMissing", Damage::keyMissing, true},
@@ -182,7 +182,7 @@ struct BrokenRow
     const char16_t* title;
     const char16_t* text;
     bool cloud = true; // the keychain the list is read from: the cloud account's, or this computer's
-    friend void PrintTo(const BrokenRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(BrokenRow)
 };
 constexpr BrokenRow brokenRows[] = {
     {"TamperedValue", Broken::tamperedValue, u"Unreadable token", u"1 token in the keychain database ("},
@@ -242,7 +242,7 @@ struct SinceTheLoad
 {
     const char* name;
     Since since;
-    friend void PrintTo(const SinceTheLoad& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(SinceTheLoad)
 };
 constexpr SinceTheLoad sinceTheLoadRows[] = {
     {"UnusableSecretStored", Since::unusableSecretStored},
@@ -311,7 +311,7 @@ struct NotReportedRow
 {
     const char* name;
     NotReported why;
-    friend void PrintTo(const NotReportedRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(NotReportedRow)
 };
 constexpr NotReportedRow notReportedRows[] = {
     // The load read the Cloud Keychain and reported the item there; the add goes into the Local Keychain.

@@ -13,7 +13,7 @@ const QString otherSecret = QStringLiteral("JBSWY3DPEHPK3PXP");
 // Each road of a save ends in the synced keychain, which a device without a cloud account cannot write.
 struct FailedSave
 {
-    friend void PrintTo(const FailedSave& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(FailedSave)
     const char* name;
     const char* issuer;
     const char* user;

@@ -60,7 +60,7 @@ struct CycleRow
     int secondsLeft;
     TokenStates state;
     bool pinged;
-    friend void PrintTo(const CycleRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(CycleRow)
 };
 
 // Every second of the 30-second cycle: the state published for it and whether the next fire pings.
@@ -158,7 +158,7 @@ struct BoundaryRow
 {
     const char* name;
     double fire;
-    friend void PrintTo(const BoundaryRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(BoundaryRow)
 };
 constexpr BoundaryRow boundaryRows[] = {
     {"SumLandsBelowTheBoundary", 1'700'871'749.1345},
@@ -256,7 +256,7 @@ struct StepRow
     const char* name;
     double at; // the moment of the step, from the beginning of a period
     double step;
-    friend void PrintTo(const StepRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(StepRow)
 };
 
 constexpr StepRow stepRows[] = {

@@ -7,6 +7,7 @@ namespace {
 struct Rfc4648Row
 {
     const char* name;
+    ORVANE_ROW_NAME(Rfc4648Row)
     const char* bytes;
     const char* text;
 };
@@ -52,6 +53,7 @@ TEST(Base32Encode, EveryLengthRoundTripsThroughTheStrictDecoder)
 struct StrictRow
 {
     const char* name;
+    ORVANE_ROW_NAME(StrictRow)
     const char16_t* text;
     const char* bytes; // nullptr when the decode fails
     Base32::Error error;
@@ -103,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Base32Strict, testing::ValuesIn(kStrict),
 struct LenientRow
 {
     const char* name;
+    ORVANE_ROW_NAME(LenientRow)
     const char16_t* text;
     const char* bytes; // nullptr: nonAlphabetCharacter
 };

@@ -97,6 +97,7 @@ TEST_F(TokenCode, UnusableSettingsOrSecretGiveTheEmptyCode)
 struct GroupRow
 {
     const char* name;
+    ORVANE_ROW_NAME(GroupRow)
     qint64 digits;
     int columns;
     const char* formatted;

@@ -15,7 +15,7 @@ struct ValidationRow
     const char16_t* username;
     const char16_t* secret;
     bool valid;
-    friend void PrintTo(const ValidationRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(ValidationRow)
 };
 
 // The form's validation rules, in the order they are tested.

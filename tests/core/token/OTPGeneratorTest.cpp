@@ -34,7 +34,7 @@ struct Rfc6238Row
     qint64 time;
     Algorithm algorithm;
     const char* code;
-    friend void PrintTo(const Rfc6238Row& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(Rfc6238Row)
 };
 
 // RFC 6238 appendix B: 8 digits, period 30, each hash with its own seed.
@@ -151,7 +151,7 @@ struct InvalidRow
     qint64 period;
     qint64 digits;
     OTPGenerator::Error error;
-    friend void PrintTo(const InvalidRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(InvalidRow)
 };
 
 constexpr InvalidRow kInvalid[] = {

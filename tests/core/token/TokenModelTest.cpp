@@ -7,6 +7,7 @@ namespace {
 struct TokenIDRow
 {
     const char* name;
+    ORVANE_ROW_NAME(TokenIDRow)
     const char16_t* username;
     const char16_t* issuer;
     const char16_t* tokenID;

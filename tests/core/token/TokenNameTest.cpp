@@ -8,6 +8,7 @@ namespace {
 struct NameRow
 {
     const char* name;
+    ORVANE_ROW_NAME(NameRow)
     const char* issuer;
     const char* account;
     const char* title;

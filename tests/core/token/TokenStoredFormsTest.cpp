@@ -92,6 +92,7 @@ TEST(TokenCommentRecord, KeepsStoredValuesAsTheyAre)
 struct RejectedRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RejectedRow)
     const char* from;
     const char* to;
 };
@@ -130,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TokenCommentRejected, testing::ValuesIn(kRejecte
 struct TextRow
 {
     const char* name;
+    ORVANE_ROW_NAME(TextRow)
     const char* from;
     const char* to;
     const char* member;
@@ -433,6 +435,7 @@ TEST(TokenImportDictionary, FullDictionaryRoundTripsThroughTheJsonWriter)
 struct OtpauthRow
 {
     const char* name;
+    ORVANE_ROW_NAME(OtpauthRow)
     const char* uri;
     const char16_t* username;
     const char16_t* issuer;
@@ -514,6 +517,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OtpauthReader, testing::ValuesIn(kOtpauth),
 struct RefusedOtpauthRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RefusedOtpauthRow)
     const char* uri;
     OtpauthRefusal::Reason reason;
     const char16_t* value;
@@ -579,6 +583,7 @@ TEST(OtpauthWriter, WritesAnAsciiUriWithItemsInOrder)
 struct RoundTripRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RoundTripRow)
     const char16_t* issuer;
     const char16_t* username;
 };

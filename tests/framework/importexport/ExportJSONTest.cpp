@@ -19,15 +19,11 @@ QString golden(const QString& name)
 struct ExampleCase
 {
     const char* name;
+    ORVANE_ROW_NAME(ExampleCase)
     int count;
     bool full;
     const char* goldenFile;
 };
-
-void PrintTo(const ExampleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const ExampleCase exampleCases[] = {
     {"ThreeShort", 3, false, "example-3.json"},

@@ -9,17 +9,13 @@ const QString secret = QStringLiteral("JBSWY3DPEHPK3PXP");
 struct ReaderCase
 {
     const char* name;
+    ORVANE_ROW_NAME(ReaderCase)
     enum class Reader { json, uri, migration } reader;
     QString input;
     int proposed;
     int refused;
     std::optional<AppErrors> alert;
 };
-
-void PrintTo(const ReaderCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 QString migration(std::initializer_list<MigrationPayloads::Entry> entries)
 {
@@ -148,15 +144,11 @@ using ImportReading = ImportFixture;
 struct NamedSourceCase
 {
     const char* name;
+    ORVANE_ROW_NAME(NamedSourceCase)
     ReaderCase::Reader reader;
     QString input;
     QString row; // "source: reason"
 };
-
-void PrintTo(const NamedSourceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const NamedSourceCase namedSourceCases[] = {
     {"JsonNotFramed", ReaderCase::Reader::json, QStringLiteral("Secret=JBSWY3DPEHPK3PXP"),

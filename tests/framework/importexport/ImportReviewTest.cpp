@@ -223,7 +223,7 @@ TEST_F(ImportReview, PartialSaveKeepsOnlyTheFailedRowsChosenAndAnnouncesTheSaved
 // as no other failure. The replacing row's case needs the token with its secret listed before the one it replaces.
 struct StoredElsewhereCase
 {
-    friend void PrintTo(const StoredElsewhereCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(StoredElsewhereCase)
     const char* name;
     const char* issuer; // the row's; "Bank" is a conflict row, ticked to replace the stored Bank
     const char* user;

@@ -5,6 +5,7 @@
 #include "platform/auth/PamAuthenticator.h"
 #include "platform/events/NotificationCenter.h"
 #include "platform/events/NotificationNames.h"
+#include "platform/secrets/SecretBytes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/PamWords.h"
 #include "tests/support/WaitCeiling.h"
@@ -36,7 +37,7 @@ public:
         m_threads.push_back(QThread::currentThread());
         m_wake.wait(lock, [this] { return !m_hold; });
         const AuthResult result = password == accepted ? AuthResult::success : AuthResult::failed;
-        wipe(password);
+        SecretBytes::wipe(password);
         return result;
     }
     void hold(bool on)
@@ -148,7 +149,7 @@ TEST_F(BiometricLoginTest, LoggedInAlreadyNeitherAsksNorPosts)
 struct FailRow
 {
     const char* name;
-    friend void PrintTo(const FailRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(FailRow)
     bool available;
     std::vector<std::optional<QByteArray>> answers;
     int questions;
@@ -251,6 +252,7 @@ TEST(BiometricLoginWithPam, APermittingServiceLogsIn)
 struct StackRow
 {
     const char* name;
+    ORVANE_ROW_NAME(StackRow)
     const char* stack; // the "orvane" service file; null: none
     int questions;
     // The end of the reported problem: PAM's words for this status, or else these words; neither: the check ran

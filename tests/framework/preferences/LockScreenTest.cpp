@@ -34,6 +34,7 @@ public:
 struct KeyRow
 {
     const char* name;
+    ORVANE_ROW_NAME(KeyRow)
     Qt::Key key;
     // Whether the screen's own key rule takes it; Space is the focused button's.
     bool screenStarts;

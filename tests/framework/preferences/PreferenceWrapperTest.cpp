@@ -27,6 +27,7 @@ const QString& kVersion = PreferenceKey::OTPPrefsVersion;
 struct Row
 {
     const char* name;
+    ORVANE_ROW_NAME(Row)
     // What the user defaults hold before the store is created.
     std::function<void(UserDefaults&)> stored;
     int writesAtCreation;

@@ -26,6 +26,7 @@ struct ModelFixture
 struct PropertyRow
 {
     const char* name; // the property, which is also its user-defaults key
+    ORVANE_ROW_NAME(PropertyRow)
     QVariant byDefault;
     QVariant changed;
 };
@@ -173,6 +174,7 @@ TEST_F(PreferencesUIModelTest, WithoutALoginItemTheChoiceIsRefused)
 struct SwitchRow
 {
     const char* name;
+    ORVANE_ROW_NAME(SwitchRow)
     bool from;
     bool to;
     bool localTokens;

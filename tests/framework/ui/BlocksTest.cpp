@@ -308,6 +308,7 @@ TEST(NoInteractionButtonTest, LooksTheSameWhilePressedAndRunsOnClick)
 struct ActivationKeyRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ActivationKeyRow)
     Qt::Key key;
     bool clicks;
 };

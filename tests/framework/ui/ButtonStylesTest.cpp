@@ -18,6 +18,7 @@ using namespace Qt::StringLiterals;
 struct ColourRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ColourRow)
     bool hasFocus;
     bool pressed;
     bool enabled;
@@ -127,6 +128,7 @@ TEST(StandardButtonTest, FocusShowsOnEveryStyle)
 struct EdgeRow
 {
     const char* name;
+    ORVANE_ROW_NAME(EdgeRow)
     qreal width;
     QList<Edge> edges;
     QList<QRectF> expected;

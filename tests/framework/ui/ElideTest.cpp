@@ -15,16 +15,12 @@ qreal unitsWide(const QString& text)
 struct ElideCase
 {
     const char* name;
+    ORVANE_ROW_NAME(ElideCase)
     const char16_t* frame;
     const char16_t* text;
     qreal width;
     const char16_t* shown;
 };
-
-void PrintTo(const ElideCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 const ElideCase kCases[] = {
     {"FitsWhole", u"Edit '%1'", u"GitHub", 1000, u"Edit 'GitHub'"},

@@ -29,6 +29,7 @@ Step focus(Qt::FocusReason reason)
 struct Row
 {
     const char* name;
+    ORVANE_ROW_NAME(Row)
     std::vector<Step> steps;
     bool shown;
 };

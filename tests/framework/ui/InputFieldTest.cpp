@@ -21,6 +21,7 @@ using namespace Qt::StringLiterals;
 struct RuleRow
 {
     const char* name;
+    ORVANE_ROW_NAME(RuleRow)
     const char* text;
     const char* defaultText;
     const char* kept;

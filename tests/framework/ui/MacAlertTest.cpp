@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(OneToFourButtons, ButtonActionTest,
 struct CancelRow
 {
     const char* name;
+    ORVANE_ROW_NAME(CancelRow)
     QStringList given;
     QStringList shown;
 };
@@ -193,6 +194,7 @@ TEST_F(MacAlertFixture, WithoutAnyWindowTheAlertStandsAlone)
 struct ParentRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ParentRow)
     bool prefsVisible;
     bool mainVisible;
     bool aboutVisible;
@@ -312,7 +314,7 @@ TEST(AlertDialogTest, FreeStandingWhenNoWindowIsVisibleAndEscapeCancels)
 // no other push button has the focus, and a box being ticked does not count as one.
 struct AlertKeyCase
 {
-    friend void PrintTo(const AlertKeyCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(AlertKeyCase)
     const char* name;
     int tabs; // from the default button: the second button, then the suppression box
     Qt::Key key;
@@ -387,6 +389,7 @@ TEST(KitDialogTest, ReturnPressesAFocusedButtonThatIsNoDefault)
 struct TakenBackRow
 {
     const char* name;
+    ORVANE_ROW_NAME(TakenBackRow)
     Qt::Key key;
     const char* ran;
 };

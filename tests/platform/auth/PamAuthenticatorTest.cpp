@@ -53,6 +53,7 @@ private:
 struct PamRow
 {
     const char* name;
+    ORVANE_ROW_NAME(PamRow)
     const char* service;
     QByteArray password;
     AuthResult expected;
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ProblemRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ProblemRow)
     const char* service;
     AuthResult expected;
     bool starts; // canAuthenticate()

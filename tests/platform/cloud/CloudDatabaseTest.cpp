@@ -171,7 +171,7 @@ TEST_F(CloudDatabaseTest, InjectedFaultFailsTheOperationBeforeTheServerIsTouched
 
 struct AccountCase
 {
-    friend void PrintTo(const AccountCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(AccountCase)
     const char* name;
     bool hasFolder;
     bool garbageFile;

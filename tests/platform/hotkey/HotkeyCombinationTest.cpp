@@ -8,6 +8,7 @@ namespace {
 struct SequenceRow
 {
     const char* name;
+    ORVANE_ROW_NAME(SequenceRow)
     const char* sequence;
     std::optional<HotkeyCombination> expected;
 };

@@ -39,7 +39,7 @@ SecItemRewrite onlyOver(const QByteArray& seen, const QVariantMap& changes)
 
 struct WriteCase
 {
-    friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(WriteCase)
     const char* name;
     OSStatus (*write)(Keychain& keychain, const QByteArray& seen);
     // Where the item is after the write went through: its account and keychain (none: deleted), and its label.

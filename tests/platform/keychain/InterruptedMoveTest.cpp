@@ -62,7 +62,7 @@ struct MoveRow
     const char* name;
     const char* newValue;
     bool finished;
-    friend void PrintTo(const MoveRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(MoveRow)
 };
 constexpr MoveRow moveRows[] = {
     {"SameValueFinishesTheMove", "secret", true},

@@ -113,7 +113,7 @@ struct TamperRow
 {
     const char* name;
     Tamper tamper;
-    friend void PrintTo(const TamperRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(TamperRow)
 };
 constexpr TamperRow tamperRows[] = {
     {"FlippedValueByte", Tamper::flipValueByte},      {"FlippedCommentByte", Tamper::flipCommentByte},
@@ -189,7 +189,7 @@ struct KeyRow
 {
     const char* name;
     KeyTrouble trouble;
-    friend void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(KeyRow)
 };
 constexpr KeyRow keyRows[] = {
     {"RestoredWithItsKey", KeyTrouble::none},

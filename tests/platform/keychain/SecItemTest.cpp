@@ -405,6 +405,7 @@ enum class Bad {
 struct ParamRow
 {
     const char* name;
+    ORVANE_ROW_NAME(ParamRow)
     Op op;
     Bad bad;
 };

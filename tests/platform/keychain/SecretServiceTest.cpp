@@ -117,7 +117,7 @@ struct MoveRow
 {
     const char* name;
     Before before;
-    friend void PrintTo(const MoveRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(MoveRow)
 };
 constexpr MoveRow moveRows[] = {
     {"NotBegun", Before::notBegun},

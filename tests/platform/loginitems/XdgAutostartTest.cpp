@@ -81,7 +81,7 @@ enum class Program { ours, another, gone, notExecutable };
 struct ReadBackRow
 {
     const char* name;
-    friend void PrintTo(const ReadBackRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(ReadBackRow)
     QByteArray extraLines;
     Program program;
     bool enabled;

@@ -7,7 +7,7 @@ namespace {
 
 struct ReachabilityCase
 {
-    friend void PrintTo(const ReachabilityCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(ReachabilityCase)
     const char* name;
     QNetworkInformation::Reachability reachability;
     bool satisfied;
