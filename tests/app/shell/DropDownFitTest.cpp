@@ -19,7 +19,7 @@ namespace {
 
 struct KeychainRow
 {
-    friend void PrintTo(const KeychainRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(KeychainRow)
     const char* name;
     bool cloud;
 };

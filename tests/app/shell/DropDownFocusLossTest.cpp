@@ -19,7 +19,7 @@ namespace {
 
 struct LossRow
 {
-    friend void PrintTo(const LossRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(LossRow)
     const char* name;
     // The window manager focused the drop-down before the word came; otherwise the word follows an Escape and a
     // second opening.
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, DropDownFocusLoss,
 
 struct HoverRow
 {
-    friend void PrintTo(const HoverRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(HoverRow)
     const char* name;
     // Between the opening and the pointer leaving: the clock set this far either way, and this much time gone by.
     double set;

@@ -175,7 +175,7 @@ const QString kLongAccount = QStringLiteral("accounts.payable.department@initech
 // offers an example file, with tokens it is locked until the user unlocks it, or it offers the formats.
 struct StoreState
 {
-    friend void PrintTo(const StoreState& state, std::ostream* out) { *out << state.name; }
+    ORVANE_ROW_NAME(StoreState)
     const char* name;
     RunningAppOptions options;
 };

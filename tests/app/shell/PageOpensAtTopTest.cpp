@@ -18,7 +18,7 @@ namespace {
 
 struct PageStep
 {
-    friend void PrintTo(const PageStep& step, std::ostream* out) { *out << step.name; }
+    ORVANE_ROW_NAME(PageStep)
     const char* name;
     sidebarMenuItems from;
     sidebarMenuItems to;

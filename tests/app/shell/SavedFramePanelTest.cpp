@@ -11,7 +11,7 @@ namespace {
 
 struct PanelRow
 {
-    friend void PrintTo(const PanelRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(PanelRow)
     const char* name;
     QRect saved;
     // The frame reaches down to the free area's bottom.

@@ -147,7 +147,7 @@ TEST(LinkButtonTest, OpensOnlyValidAddresses)
 
 struct LinkRoomRow
 {
-    friend void PrintTo(const LinkRoomRow& row, std::ostream* os) { *os << row.name; }
+    ORVANE_ROW_NAME(LinkRoomRow)
     const char* name;
     int windowWidth;
     bool cut;
