@@ -114,7 +114,6 @@ public:
     [[nodiscard]] const QList<StoredAs>& storedUnderOtherNames() const { return m_storedUnderOtherNames; }
     // The labels of the chosen tokens the last import failed to save for any other reason; they stay chosen.
     [[nodiscard]] const QStringList& otherFailed() const { return m_otherFailed; }
-    [[nodiscard]] int otherFailures() const { return int(m_otherFailed.size()); }
     // The labels of the rows the last import saved.
     [[nodiscard]] const QStringList& imported() const { return m_imported; }
 

@@ -177,7 +177,7 @@ TEST_F(ImportReview, AllFailedKeepsEveryRow)
     EXPECT_EQ(issuers(importer.importTokenList()), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
     EXPECT_TRUE(importer.isSelected(importer.importTokenList().at(0)->id));
     EXPECT_TRUE(importer.isSelected(importer.importTokenList().at(1)->id));
-    EXPECT_EQ(importer.otherFailures(), 2);
+    EXPECT_EQ(importer.otherFailed().size(), 2);
     EXPECT_TRUE(batchMessages.isEmpty());
 }
 
@@ -257,7 +257,7 @@ TEST_P(StoredUnderAnotherName, TheRowIsADuplicateNowAndSaysUnderWhichName)
     EXPECT_EQ(model->storedUnderOtherNames().at(0).row,
               QStringLiteral("%1 (%2)").arg(QLatin1String(row.issuer), QLatin1String(row.user)));
     EXPECT_EQ(model->storedUnderOtherNames().at(0).stored, QStringLiteral("Elsewhere (o)"));
-    EXPECT_EQ(model->otherFailures(), 0);
+    EXPECT_EQ(model->otherFailed().size(), 0);
     EXPECT_TRUE(model->addedElsewhere().isEmpty());
     EXPECT_EQ(model->totalRows(), 0) << "a duplicate is left nothing to try";
     list.loadTokens();
@@ -279,7 +279,7 @@ TEST_P(StoredUnderAnotherName, AloneTheRowWaitsAmongTheDuplicates)
     EXPECT_TRUE(model->importConflictTokenList().isEmpty());
     EXPECT_FALSE(model->hasSelection());
     EXPECT_EQ(model->totalRows(), 1);
-    EXPECT_EQ(model->otherFailures(), 0);
+    EXPECT_EQ(model->otherFailed().size(), 0);
     EXPECT_TRUE(batchMessages.isEmpty());
 }
 
