@@ -550,6 +550,7 @@ int ImportExportUIModel::importSelected()
     const bool batch = chosen.size() != 1;
     const bool cloud = m_device.cloudEnabled();
     QSet<QUuid> saved;
+    Choice lastSaved;
     for (const Choice& choice : std::as_const(chosen)) {
         // A copy, so that a failed save leaves the reviewed row as it was for another try.
         const TokenModelPtr token = TokenModel::fromDictionary(choice.token->asDictionary(true));
@@ -566,6 +567,7 @@ int ImportExportUIModel::importSelected()
                                 : importNew(rowID, token, batch)) {
         case Landed::saved:
             saved.insert(rowID);
+            lastSaved = choice;
             m_imported.append(tokenLabel(*choice.token));
             break;
         case Landed::overtaken:
@@ -584,7 +586,7 @@ int ImportExportUIModel::importSelected()
         throw OTPError::ImportNoImport;
     }
     if (batch)
-        announceBatch(saved.size(), cloud);
+        announceBatch(saved.size(), lastSaved, cloud);
     if (saved.size() == chosen.size()) {
         clearImport();
         return int(saved.size());
@@ -669,14 +671,18 @@ ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& ro
     return Landed::overtaken;
 }
 
-void ImportExportUIModel::announceBatch(qsizetype saved, bool cloud)
+void ImportExportUIModel::announceBatch(qsizetype saved, const Choice& only, bool cloud)
 {
     TokenUIModel& list = tokens();
     list.loadTokens();
-    if (cloud && m_device.sendChange) {
-        m_device.sendChange(ListChangeMessage{m_device.senderID(), m_device.deviceName(), ListChangeMessage::added,
-                                              QString(), saved, list.listHash()});
-    }
+    if (!cloud || !m_device.sendChange)
+        return;
+    // A count of one shows as the verb and the text: one token saved is told as its own save tells it, by name,
+    // never as "Added" and nothing.
+    const bool one = saved == 1 && only.token;
+    const QString type = one && only.replaces ? ListChangeMessage::edited : ListChangeMessage::added;
+    m_device.sendChange(ListChangeMessage{m_device.senderID(), m_device.deviceName(), type,
+                                          one ? tokenLabel(*only.token) : QString(), saved, list.listHash()});
 }
 
 void ImportExportUIModel::keepOnlyFailedRows(const QSet<QUuid>& saved, const QHash<QUuid, QUuid>& supersededBy)

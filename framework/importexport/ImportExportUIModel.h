@@ -178,8 +178,8 @@ private:
     TokenModelPtr takeRow(const QUuid& rowID);
     [[nodiscard]] TokenModelPtr listedUnder(const QString& tokenID) const;
     [[nodiscard]] TokenModelPtr listedWithSecret(const QString& secret) const;
-    // One reload and one change message for the tokens a batch saved.
-    void announceBatch(qsizetype saved, bool cloud);
+    // One reload and one change message for the tokens a batch saved; `only` is the one row saved, if just one was.
+    void announceBatch(qsizetype saved, const Choice& only, bool cloud);
     // After a partial import: only the rows that failed stay, still chosen.
     void keepOnlyFailedRows(const QSet<QUuid>& saved, const QHash<QUuid, QUuid>& supersededBy);
     void setJsonExportDoc(const QString& text);

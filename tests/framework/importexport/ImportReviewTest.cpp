@@ -288,6 +288,46 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoredUnderAnotherName,
                                            StoredElsewhereCase{"Replacing", "Bank", "me"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A batch whose other rows another device stored meanwhile saves one token: its one message names that token as the
+// token's own save would, for a count of one reads as the verb and the text, and an empty text says nothing.
+struct OneSavedCase
+{
+    friend void PrintTo(const OneSavedCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* issuer; // the row saved; "Bank" is a conflict row, ticked to replace the stored Bank
+    const char* user;
+    const QString& type;
+};
+
+class OneSavedOfABatch : public ImportReview, public ::testing::WithParamInterface<OneSavedCase>
+{
+};
+
+TEST_P(OneSavedOfABatch, IsAnnouncedByName)
+{
+    const OneSavedCase& row = GetParam();
+    propose(QString::fromLatin1(row.issuer), QString::fromLatin1(row.user), secretC);
+    propose(QStringLiteral("Other"), QStringLiteral("o"), secretB);
+    model->buildImportLists();
+    for (const TokenModelPtr& token : model->importConflictTokenList())
+        model->setSelected(token->id, true);
+    store(QStringLiteral("Other"), QStringLiteral("o"), secretB, 5);
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportPartial);
+    EXPECT_EQ(model->alreadyStored(), QStringList{QStringLiteral("Other (o)")});
+    ASSERT_EQ(batchMessages.size(), 1);
+    EXPECT_EQ(batchMessages.at(0).type, row.type);
+    EXPECT_EQ(batchMessages.at(0).count, 1);
+    EXPECT_EQ(batchMessages.at(0).text,
+              QStringLiteral("%1 (%2)").arg(QLatin1String(row.issuer), QLatin1String(row.user)));
+    EXPECT_EQ(batchMessages.at(0).hashCheck, list.listHash());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OneSavedOfABatch,
+                         ::testing::Values(OneSavedCase{"New", "Fresh", "fr", ListChangeMessage::added},
+                                           OneSavedCase{"Replacing", "Bank", "me", ListChangeMessage::edited}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ImportReview, NoChangeMessageWhileTheCloudIsOff)
 {
     cloudOn = false;
