@@ -537,6 +537,7 @@ bool ImportExportUIModel::hasSelection() const
 int ImportExportUIModel::importSelected()
 {
     m_notReplaced.clear();
+    m_deletedElsewhere.clear();
     m_addedElsewhere.clear();
     m_alreadyStored.clear();
     m_storedUnderOtherNames.clear();
@@ -578,7 +579,8 @@ int ImportExportUIModel::importSelected()
         }
     }
     if (saved.isEmpty()) {
-        if (!m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty() || !m_storedUnderOtherNames.isEmpty()) {
+        if (!m_deletedElsewhere.isEmpty() || !m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty() ||
+            !m_storedUnderOtherNames.isEmpty()) {
             Q_EMIT importSelectionChanged();
             Q_EMIT importListsChanged();
             setTotalRows(reviewRowCount());
@@ -656,13 +658,18 @@ ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& ro
             return Landed::failed;
         }
     }
-    // Another device changed or removed it since the review was built: what it holds now is no one's choice yet. A
-    // name freed meanwhile simply takes the new token.
+    // Another device changed or removed it since the review was built: what it holds now is no one's choice yet.
     const TokenModelPtr now = listedUnder(token->TokenID);
     if (!now) {
-        m_replacing.remove(rowID);
-        token->id = QUuid::createUuid();
-        return importNew(rowID, token, batch);
+        // Stored again under the import's secret, the token would undo that delete without a word: the row is a new
+        // token now, to be ticked if the user still wants it.
+        qCWarning(lcFramework) << "import: the token to replace was deleted on another device";
+        if (const TokenModelPtr reviewed = takeRow(rowID)) {
+            m_importTokenList.append(reviewed);
+            m_importSelection.insert(rowID, false);
+        }
+        m_deletedElsewhere.append(tokenLabel(*replaces));
+        return Landed::overtaken;
     }
     qCWarning(lcFramework) << "import: the token to replace was changed on another device";
     m_notReplaced.append(tokenLabel(*replaces));

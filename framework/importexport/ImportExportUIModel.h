@@ -100,6 +100,10 @@ public:
     // The labels of the stored tokens the last import did not replace because another device changed them after
     // the review showed them; chosen again, those rows replace them as stored now.
     [[nodiscard]] const QStringList& notReplaced() const { return m_notReplaced; }
+    // The labels of the stored tokens the last import did not replace because another device deleted them after the
+    // review showed them: adding them back would undo that delete unasked, so their rows wait unticked among the new
+    // tokens.
+    [[nodiscard]] const QStringList& deletedElsewhere() const { return m_deletedElsewhere; }
     // The labels of the new tokens the last import did not add because another device stored a token under their
     // name meanwhile: with another secret, the row now waits unticked among the conflicts, to replace that token;
     // with the same secret (alreadyStored), it is a duplicate.
@@ -200,6 +204,7 @@ private:
     // Conflict row id -> the stored token it replaces, as the review showed it.
     QHash<QUuid, TokenModelPtr> m_replacing;
     QStringList m_notReplaced;
+    QStringList m_deletedElsewhere;
     QStringList m_addedElsewhere;
     QStringList m_alreadyStored;
     QList<StoredAs> m_storedUnderOtherNames;

@@ -126,7 +126,7 @@ struct OvertakenCase
 {
     friend void PrintTo(const OvertakenCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
-    enum { changed, nameTaken, sameToken, secretTaken } kind;
+    enum { changed, deleted, nameTaken, sameToken, secretTaken } kind;
     int rows;
     QString title;
     QString text;
@@ -145,6 +145,14 @@ const OvertakenCase kOvertaken[] = {
      QStringLiteral("Alpha (a), Bravo (b) were changed on another device, so they were not replaced."),
      QStringLiteral("Alpha (a), Bravo (b) are still listed under \"Replace Tokens?\": import them again to replace "
                     "them as they are stored now.")},
+    {"OneDeleted", OvertakenCase::deleted, 1, QStringLiteral("Token not replaced"),
+     QStringLiteral("Alpha (a) was deleted on another device, so it was not replaced."),
+     QStringLiteral("Alpha (a) is listed under \"New Tokens to Import\" now: tick it and import again to add it "
+                    "back.")},
+    {"TwoDeleted", OvertakenCase::deleted, 2, QStringLiteral("Tokens not replaced"),
+     QStringLiteral("Alpha (a), Bravo (b) were deleted on another device, so they were not replaced."),
+     QStringLiteral("Alpha (a), Bravo (b) are listed under \"New Tokens to Import\" now: tick them and import "
+                    "again to add them back.")},
     {"OneNameTaken", OvertakenCase::nameTaken, 1, QStringLiteral("Token not imported"),
      QStringLiteral("Alpha (a) was added on another device meanwhile, so it was not imported."),
      QStringLiteral("Alpha (a) is listed under \"Replace Tokens?\" now: tick it and import again to replace the "
@@ -172,30 +180,38 @@ const OvertakenCase kOvertaken[] = {
 
 class OvertakenRows : public ReviewOutcomes, public ::testing::WithParamInterface<OvertakenCase>
 {
-};
+protected:
+    // Reviews Alpha (a) and, with two rows, Bravo (b), each ticked; then another device does to them what `kind`
+    // says.
+    void overtake(decltype(OvertakenCase::kind) kind, int rows)
+    {
+        const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+        const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
+        if (kind == OvertakenCase::changed || kind == OvertakenCase::deleted) {
+            for (int i = 0; i < rows; ++i)
+                store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
+            list.loadTokens();
+        }
+        for (int i = 0; i < rows; ++i)
+            ASSERT_FALSE(model->importURI(uri(issuers.at(i), users.at(i), kSecrets[i])));
+        model->buildImportLists();
+        for (const TokenModelPtr& conflict : model->importConflictTokenList())
+            model->setSelected(conflict->id, true);
 
-TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
-{
-    const OvertakenCase& row = GetParam();
-    const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
-    const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
-    if (row.kind == OvertakenCase::changed) {
-        for (int i = 0; i < row.rows; ++i)
-            store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
-        list.loadTokens();
+        TokenUIModel elsewhere(partsOn(device.keychain()));
+        elsewhere.loadTokens();
+        for (int i = 0; i < rows; ++i)
+            ASSERT_NO_FATAL_FAILURE(overtakeRow(elsewhere, kind, i, issuers.at(i), users.at(i)));
     }
-    for (int i = 0; i < row.rows; ++i)
-        ASSERT_FALSE(model->importURI(uri(issuers.at(i), users.at(i), kSecrets[i])));
-    model->buildImportLists();
-    for (const TokenModelPtr& conflict : model->importConflictTokenList())
-        model->setSelected(conflict->id, true);
 
-    TokenUIModel elsewhere(partsOn(device.keychain()));
-    elsewhere.loadTokens();
-    for (int i = 0; i < row.rows; ++i) {
-        switch (row.kind) {
+private:
+    void overtakeRow(TokenUIModel& elsewhere, decltype(OvertakenCase::kind) kind, int i, const QString& issuer,
+                     const QString& user)
+    {
+        switch (kind) {
         case OvertakenCase::changed: {
-            const TokenModelPtr stored = elsewhere.tokenList().value(elsewhere.tokenListIds().at(i));
+            const TokenModelPtr stored = storedAs(elsewhere, issuer);
+            ASSERT_TRUE(stored);
             const TokenModelPtr edited =
                 TokenModel::make(stored->Username, stored->Issuer, tokenPeriods::standard, tokenDigits::large,
                                  tokenAlgorithms::standard, stored->RowIndex, stored->Secret, stored->Synchronizable);
@@ -203,11 +219,17 @@ TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
             elsewhere.saveToken(edited, true);
             break;
         }
+        case OvertakenCase::deleted: {
+            const TokenModelPtr stored = storedAs(elsewhere, issuer);
+            ASSERT_TRUE(stored);
+            ASSERT_TRUE(elsewhere.deleteToken(stored->id));
+            break;
+        }
         case OvertakenCase::nameTaken:
-            store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
+            store(issuer, user, kOtherSecrets[i], i);
             break;
         case OvertakenCase::sameToken:
-            store(issuers.at(i), users.at(i), kSecrets[i], i);
+            store(issuer, user, kSecrets[i], i);
             break;
         case OvertakenCase::secretTaken:
             store(QStringLiteral("Other %1").arg(i), QStringLiteral("o%1").arg(i), kSecrets[i], i);
@@ -215,6 +237,20 @@ TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
             break;
         }
     }
+
+    static TokenModelPtr storedAs(const TokenUIModel& elsewhere, const QString& issuer)
+    {
+        for (const TokenModelPtr& token : elsewhere.tokenList())
+            if (token->Issuer == issuer)
+                return token;
+        return nullptr;
+    }
+};
+
+TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
+{
+    const OvertakenCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(overtake(row.kind, row.rows));
 
     EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::noneImported);
     ASSERT_EQ(effects.size(), 3) << effects.join(u'\n').toStdString();

@@ -106,6 +106,16 @@ const OvertakenImport kOvertakenImports[] = {
       QStringLiteral("Mike (m@x.com) was changed on another device, so it was not replaced."),
       QStringLiteral("Papa (p@x.com) was added on another device meanwhile as Oscar2 (o@x.com), with the same "
                      "secret, so it was not imported.")}},
+    // Echo, ticked to replace, was deleted meanwhile: nothing is imported, the delete stands, and after OK the review
+    // offers Echo among the new tokens.
+    {"ReplacedTokenDeleted",
+     {{"Echo", "e@x.com", 9}},
+     {{"Echo", "e@x.com", 40}},
+     {QStringLiteral("Echo (e@x.com)")},
+     [](OtherDevice& laptop) { ASSERT_TRUE(laptop.list().deleteToken(laptop.idOf(QStringLiteral("Echo")))); },
+     {QStringLiteral("Echo (e@x.com) was deleted on another device, so it was not replaced."),
+      QStringLiteral("Echo (e@x.com) is listed under \"New Tokens to Import\" now: tick it and import again to add it "
+                     "back.")}},
     // Nothing is imported, for two reasons: Alpha's name was taken and Bravo's secret stored meanwhile. The review
     // stays.
     {"TwoReasonsNoneImported",

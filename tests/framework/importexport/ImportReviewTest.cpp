@@ -328,6 +328,63 @@ INSTANTIATE_TEST_SUITE_P(Rows, OneSavedOfABatch,
                                            OneSavedCase{"Replacing", "Bank", "me", ListChangeMessage::edited}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Another device deletes the stored token a ticked row would replace, after the review showed it: the delete stands,
+// and the row waits unticked among the new tokens, to be added back only if the user ticks it again.
+struct DeletedMeanwhileCase
+{
+    friend void PrintTo(const DeletedMeanwhileCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool withFresh; // a new row is imported with it
+};
+
+class ReplacedTokenDeletedMeanwhile : public ImportReview, public ::testing::WithParamInterface<DeletedMeanwhileCase>
+{
+};
+
+TEST_P(ReplacedTokenDeletedMeanwhile, StaysDeletedAndTheRowWaitsUntickedAmongTheNewTokens)
+{
+    const bool withFresh = GetParam().withFresh;
+    propose(QStringLiteral("Bank"), QStringLiteral("me"), secretC);
+    if (withFresh)
+        propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
+    model->buildImportLists();
+    ASSERT_EQ(model->importConflictTokenList().size(), 1);
+    const QUuid bankRow = model->importConflictTokenList().at(0)->id;
+    model->setSelected(bankRow, true);
+    TokenUIModel elsewhere(partsOn(device.keychain()));
+    elsewhere.loadTokens();
+    for (const TokenModelPtr& token : elsewhere.tokenList().values()) {
+        if (token->Issuer == QStringLiteral("Bank")) {
+            ASSERT_TRUE(elsewhere.deleteToken(token->id));
+        }
+    }
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }),
+              withFresh ? OTPError::ImportPartial : OTPError::ImportNoImport);
+    EXPECT_EQ(model->deletedElsewhere(), QStringList{QStringLiteral("Bank (me)")});
+    EXPECT_TRUE(model->notReplaced().isEmpty());
+    EXPECT_EQ(model->otherFailed().size(), 0);
+    EXPECT_TRUE(model->importConflictTokenList().isEmpty());
+    EXPECT_EQ(issuers(model->importTokenList()), QStringList{QStringLiteral("Bank")});
+    EXPECT_FALSE(model->isSelected(bankRow));
+    EXPECT_EQ(model->totalRows(), 1);
+    list.loadTokens();
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Bank")), QString()) << "the other device's delete was undone";
+    // What was not written is not announced: a batch tells of Fresh alone, a single row's save of nothing.
+    EXPECT_EQ(batchMessages.size(), withFresh ? 1 : 0);
+    EXPECT_TRUE(sent.empty());
+
+    // Ticked again, it is added back.
+    model->setSelected(bankRow, true);
+    EXPECT_EQ(model->importSelected(), 1);
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Bank")), secretC);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReplacedTokenDeletedMeanwhile,
+                         ::testing::Values(DeletedMeanwhileCase{"Alone", false},
+                                           DeletedMeanwhileCase{"WithANewRow", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ImportReview, NoChangeMessageWhileTheCloudIsOff)
 {
     cloudOn = false;
