@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -181,9 +182,9 @@ const OvertakenCase kOvertaken[] = {
 class OvertakenRows : public ReviewOutcomes, public ::testing::WithParamInterface<OvertakenCase>
 {
 protected:
-    // Reviews Alpha (a) and, with two rows, Bravo (b), each ticked; then another device does to them what `kind`
-    // says.
-    void overtake(decltype(OvertakenCase::kind) kind, int rows)
+    // Reviews Alpha (a) and, with two rows, Bravo (b), each ticked, and `fresh` (a new row) when set; then another
+    // device does to the two rows what `kind` says.
+    void overtake(decltype(OvertakenCase::kind) kind, int rows, const QString& fresh = {})
     {
         const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
         const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
@@ -194,6 +195,9 @@ protected:
         }
         for (int i = 0; i < rows; ++i)
             ASSERT_FALSE(model->importURI(uri(issuers.at(i), users.at(i), kSecrets[i])));
+        if (!fresh.isEmpty()) {
+            ASSERT_FALSE(model->importURI(uri(fresh, QStringLiteral("f"), QStringLiteral("MZZGK43IONSWG4TF"))));
+        }
         model->buildImportLists();
         for (const TokenModelPtr& conflict : model->importConflictTokenList())
             model->setSelected(conflict->id, true);
@@ -261,6 +265,46 @@ TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
 
 INSTANTIATE_TEST_SUITE_P(ReviewOutcomes, OvertakenRows, ::testing::ValuesIn(kOvertaken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After a partial import the alert's "Try Again" reopens the review the model's lists make: each row the alert says
+// is listed under a heading stands there, and a row that is gone from the review is not pointed at.
+TEST_P(OvertakenRows, PointOnlyAtRowsTheReviewListsAfterAPartialImport)
+{
+    const OvertakenCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(overtake(row.kind, row.rows, QStringLiteral("Fresh")));
+
+    EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::partial);
+    ASSERT_EQ(effects.size(), 5) << effects.join(u'\n').toStdString();
+    const QString& explain = effects.at(4);
+    const QHash<QString, QList<TokenModelPtr>> underHeading{
+        {QStringLiteral("Duplicate Tokens"), model->importDuplicateTokenList()},
+        {QStringLiteral("Replace Tokens?"), model->importConflictTokenList()},
+        {QStringLiteral("New Tokens to Import"), model->importTokenList()},
+    };
+    static const QRegularExpression listed(QStringLiteral("^(.*) (?:is|are)(?: still)? listed under \"([^\"]+)\""));
+    int pointedAt = 0;
+    for (const QString& sentence :
+         explain.split(QRegularExpression(QStringLiteral("(?<=[.!?])\\s+")), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = listed.match(sentence);
+        if (!match.hasMatch())
+            continue;
+        ASSERT_TRUE(underHeading.contains(match.captured(2))) << sentence.toStdString();
+        QStringList shown;
+        for (const TokenModelPtr& token : underHeading.value(match.captured(2)))
+            shown.append(ImportExportUIModel::tokenLabel(*token));
+        for (const QString& label : {QStringLiteral("Alpha (a)"), QStringLiteral("Bravo (b)")}) {
+            if (!match.captured(1).contains(label))
+                continue;
+            ++pointedAt;
+            EXPECT_TRUE(shown.contains(label))
+                << "the alert says " << label.toStdString() << " is listed under \"" << match.captured(2).toStdString()
+                << "\"; the review lists there: " << shown.join(u", ").toStdString();
+        }
+    }
+    // A row the review keeps is pointed at; a duplicate leaves the review with the partial import.
+    const bool kept = row.kind != OvertakenCase::sameToken && row.kind != OvertakenCase::secretTaken;
+    EXPECT_EQ(pointedAt, kept ? row.rows : 0) << explain.toStdString();
+}
 
 TEST_F(ReviewOutcomes, ASuccessfulImportRefreshesAndShowsTheTokens)
 {
