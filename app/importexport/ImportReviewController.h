@@ -46,9 +46,10 @@ public:
     // "Import tokens". After a partial import the saved tokens are shown at once and the failed rows stay in the
     // review, which the alert's "Try Again" reopens. Without a keychain to import into, nothing is tried: the user
     // is told why and may import into the local keychain instead. A stored token another device changed after the
-    // review showed it is not replaced, and a new one another device stored meanwhile under the name of a chosen row is
-    // not overwritten: the row becomes a choice to replace it. A row whose secret another device stored meanwhile is a
-    // duplicate now. The user is told which.
+    // review showed it is not replaced, nor stored again when another device deleted it (the row becomes a new token
+    // to tick), and a new one another device stored meanwhile under the name of a chosen row is not overwritten: the
+    // row becomes a choice to replace it. A row whose secret another device stored meanwhile is a duplicate now. The
+    // user is told which.
     Outcome importTokens();
     // "Cancel" and "No new Tokens".
     void cancel();

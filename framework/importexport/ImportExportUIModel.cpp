@@ -537,6 +537,7 @@ bool ImportExportUIModel::hasSelection() const
 int ImportExportUIModel::importSelected()
 {
     m_notReplaced.clear();
+    m_deletedElsewhere.clear();
     m_addedElsewhere.clear();
     m_alreadyStored.clear();
     m_storedUnderOtherNames.clear();
@@ -550,6 +551,7 @@ int ImportExportUIModel::importSelected()
     const bool batch = chosen.size() != 1;
     const bool cloud = m_device.cloudEnabled();
     QSet<QUuid> saved;
+    Choice lastSaved;
     for (const Choice& choice : std::as_const(chosen)) {
         // A copy, so that a failed save leaves the reviewed row as it was for another try.
         const TokenModelPtr token = TokenModel::fromDictionary(choice.token->asDictionary(true));
@@ -566,6 +568,7 @@ int ImportExportUIModel::importSelected()
                                 : importNew(rowID, token, batch)) {
         case Landed::saved:
             saved.insert(rowID);
+            lastSaved = choice;
             m_imported.append(tokenLabel(*choice.token));
             break;
         case Landed::overtaken:
@@ -576,7 +579,8 @@ int ImportExportUIModel::importSelected()
         }
     }
     if (saved.isEmpty()) {
-        if (!m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty() || !m_storedUnderOtherNames.isEmpty()) {
+        if (!m_deletedElsewhere.isEmpty() || !m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty() ||
+            !m_storedUnderOtherNames.isEmpty()) {
             Q_EMIT importSelectionChanged();
             Q_EMIT importListsChanged();
             setTotalRows(reviewRowCount());
@@ -584,7 +588,7 @@ int ImportExportUIModel::importSelected()
         throw OTPError::ImportNoImport;
     }
     if (batch)
-        announceBatch(saved.size(), cloud);
+        announceBatch(saved.size(), lastSaved, cloud);
     if (saved.size() == chosen.size()) {
         clearImport();
         return int(saved.size());
@@ -654,13 +658,18 @@ ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& ro
             return Landed::failed;
         }
     }
-    // Another device changed or removed it since the review was built: what it holds now is no one's choice yet. A
-    // name freed meanwhile simply takes the new token.
+    // Another device changed or removed it since the review was built: what it holds now is no one's choice yet.
     const TokenModelPtr now = listedUnder(token->TokenID);
     if (!now) {
-        m_replacing.remove(rowID);
-        token->id = QUuid::createUuid();
-        return importNew(rowID, token, batch);
+        // Stored again under the import's secret, the token would undo that delete without a word: the row is a new
+        // token now, to be ticked if the user still wants it.
+        qCWarning(lcFramework) << "import: the token to replace was deleted on another device";
+        if (const TokenModelPtr reviewed = takeRow(rowID)) {
+            m_importTokenList.append(reviewed);
+            m_importSelection.insert(rowID, false);
+        }
+        m_deletedElsewhere.append(tokenLabel(*replaces));
+        return Landed::overtaken;
     }
     qCWarning(lcFramework) << "import: the token to replace was changed on another device";
     m_notReplaced.append(tokenLabel(*replaces));
@@ -669,14 +678,18 @@ ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& ro
     return Landed::overtaken;
 }
 
-void ImportExportUIModel::announceBatch(qsizetype saved, bool cloud)
+void ImportExportUIModel::announceBatch(qsizetype saved, const Choice& only, bool cloud)
 {
     TokenUIModel& list = tokens();
     list.loadTokens();
-    if (cloud && m_device.sendChange) {
-        m_device.sendChange(ListChangeMessage{m_device.senderID(), m_device.deviceName(), ListChangeMessage::added,
-                                              QString(), saved, list.listHash()});
-    }
+    if (!cloud || !m_device.sendChange)
+        return;
+    // A count of one shows as the verb and the text: one token saved is told as its own save tells it, by name,
+    // never as "Added" and nothing.
+    const bool one = saved == 1 && only.token;
+    const QString type = one && only.replaces ? ListChangeMessage::edited : ListChangeMessage::added;
+    m_device.sendChange(ListChangeMessage{m_device.senderID(), m_device.deviceName(), type,
+                                          one ? tokenLabel(*only.token) : QString(), saved, list.listHash()});
 }
 
 void ImportExportUIModel::keepOnlyFailedRows(const QSet<QUuid>& saved, const QHash<QUuid, QUuid>& supersededBy)

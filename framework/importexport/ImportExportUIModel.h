@@ -100,6 +100,10 @@ public:
     // The labels of the stored tokens the last import did not replace because another device changed them after
     // the review showed them; chosen again, those rows replace them as stored now.
     [[nodiscard]] const QStringList& notReplaced() const { return m_notReplaced; }
+    // The labels of the stored tokens the last import did not replace because another device deleted them after the
+    // review showed them: adding them back would undo that delete unasked, so their rows wait unticked among the new
+    // tokens.
+    [[nodiscard]] const QStringList& deletedElsewhere() const { return m_deletedElsewhere; }
     // The labels of the new tokens the last import did not add because another device stored a token under their
     // name meanwhile: with another secret, the row now waits unticked among the conflicts, to replace that token;
     // with the same secret (alreadyStored), it is a duplicate.
@@ -114,7 +118,6 @@ public:
     [[nodiscard]] const QList<StoredAs>& storedUnderOtherNames() const { return m_storedUnderOtherNames; }
     // The labels of the chosen tokens the last import failed to save for any other reason; they stay chosen.
     [[nodiscard]] const QStringList& otherFailed() const { return m_otherFailed; }
-    [[nodiscard]] int otherFailures() const { return int(m_otherFailed.size()); }
     // The labels of the rows the last import saved.
     [[nodiscard]] const QStringList& imported() const { return m_imported; }
 
@@ -179,8 +182,8 @@ private:
     TokenModelPtr takeRow(const QUuid& rowID);
     [[nodiscard]] TokenModelPtr listedUnder(const QString& tokenID) const;
     [[nodiscard]] TokenModelPtr listedWithSecret(const QString& secret) const;
-    // One reload and one change message for the tokens a batch saved.
-    void announceBatch(qsizetype saved, bool cloud);
+    // One reload and one change message for the tokens a batch saved; `only` is the one row saved, if just one was.
+    void announceBatch(qsizetype saved, const Choice& only, bool cloud);
     // After a partial import: only the rows that failed stay, still chosen.
     void keepOnlyFailedRows(const QSet<QUuid>& saved, const QHash<QUuid, QUuid>& supersededBy);
     void setJsonExportDoc(const QString& text);
@@ -201,6 +204,7 @@ private:
     // Conflict row id -> the stored token it replaces, as the review showed it.
     QHash<QUuid, TokenModelPtr> m_replacing;
     QStringList m_notReplaced;
+    QStringList m_deletedElsewhere;
     QStringList m_addedElsewhere;
     QStringList m_alreadyStored;
     QList<StoredAs> m_storedUnderOtherNames;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -122,7 +123,7 @@ struct OvertakenCase
 {
     ORVANE_ROW_NAME(OvertakenCase)
     const char* name;
-    enum { changed, nameTaken, sameToken, secretTaken } kind;
+    enum { changed, deleted, nameTaken, sameToken, secretTaken } kind;
     int rows;
     QString title;
     QString text;
@@ -141,6 +142,14 @@ const OvertakenCase kOvertaken[] = {
      QStringLiteral("Alpha (a), Bravo (b) were changed on another device, so they were not replaced."),
      QStringLiteral("Alpha (a), Bravo (b) are still listed under \"Replace Tokens?\": import them again to replace "
                     "them as they are stored now.")},
+    {"OneDeleted", OvertakenCase::deleted, 1, QStringLiteral("Token not replaced"),
+     QStringLiteral("Alpha (a) was deleted on another device, so it was not replaced."),
+     QStringLiteral("Alpha (a) is listed under \"New Tokens to Import\" now: tick it and import again to add it "
+                    "back.")},
+    {"TwoDeleted", OvertakenCase::deleted, 2, QStringLiteral("Tokens not replaced"),
+     QStringLiteral("Alpha (a), Bravo (b) were deleted on another device, so they were not replaced."),
+     QStringLiteral("Alpha (a), Bravo (b) are listed under \"New Tokens to Import\" now: tick them and import "
+                    "again to add them back.")},
     {"OneNameTaken", OvertakenCase::nameTaken, 1, QStringLiteral("Token not imported"),
      QStringLiteral("Alpha (a) was added on another device meanwhile, so it was not imported."),
      QStringLiteral("Alpha (a) is listed under \"Replace Tokens?\" now: tick it and import again to replace the "
@@ -168,30 +177,41 @@ const OvertakenCase kOvertaken[] = {
 
 class OvertakenRows : public ReviewOutcomes, public ::testing::WithParamInterface<OvertakenCase>
 {
-};
+protected:
+    // Reviews Alpha (a) and, with two rows, Bravo (b), each ticked, and `fresh` (a new row) when set; then another
+    // device does to the two rows what `kind` says.
+    void overtake(decltype(OvertakenCase::kind) kind, int rows, const QString& fresh = {})
+    {
+        const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+        const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
+        if (kind == OvertakenCase::changed || kind == OvertakenCase::deleted) {
+            for (int i = 0; i < rows; ++i)
+                store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
+            list.loadTokens();
+        }
+        for (int i = 0; i < rows; ++i)
+            ASSERT_FALSE(model->importURI(uri(issuers.at(i), users.at(i), kSecrets[i])));
+        if (!fresh.isEmpty()) {
+            ASSERT_FALSE(model->importURI(uri(fresh, QStringLiteral("f"), QStringLiteral("MZZGK43IONSWG4TF"))));
+        }
+        model->buildImportLists();
+        for (const TokenModelPtr& conflict : model->importConflictTokenList())
+            model->setSelected(conflict->id, true);
 
-TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
-{
-    const OvertakenCase& row = GetParam();
-    const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
-    const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
-    if (row.kind == OvertakenCase::changed) {
-        for (int i = 0; i < row.rows; ++i)
-            store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
-        list.loadTokens();
+        TokenUIModel elsewhere(partsOn(device.keychain()));
+        elsewhere.loadTokens();
+        for (int i = 0; i < rows; ++i)
+            ASSERT_NO_FATAL_FAILURE(overtakeRow(elsewhere, kind, i, issuers.at(i), users.at(i)));
     }
-    for (int i = 0; i < row.rows; ++i)
-        ASSERT_FALSE(model->importURI(uri(issuers.at(i), users.at(i), kSecrets[i])));
-    model->buildImportLists();
-    for (const TokenModelPtr& conflict : model->importConflictTokenList())
-        model->setSelected(conflict->id, true);
 
-    TokenUIModel elsewhere(partsOn(device.keychain()));
-    elsewhere.loadTokens();
-    for (int i = 0; i < row.rows; ++i) {
-        switch (row.kind) {
+private:
+    void overtakeRow(TokenUIModel& elsewhere, decltype(OvertakenCase::kind) kind, int i, const QString& issuer,
+                     const QString& user)
+    {
+        switch (kind) {
         case OvertakenCase::changed: {
-            const TokenModelPtr stored = elsewhere.tokenList().value(elsewhere.tokenListIds().at(i));
+            const TokenModelPtr stored = storedAs(elsewhere, issuer);
+            ASSERT_TRUE(stored);
             const TokenModelPtr edited =
                 TokenModel::make(stored->Username, stored->Issuer, tokenPeriods::standard, tokenDigits::large,
                                  tokenAlgorithms::standard, stored->RowIndex, stored->Secret, stored->Synchronizable);
@@ -199,11 +219,17 @@ TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
             elsewhere.saveToken(edited, true);
             break;
         }
+        case OvertakenCase::deleted: {
+            const TokenModelPtr stored = storedAs(elsewhere, issuer);
+            ASSERT_TRUE(stored);
+            ASSERT_TRUE(elsewhere.deleteToken(stored->id));
+            break;
+        }
         case OvertakenCase::nameTaken:
-            store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
+            store(issuer, user, kOtherSecrets[i], i);
             break;
         case OvertakenCase::sameToken:
-            store(issuers.at(i), users.at(i), kSecrets[i], i);
+            store(issuer, user, kSecrets[i], i);
             break;
         case OvertakenCase::secretTaken:
             store(QStringLiteral("Other %1").arg(i), QStringLiteral("o%1").arg(i), kSecrets[i], i);
@@ -211,6 +237,20 @@ TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
             break;
         }
     }
+
+    static TokenModelPtr storedAs(const TokenUIModel& elsewhere, const QString& issuer)
+    {
+        for (const TokenModelPtr& token : elsewhere.tokenList())
+            if (token->Issuer == issuer)
+                return token;
+        return nullptr;
+    }
+};
+
+TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
+{
+    const OvertakenCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(overtake(row.kind, row.rows));
 
     EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::noneImported);
     ASSERT_EQ(effects.size(), 3) << effects.join(u'\n').toStdString();
@@ -221,6 +261,46 @@ TEST_P(OvertakenRows, AreNamedWithTheirReasonInWordsOfTheirNumber)
 
 INSTANTIATE_TEST_SUITE_P(ReviewOutcomes, OvertakenRows, ::testing::ValuesIn(kOvertaken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After a partial import the alert's "Try Again" reopens the review the model's lists make: each row the alert says
+// is listed under a heading stands there, and a row that is gone from the review is not pointed at.
+TEST_P(OvertakenRows, PointOnlyAtRowsTheReviewListsAfterAPartialImport)
+{
+    const OvertakenCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(overtake(row.kind, row.rows, QStringLiteral("Fresh")));
+
+    EXPECT_EQ(controller.importTokens(), ImportReviewController::Outcome::partial);
+    ASSERT_EQ(effects.size(), 5) << effects.join(u'\n').toStdString();
+    const QString& explain = effects.at(4);
+    const QHash<QString, QList<TokenModelPtr>> underHeading{
+        {QStringLiteral("Duplicate Tokens"), model->importDuplicateTokenList()},
+        {QStringLiteral("Replace Tokens?"), model->importConflictTokenList()},
+        {QStringLiteral("New Tokens to Import"), model->importTokenList()},
+    };
+    static const QRegularExpression listed(QStringLiteral("^(.*) (?:is|are)(?: still)? listed under \"([^\"]+)\""));
+    int pointedAt = 0;
+    for (const QString& sentence :
+         explain.split(QRegularExpression(QStringLiteral("(?<=[.!?])\\s+")), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = listed.match(sentence);
+        if (!match.hasMatch())
+            continue;
+        ASSERT_TRUE(underHeading.contains(match.captured(2))) << sentence.toStdString();
+        QStringList shown;
+        for (const TokenModelPtr& token : underHeading.value(match.captured(2)))
+            shown.append(ImportExportUIModel::tokenLabel(*token));
+        for (const QString& label : {QStringLiteral("Alpha (a)"), QStringLiteral("Bravo (b)")}) {
+            if (!match.captured(1).contains(label))
+                continue;
+            ++pointedAt;
+            EXPECT_TRUE(shown.contains(label))
+                << "the alert says " << label.toStdString() << " is listed under \"" << match.captured(2).toStdString()
+                << "\"; the review lists there: " << shown.join(u", ").toStdString();
+        }
+    }
+    // A row the review keeps is pointed at; a duplicate leaves the review with the partial import.
+    const bool kept = row.kind != OvertakenCase::sameToken && row.kind != OvertakenCase::secretTaken;
+    EXPECT_EQ(pointedAt, kept ? row.rows : 0) << explain.toStdString();
+}
 
 TEST_F(ReviewOutcomes, ASuccessfulImportRefreshesAndShowsTheTokens)
 {

@@ -1,6 +1,7 @@
 // The alert after an import that another device of the account overtook, in the program as main() assembles it: each
 // of its sentences names the token it speaks of, and a row it says is listed is listed, under that heading, in the
-// review that shows once the alert is answered. After a partial import it says what was imported.
+// review that shows once the alert is answered. After a partial import it says what was imported. What the laptop
+// does reaches this device through the account, as the sync brings it.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/LaunchRequest.h"
 #include "core/storage/TokenUIModel.h"
@@ -8,6 +9,7 @@
 #include "framework/ui/ElidedLabel.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -106,6 +108,16 @@ const OvertakenImport kOvertakenImports[] = {
       QStringLiteral("Mike (m@x.com) was changed on another device, so it was not replaced."),
       QStringLiteral("Papa (p@x.com) was added on another device meanwhile as Oscar2 (o@x.com), with the same "
                      "secret, so it was not imported.")}},
+    // Echo, ticked to replace, was deleted meanwhile: nothing is imported, the delete stands, and after OK the review
+    // offers Echo among the new tokens.
+    {"ReplacedTokenDeleted",
+     {{"Echo", "e@x.com", 9}},
+     {{"Echo", "e@x.com", 40}},
+     {QStringLiteral("Echo (e@x.com)")},
+     [](OtherDevice& laptop) { ASSERT_TRUE(laptop.list().deleteToken(laptop.idOf(QStringLiteral("Echo")))); },
+     {QStringLiteral("Echo (e@x.com) was deleted on another device, so it was not replaced."),
+      QStringLiteral("Echo (e@x.com) is listed under \"New Tokens to Import\" now: tick it and import again to add it "
+                     "back.")}},
     // Nothing is imported, for two reasons: Alpha's name was taken and Bravo's secret stored meanwhile. The review
     // stays.
     {"TwoReasonsNoneImported",
@@ -126,9 +138,32 @@ const OvertakenImport kOvertakenImports[] = {
 class OvertakenImportAlert : public ::testing::TestWithParam<OvertakenImport>
 {
 protected:
-    RunningApp running{{.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true}};
-    bool welcomed = QTest::qWaitFor([] { return SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome; },
-                                    waitCeilingMs);
+    // Until the laptop's change reaches this device's list, as the sync brings it: the sync waits out a quiet spell
+    // on the device's clock, which moves a second at each look instead of making the test sit through it.
+    [[nodiscard]] bool waitForTheSync()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (running.device().tokens().listHash() == laptop.list().listHash())
+                    return true;
+                clock.advance(1.0);
+                return false;
+            },
+            waitCeilingMs);
+    }
+
+    FakeClock clock;
+    RunningApp running{
+        {.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true, .clock = &clock}};
+    // The start-up waits on the device's clock too.
+    bool welcomed = QTest::qWaitFor(
+        [&] {
+            if (SidebarMenu::shared().selectedMenu() == sidebarMenuItems::welcome)
+                return true;
+            clock.advance(0.5);
+            return false;
+        },
+        waitCeilingMs);
     OtherDevice laptop{running.profile()};
 };
 
@@ -139,8 +174,8 @@ TEST_P(OvertakenImportAlert, NamesEachTokenAndPointsOnlyAtRowsTheReviewThenLists
     for (const LinkRow& stored : row.storedBefore)
         laptop.addToken(QLatin1String(stored.issuer), QLatin1String(stored.user), RunningApp::secret(stored.secret));
     TokenUIModel& tokens = running.device().tokens();
-    tokens.loadTokens(); // as the sync does once the laptop's messages merged
-    WAIT_UNTIL(tokens.tokenListIds().size() == row.storedBefore.size());
+    ASSERT_TRUE(waitForTheSync()) << "this device's list never caught up with the laptop's";
+    ASSERT_EQ(tokens.tokenListIds().size(), row.storedBefore.size());
 
     QStringList links;
     QStringList labels;
@@ -165,7 +200,7 @@ TEST_P(OvertakenImportAlert, NamesEachTokenAndPointsOnlyAtRowsTheReviewThenLists
     laptop.list().loadTokens();
     for (const TokenModelPtr& token : laptop.list().tokenList())
         labels << QStringLiteral("%1 (%2)").arg(token->Issuer, token->Username);
-    tokens.loadTokens();
+    ASSERT_TRUE(waitForTheSync()) << "this device's list never caught up with the laptop's";
     auto* import = RunningApp::find<QAbstractButton>(QStringLiteral("importTokensButton"));
     ASSERT_TRUE(import);
     ASSERT_TRUE(scrollIntoView(import));

@@ -177,7 +177,7 @@ TEST_F(ImportReview, AllFailedKeepsEveryRow)
     EXPECT_EQ(issuers(importer.importTokenList()), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
     EXPECT_TRUE(importer.isSelected(importer.importTokenList().at(0)->id));
     EXPECT_TRUE(importer.isSelected(importer.importTokenList().at(1)->id));
-    EXPECT_EQ(importer.otherFailures(), 2);
+    EXPECT_EQ(importer.otherFailed().size(), 2);
     EXPECT_TRUE(batchMessages.isEmpty());
 }
 
@@ -257,7 +257,7 @@ TEST_P(StoredUnderAnotherName, TheRowIsADuplicateNowAndSaysUnderWhichName)
     EXPECT_EQ(model->storedUnderOtherNames().at(0).row,
               QStringLiteral("%1 (%2)").arg(QLatin1String(row.issuer), QLatin1String(row.user)));
     EXPECT_EQ(model->storedUnderOtherNames().at(0).stored, QStringLiteral("Elsewhere (o)"));
-    EXPECT_EQ(model->otherFailures(), 0);
+    EXPECT_EQ(model->otherFailed().size(), 0);
     EXPECT_TRUE(model->addedElsewhere().isEmpty());
     EXPECT_EQ(model->totalRows(), 0) << "a duplicate is left nothing to try";
     list.loadTokens();
@@ -279,13 +279,110 @@ TEST_P(StoredUnderAnotherName, AloneTheRowWaitsAmongTheDuplicates)
     EXPECT_TRUE(model->importConflictTokenList().isEmpty());
     EXPECT_FALSE(model->hasSelection());
     EXPECT_EQ(model->totalRows(), 1);
-    EXPECT_EQ(model->otherFailures(), 0);
+    EXPECT_EQ(model->otherFailed().size(), 0);
     EXPECT_TRUE(batchMessages.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StoredUnderAnotherName,
                          ::testing::Values(StoredElsewhereCase{"New", "Fresh2", "f2"},
                                            StoredElsewhereCase{"Replacing", "Bank", "me"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A batch whose other rows another device stored meanwhile saves one token: its one message names that token as the
+// token's own save would, for a count of one reads as the verb and the text, and an empty text says nothing.
+struct OneSavedCase
+{
+    friend void PrintTo(const OneSavedCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* issuer; // the row saved; "Bank" is a conflict row, ticked to replace the stored Bank
+    const char* user;
+    const QString& type;
+};
+
+class OneSavedOfABatch : public ImportReview, public ::testing::WithParamInterface<OneSavedCase>
+{
+};
+
+TEST_P(OneSavedOfABatch, IsAnnouncedByName)
+{
+    const OneSavedCase& row = GetParam();
+    propose(QString::fromLatin1(row.issuer), QString::fromLatin1(row.user), secretC);
+    propose(QStringLiteral("Other"), QStringLiteral("o"), secretB);
+    model->buildImportLists();
+    for (const TokenModelPtr& token : model->importConflictTokenList())
+        model->setSelected(token->id, true);
+    store(QStringLiteral("Other"), QStringLiteral("o"), secretB, 5);
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }), OTPError::ImportPartial);
+    EXPECT_EQ(model->alreadyStored(), QStringList{QStringLiteral("Other (o)")});
+    ASSERT_EQ(batchMessages.size(), 1);
+    EXPECT_EQ(batchMessages.at(0).type, row.type);
+    EXPECT_EQ(batchMessages.at(0).count, 1);
+    EXPECT_EQ(batchMessages.at(0).text,
+              QStringLiteral("%1 (%2)").arg(QLatin1String(row.issuer), QLatin1String(row.user)));
+    EXPECT_EQ(batchMessages.at(0).hashCheck, list.listHash());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OneSavedOfABatch,
+                         ::testing::Values(OneSavedCase{"New", "Fresh", "fr", ListChangeMessage::added},
+                                           OneSavedCase{"Replacing", "Bank", "me", ListChangeMessage::edited}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another device deletes the stored token a ticked row would replace, after the review showed it: the delete stands,
+// and the row waits unticked among the new tokens, to be added back only if the user ticks it again.
+struct DeletedMeanwhileCase
+{
+    friend void PrintTo(const DeletedMeanwhileCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool withFresh; // a new row is imported with it
+};
+
+class ReplacedTokenDeletedMeanwhile : public ImportReview, public ::testing::WithParamInterface<DeletedMeanwhileCase>
+{
+};
+
+TEST_P(ReplacedTokenDeletedMeanwhile, StaysDeletedAndTheRowWaitsUntickedAmongTheNewTokens)
+{
+    const bool withFresh = GetParam().withFresh;
+    propose(QStringLiteral("Bank"), QStringLiteral("me"), secretC);
+    if (withFresh)
+        propose(QStringLiteral("Fresh"), QStringLiteral("fr"), secretB);
+    model->buildImportLists();
+    ASSERT_EQ(model->importConflictTokenList().size(), 1);
+    const QUuid bankRow = model->importConflictTokenList().at(0)->id;
+    model->setSelected(bankRow, true);
+    TokenUIModel elsewhere(partsOn(device.keychain()));
+    elsewhere.loadTokens();
+    for (const TokenModelPtr& token : elsewhere.tokenList().values()) {
+        if (token->Issuer == QStringLiteral("Bank")) {
+            ASSERT_TRUE(elsewhere.deleteToken(token->id));
+        }
+    }
+
+    EXPECT_EQ(thrownBy([&] { model->importSelected(); }),
+              withFresh ? OTPError::ImportPartial : OTPError::ImportNoImport);
+    EXPECT_EQ(model->deletedElsewhere(), QStringList{QStringLiteral("Bank (me)")});
+    EXPECT_TRUE(model->notReplaced().isEmpty());
+    EXPECT_EQ(model->otherFailed().size(), 0);
+    EXPECT_TRUE(model->importConflictTokenList().isEmpty());
+    EXPECT_EQ(issuers(model->importTokenList()), QStringList{QStringLiteral("Bank")});
+    EXPECT_FALSE(model->isSelected(bankRow));
+    EXPECT_EQ(model->totalRows(), 1);
+    list.loadTokens();
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Bank")), QString()) << "the other device's delete was undone";
+    // What was not written is not announced: a batch tells of Fresh alone, a single row's save of nothing.
+    EXPECT_EQ(batchMessages.size(), withFresh ? 1 : 0);
+    EXPECT_TRUE(sent.empty());
+
+    // Ticked again, it is added back.
+    model->setSelected(bankRow, true);
+    EXPECT_EQ(model->importSelected(), 1);
+    EXPECT_EQ(storedSecretOf(QStringLiteral("Bank")), secretC);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReplacedTokenDeletedMeanwhile,
+                         ::testing::Values(DeletedMeanwhileCase{"Alone", false},
+                                           DeletedMeanwhileCase{"WithANewRow", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportReview, NoChangeMessageWhileTheCloudIsOff)
