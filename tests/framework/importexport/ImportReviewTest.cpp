@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoredUnderAnotherName,
 // token's own save would, for a count of one reads as the verb and the text, and an empty text says nothing.
 struct OneSavedCase
 {
-    friend void PrintTo(const OneSavedCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(OneSavedCase)
     const char* name;
     const char* issuer; // the row saved; "Bank" is a conflict row, ticked to replace the stored Bank
     const char* user;
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, OneSavedOfABatch,
 // and the row waits unticked among the new tokens, to be added back only if the user ticks it again.
 struct DeletedMeanwhileCase
 {
-    friend void PrintTo(const DeletedMeanwhileCase& c, std::ostream* os) { *os << c.name; }
+    ORVANE_ROW_NAME(DeletedMeanwhileCase)
     const char* name;
     bool withFresh; // a new row is imported with it
 };
