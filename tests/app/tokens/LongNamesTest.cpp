@@ -10,6 +10,7 @@
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
+#include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -108,6 +110,8 @@ void expectTileFits(TokenTile* tile)
     EXPECT_TRUE(showsWithin(tile->findChild<QLabel*>(QStringLiteral("tokenAccount")), QStringLiteral("%1"), kAccount,
                             &accountCut));
     EXPECT_TRUE(issuerCut) << "the issuer is longer than any tile";
+    if (!issuerCut)
+        return; // no tooltip comes up to wait for
     const QString tip = tooltipOf(tile);
     EXPECT_TRUE(tip.contains(kIssuer)) << tip.toStdString();
     if (accountCut) {
@@ -139,6 +143,24 @@ TEST(LongNames, TheMainWindowsTile)
     RunningApp app(withLongNames());
     TokenTile* tile = tileOn(app, QStringLiteral("tokenList"));
     ASSERT_NE(tile, nullptr);
+    expectTileFits(tile);
+}
+
+// A tile on screen keeps its width when its token is renamed: the new name is cut in place, as at the start.
+TEST(LongNames, ATileRenamedOnScreen)
+{
+    RunningApp app({.localTokens = 2});
+    const QPointer<TokenTile> tile = tileOn(app, QStringLiteral("tokenList"));
+    ASSERT_NE(tile, nullptr);
+    TokenUIModel& tokens = app.device().tokens();
+    const TokenModelPtr listed = tokens.tokenList().value(tokens.tokenListIds().value(0));
+    const TokenModelPtr renamed =
+        TokenModel::make(kAccount, kIssuer, tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard,
+                         listed->RowIndex, listed->Secret, listed->Synchronizable);
+    renamed->id = listed->id;
+    tokens.saveToken(renamed, true); // as an edit saves it: stored, then the list is read again
+    WAIT_UNTIL(!tile || tile->accessibleName().startsWith(kIssuer));
+    ASSERT_TRUE(tile) << "the tile was built anew";
     expectTileFits(tile);
 }
 
