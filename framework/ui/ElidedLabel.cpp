@@ -22,7 +22,7 @@ void ElidedLabel::setName(const QString& name, const QString& frame)
     m_name = name;
     m_frame = frame;
     updateGeometry();
-    elide();
+    elideWhenShown();
 }
 
 void ElidedLabel::setWrapping(bool wrapping)
@@ -31,7 +31,7 @@ void ElidedLabel::setWrapping(bool wrapping)
         return;
     m_wrapping = wrapping;
     updateGeometry();
-    elide();
+    elideWhenShown();
 }
 
 int ElidedLabel::heightOf(int lines) const
@@ -72,28 +72,52 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
     elide();
 }
 
+void ElidedLabel::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    // A first show brings the layout's size in a resize just before; a label shown again at its old size gets none.
+    if (m_uncut)
+        elide();
+}
+
 void ElidedLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         updateGeometry();
-        elide();
+        elideWhenShown();
     }
+}
+
+void ElidedLabel::elideWhenShown()
+{
+    if (isVisible()) {
+        elide();
+        return;
+    }
+    // Off screen the width is not yet the layout's (a new label has Qt's default size until it is placed), and a list
+    // names many labels before it shows: a cut now would only be measured again once the width is known.
+    m_uncut = true;
+    present(fullText(), false);
 }
 
 void ElidedLabel::elide()
 {
     const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    QString shown;
+    m_uncut = false;
     if (m_wrapping) {
         const int lines = std::max(1, int(room.height() / QFontMetricsF(font()).lineSpacing()));
         const QStringList kept = Elide::lines(fullText(), font(), room.width(), lines);
-        m_cut = Elide::lines(fullText(), font(), room.width(), lines + 1).size() > lines;
-        shown = kept.join(u'\n');
+        present(kept.join(u'\n'), Elide::lines(fullText(), font(), room.width(), lines + 1).size() > lines);
     } else {
-        shown = Elide::framed(m_frame, m_name, room.width(), Elide::measure(QFontMetricsF(font())));
-        m_cut = shown != fullText();
+        const QString shown = Elide::framed(m_frame, m_name, room.width(), Elide::measure(QFontMetricsF(font())));
+        present(shown, shown != fullText());
     }
+}
+
+void ElidedLabel::present(const QString& shown, bool cut)
+{
+    m_cut = cut;
     if (text() != shown)
         setText(shown);
     const QString tip = m_cut ? fullText() : QString();

@@ -3,7 +3,7 @@
 // A label for a name: as wide as the whole text when there is room, and cut by the Elide rule when the layout gives it
 // less, the whole text then in its tooltip. One line, unless it wraps: then it takes as many lines as the layout gives
 // it room for, broken at blanks where a word fits its line, and the last one is cut. Its text() is what shows; its
-// accessible name is the whole text.
+// accessible name is the whole text. A name set off screen is cut when the label shows; till then text() is whole.
 #include <QLabel>
 
 class ElidedLabel : public QLabel
@@ -27,14 +27,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     [[nodiscard]] int heightOf(int lines) const;
+    void elideWhenShown();
     void elide();
+    void present(const QString& shown, bool cut);
 
     QString m_name;
     QString m_frame = QStringLiteral("%1");
     bool m_wrapping = false;
     bool m_cut = false;
+    // The whole text stands, to be cut when the label shows.
+    bool m_uncut = false;
 };

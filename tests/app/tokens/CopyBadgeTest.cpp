@@ -6,7 +6,9 @@
 #include "app/shell/DropDownWindow.h"
 #include "app/tokens/CopyOverlay.h"
 #include "app/tokens/TokenListView.h"
+#include "app/tokens/TokenTile.h"
 #include "framework/ui/Elide.h"
+#include "framework/ui/ElidedLabel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/StoppedClock.h"
@@ -179,5 +181,45 @@ TEST_P(CopyBadgeParts, ShowWholeOrCutWithAnEllipsisWithoutOverlapping)
 
 INSTANTIATE_TEST_SUITE_P(Names, CopyBadgeParts, ::testing::ValuesIn(kNames),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The badge names the copied token while it is away and comes back the same size for a name as long as the last: the
+// new name shows cut to the badge's lines, not whole past them.
+TEST(CopyBadgeAgain, ANameGivenWhileTheBadgeIsAwayIsCutWhenItComesBack)
+{
+    const QString first = QStringLiteral("Very Long Issuer Name Corporation International");
+    const QString second = QStringLiteral("Another Lengthy Issuer Name Consortium Worldwide");
+    StoppedClock clock(1'700'000'012.0);
+    RunningApp app(
+        {.defaults = {{QStringLiteral("launchAsToolbar"), true}},
+         .trayAvailable = true,
+         .localTokens = 2,
+         .clock = &clock,
+         .localNames = {{first, QStringLiteral("carol@example.com")}, {second, QStringLiteral("dave@example.com")}}});
+    TokenListView* list = openDropDown(app);
+    ASSERT_NE(list, nullptr) << "the drop-down's list did not take the keyboard";
+    ASSERT_EQ(list->tiles().size(), 2);
+    const auto* top = list->tiles().front()->findChild<ElidedLabel*>(QStringLiteral("tokenIssuer"));
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(userKey(list, Qt::Key_Down));
+    ASSERT_TRUE(userKey(list, Qt::Key_C, Qt::ControlModifier));
+    CopyOverlay* badge = list->overlay();
+    WAIT_UNTIL(badge->isVisible());
+    const QString copied = badge->message().section(u'\n', 1);
+    WAIT_UNTIL(!badge->isVisible());
+
+    // The other token: below the top one, or above the bottom one.
+    ASSERT_TRUE(userKey(list, copied == top->fullText() ? Qt::Key_Down : Qt::Key_Up));
+    ASSERT_TRUE(userKey(list, Qt::Key_C, Qt::ControlModifier));
+    const QString other = copied == first ? second : first;
+    WAIT_UNTIL(badge->isVisible() && badge->message() == QStringLiteral("Copied\n") + other);
+    const auto* name = badge->findChild<QLabel*>(QStringLiteral("copyOverlayName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(linesFit(name));
+    QString shown = name->text();
+    shown.remove(u'\n').remove(u' ');
+    ASSERT_TRUE(shown.endsWith(QChar(Elide::ellipsis))) << name->text().toStdString();
+    shown.chop(1);
+    EXPECT_TRUE(QString(other).remove(u' ').startsWith(shown)) << name->text().toStdString();
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/tokens/TokenTile.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
+#include "core/token/TokenModel.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -118,6 +120,24 @@ TEST(LongNames, TheMainWindowsTile)
     RunningApp app(withLongNames());
     TokenTile* tile = tileOn(app, QStringLiteral("tokenList"));
     ASSERT_NE(tile, nullptr);
+    expectTileFits(tile);
+}
+
+// A tile on screen keeps its width when its token is renamed: the new name is cut in place, as at the start.
+TEST(LongNames, ATileRenamedOnScreen)
+{
+    RunningApp app({.localTokens = 2});
+    const QPointer<TokenTile> tile = tileOn(app, QStringLiteral("tokenList"));
+    ASSERT_NE(tile, nullptr);
+    TokenUIModel& tokens = app.device().tokens();
+    const TokenModelPtr listed = tokens.tokenList().value(tokens.tokenListIds().value(0));
+    const TokenModelPtr renamed =
+        TokenModel::make(kAccount, kIssuer, tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard,
+                         listed->RowIndex, listed->Secret, listed->Synchronizable);
+    renamed->id = listed->id;
+    tokens.saveToken(renamed, true); // as an edit saves it: stored, then the list is read again
+    WAIT_UNTIL(!tile || tile->accessibleName().startsWith(kIssuer));
+    ASSERT_TRUE(tile) << "the tile was built anew";
     expectTileFits(tile);
 }
 
