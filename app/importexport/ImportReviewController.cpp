@@ -60,8 +60,8 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
         (void)m_model.importSelected();
     } catch (OTPError error) {
         const bool overtaken = !m_model.notReplaced().isEmpty() || !m_model.deletedElsewhere().isEmpty() ||
-                               !m_model.addedElsewhere().isEmpty() || !m_model.alreadyStored().isEmpty() ||
-                               !m_model.storedUnderOtherNames().isEmpty();
+                               !m_model.deletedHere().isEmpty() || !m_model.addedElsewhere().isEmpty() ||
+                               !m_model.alreadyStored().isEmpty() || !m_model.storedUnderOtherNames().isEmpty();
         switch (error) {
         case OTPError::ImportPartial: {
             // A row whose very token another device stored meanwhile leaves the review: nothing of it is left to try.
@@ -106,6 +106,7 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
     const QStringList& imported = m_model.imported();
     const QStringList& changed = m_model.notReplaced();
     const QStringList& deleted = m_model.deletedElsewhere();
+    const QStringList& deletedHere = m_model.deletedHere();
     const QStringList& added = m_model.addedElsewhere();
     const QStringList& same = m_model.alreadyStored();
     const QList<ImportExportUIModel::StoredAs>& sameSecret = m_model.storedUnderOtherNames();
@@ -124,10 +125,14 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
                 QObject::tr("%1 are still listed under \"Replace Tokens?\": import them again to replace them as they "
                             "are stored now."));
     }
-    if (!deleted.isEmpty()) {
+    if (!deleted.isEmpty())
         text.append(naming(deleted, QObject::tr("%1 was deleted on another device, so it was not replaced."),
                            QObject::tr("%1 were deleted on another device, so they were not replaced.")));
-        pointAt(explain, deleted, m_model.importTokenList(),
+    if (!deletedHere.isEmpty())
+        text.append(naming(deletedHere, QObject::tr("%1 was deleted, so it was not replaced."),
+                           QObject::tr("%1 were deleted, so they were not replaced.")));
+    if (const QStringList gone = deleted + deletedHere; !gone.isEmpty()) {
+        pointAt(explain, gone, m_model.importTokenList(),
                 QObject::tr("%1 is listed under \"New Tokens to Import\" now: tick it and import again to add it "
                             "back."),
                 QObject::tr("%1 are listed under \"New Tokens to Import\" now: tick them and import again to add "
@@ -171,7 +176,7 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
     }
     if (!failed.isEmpty())
         text.append(naming(failed, QObject::tr("%1 failed to import too."), QObject::tr("%1 failed to import too.")));
-    const qsizetype notReplaced = changed.size() + deleted.size();
+    const qsizetype notReplaced = changed.size() + deleted.size() + deletedHere.size();
     const qsizetype count = notReplaced + added.size() + same.size() + sameSecret.size();
     const QString title = count == notReplaced
                               ? agreeing(count, QObject::tr("Token not replaced"), QObject::tr("Tokens not replaced"))

@@ -538,6 +538,7 @@ int ImportExportUIModel::importSelected()
 {
     m_notReplaced.clear();
     m_deletedElsewhere.clear();
+    m_deletedHere.clear();
     m_addedElsewhere.clear();
     m_alreadyStored.clear();
     m_storedUnderOtherNames.clear();
@@ -579,8 +580,8 @@ int ImportExportUIModel::importSelected()
         }
     }
     if (saved.isEmpty()) {
-        if (!m_deletedElsewhere.isEmpty() || !m_addedElsewhere.isEmpty() || !m_alreadyStored.isEmpty() ||
-            !m_storedUnderOtherNames.isEmpty()) {
+        if (!m_deletedElsewhere.isEmpty() || !m_deletedHere.isEmpty() || !m_addedElsewhere.isEmpty() ||
+            !m_alreadyStored.isEmpty() || !m_storedUnderOtherNames.isEmpty()) {
             Q_EMIT importSelectionChanged();
             Q_EMIT importListsChanged();
             setTotalRows(reviewRowCount());
@@ -663,12 +664,13 @@ ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& ro
     if (!now) {
         // Stored again under the import's secret, the token would undo that delete without a word: the row is a new
         // token now, to be ticked if the user still wants it.
-        qCWarning(lcFramework) << "import: the token to replace was deleted on another device";
+        const bool here = tokens().deletedHere(replaces->id);
+        qCWarning(lcFramework) << "import: the token to replace was deleted" << (here ? "here" : "on another device");
         if (const TokenModelPtr reviewed = takeRow(rowID)) {
             m_importTokenList.append(reviewed);
             m_importSelection.insert(rowID, false);
         }
-        m_deletedElsewhere.append(tokenLabel(*replaces));
+        (here ? m_deletedHere : m_deletedElsewhere).append(tokenLabel(*replaces));
         return Landed::overtaken;
     }
     qCWarning(lcFramework) << "import: the token to replace was changed on another device";

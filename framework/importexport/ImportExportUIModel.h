@@ -104,6 +104,8 @@ public:
     // review showed them: adding them back would undo that delete unasked, so their rows wait unticked among the new
     // tokens.
     [[nodiscard]] const QStringList& deletedElsewhere() const { return m_deletedElsewhere; }
+    // The same for the stored tokens deleted on this device while the review was open.
+    [[nodiscard]] const QStringList& deletedHere() const { return m_deletedHere; }
     // The labels of the new tokens the last import did not add because another device stored a token under their
     // name meanwhile: with another secret, the row now waits unticked among the conflicts, to replace that token;
     // with the same secret (alreadyStored), it is a duplicate.
@@ -205,6 +207,7 @@ private:
     QHash<QUuid, TokenModelPtr> m_replacing;
     QStringList m_notReplaced;
     QStringList m_deletedElsewhere;
+    QStringList m_deletedHere;
     QStringList m_addedElsewhere;
     QStringList m_alreadyStored;
     QList<StoredAs> m_storedUnderOtherNames;

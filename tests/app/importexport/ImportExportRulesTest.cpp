@@ -123,7 +123,7 @@ struct OvertakenCase
 {
     ORVANE_ROW_NAME(OvertakenCase)
     const char* name;
-    enum { changed, deleted, nameTaken, sameToken, secretTaken } kind;
+    enum { changed, deleted, deletedHere, nameTaken, sameToken, secretTaken } kind;
     int rows;
     QString title;
     QString text;
@@ -150,6 +150,10 @@ const OvertakenCase kOvertaken[] = {
      QStringLiteral("Alpha (a), Bravo (b) were deleted on another device, so they were not replaced."),
      QStringLiteral("Alpha (a), Bravo (b) are listed under \"New Tokens to Import\" now: tick them and import "
                     "again to add them back.")},
+    {"OneDeletedHere", OvertakenCase::deletedHere, 1, QStringLiteral("Token not replaced"),
+     QStringLiteral("Alpha (a) was deleted, so it was not replaced."),
+     QStringLiteral("Alpha (a) is listed under \"New Tokens to Import\" now: tick it and import again to add it "
+                    "back.")},
     {"OneNameTaken", OvertakenCase::nameTaken, 1, QStringLiteral("Token not imported"),
      QStringLiteral("Alpha (a) was added on another device meanwhile, so it was not imported."),
      QStringLiteral("Alpha (a) is listed under \"Replace Tokens?\" now: tick it and import again to replace the "
@@ -184,7 +188,7 @@ protected:
     {
         const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
         const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
-        if (kind == OvertakenCase::changed || kind == OvertakenCase::deleted) {
+        if (kind == OvertakenCase::changed || kind == OvertakenCase::deleted || kind == OvertakenCase::deletedHere) {
             for (int i = 0; i < rows; ++i)
                 store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
             list.loadTokens();
@@ -223,6 +227,12 @@ private:
             const TokenModelPtr stored = storedAs(elsewhere, issuer);
             ASSERT_TRUE(stored);
             ASSERT_TRUE(elsewhere.deleteToken(stored->id));
+            break;
+        }
+        case OvertakenCase::deletedHere: {
+            const TokenModelPtr stored = storedAs(list, issuer);
+            ASSERT_TRUE(stored);
+            ASSERT_TRUE(list.deleteToken(stored->id));
             break;
         }
         case OvertakenCase::nameTaken:
