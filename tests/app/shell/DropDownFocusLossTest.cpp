@@ -50,16 +50,24 @@ bool graceOver()
     return QTest::qWaitFor([&] { return !later.isActive(); }, waitCeilingMs);
 }
 
+// The drop-down the global shortcut opens, once it has the keyboard; none when it never took it.
+DropDownWindow* openedByShortcut(AppDelegate& delegate)
+{
+    delegate.togglePopupWindow(DropDownController::Sender::shortcut);
+    DropDownWindow* dropDown = delegate.dropDownWindow();
+    if (!dropDown || !QTest::qWaitFor([dropDown] { return dropDown->isActiveWindow(); }, waitCeilingMs))
+        return nullptr;
+    return dropDown;
+}
+
 TEST_P(DropDownFocusLoss, ClosesOnlyWhenTheUserLeftTheDropDownOpenNow)
 {
     const LossRow& row = GetParam();
     FakeClock clock;
     RunningApp app({.defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true, .clock = &clock});
     AppDelegate& delegate = app.delegate();
-    delegate.togglePopupWindow(DropDownController::Sender::shortcut);
-    DropDownWindow* dropDown = delegate.dropDownWindow();
-    ASSERT_NE(dropDown, nullptr);
-    WAIT_UNTIL(dropDown->isActiveWindow());
+    DropDownWindow* dropDown = openedByShortcut(delegate);
+    ASSERT_NE(dropDown, nullptr) << "the shortcut brought no drop-down that took the keyboard";
     if (!row.focused) {
         ASSERT_TRUE(userKeyIn(dropDown, Qt::Key_Escape));
         ASSERT_FALSE(delegate.menuBarItemShown());
@@ -110,10 +118,8 @@ TEST_P(DropDownPointerLeaves, ClosesOnlyOnceThePointerHadTimeToArrive)
     FakeClock clock;
     RunningApp app({.defaults = {{QStringLiteral("launchAsToolbar"), true}}, .trayAvailable = true, .clock = &clock});
     AppDelegate& delegate = app.delegate();
-    delegate.togglePopupWindow(DropDownController::Sender::shortcut);
-    DropDownWindow* dropDown = delegate.dropDownWindow();
-    ASSERT_NE(dropDown, nullptr);
-    WAIT_UNTIL(dropDown->isActiveWindow());
+    DropDownWindow* dropDown = openedByShortcut(delegate);
+    ASSERT_NE(dropDown, nullptr) << "the shortcut brought no drop-down that took the keyboard";
     const QRect frame = dropDown->frameGeometry();
     QCursor::setPos(frame.center());
     WAIT_UNTIL(dropDown->underMouse());
