@@ -110,9 +110,8 @@ void PageRouter::showSelected()
         m_page->hide();
         m_page->deleteLater();
     }
-    // One pane scrolls every page: the next one starts at its top, not where the last was left.
-    m_pane->verticalScrollBar()->setValue(0);
-    m_pane->horizontalScrollBar()->setValue(0);
+    // One pane scrolls every page.
+    m_pane->toTop();
     m_building = true;
     m_shownPage = page;
     // Inside the pane that scrolls a page taller than a small screen leaves room for.

@@ -18,6 +18,7 @@
 #include "framework/ui/EdgeBorder.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
+#include "framework/ui/ScrollingPane.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -65,6 +66,9 @@ PreferencesView::PreferencesView(PreferencesEnvironment env, QWidget* parent)
     connect(&prefs, &PreferencesUIModel::selectedMenuChanged, this, [this] {
         dropPage();
         refresh();
+        // The window's pane scrolls every page, the bar with it.
+        if (ScrollingPane* pane = ScrollingPane::around(*this))
+            pane->toTop();
     });
     connect(&prefs, &PreferencesUIModel::protectAppChanged, this, &PreferencesView::refresh);
     connect(&m_env.login, &BiometricLogin::isLoggedInChanged, this, &PreferencesView::refresh);

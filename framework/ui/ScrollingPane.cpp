@@ -3,6 +3,7 @@
 #include "framework/ui/ScreenFit.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -27,6 +28,20 @@ ScrollingPane* ScrollingPane::fill(QWidget& window)
     auto* pane = new ScrollingPane(&window);
     layout->addWidget(pane);
     return pane;
+}
+
+ScrollingPane* ScrollingPane::around(const QWidget& inside)
+{
+    for (QWidget* parent = inside.parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* pane = qobject_cast<ScrollingPane*>(parent))
+            return pane;
+    return nullptr;
+}
+
+void ScrollingPane::toTop()
+{
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
 }
 
 QSize ScrollingPane::sizeHint() const

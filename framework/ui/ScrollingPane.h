@@ -14,6 +14,11 @@ public:
 
     // A pane filling `window` edge to edge; the window's content is laid out on its widget().
     static ScrollingPane* fill(QWidget& window);
+    // The pane `inside` is laid out in, if any.
+    [[nodiscard]] static ScrollingPane* around(const QWidget& inside);
+
+    // Back at the content's top-left corner: a page that comes on show starts there, not where the last was left.
+    void toTop();
 
     [[nodiscard]] QSize sizeHint() const override;
 

@@ -3,9 +3,14 @@
 #include "app/navigation/PageRouter.h"
 #include "app/navigation/SidebarMenu.h"
 #include "app/navigation/SidebarMenuItems.h"
+#include "app/preferences/PreferencesView.h"
+#include "app/preferences/PrefsPages.h"
 #include "app/shell/MainWindow.h"
+#include "framework/preferences/PreferencesUIModel.h"
+#include "framework/ui/ScrollingPane.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
+#include "tests/app/shell/UserPrefsPages.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractScrollArea>
@@ -90,5 +95,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageStep{"AboutThenSendFeedback", sidebarMenuItems::about, sidebarMenuItems::sendFeedback},
                       PageStep{"SendFeedbackThenAbout", sidebarMenuItems::sendFeedback, sidebarMenuItems::about}),
     [](const ::testing::TestParamInfo<PageStep>& info) { return std::string(info.param.name); });
+
+// Where the whole of `widget` lies inside what `pane` shows.
+bool inView(const ScrollingPane* pane, const QWidget* widget)
+{
+    const QRect shown(widget->mapTo(pane->viewport(), QPoint()), widget->size());
+    return pane->viewport()->rect().contains(shown);
+}
+
+// Preferences scrolls its bar with its page where the screen is too low for the window: a page picked in the bar once
+// the user wheeled back up to it opens at its top, its bar and first group whole.
+TEST(PreferencesPageOpensAtTop, AfterThePageBeforeWasScrolled)
+{
+    RunningApp app;
+    ASSERT_TRUE(userOpenPrefsPage(app, prefsSwitcher::general));
+    auto* view = RunningApp::find<PreferencesView>(QStringLiteral("preferencesView"));
+    ASSERT_NE(view, nullptr);
+    ScrollingPane* pane = ScrollingPane::around(*view);
+    ASSERT_NE(pane, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = pane->verticalScrollBar();
+    if (bar->maximum() == 0)
+        GTEST_SKIP() << "the screen holds the whole window";
+    for (int notch = 0; notch < 200 && bar->value() < bar->maximum(); ++notch)
+        userpages::wheelNotch(pane, 1);
+    // Back up until the next page's button shows whole.
+    const prefsSwitcher next = prefsSwitcher::token;
+    auto* button = view->window()->findChild<QWidget*>(PrefsPages::buttonName(next));
+    ASSERT_NE(button, nullptr);
+    for (int notch = 0; notch < 200 && !inView(pane, button); ++notch)
+        userpages::wheelNotch(pane, -1);
+    ASSERT_TRUE(inView(pane, button));
+    if (bar->value() == 0)
+        GTEST_SKIP() << "the button came into view only at the top";
+
+    ASSERT_TRUE(userPickPrefsPage(view->window(), app.device().preferences(), next));
+    WAIT_UNTIL(view->currentPage() && view->currentPage()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(bar->value(), 0) << "of " << bar->maximum();
+}
 
 } // namespace
