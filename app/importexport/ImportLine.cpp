@@ -21,6 +21,9 @@ ImportLine::ImportLine(const QString& symbol, const QString& line1, const QStrin
       m_line2(new QLabel(line2, this))
 {
     m_line2->setFont(InExportLook::calloutFont());
+    // Inside a button a label would take the button's text colour, which the lit colours below leave alone.
+    for (QLabel* line : {m_line1, m_line2})
+        line->setForegroundRole(QPalette::WindowText);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     text->addWidget(m_line1);
@@ -71,7 +74,9 @@ void ImportLine::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     QColor fill = Palette::color(m_hovering ? u"accent" : u"token.background", this);
-    if (!m_hovering)
+    if (m_hovering)
+        fill = Palette::readableFill(fill, Qt::white); // the dark theme's accent is too light for white text
+    else
         fill.setAlphaF(0.8f);
     painter.fillPath(path, fill);
 }

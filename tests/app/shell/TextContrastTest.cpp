@@ -27,6 +27,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,26 @@ TEST_P(TextContrast, EveryTextOfTheTokenTilesReads)
     ASSERT_TRUE(userOpenAbout(*m_app));
     WAIT_UNTIL(m_app->delegate().aboutWindow() && m_app->delegate().aboutWindow()->isActiveWindow());
     expectReadable("tokens, another window in front");
+}
+
+// The export choices turn white on the accent under the pointer: that text reads too.
+TEST_P(TextContrast, TheExportChoicesReadUnderThePointer)
+{
+    restart({.defaults = {{QStringLiteral("protectExport"), false}}, .localTokens = 2});
+    WAIT_UNTIL(RunningApp::find(QStringLiteral("sidebar")) && m_app->mainWindow()->isActiveWindow());
+    ASSERT_TRUE(userOpenPage(*m_app, sidebarMenuItems::inExport));
+    auto* tabs = m_app->mainWindow()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(userPickTab(tabs, 1));
+    const QPoint before = QCursor::pos();
+    for (const QString& name : {QStringLiteral("exportJsonButton"), QStringLiteral("exportZipButton")}) {
+        QWidget* choice = nullptr;
+        WAIT_UNTIL((choice = RunningApp::find(name)) && choice->isVisible());
+        QCursor::setPos(choice->mapToGlobal(choice->rect().center()));
+        WAIT_UNTIL(choice->underMouse());
+        expectReadable(qPrintable(name + QStringLiteral(" under the pointer")));
+    }
+    QCursor::setPos(before);
 }
 
 TEST_P(TextContrast, TheSelectedCodeReadsInItsLastSeconds)
