@@ -8,6 +8,7 @@
 #include "tests/app/shell/MenuBarAction.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPrefsPages.h"
+#include "tests/support/TestPam.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserMenu.h"
@@ -36,12 +37,9 @@ class RefusingLogin
 public:
     RefusingLogin()
     {
-        const QString counter = m_dir.filePath(QStringLiteral("count.sh"));
-        write(counter, "#!/bin/sh\necho check >> '" + m_dir.filePath(QStringLiteral("checks")).toUtf8() + "'\n");
-        QFile::setPermissions(counter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         write(m_dir.filePath(QStringLiteral("orvane")),
-              "auth optional pam_exec.so quiet " + counter.toUtf8() +
-                  "\nauth required pam_deny.so\naccount required pam_permit.so\n");
+              pamAuthCounting(m_dir.filePath(QStringLiteral("checks"))) +
+                  "auth required pam_deny.so\naccount required pam_permit.so\n");
     }
 
     [[nodiscard]] QString configDir() const { return m_dir.path(); }

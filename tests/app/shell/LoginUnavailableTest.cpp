@@ -3,6 +3,7 @@
 #include "app/navigation/SidebarMenu.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/PamWords.h"
+#include "tests/support/TestPam.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -24,8 +25,8 @@ struct LoginRow
     const char* name;
     ORVANE_ROW_NAME(LoginRow)
     Place place;
-    const char* stack; // the "orvane" service file; null: the folder has none
-    int pamStatus;     // PAM's words for it end the message; 0: `answer` does
+    QByteArray stack; // the "orvane" service file; null: the folder has none
+    int pamStatus;    // PAM's words for it end the message; 0: `answer` does
     const char* answer;
 };
 
@@ -38,7 +39,7 @@ protected:
 TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
 {
     const LoginRow& row = GetParam();
-    if (row.stack) {
+    if (!row.stack.isNull()) {
         QFile service(pamDir.filePath(QStringLiteral("orvane")));
         ASSERT_TRUE(service.open(QIODevice::WriteOnly));
         service.write(row.stack);
@@ -63,7 +64,7 @@ TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
     ASSERT_TRUE(userClick(button));
 
     // A stack that loads asks for the password first and answers only then.
-    if (row.stack) {
+    if (!row.stack.isNull()) {
         QDialog* prompt = nullptr;
         WAIT_UNTIL((prompt = RunningApp::find<QDialog>(QStringLiteral("passwordDialog"))));
         prompt->findChild<QLineEdit*>(QStringLiteral("passwordField"))->setText(QStringLiteral("secret"));
@@ -84,14 +85,14 @@ TEST_P(LoginUnavailable, SaysWhyWhereTheUserAskedToLogIn)
     EXPECT_NE(RunningApp::find<QAbstractButton>(buttonName), nullptr) << "still locked, the way in still offered";
 }
 
-constexpr const char* errorAnswer = "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n";
+const QByteArray errorAnswer = pamAuthAnswering(PAM_SYSTEM_ERR) + "account required pam_permit.so\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, LoginUnavailable,
     ::testing::Values(LoginRow{"LockScreenErrorAnswer", Place::lockScreen, errorAnswer, PAM_SYSTEM_ERR, ""},
-                      LoginRow{"LockScreenNoService", Place::lockScreen, nullptr, 0, "no such service file"},
+                      LoginRow{"LockScreenNoService", Place::lockScreen, QByteArray(), 0, "no such service file"},
                       LoginRow{"ExportGateErrorAnswer", Place::exportGate, errorAnswer, PAM_SYSTEM_ERR, ""},
-                      LoginRow{"ExportGateNoService", Place::exportGate, nullptr, 0, "no such service file"}),
+                      LoginRow{"ExportGateNoService", Place::exportGate, QByteArray(), 0, "no such service file"}),
     [](const ::testing::TestParamInfo<LoginRow>& info) { return std::string(info.param.name); });
 
 } // namespace

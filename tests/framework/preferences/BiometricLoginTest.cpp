@@ -8,6 +8,7 @@
 #include "platform/secrets/SecretBytes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/PamWords.h"
+#include "tests/support/TestPam.h"
 #include "tests/support/WaitCeiling.h"
 
 #include <QFile>
@@ -253,7 +254,7 @@ struct StackRow
 {
     const char* name;
     ORVANE_ROW_NAME(StackRow)
-    const char* stack; // the "orvane" service file; null: none
+    QByteArray stack; // the "orvane" service file; null: none
     int questions;
     // The end of the reported problem: PAM's words for this status, or else these words; neither: the check ran
     // and refused.
@@ -270,7 +271,7 @@ TEST_P(BiometricLoginStacks, SayWhyOnlyWhenTheCheckCannotRun)
 {
     const StackRow& row = GetParam();
     QTemporaryDir confDir;
-    if (row.stack) {
+    if (!row.stack.isNull()) {
         QFile service(confDir.path() + QStringLiteral("/orvane"));
         ASSERT_TRUE(service.open(QIODevice::WriteOnly));
         service.write(row.stack);
@@ -302,11 +303,11 @@ TEST_P(BiometricLoginStacks, SayWhyOnlyWhenTheCheckCannotRun)
 
 INSTANTIATE_TEST_SUITE_P(
     Pam, BiometricLoginStacks,
-    ::testing::Values(
-        StackRow{"ErrorAnswer", "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n", 1,
-                 PAM_SYSTEM_ERR, ""},
-        StackRow{"NoService", nullptr, 0, 0, "no such service file"},
-        StackRow{"Refusal", "auth required pam_deny.so\naccount required pam_permit.so\n", 3, 0, nullptr}),
+    ::testing::Values(StackRow{"ErrorAnswer", pamAuthAnswering(PAM_SYSTEM_ERR) + "account required pam_permit.so\n", 1,
+                               PAM_SYSTEM_ERR, ""},
+                      StackRow{"NoService", QByteArray(), 0, 0, "no such service file"},
+                      StackRow{"Refusal", "auth required pam_deny.so\naccount required pam_permit.so\n", 3, 0,
+                               nullptr}),
     [](const ::testing::TestParamInfo<StackRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,13 +1,23 @@
 #include "platform/auth/PamAuthenticator.h"
 
 #include "tests/support/PamWords.h"
+#include "tests/support/TestPam.h"
+#include "tests/support/WaitCeiling.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <security/pam_appl.h>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -19,24 +29,16 @@ class PamConfig
 public:
     PamConfig()
     {
-        const QString checker = m_dir.path() + QStringLiteral("/checkpw.sh");
-        // pam_exec hands the password over NUL-terminated on standard input.
-        write(checker, "#!/bin/bash\nIFS= read -r -d '' pw\n[ \"$pw\" = '" + kPassword + "' ]\n");
-        QFile::setPermissions(checker, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString passwordFile = m_dir.path() + QStringLiteral("/expected-password");
+        write(passwordFile, kPassword);
         write(QStringLiteral("permit"), "auth required pam_permit.so\naccount required pam_permit.so\n");
         write(QStringLiteral("deny"), "auth required pam_deny.so\naccount required pam_permit.so\n");
         write(QStringLiteral("locked-account"), "auth required pam_permit.so\naccount required pam_deny.so\n");
         // Stacks that cannot give an answer about the password at all.
-        write(QStringLiteral("system-error"),
-              "auth required pam_exec.so quiet /bin/false\naccount required pam_permit.so\n");
+        write(QStringLiteral("system-error"), pamAuthAnswering(PAM_SYSTEM_ERR) + "account required pam_permit.so\n");
         write(QStringLiteral("unknown-module"),
               "auth required pam_permit.so\naccount required pam_no_such_module.so\n");
-        write(QStringLiteral("password"), "auth [success=1 default=ignore] pam_exec.so quiet expose_authtok " +
-                                              checker.toUtf8() +
-                                              "\n"
-                                              "auth requisite pam_deny.so\n"
-                                              "auth required pam_permit.so\n"
-                                              "account required pam_permit.so\n");
+        write(QStringLiteral("password"), pamAuthAccepting(passwordFile) + "account required pam_permit.so\n");
     }
     [[nodiscard]] QString path() const { return m_dir.path(); }
 
@@ -188,6 +190,97 @@ TEST(PamAuthenticator, CanAuthenticateOnlyWhereTheServiceLoads)
     PamConfig config;
     EXPECT_TRUE(PamAuthenticator(QStringLiteral("permit"), config.path()).canAuthenticate());
     EXPECT_FALSE(PamAuthenticator(QStringLiteral("no-such-service"), config.path()).canAuthenticate());
+}
+
+// Threads that allocate without pause until stopped: a process forked beside them is likely to start with one of the
+// allocator's locks held, which its child would wait for forever were it to allocate before exec.
+class BusyAllocators
+{
+public:
+    explicit BusyAllocators(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_threads.emplace_back([this, i] {
+                std::vector<std::unique_ptr<char[]>> held(64);
+                // Small and large sizes alike, so every kind of the allocator's locks is taken again and again.
+                for (std::size_t n = std::size_t(i); !m_stop.load(std::memory_order_relaxed); ++n)
+                    held[n % held.size()] = std::make_unique<char[]>(16 + (n * 7919) % 300000);
+            });
+        }
+    }
+    ~BusyAllocators()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    BusyAllocators(const BusyAllocators&) = delete;
+    BusyAllocators& operator=(const BusyAllocators&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// Stops every child of this process, so a check that waits on a stuck child returns and the test can end.
+int killChildren()
+{
+    int killed = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : children.readAll().split(' ')) {
+            if (!pid.trimmed().isEmpty() && ::kill(pid.trimmed().toInt(), SIGKILL) == 0)
+                ++killed;
+        }
+    }
+    return killed;
+}
+
+TEST(PamAuthenticator, ManyChecksBesideAllocatingThreadsAllReturn)
+{
+    PamConfig config;
+    const BusyAllocators busy(4);
+    constexpr int checks = 400;
+    std::atomic<int> returned{0};
+    std::atomic<int> wrong{0};
+    std::atomic<bool> abandoned{false};
+    std::thread checker([&] {
+        PamAuthenticator authenticator(QStringLiteral("password"), config.path());
+        for (int i = 0; i < checks && !abandoned; ++i) {
+            const bool right = i % 2 == 0;
+            QByteArray password = right ? kPassword : QByteArrayLiteral("correct horse");
+            if (authenticator.authenticate(password) != (right ? AuthResult::success : AuthResult::failed))
+                ++wrong;
+            ++returned;
+        }
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (returned < checks && !waited.hasExpired(waitCeilingMs))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (returned < checks) {
+        // The check under way returns once its child is gone, and no other starts.
+        abandoned = true;
+        const int stuck = returned;
+        ADD_FAILURE() << "a password check did not return within " << waitCeilingMs / 1000 << " s, after " << stuck
+                      << " of " << checks;
+        QElapsedTimer stopping;
+        stopping.start();
+        while (returned == stuck && !stopping.hasExpired(waitCeilingMs)) {
+            killChildren();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (returned == stuck) {
+            ADD_FAILURE() << "and it is stuck for good";
+            checker.detach();
+            return;
+        }
+    }
+    checker.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
