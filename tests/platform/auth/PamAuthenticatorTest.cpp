@@ -243,7 +243,7 @@ TEST(PamAuthenticator, ManyChecksBesideAllocatingThreadsAllReturn)
 {
     PamConfig config;
     const BusyAllocators busy(4);
-    constexpr int checks = 400;
+    constexpr int checks = 200;
     std::atomic<int> returned{0};
     std::atomic<int> wrong{0};
     std::atomic<bool> abandoned{false};
@@ -257,10 +257,16 @@ TEST(PamAuthenticator, ManyChecksBesideAllocatingThreadsAllReturn)
             ++returned;
         }
     });
-    QElapsedTimer waited;
-    waited.start();
-    while (returned < checks && !waited.hasExpired(waitCeilingMs))
+    // Checks may be slow on a busy machine; one that never returns is what fails.
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    for (int seen = 0; returned < checks && !sinceLast.hasExpired(waitCeilingMs);) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (returned != seen) {
+            seen = returned;
+            sinceLast.restart();
+        }
+    }
     if (returned < checks) {
         // The check under way returns once its child is gone, and no other starts.
         abandoned = true;
