@@ -50,7 +50,7 @@ using CommandTable::Command;
 
 // How long Orvane may be without the focus before the drop-down counts as abandoned; moving the focus between our
 // own windows passes through "inactive" for a moment.
-constexpr int inactiveGraceMs = 250;
+constexpr double inactiveGraceSeconds = 0.25;
 
 const char* routeName(OpenedUrl::Route route)
 {
@@ -502,7 +502,7 @@ void AppDelegate::applicationStateChanged(Qt::ApplicationState state)
     if (state == Qt::ApplicationActive || !m_dropDown.isShown() || !m_dropDownWindow ||
         !m_dropDownWindow->focusLossCloses())
         return;
-    QTimer::singleShot(inactiveGraceMs, this, [this] {
+    m_context.clock.after(inactiveGraceSeconds, this, [this] {
         if (m_applicationState != Qt::ApplicationActive)
             m_dropDown.close();
     });

@@ -5,6 +5,7 @@
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownWindow.h"
 #include "tests/app/shell/RunningApp.h"
+#include "tests/support/Settled.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -44,8 +45,8 @@ TEST_P(EmptyDropDown, ShowsTheWholeWelcomeWhereTheScreenHasRoomAndScrollsItWhere
     ASSERT_NE(area, nullptr);
     auto* page = dropDown->findChild<WelcomePage*>();
     QScrollBar* bar = area->verticalScrollBar();
-    // Layout requests the showing raised are handled: the window has followed its content.
-    QCoreApplication::processEvents();
+    // The window has followed its content, and stands still.
+    ASSERT_TRUE(settled(dropDown));
 
     const QRect screen = dropDown->screen()->availableGeometry();
     const bool room = dropDown->height() < dropDown->maximumHeight();

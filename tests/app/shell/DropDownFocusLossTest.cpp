@@ -1,7 +1,8 @@
 // Word that Orvane lost the focus, as the window system gives it, in the program as main() assembles it: the drop-down
-// closes when the user went to another program, and stays when the word is late news of the Escape that closed it
-// before the shortcut opened it again. The pointer leaving it closes it too, but not while it is still on its way
-// from the tray icon. How long it has been open is elapsed time, whatever the clock is set to.
+// closes when the user went to another program, once a short grace passed without one of its own windows taking the
+// focus, and stays when the word is late news of the Escape that closed it before the shortcut opened it again. The
+// pointer leaving it closes it too, but not while it is still on its way from the tray icon. How long it has been
+// open and the grace are elapsed time on the program's clock, whatever the clock is set to.
 #include "app/shell/DropDownController.h"
 #include "app/shell/DropDownWindow.h"
 #include "tests/app/shell/RunningApp.h"
@@ -11,7 +12,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -27,6 +27,8 @@ struct LossRow
     // Between the opening and the word: the clock set this far either way, and this much time gone by.
     double set;
     double after;
+    // Another of the program's windows took the focus at once: the word was about a move between our own windows.
+    bool cameBack;
     bool closes;
 };
 
@@ -34,21 +36,14 @@ class DropDownFocusLoss : public ::testing::TestWithParam<LossRow>
 {
 };
 
-// The window system's word that another program has the focus.
-void focusGoesElsewhere()
+// The window system's word that another program has the focus, or that one of ours has it again.
+void focusGoes(Qt::ApplicationState state)
 {
-    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    Q_EMIT qApp->applicationStateChanged(state);
 }
 
-// Runs the event loop until the program's grace after that word is over: a timer started after the word and due well
-// after the program's fires after it. Whether the drop-down is then still open decides; a red row fails at once.
-bool graceOver()
-{
-    QTimer later;
-    later.setSingleShot(true);
-    later.start(1000);
-    return QTest::qWaitFor([&] { return !later.isActive(); }, waitCeilingMs);
-}
+// Well past the program's grace after word of a lost focus, in the clock's time.
+constexpr double pastTheGraceSeconds = 1.0;
 
 // The drop-down the global shortcut opens, once it has the keyboard; none when it never took it.
 DropDownWindow* openedByShortcut(AppDelegate& delegate)
@@ -77,17 +72,23 @@ TEST_P(DropDownFocusLoss, ClosesOnlyWhenTheUserLeftTheDropDownOpenNow)
     }
     clock.step(row.set);
     clock.advance(row.after);
-    focusGoesElsewhere();
-    ASSERT_TRUE(graceOver());
+    focusGoes(Qt::ApplicationInactive);
+    // The grace runs on the clock: nothing is decided until it moves.
+    ASSERT_TRUE(delegate.menuBarItemShown()) << "closed at the word, with no grace";
+    if (row.cameBack)
+        focusGoes(Qt::ApplicationActive);
+    clock.advance(pastTheGraceSeconds);
     EXPECT_EQ(!delegate.menuBarItemShown(), row.closes);
     EXPECT_EQ(!dropDown->isVisible(), row.closes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, DropDownFocusLoss,
-                         ::testing::Values(LossRow{"FocusedThenLeft", true, 0, 0.2, true},
-                                           LossRow{"LateWordOfTheEscape", false, 0, 0.2, false},
-                                           LossRow{"LateWordAfterTheClockWentForward", false, 3600.0, 0.2, false},
-                                           LossRow{"LeftAfterTheClockWentBack", false, -3600.0, 1.0, true}),
+                         ::testing::Values(LossRow{"FocusedThenLeft", true, 0, 0.2, false, true},
+                                           LossRow{"FocusedThenMovedToAnotherOfOurs", true, 0, 0.2, true, false},
+                                           LossRow{"LateWordOfTheEscape", false, 0, 0.2, false, false},
+                                           LossRow{"LateWordAfterTheClockWentForward", false, 3600.0, 0.2, false,
+                                                   false},
+                                           LossRow{"LeftAfterTheClockWentBack", false, -3600.0, 1.0, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct HoverRow
@@ -126,8 +127,8 @@ TEST_P(DropDownPointerLeaves, ClosesOnlyOnceThePointerHadTimeToArrive)
     clock.step(row.set);
     clock.advance(row.after);
     QCursor::setPos(frame.bottomRight() + QPoint(40, 40));
-    ASSERT_TRUE(graceOver());
-    EXPECT_FALSE(dropDown->underMouse());
+    // The drop-down decides as the pointer's leaving is handled.
+    WAIT_UNTIL(!dropDown->underMouse());
     EXPECT_EQ(!delegate.menuBarItemShown(), row.closes);
     EXPECT_EQ(!dropDown->isVisible(), row.closes);
 }

@@ -20,6 +20,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
+#include "tests/support/Settled.h"
 #include "tests/support/UserPick.h"
 #include "tests/support/WaitUntil.h"
 
@@ -120,10 +121,9 @@ TEST(MoveTokensOnASmallScreen, OnlyTheListScrollsAndItsRowsStayInViewAtTheOpenin
         const bool listScrolls = index == 1;
         for (const QSize size : {opening, main->minimumSize()}) {
             main->resize(size);
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return moveTabProblems(router, tab, listScrolls).isEmpty(); }, waitCeilingMs))
-                << nameOf(tab).toStdString() << " at " << main->width() << "×" << main->height() << ": "
-                << moveTabProblems(router, tab, listScrolls).join(QStringLiteral("; ")).toStdString();
+            ASSERT_TRUE(settled(router));
+            EXPECT_EQ(moveTabProblems(router, tab, listScrolls).join(QStringLiteral("; ")), QString())
+                << nameOf(tab).toStdString() << " at " << main->width() << "×" << main->height();
         }
         main->resize(opening);
     }
@@ -160,12 +160,16 @@ QStringList roomProblems(const QWidget* root)
     return problems;
 }
 
+// Judged once the page has settled: a page that does not fit then is red at once, not at the ceiling.
 ::testing::AssertionResult fitsItsRoom(const QString& screen, const QWidget* root)
 {
-    if (QTest::qWaitFor([root] { return roomProblems(root).isEmpty(); }, waitCeilingMs))
+    if (!settled(root))
+        return ::testing::AssertionFailure() << screen.toStdString() << ": still moving at the ceiling";
+    const QStringList problems = roomProblems(root);
+    if (problems.isEmpty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << screen.toStdString() << ": "
-                                         << roomProblems(root).join(QStringLiteral("; ")).toStdString();
+                                         << problems.join(QStringLiteral("; ")).toStdString();
 }
 
 const QString kLongIssuer = QStringLiteral("Initech Global Holdings and Partners International");
@@ -319,7 +323,7 @@ TEST(DropDownOnASmallScreen, WithoutTokensItShowsItsTextsWholeOrScrollsThemInOne
     WelcomePage* welcome = nullptr;
     WAIT_UNTIL(dropDown->isVisible() && (welcome = dropDown->findChild<WelcomePage*>()) && welcome->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dropDown, waitCeilingMs));
-    laidOut();
+    ASSERT_TRUE(settled(dropDown));
 
     const QRect area = dropDown->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(dropDown->frameGeometry()))

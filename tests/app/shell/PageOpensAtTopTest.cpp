@@ -11,6 +11,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/UserPrefsPages.h"
+#include "tests/support/Settled.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QAbstractScrollArea>
@@ -82,9 +83,7 @@ TEST_P(PageOpensAtTop, AfterThePageBeforeWasScrolledToItsEnd)
     // Once the new page is laid out, and what its opening queued has run.
     WAIT_UNTIL(router->shownPage() == step.to && router->currentPageWidget() &&
                router->currentPageWidget()->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(settled(router));
     ASSERT_FALSE(scrolling(router).isEmpty()) << "the page opened fits whole, so it shows no top it could miss";
     EXPECT_EQ(awayFromTop(router).join(QStringLiteral("; ")).toStdString(), "");
 }
@@ -104,7 +103,7 @@ bool inView(const ScrollingPane* pane, const QWidget* widget)
 }
 
 // Preferences scrolls its bar with its page where the screen is too low for the window: a page picked in the bar once
-// the user wheeled back up to it opens at its top, its bar and first group whole.
+// the user wheeled back up to it opens at its top, its bar and first group whole. Run only on a screen that low.
 TEST(PreferencesPageOpensAtTop, AfterThePageBeforeWasScrolled)
 {
     RunningApp app;
@@ -113,10 +112,9 @@ TEST(PreferencesPageOpensAtTop, AfterThePageBeforeWasScrolled)
     ASSERT_NE(view, nullptr);
     ScrollingPane* pane = ScrollingPane::around(*view);
     ASSERT_NE(pane, nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(settled(pane));
     QScrollBar* bar = pane->verticalScrollBar();
-    if (bar->maximum() == 0)
-        GTEST_SKIP() << "the screen holds the whole window";
+    ASSERT_GT(bar->maximum(), 0) << "the screen holds the whole window: there is no top to miss";
     for (int notch = 0; notch < 200 && bar->value() < bar->maximum(); ++notch)
         userpages::wheelNotch(pane, 1);
     // Back up until the next page's button shows whole.
@@ -126,12 +124,11 @@ TEST(PreferencesPageOpensAtTop, AfterThePageBeforeWasScrolled)
     for (int notch = 0; notch < 200 && !inView(pane, button); ++notch)
         userpages::wheelNotch(pane, -1);
     ASSERT_TRUE(inView(pane, button));
-    if (bar->value() == 0)
-        GTEST_SKIP() << "the button came into view only at the top";
+    ASSERT_GT(bar->value(), 0) << "the button came into view only at the top";
 
     ASSERT_TRUE(userPickPrefsPage(view->window(), app.device().preferences(), next));
     WAIT_UNTIL(view->currentPage() && view->currentPage()->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(settled(pane));
     EXPECT_EQ(bar->value(), 0) << "of " << bar->maximum();
 }
 
