@@ -14,6 +14,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pthread.h>
 #include <security/pam_appl.h>
 #include <thread>
 #include <tuple>
@@ -239,9 +240,19 @@ int killChildren()
     return killed;
 }
 
-TEST(PamAuthenticator, ManyChecksBesideAllocatingThreadsAllReturn)
+// Every fork of this process from now on, whoever asks for it.
+std::atomic<int>& forks()
+{
+    static std::atomic<int> count{0};
+    static const bool counting = pthread_atfork([] { ++count; }, nullptr, nullptr) == 0;
+    EXPECT_TRUE(counting);
+    return count;
+}
+
+TEST(PamAuthenticator, ManyChecksBesideAllocatingThreadsStartNoProcessAndAllReturn)
 {
     PamConfig config;
+    const int forksBefore = forks();
     const BusyAllocators busy(4);
     constexpr int checks = 200;
     std::atomic<int> returned{0};
@@ -257,22 +268,24 @@ TEST(PamAuthenticator, ManyChecksBesideAllocatingThreadsAllReturn)
             ++returned;
         }
     });
-    // Checks may be slow on a busy machine; one that never returns is what fails.
+    // Checks may be slow on a busy machine; one that never returns is what fails, as does any check that forks.
     QElapsedTimer sinceLast;
     sinceLast.start();
-    for (int seen = 0; returned < checks && !sinceLast.hasExpired(waitCeilingMs);) {
+    for (int seen = 0; returned < checks && forks() == forksBefore && !sinceLast.hasExpired(waitCeilingMs);) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (returned != seen) {
             seen = returned;
             sinceLast.restart();
         }
     }
+    EXPECT_EQ(forks() - forksBefore, 0) << "a check started a process";
     if (returned < checks) {
         // The check under way returns once its child is gone, and no other starts.
         abandoned = true;
         const int stuck = returned;
-        ADD_FAILURE() << "a password check did not return within " << waitCeilingMs / 1000 << " s, after " << stuck
-                      << " of " << checks;
+        if (forks() == forksBefore)
+            ADD_FAILURE() << "a password check did not return within " << waitCeilingMs / 1000 << " s, after " << stuck
+                          << " of " << checks;
         QElapsedTimer stopping;
         stopping.start();
         while (returned == stuck && !stopping.hasExpired(waitCeilingMs)) {
