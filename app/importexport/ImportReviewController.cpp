@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +23,12 @@ void pointAt(QStringList& explain, const QStringList& labels, const QList<TokenM
             listed.append(label);
     if (!listed.isEmpty())
         explain.append(CountedText::naming(listed, one, many));
+}
+
+bool lists(const QList<TokenModelPtr>& rows, const QString& label)
+{
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [&](const TokenModelPtr& row) { return ImportExportUIModel::tokenLabel(*row) == label; });
 }
 
 } // namespace
@@ -61,7 +68,9 @@ ImportReviewController::Outcome ImportReviewController::importTokens()
     } catch (OTPError error) {
         const bool overtaken = !m_model.notReplaced().isEmpty() || !m_model.deletedElsewhere().isEmpty() ||
                                !m_model.deletedHere().isEmpty() || !m_model.addedElsewhere().isEmpty() ||
-                               !m_model.alreadyStored().isEmpty() || !m_model.storedUnderOtherNames().isEmpty();
+                               !m_model.alreadyStored().isEmpty() || !m_model.storedUnderOtherNames().isEmpty() ||
+                               !m_model.renamedAway().isEmpty() || !m_model.renamedOnto().isEmpty() ||
+                               !m_model.replacedAlready().isEmpty();
         switch (error) {
         case OTPError::ImportPartial: {
             // A row whose very token another device stored meanwhile leaves the review: nothing of it is left to try.
@@ -110,6 +119,9 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
     const QStringList& added = m_model.addedElsewhere();
     const QStringList& same = m_model.alreadyStored();
     const QList<ImportExportUIModel::StoredAs>& sameSecret = m_model.storedUnderOtherNames();
+    const QList<ImportExportUIModel::Renamed>& renamed = m_model.renamedAway();
+    const QList<ImportExportUIModel::Renamed>& renamedOnto = m_model.renamedOnto();
+    const QStringList& alike = m_model.replacedAlready();
     const QStringList& failed = m_model.otherFailed();
     // Every sentence names its tokens: with several reasons, an "it" would not say which.
     QStringList text;
@@ -124,6 +136,34 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
                             "stored now."),
                 QObject::tr("%1 are still listed under \"Replace Tokens?\": import them again to replace them as they "
                             "are stored now."));
+    }
+    if (!alike.isEmpty()) {
+        text.append(naming(alike,
+                           QObject::tr("%1 was changed on another device to the very token imported, so it is stored "
+                                       "already."),
+                           QObject::tr("%1 were changed on another device to the very tokens imported, so they are "
+                                       "stored already.")));
+        pointAt(explain, alike, m_model.importDuplicateTokenList(),
+                QObject::tr("%1 is listed under \"Duplicate Tokens\" now, since it is stored already."),
+                QObject::tr("%1 are listed under \"Duplicate Tokens\" now, since they are stored already."));
+    }
+    // A rename pairs two names: one sentence each, or a list of pairs would not say which became which.
+    for (const ImportExportUIModel::Renamed& pair : renamed) {
+        text.append(
+            QObject::tr("%1 was renamed %2 on another device, so it was not replaced.").arg(pair.was, pair.now));
+        // The renamed token keeps its secret: a row added now stands beside it, never in its place.
+        if (lists(m_model.importTokenList(), pair.was))
+            explain.append(QObject::tr("%1 is listed under \"New Tokens to Import\" now: tick it and import again to "
+                                       "add it beside %2.")
+                               .arg(pair.was, pair.now));
+        else if (lists(m_model.importConflictTokenList(), pair.was))
+            explain.append(QObject::tr("%1 is listed under \"Replace Tokens?\" now: tick it and import again to "
+                                       "replace the token stored now.")
+                               .arg(pair.was));
+        else if (lists(m_model.importDuplicateTokenList(), pair.was))
+            explain.append(
+                QObject::tr("%1 is listed under \"Duplicate Tokens\" now, since its secret is stored already.")
+                    .arg(pair.was));
     }
     if (!deleted.isEmpty())
         text.append(naming(deleted, QObject::tr("%1 was deleted on another device, so it was not replaced."),
@@ -146,6 +186,16 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
                             "token stored now."),
                 QObject::tr("%1 are listed under \"Replace Tokens?\" now: tick them and import again to replace the "
                             "tokens stored now."));
+    }
+    // The token under the row's name now holds a secret the user kept all along, under its old name: replacing it
+    // is offered only with what it would overwrite said.
+    for (const ImportExportUIModel::Renamed& pair : renamedOnto) {
+        text.append(
+            QObject::tr("%1 was renamed %2 on another device, so %2 was not imported.").arg(pair.was, pair.now));
+        if (lists(m_model.importConflictTokenList(), pair.now))
+            explain.append(QObject::tr("%1 is listed under \"Replace Tokens?\" now: replacing it would overwrite the "
+                                       "secret of the token that was %2.")
+                               .arg(pair.now, pair.was));
     }
     if (!same.isEmpty()) {
         text.append(naming(same, QObject::tr("%1 was added on another device meanwhile, with the same secret."),
@@ -176,8 +226,8 @@ void ImportReviewController::tellOvertaken(std::function<void()> retry)
     }
     if (!failed.isEmpty())
         text.append(naming(failed, QObject::tr("%1 failed to import too."), QObject::tr("%1 failed to import too.")));
-    const qsizetype notReplaced = changed.size() + deleted.size() + deletedHere.size();
-    const qsizetype count = notReplaced + added.size() + same.size() + sameSecret.size();
+    const qsizetype notReplaced = changed.size() + deleted.size() + deletedHere.size() + renamed.size() + alike.size();
+    const qsizetype count = notReplaced + added.size() + same.size() + sameSecret.size() + renamedOnto.size();
     const QString title = count == notReplaced
                               ? agreeing(count, QObject::tr("Token not replaced"), QObject::tr("Tokens not replaced"))
                               : agreeing(count, QObject::tr("Token not imported"), QObject::tr("Tokens not imported"));

@@ -49,6 +49,14 @@ QByteArray secretKey(const QString& secret)
     }
 }
 
+// Whether `stored` is what writing `row` would store: its name, settings, keychain and secret.
+bool holdsRow(const TokenModel& stored, const TokenModel& row)
+{
+    return stored.TokenID == row.TokenID && stored.Issuer == row.Issuer && stored.Username == row.Username &&
+           stored.Period == row.Period && stored.Digits == row.Digits && stored.Algorithm == row.Algorithm &&
+           stored.Synchronizable == row.Synchronizable && secretKey(stored.Secret) == secretKey(row.Secret);
+}
+
 bool isStrictBase32(const QString& secret)
 {
     if (secret.isEmpty())
@@ -408,6 +416,32 @@ TokenModelPtr ImportExportUIModel::takeRow(const QUuid& rowID)
     return reviewed;
 }
 
+void ImportExportUIModel::settleRow(const QUuid& rowID)
+{
+    const TokenModelPtr reviewed = takeRow(rowID);
+    m_importSelection.remove(rowID);
+    if (reviewed)
+        m_importDuplicateTokenList.append(reviewed);
+}
+
+void ImportExportUIModel::relistRow(const QUuid& rowID, const TokenModel& token)
+{
+    if (listedWithSecret(token.Secret)) {
+        settleRow(rowID);
+        return;
+    }
+    const TokenModelPtr reviewed = takeRow(rowID);
+    if (!reviewed)
+        return;
+    m_importSelection.insert(rowID, false);
+    if (const TokenModelPtr named = listedUnder(token.TokenID)) {
+        m_importConflictTokenList.append(reviewed);
+        m_replacing.insert(rowID, named);
+    } else {
+        m_importTokenList.append(reviewed);
+    }
+}
+
 bool ImportExportUIModel::takenMeanwhile(const QUuid& rowID, const TokenModel& token, bool byName)
 {
     // Whatever refused the token, the list shows what is stored now, sorted as the review sorts: its secret stored
@@ -435,7 +469,15 @@ bool ImportExportUIModel::takenMeanwhile(const QUuid& rowID, const TokenModel& t
     m_importConflictTokenList.append(reviewed);
     m_replacing.insert(rowID, named);
     m_importSelection.insert(rowID, false);
-    m_addedElsewhere.append(tokenLabel(token));
+    // A token the review showed under another name took the name: renamed, not added, so a replacement would
+    // overwrite a secret the user has kept all along, which is what the user must be told.
+    const TokenModelPtr shown = m_shown.value(named->id);
+    if (shown && shown->TokenID != named->TokenID) {
+        m_renamedOnto.append({tokenLabel(*shown), tokenLabel(*named)});
+        m_shown.insert(named->id, named);
+    } else {
+        m_addedElsewhere.append(tokenLabel(token));
+    }
     return true;
 }
 
@@ -451,6 +493,7 @@ void ImportExportUIModel::clearImport()
     m_importConflictTokenList.clear();
     m_importRefusedList.clear();
     m_replacing.clear();
+    m_shown.clear();
     if (!m_importSelection.isEmpty()) {
         m_importSelection.clear();
         Q_EMIT importSelectionChanged();
@@ -467,6 +510,7 @@ void ImportExportUIModel::buildImportLists()
     m_importRefusedList.clear();
     m_importSelection.clear();
     m_replacing.clear();
+    m_shown.clear();
     setTotalRows(0);
 
     QList<TokenModelPtr> proposals;
@@ -490,6 +534,7 @@ void ImportExportUIModel::buildImportLists()
     for (const TokenModelPtr& stored : list.tokenList()) {
         storedSecrets.insert(secretKey(stored->Secret));
         storedTokenIDs.insert(stored->TokenID, stored);
+        m_shown.insert(stored->id, stored);
     }
 
     QSet<QByteArray> met;
@@ -542,6 +587,9 @@ int ImportExportUIModel::importSelected()
     m_addedElsewhere.clear();
     m_alreadyStored.clear();
     m_storedUnderOtherNames.clear();
+    m_renamedAway.clear();
+    m_renamedOnto.clear();
+    m_replacedAlready.clear();
     m_otherFailed.clear();
     m_imported.clear();
     QList<Choice> chosen = chosenRows();
@@ -581,7 +629,8 @@ int ImportExportUIModel::importSelected()
     }
     if (saved.isEmpty()) {
         if (!m_deletedElsewhere.isEmpty() || !m_deletedHere.isEmpty() || !m_addedElsewhere.isEmpty() ||
-            !m_alreadyStored.isEmpty() || !m_storedUnderOtherNames.isEmpty()) {
+            !m_alreadyStored.isEmpty() || !m_storedUnderOtherNames.isEmpty() || !m_renamedAway.isEmpty() ||
+            !m_renamedOnto.isEmpty() || !m_replacedAlready.isEmpty()) {
             Q_EMIT importSelectionChanged();
             Q_EMIT importListsChanged();
             setTotalRows(reviewRowCount());
@@ -647,6 +696,10 @@ ImportExportUIModel::Landed ImportExportUIModel::importNew(const QUuid& rowID, c
 ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& rowID, const TokenModelPtr& token,
                                                                  const TokenModelPtr& replaces, bool batch)
 {
+    // The list shows the row's replacement made already (another device opened the same link): writing it again would
+    // change nothing and tell the account of a change that is none.
+    if (const TokenModelPtr listed = listedUnder(token->TokenID); listed && holdsRow(*listed, *token))
+        return replacedAlike(rowID, *token);
     try {
         // Only over the token the review showed.
         tokens().saveToken(token, true, batch, batch, replaces.get());
@@ -659,8 +712,21 @@ ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& ro
             return Landed::failed;
         }
     }
-    // Another device changed or removed it since the review was built: what it holds now is no one's choice yet.
+    // Another device changed, renamed or removed it since the review was built: what it holds now is no one's choice
+    // yet.
     const TokenModelPtr now = listedUnder(token->TokenID);
+    if (now && holdsRow(*now, *token))
+        return replacedAlike(rowID, *token);
+    // Known by its id, not its name: renamed, it lives on with its secret, and a row under the old name no longer
+    // replaces it.
+    if (const TokenModelPtr same = tokens().tokenList().value(replaces->id);
+        same && same->TokenID != replaces->TokenID) {
+        qCWarning(lcFramework) << "import: the token to replace was renamed on another device";
+        m_renamedAway.append({tokenLabel(*replaces), tokenLabel(*same)});
+        m_shown.insert(same->id, same);
+        relistRow(rowID, *token);
+        return Landed::overtaken;
+    }
     if (!now) {
         // Stored again under the import's secret, the token would undo that delete without a word: the row is a new
         // token now, to be ticked if the user still wants it.
@@ -677,6 +743,14 @@ ImportExportUIModel::Landed ImportExportUIModel::importReplacing(const QUuid& ro
     m_notReplaced.append(tokenLabel(*replaces));
     // Chosen again, the row replaces the token as the user was told it is now.
     m_replacing.insert(rowID, now);
+    return Landed::overtaken;
+}
+
+ImportExportUIModel::Landed ImportExportUIModel::replacedAlike(const QUuid& rowID, const TokenModel& token)
+{
+    qCWarning(lcFramework) << "import: the token to replace holds the imported token already";
+    settleRow(rowID);
+    m_replacedAlready.append(tokenLabel(token));
     return Landed::overtaken;
 }
 

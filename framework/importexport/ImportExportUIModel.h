@@ -118,6 +118,23 @@ public:
         QString stored; // the label of the token that holds its secret
     };
     [[nodiscard]] const QList<StoredAs>& storedUnderOtherNames() const { return m_storedUnderOtherNames; }
+    // A stored token that another device renamed after the review showed it.
+    struct Renamed
+    {
+        QString was; // its label as the review showed it
+        QString now; // its label as stored now
+    };
+    // The stored tokens the last import did not replace because another device renamed them after the review showed
+    // them. The token keeps its secret under its new name; the row's name is another token's now, or none's, so the
+    // row waits unticked where the review lists such a row.
+    [[nodiscard]] const QList<Renamed>& renamedAway() const { return m_renamedAway; }
+    // The new rows the last import did not add because another device renamed a token the review showed under
+    // another name to theirs: the row waits unticked among the conflicts, where replacing would overwrite the secret
+    // that token had under its old name.
+    [[nodiscard]] const QList<Renamed>& renamedOnto() const { return m_renamedOnto; }
+    // The labels of the stored tokens the last import did not replace because they hold what the row would write
+    // already (another device made the same replacement): the row is a duplicate, with nothing left to write.
+    [[nodiscard]] const QStringList& replacedAlready() const { return m_replacedAlready; }
     // The labels of the chosen tokens the last import failed to save for any other reason; they stay chosen.
     [[nodiscard]] const QStringList& otherFailed() const { return m_otherFailed; }
     // The labels of the rows the last import saved.
@@ -182,6 +199,13 @@ private:
     bool takenMeanwhile(const QUuid& rowID, const TokenModel& token, bool byName);
     // Takes the row out of the new and conflict lists.
     TokenModelPtr takeRow(const QUuid& rowID);
+    // The row's very token is stored: it moves among the duplicates, with nothing left to choose.
+    void settleRow(const QUuid& rowID);
+    // Lists the row where a review built now would (a duplicate, a conflict with the token under its name, else a new
+    // token), unticked: what it would write now is not what the user chose.
+    void relistRow(const QUuid& rowID, const TokenModel& token);
+    // The replacement of the row is stored already: settled, and said so.
+    Landed replacedAlike(const QUuid& rowID, const TokenModel& token);
     [[nodiscard]] TokenModelPtr listedUnder(const QString& tokenID) const;
     [[nodiscard]] TokenModelPtr listedWithSecret(const QString& secret) const;
     // One reload and one change message for the tokens a batch saved; `only` is the one row saved, if just one was.
@@ -205,12 +229,17 @@ private:
     QHash<QUuid, bool> m_importSelection;
     // Conflict row id -> the stored token it replaces, as the review showed it.
     QHash<QUuid, TokenModelPtr> m_replacing;
+    // The stored tokens as the review showed them, by id: a token under another name now was renamed since.
+    QHash<QUuid, TokenModelPtr> m_shown;
     QStringList m_notReplaced;
     QStringList m_deletedElsewhere;
     QStringList m_deletedHere;
     QStringList m_addedElsewhere;
     QStringList m_alreadyStored;
     QList<StoredAs> m_storedUnderOtherNames;
+    QList<Renamed> m_renamedAway;
+    QList<Renamed> m_renamedOnto;
+    QStringList m_replacedAlready;
     QStringList m_otherFailed;
     QStringList m_imported;
     int m_totalRows = 0;

@@ -123,7 +123,7 @@ struct OvertakenCase
 {
     ORVANE_ROW_NAME(OvertakenCase)
     const char* name;
-    enum { changed, deleted, deletedHere, nameTaken, sameToken, secretTaken } kind;
+    enum { changed, deleted, deletedHere, nameTaken, sameToken, secretTaken, renamed, renamedOnto, sameReplaced } kind;
     int rows;
     QString title;
     QString text;
@@ -177,6 +177,35 @@ const OvertakenCase kOvertaken[] = {
      QStringLiteral("Alpha (a), Bravo (b) are listed under \"Duplicate Tokens\" now, since their secrets are "
                     "stored already. To keep Alpha (a) under its own name, rename Other 0 (o0). To keep Bravo (b) "
                     "under its own name, rename Other 1 (o1).")},
+    // A rename pairs two names: each is told in a sentence of its own.
+    {"OneRenamed", OvertakenCase::renamed, 1, QStringLiteral("Token not replaced"),
+     QStringLiteral("Alpha (a) was renamed Alpha (a2) on another device, so it was not replaced."),
+     QStringLiteral("Alpha (a) is listed under \"New Tokens to Import\" now: tick it and import again to add it "
+                    "beside Alpha (a2).")},
+    {"TwoRenamed", OvertakenCase::renamed, 2, QStringLiteral("Tokens not replaced"),
+     QStringLiteral("Alpha (a) was renamed Alpha (a2) on another device, so it was not replaced.\nBravo (b) was "
+                    "renamed Bravo (b2) on another device, so it was not replaced."),
+     QStringLiteral("Alpha (a) is listed under \"New Tokens to Import\" now: tick it and import again to add it "
+                    "beside Alpha (a2). Bravo (b) is listed under \"New Tokens to Import\" now: tick it and import "
+                    "again to add it beside Bravo (b2).")},
+    {"OneRenamedOnto", OvertakenCase::renamedOnto, 1, QStringLiteral("Token not imported"),
+     QStringLiteral("Other 0 (o0) was renamed Alpha (a) on another device, so Alpha (a) was not imported."),
+     QStringLiteral("Alpha (a) is listed under \"Replace Tokens?\" now: replacing it would overwrite the secret of "
+                    "the token that was Other 0 (o0).")},
+    {"TwoRenamedOnto", OvertakenCase::renamedOnto, 2, QStringLiteral("Tokens not imported"),
+     QStringLiteral("Other 0 (o0) was renamed Alpha (a) on another device, so Alpha (a) was not imported.\nOther 1 "
+                    "(o1) was renamed Bravo (b) on another device, so Bravo (b) was not imported."),
+     QStringLiteral("Alpha (a) is listed under \"Replace Tokens?\" now: replacing it would overwrite the secret of "
+                    "the token that was Other 0 (o0). Bravo (b) is listed under \"Replace Tokens?\" now: replacing "
+                    "it would overwrite the secret of the token that was Other 1 (o1).")},
+    {"OneReplacedAlike", OvertakenCase::sameReplaced, 1, QStringLiteral("Token not replaced"),
+     QStringLiteral("Alpha (a) was changed on another device to the very token imported, so it is stored already."),
+     QStringLiteral("Alpha (a) is listed under \"Duplicate Tokens\" now, since it is stored already.")},
+    {"TwoReplacedAlike", OvertakenCase::sameReplaced, 2, QStringLiteral("Tokens not replaced"),
+     QStringLiteral("Alpha (a), Bravo (b) were changed on another device to the very tokens imported, so they are "
+                    "stored already."),
+     QStringLiteral("Alpha (a), Bravo (b) are listed under \"Duplicate Tokens\" now, since they are stored "
+                    "already.")},
 };
 
 class OvertakenRows : public ReviewOutcomes, public ::testing::WithParamInterface<OvertakenCase>
@@ -188,9 +217,15 @@ protected:
     {
         const QStringList issuers{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
         const QStringList users{QStringLiteral("a"), QStringLiteral("b")};
-        if (kind == OvertakenCase::changed || kind == OvertakenCase::deleted || kind == OvertakenCase::deletedHere) {
+        if (kind == OvertakenCase::changed || kind == OvertakenCase::deleted || kind == OvertakenCase::deletedHere ||
+            kind == OvertakenCase::renamed || kind == OvertakenCase::sameReplaced) {
             for (int i = 0; i < rows; ++i)
                 store(issuers.at(i), users.at(i), kOtherSecrets[i], i);
+            list.loadTokens();
+        }
+        if (kind == OvertakenCase::renamedOnto) {
+            for (int i = 0; i < rows; ++i)
+                store(QStringLiteral("Other %1").arg(i), QStringLiteral("o%1").arg(i), kOtherSecrets[i], i);
             list.loadTokens();
         }
         for (int i = 0; i < rows; ++i)
@@ -245,7 +280,33 @@ private:
             store(QStringLiteral("Other %1").arg(i), QStringLiteral("o%1").arg(i), kSecrets[i], i);
             list.loadTokens(); // the list shows it, as after the sync
             break;
+        case OvertakenCase::renamed:
+            ASSERT_NO_FATAL_FAILURE(rename(elsewhere, issuer, issuer, user + u'2'));
+            break;
+        case OvertakenCase::renamedOnto:
+            ASSERT_NO_FATAL_FAILURE(rename(elsewhere, QStringLiteral("Other %1").arg(i), issuer, user));
+            break;
+        case OvertakenCase::sameReplaced: {
+            const TokenModelPtr stored = storedAs(elsewhere, issuer);
+            ASSERT_TRUE(stored);
+            elsewhere.saveToken(TokenModel::make(user, issuer, tokenPeriods::standard, tokenDigits::standard,
+                                                 tokenAlgorithms::standard, 0, kSecrets[i], 1),
+                                true, false, false, stored.get());
+            break;
         }
+        }
+    }
+
+    // As the other device's edit form renames a token: one rewrite that keeps its id and secret.
+    static void rename(TokenUIModel& elsewhere, const QString& from, const QString& issuer, const QString& user)
+    {
+        const TokenModelPtr stored = storedAs(elsewhere, from);
+        ASSERT_TRUE(stored);
+        const TokenModelPtr renamed =
+            TokenModel::make(user, issuer, tokenPeriods::standard, tokenDigits::standard, tokenAlgorithms::standard,
+                             stored->RowIndex, stored->Secret, stored->Synchronizable);
+        renamed->id = stored->id;
+        ASSERT_EQ(elsewhere.tokenKeychain().rewrite(*stored, *renamed), TokenKeychain::Write::written);
     }
 
     static TokenModelPtr storedAs(const TokenUIModel& elsewhere, const QString& issuer)
@@ -308,7 +369,8 @@ TEST_P(OvertakenRows, PointOnlyAtRowsTheReviewListsAfterAPartialImport)
         }
     }
     // A row the review keeps is pointed at; a duplicate leaves the review with the partial import.
-    const bool kept = row.kind != OvertakenCase::sameToken && row.kind != OvertakenCase::secretTaken;
+    const bool kept = row.kind != OvertakenCase::sameToken && row.kind != OvertakenCase::secretTaken &&
+                      row.kind != OvertakenCase::sameReplaced;
     EXPECT_EQ(pointedAt, kept ? row.rows : 0) << explain.toStdString();
 }
 

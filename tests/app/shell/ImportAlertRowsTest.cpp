@@ -4,9 +4,14 @@
 // does reaches this device through the account, as the sync brings it.
 #include "app/navigation/SidebarMenu.h"
 #include "app/shell/LaunchRequest.h"
+#include "core/cloud/CKMessage.h"
+#include "core/cloud/iCloudNotifications.h"
+#include "core/common/Corekin.h"
 #include "core/storage/TokenUIModel.h"
 #include "framework/ui/ElidedCheckBox.h"
 #include "framework/ui/ElidedLabel.h"
+#include "platform/cloud/CKContainer.h"
+#include "platform/dispatch/Clock.h"
 #include "tests/app/shell/OtherDevice.h"
 #include "tests/app/shell/RunningApp.h"
 #include "tests/support/FakeClock.h"
@@ -80,6 +85,13 @@ struct OvertakenImport
     void (*meanwhile)(OtherDevice& laptop);
     // Sentences the alert holds, among others.
     QStringList says;
+    // Where set, the whole of the alert's message; then also the rows under each heading once it is answered, none
+    // of them ticked, the tokens stored ("<label> <secret index>") and this device's change messages: none.
+    QString message{};
+    QHash<QString, QStringList> listedAfter{};
+    QStringList storedAfter{};
+    // The import starts before the sync brings the laptop's change: both went at it at once.
+    bool atOnce = false;
 };
 
 const OvertakenImport kOvertakenImports[] = {
@@ -133,7 +145,74 @@ const OvertakenImport kOvertakenImports[] = {
                      "the token stored now."),
       QStringLiteral("Bravo (b@x.com) is listed under \"Duplicate Tokens\" now, since its secret is stored "
                      "already.")}},
+    // Xray, ticked to replace, was renamed meanwhile and keeps its secret: nothing is replaced, and the row, under a
+    // name no token holds now, waits unticked among the new tokens.
+    {"ReplacedTokenRenamed",
+     {{"Xray", "x@x.com", 9}},
+     {{"Xray", "x@x.com", 40}},
+     {QStringLiteral("Xray (x@x.com)")},
+     [](OtherDevice& laptop) {
+         laptop.rename(laptop.idOf(QStringLiteral("Xray")), QStringLiteral("Xray"), QStringLiteral("x2@x.com"));
+     },
+     {},
+     QStringLiteral("Xray (x@x.com) was renamed Xray (x2@x.com) on another device, so it was not replaced.\n\n"
+                    "Xray (x@x.com) is listed under \"New Tokens to Import\" now: tick it and import again to add "
+                    "it beside Xray (x2@x.com)."),
+     {{QStringLiteral("New Tokens to Import"), {QStringLiteral("Xray (x@x.com)")}}},
+     {QStringLiteral("Xray (x2@x.com) 9")}},
+    // Echo was renamed onto Mike, a new row: Echo's secret is what a replacement of Mike would overwrite.
+    {"StoredTokenRenamedOntoANewRow",
+     {{"Echo", "e@x.com", 9}},
+     {{"Mike", "mk@x.com", 40}},
+     {},
+     [](OtherDevice& laptop) {
+         laptop.rename(laptop.idOf(QStringLiteral("Echo")), QStringLiteral("Mike"), QStringLiteral("mk@x.com"));
+     },
+     {},
+     QStringLiteral("Echo (e@x.com) was renamed Mike (mk@x.com) on another device, so Mike (mk@x.com) was not "
+                    "imported.\n\nMike (mk@x.com) is listed under \"Replace Tokens?\" now: replacing it would "
+                    "overwrite the secret of the token that was Echo (e@x.com)."),
+     {{QStringLiteral("Replace Tokens?"), {QStringLiteral("Mike (mk@x.com)")}}},
+     {QStringLiteral("Mike (mk@x.com) 9")}},
+    // Both devices replace Delta from the same link at once; the laptop's write lands first. Delta holds what this
+    // device would write: the row is done.
+    {"SameReplacementAtOnce",
+     {{"Delta", "d@x.com", 9}},
+     {{"Delta", "d@x.com", 40}},
+     {QStringLiteral("Delta (d@x.com)")},
+     [](OtherDevice& laptop) { laptop.replaceSecret(laptop.idOf(QStringLiteral("Delta")), RunningApp::secret(40)); },
+     {},
+     QStringLiteral("Delta (d@x.com) was changed on another device to the very token imported, so it is stored "
+                    "already.\n\nDelta (d@x.com) is listed under \"Duplicate Tokens\" now, since it is stored "
+                    "already."),
+     {{QStringLiteral("Duplicate Tokens"), {QStringLiteral("Delta (d@x.com)")}}},
+     {QStringLiteral("Delta (d@x.com) 40")},
+     true},
 };
+
+// This device's change messages in the account, as "<type> <count> <text>", once its sends are done; and whether the
+// laptop's were read at all, so that none from here means none sent. Read on the device's clock: on another, the
+// account would forget what the device wrote as long past.
+QStringList sentFromHere(const TempDevice& profile, Clock& clock, bool& laptopSeen)
+{
+    iCloudNotifications::shared().waitUntilAllOperationsAreFinished();
+    CKContainer account(*profile.cloudAccount(), clock);
+    QStringList sent;
+    laptopSeen = false;
+    for (const CKRecord& record :
+         account.privateCloudDatabase()
+             .perform(CKQuery{messageRecordType, CKPredicate::truePredicate(), {}}, messageZoneID, 0)
+             .records) {
+        const std::optional<CKMessage> message = CKMessage::fromRecord(record, clock);
+        if (!message)
+            continue;
+        if (message->senderID() == Corekin::shared().appUUID)
+            sent << QStringLiteral("%1 %2 %3").arg(rawValue(message->type)).arg(message->count).arg(message->text);
+        else
+            laptopSeen = true;
+    }
+    return sent;
+}
 
 class OvertakenImportAlert : public ::testing::TestWithParam<OvertakenImport>
 {
@@ -153,8 +232,7 @@ protected:
     }
 
     FakeClock clock;
-    RunningApp running{
-        {.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true, .clock = &clock}};
+    RunningApp running{{.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true, .clock = &clock}};
     // The start-up waits on the device's clock too.
     bool welcomed = QTest::qWaitFor(
         [&] {
@@ -196,11 +274,13 @@ TEST_P(OvertakenImportAlert, NamesEachTokenAndPointsOnlyAtRowsTheReviewThenLists
         WAIT_UNTIL(check->isChecked());
     }
 
-    row.meanwhile(laptop);
+    ASSERT_NO_FATAL_FAILURE(row.meanwhile(laptop));
     laptop.list().loadTokens();
     for (const TokenModelPtr& token : laptop.list().tokenList())
         labels << QStringLiteral("%1 (%2)").arg(token->Issuer, token->Username);
-    ASSERT_TRUE(waitForTheSync()) << "this device's list never caught up with the laptop's";
+    if (!row.atOnce) {
+        ASSERT_TRUE(waitForTheSync()) << "this device's list never caught up with the laptop's";
+    }
     auto* import = RunningApp::find<QAbstractButton>(QStringLiteral("importTokensButton"));
     ASSERT_TRUE(import);
     ASSERT_TRUE(scrollIntoView(import));
@@ -213,6 +293,9 @@ TEST_P(OvertakenImportAlert, NamesEachTokenAndPointsOnlyAtRowsTheReviewThenLists
     for (const QString& said : row.says)
         EXPECT_TRUE(sentences.contains(said)) << "not said: " << said.toStdString() << "\nin:\n"
                                               << message.toStdString();
+    if (!row.message.isEmpty()) {
+        EXPECT_EQ(message, row.message);
+    }
 
     // Each sentence names its token; of each one said to be listed, the heading it is listed under.
     static const QRegularExpression listed(QStringLiteral("^(.*) (?:is|are)(?: still)? listed under \"([^\"]+)\""));
@@ -242,6 +325,31 @@ TEST_P(OvertakenImportAlert, NamesEachTokenAndPointsOnlyAtRowsTheReviewThenLists
             << "\", but the review shows " << (RunningApp::find(QStringLiteral("importReview")) ? "" : "no rows")
             << reviewedUnderHeadings().value(heading).join(u", ").toStdString();
     }
+    if (row.message.isEmpty())
+        return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reviewedUnderHeadings() == row.listedAfter; }, waitCeilingMs))
+        << "the review shows " << reviewedUnderHeadings().size() << " headings";
+    for (const auto& [heading, rows] : row.listedAfter.asKeyValueRange())
+        EXPECT_EQ(reviewedUnderHeadings().value(heading), rows) << heading.toStdString();
+    for (const QString& label : reviewedUnderHeadings().value(QStringLiteral("New Tokens to Import")) +
+                                    reviewedUnderHeadings().value(QStringLiteral("Replace Tokens?"))) {
+        const QCheckBox* check = reviewedRow(label);
+        ASSERT_TRUE(check) << label.toStdString();
+        EXPECT_FALSE(check->isChecked()) << label.toStdString() << " is ticked, though the user did not tick it again";
+    }
+    QStringList stored;
+    for (const TokenModelPtr& token : tokens.tokenList()) {
+        int secret = -1;
+        for (int i = 0; i < 64 && secret < 0; ++i)
+            if (token->Secret == RunningApp::secret(i))
+                secret = i;
+        stored << QStringLiteral("%1 (%2) %3").arg(token->Issuer, token->Username).arg(secret);
+    }
+    stored.sort();
+    EXPECT_EQ(stored, row.storedAfter);
+    bool laptopSeen = false;
+    EXPECT_EQ(sentFromHere(running.profile(), clock, laptopSeen), QStringList());
+    EXPECT_TRUE(laptopSeen) << "the account's messages were not read: the laptop's are not among them";
 }
 
 INSTANTIATE_TEST_SUITE_P(ImportAlertRows, OvertakenImportAlert, ::testing::ValuesIn(kOvertakenImports),

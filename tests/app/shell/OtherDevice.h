@@ -59,6 +59,30 @@ public:
         list.saveToken(edited, true);
     }
 
+    // The token renamed, as the laptop's edit form renames it: one rewrite that keeps its id and secret, announced.
+    void rename(const QUuid& id, const QString& issuer, const QString& user)
+    {
+        const TokenModelPtr listed = m_list.tokenList().value(id);
+        ASSERT_TRUE(listed);
+        const TokenModelPtr renamed =
+            TokenModel::make(user, issuer, tokenPeriods(listed->Period), tokenDigits(listed->Digits),
+                             tokenAlgorithms::standard, listed->RowIndex, listed->Secret, listed->Synchronizable);
+        renamed->id = listed->id;
+        ASSERT_EQ(m_list.tokenKeychain().rewrite(*listed, *renamed), TokenKeychain::Write::written);
+        m_list.loadTokens();
+        m_list.announce(ListChangeMessage::edited, renamed, m_list.listHash());
+    }
+
+    // The token replaced by one with that secret, as the laptop's import of a link replaces it.
+    void replaceSecret(const QUuid& id, const QString& secret)
+    {
+        const TokenModelPtr listed = m_list.tokenList().value(id);
+        ASSERT_TRUE(listed);
+        m_list.saveToken(TokenModel::make(listed->Username, listed->Issuer, tokenPeriods::standard,
+                                          tokenDigits::standard, tokenAlgorithms::standard, 0, secret, 1),
+                         true, false, false, listed.get());
+    }
+
     // The id of the token it lists under that issuer; null when none.
     [[nodiscard]] QUuid idOf(const QString& issuer) const
     {
