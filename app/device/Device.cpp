@@ -39,7 +39,12 @@ StateMessageCheck& stateMessageCheck()
 {
     static StateMessageCheck check(
         Corekin::shared(), NetworkMonitor::shared(), [] { return Corekin::shared().iCloudEnabled.load(); },
-        [] { iCloudNotifications::shared().getLastMessage(); }, Clock::system());
+        [] {
+            // A check queued while a device was running finds none once it has gone (a test starts the next).
+            if (iCloudNotifications::isInstalled())
+                iCloudNotifications::shared().getLastMessage();
+        },
+        Clock::system());
     return check;
 }
 
@@ -133,6 +138,8 @@ Device::~Device()
 {
     // The watch this device started goes with it; a device built after it starts its own.
     NetworkMonitor::shared().stop();
+    // Work queued for the process-wide state check may still run: it must not reach this device's transport.
+    iCloudNotifications::install(nullptr);
 }
 
 Clock& Device::clock()

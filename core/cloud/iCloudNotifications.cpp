@@ -46,6 +46,11 @@ void iCloudNotifications::install(iCloudNotifications* notifications)
     SharedInstance<iCloudNotifications>::install(notifications);
 }
 
+bool iCloudNotifications::isInstalled()
+{
+    return SharedInstance<iCloudNotifications>::isInstalled();
+}
+
 void iCloudNotifications::onMain(std::function<void()> work)
 {
     QMetaObject::invokeMethod(&m_mainContext, std::move(work), Qt::QueuedConnection);

@@ -31,6 +31,7 @@ public:
     // The application's transport, as the assembler installed it.
     static iCloudNotifications& shared();
     static void install(iCloudNotifications* notifications);
+    [[nodiscard]] static bool isInstalled();
 
     // Creates or checks the zone, then the subscription; returns when their operations have finished. Main thread.
     void setUp();
