@@ -2,6 +2,7 @@
 
 #include "app/importexport/InExportLook.h"
 #include "framework/AssignChanged.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/MiniImage.h"
 #include "framework/ui/Palette.h"
 
@@ -21,9 +22,6 @@ ImportLine::ImportLine(const QString& symbol, const QString& line1, const QStrin
       m_line2(new QLabel(line2, this))
 {
     m_line2->setFont(InExportLook::calloutFont());
-    // Inside a button a label would take the button's text colour, which the lit colours below leave alone.
-    for (QLabel* line : {m_line1, m_line2})
-        line->setForegroundRole(QPalette::WindowText);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     text->addWidget(m_line1);
@@ -50,14 +48,9 @@ void ImportLine::setHovering(bool hovering)
 void ImportLine::updateColours()
 {
     // White on the accent while lit; the label colours of the theme otherwise.
-    const QColor first = m_hovering ? QColor(Qt::white) : Palette::color(u"label.primary", this);
-    const QColor second = m_hovering ? QColor(Qt::white) : Palette::color(u"label.secondary", this);
-    for (auto [label, colour] : {std::pair{m_line1, first}, std::pair{m_line2, second}}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    m_icon->setTint(m_hovering ? QColor(Qt::white) : QColor());
+    LitColours::setLabelColour(m_line1, m_hovering ? LitColours::text() : Palette::color(u"label.primary", this));
+    LitColours::setLabelColour(m_line2, m_hovering ? LitColours::text() : Palette::color(u"label.secondary", this));
+    m_icon->setTint(m_hovering ? LitColours::text() : QColor());
 }
 
 void ImportLine::changeEvent(QEvent* event)
@@ -73,10 +66,7 @@ void ImportLine::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    QColor fill = Palette::color(m_hovering ? u"accent" : u"token.background", this);
-    if (m_hovering)
-        fill = Palette::readableFill(fill, Qt::white); // the dark theme's accent is too light for white text
-    else
-        fill.setAlphaF(0.8f);
-    painter.fillPath(path, fill);
+    QColor fill = Palette::color(u"token.background", this);
+    fill.setAlphaF(0.8f);
+    painter.fillPath(path, m_hovering ? LitColours::fill(this) : fill);
 }

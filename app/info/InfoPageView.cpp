@@ -5,6 +5,7 @@
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/InfoPageConfig.h"
 #include "framework/ui/KitScrollArea.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/PaletteFollower.h"
 
@@ -50,8 +51,7 @@ QWidget* backToFaq(const InfoActions& actions, QWidget* parent)
         return QStringLiteral("QPushButton { text-align: left; border: none; padding-left: %1px; color: %2; } "
                               "QPushButton:hover { color: %3; }")
             .arg(16 - room)
-            .arg(css(Palette::readableSecondary(row->palette(), QPalette::Active)),
-                 css(row->palette().color(QPalette::Highlight)));
+            .arg(css(Palette::readableSecondary(row->palette(), QPalette::Active)), css(LitColours::onWindow(row)));
     });
     FocusRing::attach(b, 4);
     layout->addWidget(b);

@@ -1,7 +1,7 @@
 #include "app/navigation/SidebarRow.h"
 
 #include "framework/ui/FocusRing.h"
-#include "framework/ui/Palette.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/Symbols.h"
 
 #include <QPainter>
@@ -71,7 +71,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         break;
     }
     if (fill.alpha() > 0) {
-        fill = Palette::readableFill(fill, textColour);
+        fill = LitColours::fillUnder(fill, textColour);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
         painter.fillPath(path, fill);

@@ -2,7 +2,7 @@
 
 #include "framework/ui/ArrowKeys.h"
 #include "framework/ui/FocusRing.h"
-#include "framework/ui/Palette.h"
+#include "framework/ui/LitColours.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,13 +35,13 @@ protected:
         }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = Palette::color(u"accent.fill", this);
+        QColor fill = LitColours::fill(this);
         if (isDown())
             fill = fill.darker(115);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         painter.fillPath(shape, fill);
-        painter.setPen(Qt::white);
+        painter.setPen(LitColours::text());
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text().trimmed());
     }

@@ -1,6 +1,7 @@
 #include "app/shell/DropDownHeaderParts.h"
 
 #include "framework/ui/FocusRing.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
@@ -48,9 +49,9 @@ void MiniBarButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_hovering ? Palette::color(u"accent", this) : faintGray());
+    p.setBrush(m_hovering ? LitColours::fill(this) : faintGray());
     p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    const QColor tint = m_hovering ? QColor(Qt::white) : Palette::color(u"label.primary", this);
+    const QColor tint = m_hovering ? LitColours::text() : Palette::color(u"label.primary", this);
     const QRect symbol((width() - 16) / 2, (height() - 16) / 2, 16, 16);
     p.drawPixmap(symbol.topLeft(), Symbols::pixmap(m_img, symbol.size(), tint, devicePixelRatioF()));
 }
@@ -94,9 +95,9 @@ void KeychainBadge::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const bool lit = m_hovering && isEnabled();
     p.setPen(QPen(faintGray(), 1.1));
-    p.setBrush(lit ? Palette::color(u"accent", this) : QColor(Qt::transparent));
+    p.setBrush(lit ? LitColours::fill(this) : QColor(Qt::transparent));
     p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    const QColor tint = lit ? QColor(Qt::white) : Palette::color(u"label.primary", this);
+    const QColor tint = lit ? LitColours::text() : Palette::color(u"label.primary", this);
     const QRect symbol((width() - 20) / 2, (height() - 20) / 2, 20, 20);
     p.drawPixmap(symbol.topLeft(),
                  Symbols::pixmap(m_cloud ? u"icloud" : u"icloud.slash", symbol.size(), tint, devicePixelRatioF()));

@@ -2,6 +2,7 @@
 
 #include "framework/AssignChanged.h"
 #include "framework/ui/FocusRing.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/MiniImage.h"
 #include "framework/ui/Palette.h"
 
@@ -152,7 +153,6 @@ InfoButton::InfoButton(const QString& img, qreal size, const QString& line1, con
     FocusRing::attach(this, 8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_line2->setFont(InfoPageConfig::calloutFont());
-    setSecondary(m_line2);
     m_line2->setContentsMargins(0, 0, 0, 4);
     for (QWidget* child :
          {static_cast<QWidget*>(m_image), static_cast<QWidget*>(m_line1), static_cast<QWidget*>(m_line2)})
@@ -198,12 +198,11 @@ void InfoButton::setHovering(bool hovering)
 void InfoButton::applyColors()
 {
     // On the accent both lines turn white (the description a little dimmer); otherwise they follow the palette.
-    QPalette onAccent;
-    onAccent.setColor(QPalette::WindowText, Qt::white);
-    onAccent.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 235));
-    for (QLabel* label : {m_line1, m_line2})
-        label->setPalette(m_hovering ? onAccent : QPalette());
-    m_image->setTint(m_hovering ? QColor(Qt::white) : QColor());
+    QColor description = LitColours::text();
+    description.setAlpha(235);
+    LitColours::setLabelColour(m_line1, m_hovering ? LitColours::text() : QColor(), QPalette::WindowText);
+    LitColours::setLabelColour(m_line2, m_hovering ? description : QColor(), QPalette::PlaceholderText);
+    m_image->setTint(m_hovering ? LitColours::text() : QColor());
 }
 
 void InfoButton::enterEvent(QEnterEvent* event)
@@ -224,5 +223,5 @@ void InfoButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
-    p.fillPath(shape, Palette::color(m_hovering ? u"accent.fill" : u"token.background", this));
+    p.fillPath(shape, m_hovering ? LitColours::fill(this) : Palette::color(u"token.background", this));
 }

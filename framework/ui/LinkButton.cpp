@@ -3,7 +3,7 @@
 #include "framework/FrameworkLog.h"
 #include "framework/ui/Elide.h"
 #include "framework/ui/FocusRing.h"
-#include "framework/ui/Palette.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/Symbols.h"
 
 #include <QDesktopServices>
@@ -83,10 +83,7 @@ void LinkTitle::paintEvent(QPaintEvent*)
     QFont f = font();
     f.setUnderline(underMouse());
     p.setFont(f);
-    // The accent is chosen for the kit's own window; a desktop's window may be lighter or darker than that.
-    QColor color = Palette::readableOn(Palette::color(u"accent", this), palette().color(QPalette::Window), 4.5);
-    if (isDown())
-        color = color.darker(120);
+    const QColor color = LitColours::onWindow(this, isDown());
     p.setPen(color);
     if (!m_symbol.isEmpty()) {
         const int side = QFontMetrics(font()).height();

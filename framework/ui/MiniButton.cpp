@@ -3,6 +3,7 @@
 #include "framework/ui/FocusRing.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/KeySigns.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/Palette.h"
 #include "framework/ui/Symbols.h"
 
@@ -30,6 +31,8 @@ MiniButton::MiniButton(const QString& img, const QString& txt, Colors colors, st
     setFocusPolicy(Qt::StrongFocus);
     FocusRing::attach(this, 12);
     m_text->setTextFormat(Qt::PlainText);
+    // The window's text colour, as the background below it is the window theme's: not the button's text colour.
+    LitColours::setLabelColour(m_text, QColor());
     m_text->setWordWrap(true);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -110,7 +113,7 @@ void MiniButton::paintEvent(QPaintEvent*)
     const bool hover = m_state.hover();
     p.setPen(Qt::NoPen);
     p.setBrush(MiniButtonState::badgeColor(hover, Palette::color(m_colors.badge, this), m_colors.badgeOpacity,
-                                           Palette::color(u"accent", this)));
+                                           LitColours::fill(this)));
     const QRect badge = badgeRect();
     p.drawEllipse(badge);
     const QColor symbol = MiniButtonState::symbolColor(hover, Palette::color(u"label.primary", this));

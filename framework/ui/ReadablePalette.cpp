@@ -1,10 +1,15 @@
 #include "framework/ui/ReadablePalette.h"
 
 #include "framework/FrameworkLog.h"
+#include "framework/ui/LitColours.h"
 #include "framework/ui/Palette.h"
 
 #include <QApplication>
 #include <QEvent>
+
+namespace {
+constexpr double kReadable = 4.5;
+} // namespace
 
 ReadablePalette::ReadablePalette(QObject* parent) : QObject(parent)
 {
@@ -46,10 +51,21 @@ void ReadablePalette::apply()
             palette.setColor(group, QPalette::PlaceholderText, wanted);
             changed = true;
         }
+        // A selection, a chosen entry of a list or a menu's entry under the pointer shows the highlighted text on the
+        // highlight, which a desktop may make too light for it (Breeze Dark's blue under its white reads at 2.4:1).
+        // One set here is left as it is, even where no shade reached the ratio.
+        const QColor highlight = palette.color(group, QPalette::Highlight);
+        const QColor onHighlight = palette.color(group, QPalette::HighlightedText);
+        if (highlight != m_highlights[i] && Palette::contrast(highlight, onHighlight) < kReadable) {
+            m_highlights[i] = LitColours::fillUnder(highlight, onHighlight);
+            palette.setColor(group, QPalette::Highlight, m_highlights[i]);
+            changed = true;
+        }
     }
     if (!changed)
         return;
     qCDebug(lcFramework) << "secondary text colour set to" << palette.color(QPalette::PlaceholderText).name()
-                         << "for readability on" << palette.color(QPalette::Window).name();
+                         << "and highlight to" << palette.color(QPalette::Highlight).name() << "for readability on"
+                         << palette.color(QPalette::Window).name();
     QApplication::setPalette(palette);
 }

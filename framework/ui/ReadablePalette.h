@@ -1,8 +1,9 @@
 #pragma once
 
-// Keeps secondary text readable on the palette the desktop hands over, at start and after every theme or palette
-// change. Secondary labels are drawn in the placeholder colour, which a desktop theme may leave at Qt's
-// half-transparent black: invisible on a dark window.
+// Keeps secondary and highlighted text readable on the palette the desktop hands over, at start and after every theme
+// or palette change. Secondary labels are drawn in the placeholder colour, which a desktop theme may leave at Qt's
+// half-transparent black: invisible on a dark window. Highlighted text stands on the highlight, which a desktop may
+// make too light for it: the highlight is shaded until it reads.
 #include <QColor>
 #include <QObject>
 #include <array>
@@ -24,5 +25,7 @@ private:
 
     // The colours set here for the active and the inactive group; invalid where the palette's own one stands.
     std::array<QColor, 2> m_applied;
+    // The highlights set here, likewise.
+    std::array<QColor, 2> m_highlights;
     bool m_pending = false;
 };

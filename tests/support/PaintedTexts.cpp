@@ -2,8 +2,10 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QTextItem>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,21 +23,38 @@ public:
     {
         if (state.state() & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (state.state() & QPaintEngine::DirtyClipEnabled)
+            m_clipEnabled = state.isClipEnabled();
+        if (state.state() & QPaintEngine::DirtyClipRegion) {
+            QPainterPath region;
+            region.addRegion(state.clipRegion());
+            clipTo(region, state.clipOperation());
+        }
+        if (state.state() & QPaintEngine::DirtyClipPath)
+            clipTo(state.clipPath(), state.clipOperation());
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_pen = state.pen().color();
+        if (state.state() & QPaintEngine::DirtyOpacity)
+            m_opacity = state.opacity();
     }
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
         const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
         const QRectF placed = m_transform.mapRect(box);
+        const QRectF shown = m_clipEnabled ? unclipped(placed) : placed;
         // The next piece of the same line, drawn where the last one ended.
         if (!m_texts.isEmpty()) {
             PaintedText& last = m_texts.last();
             if (std::abs(last.box.bottom() - placed.bottom()) < 1 && std::abs(last.box.right() - placed.left()) < 1) {
                 last.text += item.text();
                 last.box = last.box.united(placed);
+                last.shown = last.shown.united(shown);
                 return;
             }
         }
-        m_texts.append({item.text(), placed});
+        QColor colour = m_pen;
+        colour.setAlphaF(float(colour.alphaF() * m_opacity));
+        m_texts.append({item.text(), placed, colour, item.font(), shown});
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
@@ -55,7 +74,39 @@ public:
     QList<PaintedText> m_texts;
 
 private:
+    // The clip in device coordinates: `path` in the transform in force, with what was clipped before as `operation`
+    // says. The paths are kept apart, a point passing only if inside each: a path's own subtraction (a line edit's
+    // words less their selection) comes out of Qt's path arithmetic whole.
+    void clipTo(const QPainterPath& path, Qt::ClipOperation operation)
+    {
+        if (operation != Qt::IntersectClip)
+            m_clip.clear();
+        if (operation != Qt::NoClip)
+            m_clip.append(m_transform.map(path));
+    }
+
+    // The part of `box` the clip lets through, pixel by pixel.
+    [[nodiscard]] QRectF unclipped(const QRectF& box) const
+    {
+        if (m_clip.isEmpty())
+            return box;
+        QRectF shown;
+        for (qreal y = std::floor(box.top()) + 0.5; y < box.bottom(); ++y) {
+            for (qreal x = std::floor(box.left()) + 0.5; x < box.right(); ++x) {
+                const QPointF point(x, y);
+                if (std::all_of(m_clip.cbegin(), m_clip.cend(),
+                                [point](const QPainterPath& path) { return path.contains(point); }))
+                    shown |= QRectF(point - QPointF(0.5, 0.5), QSizeF(1, 1));
+            }
+        }
+        return shown & box;
+    }
+
     QTransform m_transform;
+    QList<QPainterPath> m_clip;
+    bool m_clipEnabled = false;
+    QColor m_pen;
+    qreal m_opacity = 1;
 };
 
 // A surface the size of the widget that measures fonts as the widget's screen does.

@@ -110,6 +110,11 @@ QPoint aimPoint(const QWidget* control)
 
 } // namespace
 
+QPoint userAimPoint(const QWidget* control)
+{
+    return aimPoint(control);
+}
+
 ::testing::AssertionResult reachableAtCentre(const QWidget* control)
 {
     // A tab bar's centres are its tabs'.

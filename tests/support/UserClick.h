@@ -13,6 +13,9 @@ class QWidget;
 // of its box and label, where it takes clicks; a tab bar is checked at each tab's centre.
 [[nodiscard]] ::testing::AssertionResult reachableAtCentre(const QWidget* control);
 
+// Where a user aims at the control: its centre, or for a check or radio box the centre of its box and label.
+[[nodiscard]] QPoint userAimPoint(const QWidget* control);
+
 // Clicks (or double-clicks) the control at its centre, or at `offset` from its top-left corner, through its window.
 [[nodiscard]] ::testing::AssertionResult userClick(QWidget* control, Qt::MouseButton button = Qt::LeftButton,
                                                    Qt::KeyboardModifiers modifiers = {});

@@ -2,8 +2,13 @@
 
 // Palettes as Qt builds them from a desktop's colour scheme, for looks measured under a desktop's theme rather than
 // the kit's own.
+#include "framework/ui/Palette.h"
+
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QStyle>
+#include <array>
 #include <ostream>
 
 // Breeze Dark as Qt 6.4's KDE theme reads it from kdeglobals: the Window, View, Button, Selection and Tooltip colours,
@@ -46,3 +51,12 @@ struct PaletteCase
     ORVANE_ROW_NAME(PaletteCase)
     QPalette (*make)();
 };
+
+// The palettes looks are measured under: the kit's own light and dark ones, a desktop's dark one, and no desktop theme
+// at all (Qt's own light palette, its placeholder colour left as Qt has it).
+inline const std::array<PaletteCase, 4> kLookPalettes{{
+    {"KitLight", [] { return Palette::qpalette(Theme::light); }},
+    {"KitDark", [] { return Palette::qpalette(Theme::dark); }},
+    {"DesktopBreezeDark", breezeDarkAsQtReadsIt},
+    {"DesktopPlainQt", [] { return QApplication::style()->standardPalette(); }},
+}};

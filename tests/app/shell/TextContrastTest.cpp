@@ -42,14 +42,6 @@
 
 namespace {
 
-const PaletteCase kPalettes[] = {
-    {"KitLight", [] { return Palette::qpalette(Theme::light); }},
-    {"KitDark", [] { return Palette::qpalette(Theme::dark); }},
-    {"DesktopBreezeDark", breezeDarkAsQtReadsIt},
-    // No desktop theme at all: Qt's own light palette, its placeholder colour left as Qt has it.
-    {"DesktopPlainQt", [] { return QApplication::style()->standardPalette(); }},
-};
-
 class TextContrast : public ::testing::TestWithParam<PaletteCase>
 {
 protected:
@@ -422,7 +414,7 @@ TEST(TextContrastAfterASwitch, SecondaryTextFollowsTheDesktopIntoDark)
     QApplication::setPalette(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Palettes, TextContrast, ::testing::ValuesIn(kPalettes),
+INSTANTIATE_TEST_SUITE_P(Palettes, TextContrast, ::testing::ValuesIn(kLookPalettes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
