@@ -2,6 +2,7 @@
 
 #include "app/importexport/ImportReviewController.h"
 #include "app/importexport/InExportLook.h"
+#include "core/token/TokenName.h"
 #include "framework/importexport/ImportExportUIModel.h"
 #include "framework/ui/ElidedCheckBox.h"
 #include "framework/ui/ElidedLabel.h"
@@ -89,7 +90,7 @@ void ImportReviewView::rebuild()
         for (const TokenModelPtr& token : m_model.importDuplicateTokenList()) {
             auto* name = new ElidedLabel(m_content);
             name->setObjectName(QStringLiteral("importDuplicate_%1").arg(duplicateRow++));
-            name->setName(ImportExportUIModel::tokenLabel(*token));
+            name->setName(ElidedName::of(TokenName::of(*token)));
             column->addWidget(name);
         }
     }
@@ -97,7 +98,7 @@ void ImportReviewView::rebuild()
     int row = 0;
     const auto addChecks = [&](const QList<TokenModelPtr>& tokens) {
         for (const TokenModelPtr& token : tokens) {
-            auto* check = new ElidedCheckBox(ImportExportUIModel::tokenLabel(*token), m_content);
+            auto* check = new ElidedCheckBox(ElidedName::of(TokenName::of(*token)), m_content);
             check->setObjectName(QStringLiteral("importCheck_%1").arg(row++));
             FocusRing::attach(check, 3);
             check->setChecked(m_model.isSelected(token->id));

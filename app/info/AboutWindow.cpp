@@ -6,6 +6,7 @@
 #include "framework/info/InfoTexts.h"
 #include "framework/info/VersionTexts.h"
 #include "framework/ui/Divider.h"
+#include "framework/ui/FlowLayout.h"
 #include "framework/ui/Fonts.h"
 #include "framework/ui/LinkButton.h"
 #include "framework/ui/NoInteractionButton.h"
@@ -170,11 +171,9 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
     thanks->setFont(thanksFont);
     thanks->setForegroundRole(QPalette::PlaceholderText);
     text->addWidget(thanks);
-    // Four credits to a line so that all of them fit the window; each names its licence in its tool tip.
-    auto* credits = new QGridLayout;
-    credits->setHorizontalSpacing(12);
-    credits->setVerticalSpacing(0);
-    int index = 0;
+    // Each credit whole, as many to a line as the window holds; each names its licence in its tool tip.
+    auto* credits = new FlowLayout;
+    credits->setSpacings(12, 0);
     for (const InfoTexts::Credit& credit : InfoTexts::credits()) {
         auto* b = new LinkButton(
             QString(), credit.component, [this, url = credit.url] { m_deps.openUrl(QUrl(url)); }, this);
@@ -183,11 +182,8 @@ AboutWindow::AboutWindow(Dependencies dependencies, QWidget* parent)
         b->title()->setToolTip(credit.component + QStringLiteral(": ") + credit.licence);
         b->title()->setAccessibleDescription(credit.licence);
         InfoBlockViews::markTarget(b->title(), InfoTarget::url(credit.url));
-        credits->addWidget(b, index / 4, index % 4, Qt::AlignLeft | Qt::AlignVCenter);
-        ++index;
+        credits->addWidget(b);
     }
-    for (int column = 0; column < 4; ++column)
-        credits->setColumnStretch(column, 1);
     text->addLayout(credits);
     text->addSpacing(8);
 

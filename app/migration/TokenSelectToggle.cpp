@@ -4,6 +4,7 @@
 #include "app/migration/MigrationPageController.h"
 #include "app/migration/MigrationPageTexts.h"
 #include "app/migration/RoundedPanel.h"
+#include "core/token/TokenName.h"
 #include "framework/ui/Divider.h"
 #include "framework/ui/ElidedCheckBox.h"
 #include "framework/ui/ElidedLabel.h"
@@ -55,7 +56,7 @@ void TokenSelectToggle::rebuild()
     for (const TokenModelPtr& token : side.tokensMigration) {
         if (side.duplicates.contains(token->id))
             continue;
-        auto* box = new ElidedCheckBox(MigrationPageTexts::tokenLabel(token->Issuer, token->Username), this);
+        auto* box = new ElidedCheckBox(ElidedName::of(TokenName::of(*token)), this);
         box->setObjectName(QStringLiteral("tokenToggle"));
         FocusRing::attach(box, 3);
         box->setProperty("tokenId", token->id);
@@ -98,7 +99,7 @@ QWidget* TokenSelectToggle::duplicatesBlock()
         QFont struck = label->font();
         struck.setStrikeOut(true);
         label->setFont(struck);
-        label->setName(MigrationPageTexts::tokenLabel(token->Issuer, token->Username));
+        label->setName(ElidedName::of(TokenName::of(*token)));
         row->addWidget(label, 1);
         auto* remove = new QToolButton(rowWidget);
         remove->setObjectName(QStringLiteral("deleteDuplicate"));

@@ -3,6 +3,7 @@
 #include "app/navigation/PageRouter.h"
 #include "app/shell/NotificationSheet.h"
 #include "core/cloud/CKMessage.h"
+#include "core/token/TokenName.h"
 #include "framework/preferences/PreferencesUIModel.h"
 #include "framework/ui/ElidedLabel.h"
 #include "framework/ui/FocusRing.h"
@@ -28,7 +29,7 @@ constexpr int symbolSize = 16;
 constexpr int foldMs = 250;
 
 // One line that gives way to the banner's width: cut with "…", the whole text then in its tooltip.
-ElidedLabel* whiteLabel(const QString& text, const char* name, QWidget* parent)
+ElidedLabel* whiteLabel(const ElidedName& text, const char* name, QWidget* parent)
 {
     auto* label = new ElidedLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -37,6 +38,21 @@ ElidedLabel* whiteLabel(const QString& text, const char* name, QWidget* parent)
     p.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(p);
     return label;
+}
+
+// What the sender did. A change to one token names it as the sender's list labels it, "Issuer (account)": there the
+// issuer gives way first, so changes to two tokens of one long issuer still read apart.
+ElidedName lineOf(const CKMessage& message)
+{
+    const QString& line = message.notificationText;
+    const bool oneToken =
+        message.count == 1 && (message.type == messageTypes::new_ || message.type == messageTypes::edit ||
+                               message.type == messageTypes::delete_);
+    if (!oneToken || message.text.isEmpty() || !line.endsWith(message.text))
+        return ElidedName(line);
+    const std::optional<TokenName> name = TokenName::fromLabel(message.text);
+    const QString verb = line.chopped(message.text.size());
+    return name && !verb.contains(u'%') ? ElidedName::of(*name, verb) : ElidedName(line);
 }
 
 } // namespace
@@ -60,8 +76,8 @@ void BannerView::attach(PageRouter& router, NotificationSheet& sheet, Clock& clo
 BannerView::BannerView(const CKMessage& message, NotificationSheet& sheet, Clock& clock, PreferencesUIModel& prefs,
                        QWidget* parent)
     : QWidget(parent), m_controller(sheet, clock), m_symbol(BannerController::symbolFor(message.senderOS())),
-      m_icon(new QLabel(this)), m_device(whiteLabel(message.deviceName(), "bannerDeviceName", this)),
-      m_text(whiteLabel(message.notificationText, "bannerText", this)), m_checkboxRow(new QWidget(this)),
+      m_icon(new QLabel(this)), m_device(whiteLabel(ElidedName(message.deviceName()), "bannerDeviceName", this)),
+      m_text(whiteLabel(lineOf(message), "bannerText", this)), m_checkboxRow(new QWidget(this)),
       m_hide(new QCheckBox(tr("Don't display notifications"), m_checkboxRow)), m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("messageBanner"));

@@ -3,6 +3,7 @@
 // How a token is named to the user wherever it is named (lists, alerts, change messages, the tile): trimmed names,
 // the issuer first, and a placeholder when neither name is set, so a label never opens on a bracket or a colon.
 #include <QString>
+#include <optional>
 
 class TokenModel;
 
@@ -18,6 +19,11 @@ struct TokenName
 
     // One line: "Issuer (account)", or the title alone.
     [[nodiscard]] QString label() const;
+    // label()'s frame around title ("%1") and detail ("%2") where there is a detail.
+    [[nodiscard]] static QString labelFrame();
+    // The name label() wrote as `label`, title and detail apart; none where it holds no detail. The detail ends the
+    // label, with its own brackets paired: "Delta (dave (work))" is Delta and "dave (work)".
+    [[nodiscard]] static std::optional<TokenName> fromLabel(const QString& label);
 
     bool operator==(const TokenName&) const = default;
 };

@@ -22,6 +22,13 @@ inline constexpr char16_t ellipsis = u'\u2026';
 [[nodiscard]] QString framed(const QString& frame, const QString& name, qreal width, const Measure& measure);
 // `text` alone, without a frame.
 [[nodiscard]] QString text(const QString& text, qreal width, const Measure& measure);
+// `frame` with "%1" taken by `first` and "%2" by `second`, as a token's "Issuer (account)": where the whole does not
+// fit, `first` gives way and `second` stays whole, so names that share a long beginning still read apart by their
+// second parts. Only where `second` does not fit beside the first character of `first` is it cut too.
+[[nodiscard]] QString pair(const QString& frame, const QString& first, const QString& second, qreal width,
+                           const Measure& measure);
+// The narrowest pair() cuts to.
+[[nodiscard]] QString leastPair(const QString& frame, const QString& first);
 // `text` wrapped `width` wide in `font` onto at most `most` lines, broken at blanks where a word fits its line; when it
 // needs more, the last line takes the rest cut as text() cuts it.
 [[nodiscard]] QStringList lines(const QString& text, const QFont& font, qreal width, int most);

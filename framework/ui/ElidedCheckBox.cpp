@@ -8,25 +8,27 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-ElidedCheckBox::ElidedCheckBox(const QString& name, QWidget* parent)
-    : QCheckBox(TypedText::forButton(name), parent), m_name(name), m_shown(name)
+ElidedCheckBox::ElidedCheckBox(const QString& name, QWidget* parent) : ElidedCheckBox(ElidedName(name), parent) {}
+
+ElidedCheckBox::ElidedCheckBox(const ElidedName& name, QWidget* parent)
+    : QCheckBox(TypedText::forButton(name.whole()), parent), m_name(name), m_shown(name.whole())
 {
-    // A check box takes at least the width of its whole text; this one gives way down to "…".
+    // A check box takes at least the width of its whole text; this one gives way down to the name's least cut.
     QSizePolicy policy = sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Preferred);
     setSizePolicy(policy);
     // A screen reader reads the whole name, whatever the width.
-    setAccessibleName(name);
+    setAccessibleName(fullText());
 }
 
 QSize ElidedCheckBox::sizeHint() const
 {
-    return sizeShowing(m_name);
+    return sizeShowing(fullText());
 }
 
 QSize ElidedCheckBox::minimumSizeHint() const
 {
-    return sizeShowing(QString(QChar(Elide::ellipsis)));
+    return sizeShowing(m_name.least());
 }
 
 QSize ElidedCheckBox::sizeShowing(const QString& shown) const
@@ -67,10 +69,10 @@ void ElidedCheckBox::elide()
     initStyleOption(&option);
     // The room the style leaves the text beside the box.
     const qreal room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width();
-    m_shown = Elide::text(m_name, room, Elide::measure(QFontMetricsF(font())));
+    m_shown = m_name.fitted(room, Elide::measure(QFontMetricsF(font())));
     if (const QString shown = TypedText::forButton(m_shown); text() != shown)
         setText(shown);
-    const QString tip = isElided() ? m_name : QString();
+    const QString tip = isElided() ? fullText() : QString();
     if (toolTip() != tip)
         setToolTip(tip);
 }

@@ -3,6 +3,8 @@
 // A check box labelled with a name: the whole name when there is room, and cut by the Elide rule when the layout gives
 // it less, the whole name then in its tooltip. Its accessible name is the whole name. An "&" in the name is shown, not
 // taken as a shortcut mark.
+#include "framework/ui/ElidedName.h"
+
 #include <QCheckBox>
 
 class ElidedCheckBox : public QCheckBox
@@ -11,11 +13,12 @@ class ElidedCheckBox : public QCheckBox
 
 public:
     explicit ElidedCheckBox(const QString& name, QWidget* parent = nullptr);
+    explicit ElidedCheckBox(const ElidedName& name, QWidget* parent = nullptr);
 
-    [[nodiscard]] QString fullText() const { return m_name; }
+    [[nodiscard]] QString fullText() const { return m_name.whole(); }
     // What shows beside the box.
     [[nodiscard]] QString shownText() const { return m_shown; }
-    [[nodiscard]] bool isElided() const { return m_shown != m_name; }
+    [[nodiscard]] bool isElided() const { return m_shown != fullText(); }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -29,6 +32,6 @@ private:
     [[nodiscard]] QSize sizeShowing(const QString& shown) const;
     void elide();
 
-    QString m_name;
+    ElidedName m_name;
     QString m_shown;
 };

@@ -17,10 +17,14 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 
 void ElidedLabel::setName(const QString& name, const QString& frame)
 {
-    if (name == m_name && frame == m_frame)
+    setName(ElidedName(name, frame));
+}
+
+void ElidedLabel::setName(const ElidedName& name)
+{
+    if (name == m_name)
         return;
     m_name = name;
-    m_frame = frame;
     updateGeometry();
     elideWhenShown();
 }
@@ -61,8 +65,7 @@ QSize ElidedLabel::minimumSizeHint() const
 {
     const QMargins m = contentsMargins();
     const QFontMetrics metrics(font());
-    const QString least = m_frame.arg(QChar(Elide::ellipsis));
-    return {metrics.horizontalAdvance(least) + m.left() + m.right() + 2 * margin() + 1,
+    return {metrics.horizontalAdvance(m_name.least()) + m.left() + m.right() + 2 * margin() + 1,
             metrics.height() + m.top() + m.bottom() + 2 * margin()};
 }
 
@@ -110,7 +113,7 @@ void ElidedLabel::elide()
         const QStringList kept = Elide::lines(fullText(), font(), room.width(), lines);
         present(kept.join(u'\n'), Elide::lines(fullText(), font(), room.width(), lines + 1).size() > lines);
     } else {
-        const QString shown = Elide::framed(m_frame, m_name, room.width(), Elide::measure(QFontMetricsF(font())));
+        const QString shown = m_name.fitted(room.width(), Elide::measure(QFontMetricsF(font())));
         present(shown, shown != fullText());
     }
 }

@@ -4,6 +4,8 @@
 // less, the whole text then in its tooltip. One line, unless it wraps: then it takes as many lines as the layout gives
 // it room for, broken at blanks where a word fits its line, and the last one is cut. Its text() is what shows; its
 // accessible name is the whole text. A name set off screen is cut when the label shows; till then text() is whole.
+#include "framework/ui/ElidedName.h"
+
 #include <QLabel>
 
 class ElidedLabel : public QLabel
@@ -15,9 +17,11 @@ public:
 
     // `frame` holds "%1" where `name` goes; only the name gives way.
     void setName(const QString& name, const QString& frame = QStringLiteral("%1"));
+    // A token's "Issuer (account)" (ElidedName::of) gives way in its issuer first.
+    void setName(const ElidedName& name);
     // Wrapping, it asks for the lines the whole text takes at its width.
     void setWrapping(bool wrapping);
-    [[nodiscard]] QString fullText() const { return m_frame.arg(m_name); }
+    [[nodiscard]] QString fullText() const { return m_name.whole(); }
     [[nodiscard]] bool isElided() const { return m_cut; }
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -36,8 +40,7 @@ private:
     void elide();
     void present(const QString& shown, bool cut);
 
-    QString m_name;
-    QString m_frame = QStringLiteral("%1");
+    ElidedName m_name;
     bool m_wrapping = false;
     bool m_cut = false;
     // The whole text stands, to be cut when the label shows.

@@ -1,6 +1,7 @@
 // The change-message banner on a screen set by the headless platform, at the main window's default and least width: a
-// line longer than the banner shows its beginning as typed and ends in "…" inside the banner's rounded edge, the
-// sender's name stays whole, and the whole line comes up under a resting pointer. Read from what the banner paints.
+// line longer than the banner keeps the token's account whole and cuts its issuer, shown from its beginning as typed,
+// with "…" inside the banner's rounded edge; the sender's name stays whole, and the whole line comes up under a
+// resting pointer. Read from what the banner paints.
 #include "app/navigation/PageRouter.h"
 #include "app/shell/BannerController.h"
 #include "app/shell/BannerView.h"
@@ -52,8 +53,9 @@ BannerView* banner()
     return ::testing::AssertionSuccess();
 }
 
-// What the banner paints inside its rounded edge: the sender's name whole, and `line` whole or cut with "…".
-void expectFits(BannerView* shown, const QString& line)
+// What the banner paints inside its rounded edge: the sender's name whole, and `line` whole or with the issuer cut
+// with "…" before the whole `account`.
+void expectFits(BannerView* shown, const QString& line, const QString& account)
 {
     const QList<PaintedText> painted = paintedTexts(shown);
     ASSERT_EQ(painted.size(), 2) << "the name and the line";
@@ -66,13 +68,16 @@ void expectFits(BannerView* shown, const QString& line)
     }
     EXPECT_EQ(painted.at(0).text.toStdString(), kDevice.toStdString());
     const QString shownLine = painted.at(1).text;
-    ASSERT_TRUE(shownLine.endsWith(QChar(u'\u2026'))) << '"' << shownLine.toStdString() << "\" is cut without \"…\"";
-    const QString kept = shownLine.chopped(1);
+    const QString ending = QStringLiteral(" (%1)").arg(account);
+    ASSERT_TRUE(shownLine.endsWith(ending)) << '"' << shownLine.toStdString() << "\" cuts the account";
+    const QString issuer = shownLine.chopped(ending.size());
+    ASSERT_TRUE(issuer.endsWith(QChar(u'\u2026'))) << '"' << shownLine.toStdString() << "\" is cut without \"…\"";
+    const QString kept = issuer.chopped(1);
     EXPECT_TRUE(line.startsWith(kept)) << '"' << kept.toStdString() << "\" is not the line's beginning as typed";
     EXPECT_TRUE(kept.contains(u'&')) << '"' << kept.toStdString() << "\" holds no \"&\"";
 }
 
-TEST(BannerOnTheScreen, ALineLongerThanTheBannerEndsInAnEllipsisInsideIt)
+TEST(BannerOnTheScreen, ALineLongerThanTheBannerCutsTheIssuerInsideIt)
 {
     RunningApp app({.defaults = {{QStringLiteral("iCloudEnabled"), true}}, .cloudAccount = true});
     MainWindow* window = app.mainWindow();
@@ -89,13 +94,13 @@ TEST(BannerOnTheScreen, ALineLongerThanTheBannerEndsInAnEllipsisInsideIt)
     WAIT_UNTIL(settled(router));
     {
         SCOPED_TRACE(testing::Message() << "at the window's default width, a banner " << banner()->width() << " wide");
-        ASSERT_NO_FATAL_FAILURE(expectFits(banner(), line));
+        ASSERT_NO_FATAL_FAILURE(expectFits(banner(), line, account));
     }
     window->resize(window->minimumSize());
     WAIT_UNTIL(window->width() == window->minimumWidth() && settled(router));
     {
         SCOPED_TRACE(testing::Message() << "at the window's least width, a banner " << banner()->width() << " wide");
-        ASSERT_NO_FATAL_FAILURE(expectFits(banner(), line));
+        ASSERT_NO_FATAL_FAILURE(expectFits(banner(), line, account));
     }
     EXPECT_EQ(userTooltip(RunningApp::find<QLabel>(QStringLiteral("bannerText"))).toStdString(), line.toStdString());
 }

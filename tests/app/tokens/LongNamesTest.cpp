@@ -15,6 +15,7 @@
 #include "tests/app/shell/UserPages.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/KeychainSetup.h"
+#include "tests/support/PaintedTexts.h"
 #include "tests/support/ShownOnButton.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserHover.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -33,6 +35,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +79,39 @@ std::pair<QString, int> shownText(const QWidget* widget)
     const QString kept = text.mid(opening.size(), text.size() - opening.size() - closing.size());
     if (!name.startsWith(kept))
         return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" is not the beginning of the name";
+    return ::testing::AssertionSuccess();
+}
+
+// `text` is `name` with its beginning kept and "…" in place of the rest, or `name` whole; `cut` tells which.
+bool cutFrom(const QString& text, const QString& name, bool* cut)
+{
+    *cut = text != name;
+    return !*cut || (text.endsWith(QChar(u'\u2026')) && name.startsWith(text.chopped(1)));
+}
+
+// `widget` shows a token's "Issuer (account)" within its width: whole, or cut in the issuer with the account whole,
+// or, where not even that fits, with the issuer at its first letter and the account cut too. A cut name is reported
+// in `cut`.
+::testing::AssertionResult showsTokenWithin(const QWidget* widget, const QString& issuer, const QString& account,
+                                            bool* cut)
+{
+    if (!widget)
+        return ::testing::AssertionFailure() << "no row";
+    const auto [text, room] = shownText(widget);
+    const int wide = widget->fontMetrics().horizontalAdvance(text);
+    if (wide > room)
+        return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" takes " << wide << " px of " << room;
+    const qsizetype open = text.lastIndexOf(QStringLiteral(" ("));
+    bool issuerCut = false;
+    bool accountCut = false;
+    if (open < 0 || !text.endsWith(u')') || !cutFrom(text.left(open), issuer, &issuerCut) ||
+        !cutFrom(text.mid(open + 2).chopped(1), account, &accountCut))
+        return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" is not \"" << issuer.toStdString()
+                                             << " (" << account.toStdString() << ")\" cut in its parts";
+    if (accountCut && text.left(open) != issuer.left(1) + QChar(u'\u2026'))
+        return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" cuts the account while the issuer"
+                                             << " could give way";
+    *cut = issuerCut || accountCut;
     return ::testing::AssertionSuccess();
 }
 
@@ -282,13 +318,138 @@ TEST_P(LongRows, FitTheWindowsWidth)
 
     const QString name = QStringLiteral("%1 (%2)").arg(kIssuer, kAccount);
     bool cut = false;
-    EXPECT_TRUE(showsWithin(row, QStringLiteral("%1"), name, &cut));
+    EXPECT_TRUE(showsTokenWithin(row, kIssuer, kAccount, &cut));
     EXPECT_TRUE(cut) << "the name is longer than the window";
     EXPECT_EQ(userTooltip(row).toStdString(), name.toStdString());
     EXPECT_EQ(row->accessibleName().toStdString(), name.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, LongRows, ::testing::ValuesIn(kLongRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two tokens of one long issuer, told apart by their accounts.
+const QString kSharedIssuer = QStringLiteral("Initech Global Holdings and Partners International Services");
+const QString kAccounts[] = {QStringLiteral("alice@initech.example"), QStringLiteral("bob@initech.example")};
+
+// The link of the shared issuer's token for `account`, with the secret of RunningApp::secret(`secret`).
+QString sharedIssuerLink(const QString& account, int secret)
+{
+    const auto encoded = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    return QStringLiteral("otpauth://totp/%1:%2?secret=%3&issuer=%1")
+        .arg(encoded(kSharedIssuer), encoded(account), RunningApp::secret(secret));
+}
+
+// Both tokens' links opened at once; `secret` 0 and 1 are the secrets the stored ones have.
+void openSharedIssuerLinks(RunningApp& app, int secret)
+{
+    WAIT_UNTIL(SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
+    app.delegate().handleRequest(
+        LaunchRequest{false, {sharedIssuerLink(kAccounts[0], secret), sharedIssuerLink(kAccounts[1], secret + 1)}});
+}
+
+struct SharedIssuerCase
+{
+    ORVANE_ROW_NAME(SharedIssuerCase)
+    const char* name;
+    // Whether both tokens are stored (local, with RunningApp::secret(0) and (1)) before the start, and the cloud
+    // keychain holds them too.
+    bool stored;
+    bool alsoInTheCloud;
+    void (*open)(RunningApp&);
+    // The list's scroll area and, in it, the pattern of the two rows' names.
+    const char* list;
+    const char* rows;
+};
+
+const SharedIssuerCase kSharedIssuerRows[] = {
+    {"ReviewOfNewTokens", false, false, [](RunningApp& app) { openSharedIssuerLinks(app, 5); }, "importReviewScroll",
+     "importCheck_\\d+"},
+    {"ReviewReplacingStoredTokens", true, false, [](RunningApp& app) { openSharedIssuerLinks(app, 5); },
+     "importReviewScroll", "importCheck_\\d+"},
+    {"ReviewOfTokensAlreadyStored", true, false, [](RunningApp& app) { openSharedIssuerLinks(app, 0); },
+     "importReviewScroll", "importDuplicate_\\d+"},
+    {"MoveTokens", true, false, openLocalMoveTokens, "tokenScroll", "tokenToggle"},
+    {"MoveTokensDuplicates", true, true, openLocalMoveTokens, "tokenScroll", "duplicateName"},
+};
+
+class SharedIssuerRows : public ::testing::TestWithParam<SharedIssuerCase>
+{
+};
+
+// At the window's least width the issuer gives way, not the accounts: the two rows paint two lines, each ending in
+// its whole account, the issuer's beginning before it.
+TEST_P(SharedIssuerRows, ReadApartAtTheLeastWidth)
+{
+    const SharedIssuerCase& c = GetParam();
+    RunningApp::Options options{.cloudAccount = c.alsoInTheCloud, .localTokens = 1};
+    if (c.stored) {
+        options.localTokens = 2;
+        options.localNames = {{kSharedIssuer, kAccounts[0]}, {kSharedIssuer, kAccounts[1]}};
+    }
+    RunningApp app(options);
+    if (c.alsoInTheCloud) {
+        // Written before the event loop first runs, where the keychains are read.
+        const TokenKeychain& store = app.device().tokens().tokenKeychain();
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(keychainSetup::addToKeychain(
+                store,
+                *TokenModel::make(kAccounts[i], kSharedIssuer, tokenPeriods::standard, tokenDigits::standard,
+                                  tokenAlgorithms::standard, i, RunningApp::secret(i), 1),
+                i));
+    }
+    ASSERT_NO_FATAL_FAILURE(c.open(app));
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QString::fromLatin1(c.rows)));
+    QScrollArea* list = nullptr;
+    const auto rows = [&] {
+        QList<QWidget*> shown;
+        list = RunningApp::find<QScrollArea>(QString::fromLatin1(c.list));
+        if (list && list->widget())
+            for (QWidget* row : list->widget()->findChildren<QWidget*>(pattern))
+                if (row->isVisible())
+                    shown.append(row);
+        return shown;
+    };
+    WAIT_UNTIL(rows().size() == 2);
+    QWidget* window = list->window();
+    window->resize(window->minimumSize());
+    WAIT_UNTIL(window->width() == window->minimumWidth());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle(), waitCeilingMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    // Each row's painted line and the room it had.
+    QList<std::pair<QString, int>> lines;
+    for (QWidget* row : rows()) {
+        const QList<PaintedText> painted = paintedTexts(row);
+        ASSERT_EQ(painted.size(), 1) << row->objectName().toStdString() << " paints one line";
+        const PaintedText& line = painted.first();
+        EXPECT_LE(line.box.right(), row->width() + 1) << '"' << line.text.toStdString() << "\" passes its row's edge";
+        lines.append({line.text, shownText(row).second});
+    }
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NE(lines.at(0).first, lines.at(1).first) << "the two rows read alike";
+    const QFontMetrics metrics = rows().first()->fontMetrics();
+    for (const QString& account : kAccounts) {
+        const QString ending = QStringLiteral(" (%1)").arg(account);
+        const auto at =
+            std::find_if(lines.cbegin(), lines.cend(), [&](const auto& line) { return line.first.endsWith(ending); });
+        ASSERT_NE(at, lines.cend()) << "no row ends in \"" << ending.toStdString() << "\": \""
+                                    << lines.at(0).first.toStdString() << "\", \"" << lines.at(1).first.toStdString()
+                                    << '"';
+        const auto& [line, room] = *at;
+        const QString issuer = line.chopped(ending.size());
+        ASSERT_TRUE(issuer.endsWith(QChar(u'\u2026')) && kSharedIssuer.startsWith(issuer.chopped(1)))
+            << '"' << line.toStdString() << "\" does not show the issuer's beginning cut with \"…\"";
+        // The issuer gave way no more than the account needed: one word character more would not fit.
+        qsizetype more = issuer.size() - 1;
+        while (more < kSharedIssuer.size() && kSharedIssuer.at(more).isSpace())
+            ++more;
+        const QString longer = kSharedIssuer.left(more + 1) + QChar(u'\u2026') + ending;
+        EXPECT_GT(metrics.horizontalAdvance(longer), room)
+            << '"' << line.toStdString() << "\" cuts more of the issuer than " << room << " px need";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SharedIssuerRows, ::testing::ValuesIn(kSharedIssuerRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The edit form's Username, which the keyboard is not in, shows a long name from its first letter, as it reads, not
