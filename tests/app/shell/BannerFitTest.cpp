@@ -64,7 +64,7 @@ void expectFits(BannerView* shown, const QString& line)
         EXPECT_LE(text.box.right(), right) << '"' << text.text.toStdString() << "\" is painted to " << text.box.right()
                                            << ", past the banner's edge at " << right;
     }
-    EXPECT_EQ(painted.at(0).text.toStdString(), kDevice.toStdString());
+    EXPECT_EQ(painted.at(0).text, kDevice);
     const QString shownLine = painted.at(1).text;
     ASSERT_TRUE(shownLine.endsWith(QChar(u'\u2026'))) << '"' << shownLine.toStdString() << "\" is cut without \"…\"";
     const QString kept = shownLine.chopped(1);
@@ -97,7 +97,7 @@ TEST(BannerOnTheScreen, ALineLongerThanTheBannerEndsInAnEllipsisInsideIt)
         SCOPED_TRACE(testing::Message() << "at the window's least width, a banner " << banner()->width() << " wide");
         ASSERT_NO_FATAL_FAILURE(expectFits(banner(), line));
     }
-    EXPECT_EQ(userTooltip(RunningApp::find<QLabel>(QStringLiteral("bannerText"))).toStdString(), line.toStdString());
+    EXPECT_EQ(userTooltip(RunningApp::find<QLabel>(QStringLiteral("bannerText"))), line);
 }
 
 } // namespace
