@@ -41,7 +41,7 @@ QKeySequence keysOf(CommandTable::Command command)
 
 DropDownWindow::DropDownWindow(AppContext& context, DropDownController& controller, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_context(context), m_controller(controller),
-      m_focusLoss(context.clock), m_listChange(context.clock, 1.0, [this] {
+      m_hover(context.clock), m_focusLoss(context.clock), m_listChange(context.clock, 1.0, [this] {
           // Trailing: the last of a burst of list changes decides, and later changes are never ignored.
           if (m_context.tokens.tokenListIds().isEmpty())
               m_context.navigator.tokenListEmptied();
@@ -317,7 +317,7 @@ void DropDownWindow::windowOpened()
 {
     if (!m_built)
         updateContent();
-    m_hover.opened(m_context.clock.elapsed());
+    m_hover.opened();
     m_context.timer.start();
     m_context.navigator.focusContent();
 }
@@ -330,7 +330,7 @@ void DropDownWindow::windowClosed()
 
 void DropDownWindow::enterEvent(QEnterEvent* event)
 {
-    m_hover.entered(m_context.clock.elapsed());
+    m_hover.entered();
     QWidget::enterEvent(event);
 }
 
@@ -340,6 +340,6 @@ void DropDownWindow::leaveEvent(QEvent* event)
     // A context menu, message box or file dialog of ours takes the pointer without it having left.
     const bool ownPopup = QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
                           frameGeometry().contains(QCursor::pos());
-    if (m_controller.isShown() && m_hover.left(m_context.clock.elapsed(), ownPopup))
+    if (m_controller.isShown() && m_hover.left(ownPopup))
         m_controller.close();
 }

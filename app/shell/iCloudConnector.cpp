@@ -27,7 +27,6 @@ void iCloudConnector::startSetup()
     m_rerunRequested = false;
     if (m_services.resetStateMessageThrottle)
         m_services.resetStateMessageThrottle();
-    m_startTime = m_clock.now();
     connectAccount();
 }
 
@@ -39,13 +38,13 @@ void iCloudConnector::connectAccount()
         continueIfAccountUsable();
         return;
     }
-    m_waitDeadline = m_clock.now() + accountWaitTimeout;
+    m_waitDeadline = m_clock.elapsed() + accountWaitTimeout;
     pollAccount();
 }
 
 void iCloudConnector::pollAccount()
 {
-    if (!m_services.accountAnswered() && m_clock.now() < m_waitDeadline) {
+    if (!m_services.accountAnswered() && m_clock.elapsed() < m_waitDeadline) {
         m_pollTimer->start(m_clock.now() + accountPollInterval, 0);
         return;
     }

@@ -68,8 +68,7 @@ private:
     Services m_services;
     Clock& m_clock;
     std::unique_ptr<Timer> m_pollTimer;
-    double m_startTime = 0;
-    double m_waitDeadline = 0;
+    double m_waitDeadline = 0; // in elapsed time: setting the clock neither ends the wait early nor draws it out
     bool m_running = false;
     bool m_rerunRequested = false;
 

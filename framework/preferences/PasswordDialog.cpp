@@ -1,6 +1,7 @@
 #include "framework/preferences/PasswordDialog.h"
 
 #include "framework/ui/FocusRing.h"
+#include "platform/secrets/SecretBytes.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 QString PasswordDialog::reasonText(const QString& reason)
 {
@@ -126,8 +126,7 @@ QByteArray PasswordDialog::takePassword()
     QString text = m_password->text();
     m_password->clear();
     QByteArray bytes = text.toUtf8();
-    // The field no longer shares this text, so the detached copy is ours to overwrite.
-    if (!text.isEmpty())
-        std::memset(static_cast<void*>(text.data()), 0, static_cast<size_t>(text.size()) * sizeof(QChar));
+    // The field no longer shares this text, so its one copy is ours to overwrite.
+    SecretBytes::wipe(text);
     return bytes;
 }

@@ -1,5 +1,7 @@
 #include "platform/keychain/ItemSealer.h"
 
+#include "platform/secrets/SecretBytes.h"
+
 #include <cstring>
 #include <memory>
 #include <openssl/crypto.h>
@@ -89,7 +91,7 @@ std::optional<QByteArray> ItemSealer::open(const QByteArray& blob, const QByteAr
         EVP_DecryptUpdate(ctx, p, &len, body, bodySize) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, tagSize, const_cast<unsigned char*>(body + bodySize)) != 1 ||
         EVP_DecryptFinal_ex(ctx, p + len, &tail) != 1) {
-        OPENSSL_cleanse(p, size_t(bodySize));
+        SecretBytes::wipe(plain);
         return std::nullopt;
     }
     return plain;

@@ -611,18 +611,7 @@ void KeychainDatabase::finishMovesFrom(KeychainDatabase& source)
 
 OSStatus KeychainDatabase::update(const ItemFilter& filter, const ItemChanges& changes)
 {
-    return updateEach({{filter, changes}});
-}
-
-OSStatus KeychainDatabase::updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates)
-{
-    return inTransaction([&]() -> OSStatus {
-        for (const auto& [filter, changes] : updates) {
-            if (const OSStatus status = applyUpdate(filter, changes); status != errSecSuccess)
-                return status;
-        }
-        return errSecSuccess;
-    });
+    return inTransaction([&] { return applyUpdate(filter, changes); });
 }
 
 OSStatus KeychainDatabase::applyUpdate(const ItemFilter& filter, const ItemChanges& changes)

@@ -90,6 +90,7 @@ public:
     // Ends the moves from `source` into this keychain that a crash cut short between the copy and the removal of
     // the original: an original holding its copy's value is removed; one with another value stays beside it.
     void finishMovesFrom(KeychainDatabase& source);
+    // Every item of the filter, in one write transaction: all are changed or none.
     OSStatus update(const ItemFilter& filter, const ItemChanges& changes);
     OSStatus remove(const ItemFilter& filter, bool firstOnly);
     // Removes exactly these items (by identity), all or none. With `unchanged`, only while each is still stored as
@@ -114,8 +115,6 @@ public:
 
 private:
     KeychainDatabase(QString path, bool synchronizable, KeychainKey::Policy keyStore);
-    // Every update in one transaction: all are made or none.
-    OSStatus updateEach(const std::vector<std::pair<ItemFilter, ItemChanges>>& updates);
     bool openFile();
     // Removes the file of a refused open when this open made it and wrote nothing to it.
     void discardIfUnused();

@@ -12,4 +12,12 @@ void wipe(QByteArray& bytes)
     bytes.clear();
 }
 
+void wipe(QString& text)
+{
+    if (text.isEmpty())
+        return;
+    explicit_bzero(text.data(), static_cast<size_t>(text.size()) * sizeof(QChar)); // as above
+    text.clear();
+}
+
 } // namespace SecretBytes

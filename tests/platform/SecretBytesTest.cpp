@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator calls its hooks while the block is still allocated: reading it there is no use after free.
@@ -88,27 +89,43 @@ extern "C" void free(void* block) noexcept
 
 namespace {
 
-TEST(SecretBytes, AWipedHolderIsEmptyAndAnotherHolderKeepsItsBytes)
+// Bytes, and a password as typed, each in a buffer of its own as one read or typed is (a literal's is read-only).
+template <typename Holder> class SecretBytesWipe : public ::testing::Test
 {
-    const QByteArray kept("correct horse battery staple");
-    QByteArray secret = kept; // shares the buffer
+protected:
+    static Holder secret()
+    {
+        if constexpr (std::is_same_v<Holder, QString>)
+            return QString::fromUtf8("correct horse battery staple");
+        else
+            return QByteArray("correct horse battery staple");
+    }
+};
+
+using Holders = ::testing::Types<QByteArray, QString>;
+TYPED_TEST_SUITE(SecretBytesWipe, Holders);
+
+TYPED_TEST(SecretBytesWipe, AWipedHolderIsEmptyAndAnotherHolderKeepsItsBytes)
+{
+    const TypeParam kept = TestFixture::secret();
+    TypeParam secret = kept; // shares the buffer
     SecretBytes::wipe(secret);
     EXPECT_TRUE(secret.isEmpty());
-    EXPECT_EQ(kept, QByteArray("correct horse battery staple"));
+    EXPECT_EQ(kept, TestFixture::secret());
 
-    QByteArray nothing;
+    TypeParam nothing;
     SecretBytes::wipe(nothing);
     EXPECT_TRUE(nothing.isEmpty());
 }
 
-TEST(SecretBytes, TheBytesAWipeLetsGoAreZeros)
+TYPED_TEST(SecretBytesWipe, TheBytesAWipeLetsGoAreZeros)
 {
-    QByteArray secret("correct horse battery staple");
-    const auto size = static_cast<size_t>(secret.size());
+    TypeParam secret = TestFixture::secret();
+    const auto size = static_cast<size_t>(secret.size()) * sizeof(*secret.constData());
     ASSERT_LE(size, ReleaseWatch::maxSize);
     ASSERT_TRUE(ReleaseWatch::hooked()) << "no way to see the blocks let go";
     // The holder's own buffer, whose block starts with its header.
-    const char* bytes = secret.constData();
+    const char* bytes = reinterpret_cast<const char*>(secret.constData());
     const ReleaseWatch watch(secret.data_ptr().d_ptr(), bytes, size);
 
     SecretBytes::wipe(secret);

@@ -5,6 +5,7 @@
 #include "framework/ui/Palette.h"
 #include "platform/defaults/UserDefaults.h"
 #include "tests/app/migration/ConverterFixture.h"
+#include "tests/framework/ui/ThemeNames.h"
 #include "tests/support/UserClick.h"
 
 #include <QAbstractButton>
@@ -160,6 +161,6 @@ TEST_P(ConversionSheetScreenshots, Sheet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ConversionSheetScreenshots, ::testing::Values(Theme::light, Theme::dark),
-                         [](const auto& info) { return info.param == Theme::dark ? "Dark" : "Light"; });
+                         [](const auto& info) { return enumName::of(info.param); });
 
 } // namespace

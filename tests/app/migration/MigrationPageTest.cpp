@@ -9,6 +9,7 @@
 #include "framework/ui/PendingAlertPresenter.h"
 #include "framework/ui/StandardButton.h"
 #include "tests/app/migration/MoverFixture.h"
+#include "tests/framework/ui/ThemeNames.h"
 #include "tests/support/PressAlertButton.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserPick.h"
@@ -352,6 +353,6 @@ TEST_P(MigrationPageScreenshots, PageWithDuplicates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, MigrationPageScreenshots, ::testing::Values(Theme::light, Theme::dark),
-                         [](const auto& info) { return info.param == Theme::dark ? "Dark" : "Light"; });
+                         [](const auto& info) { return enumName::of(info.param); });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "PrefsFixture.h"
 #include "app/preferences/PrefsContent.h"
 #include "framework/ui/Palette.h"
+#include "tests/framework/ui/ThemeNames.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/WaitCeiling.h"
 
@@ -46,6 +47,6 @@ TEST_P(PrefsScreenshots, EveryPageFitsTheWindowWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PrefsScreenshots, ::testing::Values(Theme::light, Theme::dark),
-                         [](const auto& info) { return info.param == Theme::dark ? "Dark" : "Light"; });
+                         [](const auto& info) { return enumName::of(info.param); });
 
 } // namespace

@@ -66,7 +66,7 @@ void expectFits(BannerView* shown, const QString& line, const QString& account)
         EXPECT_LE(text.box.right(), right) << '"' << text.text.toStdString() << "\" is painted to " << text.box.right()
                                            << ", past the banner's edge at " << right;
     }
-    EXPECT_EQ(painted.at(0).text.toStdString(), kDevice.toStdString());
+    EXPECT_EQ(painted.at(0).text, kDevice);
     const QString shownLine = painted.at(1).text;
     const QString ending = QStringLiteral(" (%1)").arg(account);
     ASSERT_TRUE(shownLine.endsWith(ending)) << '"' << shownLine.toStdString() << "\" cuts the account";
@@ -102,7 +102,7 @@ TEST(BannerOnTheScreen, ALineLongerThanTheBannerCutsTheIssuerInsideIt)
         SCOPED_TRACE(testing::Message() << "at the window's least width, a banner " << banner()->width() << " wide");
         ASSERT_NO_FATAL_FAILURE(expectFits(banner(), line, account));
     }
-    EXPECT_EQ(userTooltip(RunningApp::find<QLabel>(QStringLiteral("bannerText"))).toStdString(), line.toStdString());
+    EXPECT_EQ(userTooltip(RunningApp::find<QLabel>(QStringLiteral("bannerText"))), line);
 }
 
 } // namespace

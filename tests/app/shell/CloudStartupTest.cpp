@@ -89,6 +89,36 @@ TEST_F(CloudStartup, WaitsForTheFirstAnswerThenGoesOnWithoutOneAfterTheTimeout)
     EXPECT_TRUE(connector.setupComplete()) << "the start-up page goes on";
 }
 
+// The clock set either way while the first start waits for the account: the wait still lasts its own length.
+struct ClockSetRow
+{
+    const char* name;
+    ORVANE_ROW_NAME(ClockSetRow)
+    double set;
+};
+
+class CloudStartupClockSet : public CloudStartup, public ::testing::WithParamInterface<ClockSetRow>
+{
+};
+
+TEST_P(CloudStartupClockSet, NeitherEndsTheAccountWaitEarlyNorDrawsItOut)
+{
+    cloud.answered = false;
+    QSignalSpy timedOut(&connector, &iCloudConnector::accountWaitTimedOut);
+    connector.startSetup();
+    clock.advance(1);
+    clock.step(GetParam().set);
+    clock.advance(iCloudConnector::accountWaitTimeout - 1 - 0.05);
+    EXPECT_TRUE(connector.isRunning()) << "the wait ended early";
+    clock.advance(0.1);
+    EXPECT_EQ(timedOut.count(), 1) << "the wait went on past its length";
+    EXPECT_FALSE(connector.isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, CloudStartupClockSet,
+                         ::testing::Values(ClockSetRow{"SetBackAnHour", -3600}, ClockSetRow{"SetForwardAnHour", 3600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CloudStartup, AnAnswerWithinTheWaitEndsItEarly)
 {
     cloud.answered = false;

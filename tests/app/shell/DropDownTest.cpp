@@ -7,6 +7,7 @@
 #include "platform/events/NotificationNames.h"
 #include "tests/support/FakeClock.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +147,8 @@ TEST(DropDownController, EveryCloseIsTheSameAndHappensOnce)
     EXPECT_EQ(fake.log.count(QStringLiteral("hide")), 1);
 }
 
+// A Leave `leaveAfter` seconds past the opening, the pointer entered `enterAfter` seconds past it (or never), the clock
+// set `set` seconds either way in between.
 struct HoverRow
 {
     const char* name;
@@ -154,6 +157,7 @@ struct HoverRow
     double leaveAfter;
     bool ownPopup;
     bool closes;
+    double set = 0;
 };
 
 class HoverClose : public ::testing::TestWithParam<HoverRow>
@@ -164,12 +168,15 @@ TEST_P(HoverClose, DecidesOnLeave)
 {
     const auto& row = GetParam();
     FakeClock clock;
-    const double opened = clock.now();
-    HoverCloseRule rule;
-    rule.opened(opened);
-    if (row.enterAfter >= 0)
-        rule.entered(opened + row.enterAfter);
-    EXPECT_EQ(rule.left(opened + row.leaveAfter, row.ownPopup), row.closes);
+    HoverCloseRule rule(clock);
+    rule.opened();
+    if (row.enterAfter >= 0) {
+        clock.advance(row.enterAfter);
+        rule.entered();
+    }
+    clock.step(row.set);
+    clock.advance(row.leaveAfter - std::max(row.enterAfter, 0.0));
+    EXPECT_EQ(rule.left(row.ownPopup), row.closes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HoverClose,
@@ -177,18 +184,28 @@ INSTANTIATE_TEST_SUITE_P(Table, HoverClose,
                                            HoverRow{"AfterOneSecond", 0.1, 1.0, false, true},
                                            HoverRow{"JustPastThreshold", -1, 0.31, false, true},
                                            HoverRow{"StaleAfterFiveMinutes", 0.1, 301.0, false, false},
-                                           HoverRow{"OwnContextMenu", 0.1, 2.0, true, false}),
+                                           HoverRow{"OwnContextMenu", 0.1, 2.0, true, false},
+                                           HoverRow{"ClockSetBackWhileHovering", 0.1, 1.0, false, true, -3600.0},
+                                           HoverRow{"ClockSetForwardWhileHovering", 0.1, 1.0, false, true, 3600.0},
+                                           HoverRow{"ClockSetForwardRightAfterOpening", 0.1, 0.2, false, false, 200.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HoverClose, AClosingLeaveStartsTheClockAgainAtTheNextEntry)
 {
-    HoverCloseRule rule;
-    rule.opened(100.0);
-    EXPECT_TRUE(rule.left(101.0, false));
-    EXPECT_FALSE(rule.startHover().has_value());
-    rule.entered(500.0);
-    EXPECT_FALSE(rule.left(500.1, false));
-    EXPECT_TRUE(rule.left(501.0, false));
+    FakeClock clock;
+    HoverCloseRule rule(clock);
+    rule.opened();
+    clock.advance(1.0);
+    EXPECT_TRUE(rule.left(false));
+    // Until the pointer enters again, a further Leave closes nothing.
+    clock.advance(1.0);
+    EXPECT_FALSE(rule.left(false));
+    clock.advance(400.0);
+    rule.entered();
+    clock.advance(0.1);
+    EXPECT_FALSE(rule.left(false));
+    clock.advance(0.9);
+    EXPECT_TRUE(rule.left(false));
 }
 
 // Word of a lost focus, come `after` seconds past the opening, with or without the focus had meanwhile, the clock set

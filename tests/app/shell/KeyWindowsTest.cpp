@@ -210,19 +210,7 @@ const Taker kTakers[] = {
 };
 
 enum class Address { ownWindowBeforeActive, anotherWindow, dialogOverIt };
-
-const char* name(Address address)
-{
-    switch (address) {
-    case Address::ownWindowBeforeActive:
-        return "OwnWindowBeforeActive";
-    case Address::anotherWindow:
-        return "AnotherWindow";
-    case Address::dialogOverIt:
-        return "DialogOverIt";
-    }
-    return "";
-}
+ORVANE_ENUM_NAMES(Address, ownWindowBeforeActive, anotherWindow, dialogOverIt)
 
 // Counts the presses of one key that reach a widget past the application's key filter.
 class Arrivals : public QObject
@@ -300,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(Takers, KeyWindows,
                                             ::testing::Values(Address::ownWindowBeforeActive, Address::anotherWindow,
                                                               Address::dialogOverIt)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + name(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param).name) + '_' +
+                                    enumName::of(std::get<1>(info.param));
                          });
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_P(PageOpensAtTop, AfterThePageBeforeWasScrolledToItsEnd)
                router->currentPageWidget()->isVisible());
     ASSERT_TRUE(settled(router));
     ASSERT_FALSE(scrolling(router).isEmpty()) << "the page opened fits whole, so it shows no top it could miss";
-    EXPECT_EQ(awayFromTop(router).join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_EQ(awayFromTop(router), QStringList());
 }
 
 // Each pair a page that scrolls in the window's pane at the least size, then one that does too.

@@ -790,13 +790,7 @@ protected:
 // When the laptop's token of the name lands: before this device's list is read again, before the click on a list
 // that does not show it yet, or between the click's own look at the keychain and its write.
 enum class AddedWhen { listSynced, listStale, betweenReadAndWrite };
-
-void PrintTo(AddedWhen when, std::ostream* os)
-{
-    *os << (when == AddedWhen::listSynced  ? "list synced"
-            : when == AddedWhen::listStale ? "list stale"
-                                           : "between read and write");
-}
+ORVANE_ENUM_NAMES(AddedWhen, listSynced, listStale, betweenReadAndWrite)
 
 // The laptop adds Tango a few seconds before this device, whose list does not show it yet, adds Tango with another
 // secret through the add form. The click replaces nothing unasked and is no "Duplicate Token" (that is for the same
@@ -883,17 +877,7 @@ TEST_P(AddedElsewhere, AnAddOverTheNameAsksToReplaceTheTokenStoredNow)
 
 INSTANTIATE_TEST_SUITE_P(TokenPageReload, AddedElsewhere,
                          ::testing::Values(AddedWhen::listSynced, AddedWhen::listStale, AddedWhen::betweenReadAndWrite),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case AddedWhen::listSynced:
-                                 return "ListSynced";
-                             case AddedWhen::listStale:
-                                 return "ListStale";
-                             case AddedWhen::betweenReadAndWrite:
-                                 break;
-                             }
-                             return "BetweenReadAndWrite";
-                         });
+                         [](const auto& info) { return enumName::of(info.param); });
 
 // The review's row of that label, when shown.
 QCheckBox* reviewRow(const QString& label)

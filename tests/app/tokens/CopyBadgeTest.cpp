@@ -93,6 +93,26 @@ TokenListView* openDropDown(RunningApp& app)
     return list;
 }
 
+// The drop-down over two tokens of these issuers, open with the keyboard on its list (`list`, null when it did not
+// take it). The clock stands mid-period: a copy in a code's last seconds would be refused with a picture of its own.
+struct TwoTokenDropDown
+{
+    TwoTokenDropDown(const QString& first, const QString& second)
+        : app({.defaults = {{QStringLiteral("launchAsToolbar"), true}},
+               .trayAvailable = true,
+               .localTokens = 2,
+               .clock = &clock,
+               .localNames = {{first, QStringLiteral("carol@example.com")},
+                              {second, QStringLiteral("dave@example.com")}}}),
+          list(openDropDown(app))
+    {
+    }
+
+    StoppedClock clock{1'700'000'012.0};
+    RunningApp app;
+    TokenListView* list;
+};
+
 // Every line of `label` lies within its box, and all of them together too.
 ::testing::AssertionResult linesFit(const QLabel* label)
 {
@@ -102,6 +122,19 @@ TokenListView* openDropDown(RunningApp& app)
         return ::testing::AssertionFailure()
                << '"' << label->text().toStdString() << "\" takes " << taken.width() << " x " << taken.height()
                << " px of " << box.width() << " x " << box.height();
+    return ::testing::AssertionSuccess();
+}
+
+// The name's lines, broken at blanks or inside a word too long for a line, read the beginning of `whole` and "…".
+::testing::AssertionResult cutWithAnEllipsis(const QLabel* name, const QString& whole)
+{
+    QString shown = name->text();
+    shown.remove(u'\n').remove(u' ');
+    if (!shown.endsWith(QChar(Elide::ellipsis)))
+        return ::testing::AssertionFailure() << '"' << name->text().toStdString() << "\" is cut without \"…\"";
+    shown.chop(1);
+    if (!QString(whole).remove(u' ').startsWith(shown))
+        return ::testing::AssertionFailure() << '"' << name->text().toStdString() << "\" is not the name's beginning";
     return ::testing::AssertionSuccess();
 }
 
@@ -127,16 +160,9 @@ TEST_P(CopyBadgeParts, ShowWholeOrCutWithAnEllipsisWithoutOverlapping)
 {
     const NameCase& row = GetParam();
     const QString issuer = QString::fromUtf8(row.issuer);
-    // Mid-period: a copy in a code's last seconds would be refused with a picture of its own.
-    StoppedClock clock(1'700'000'012.0);
-    RunningApp app(
-        {.defaults = {{QStringLiteral("launchAsToolbar"), true}},
-         .trayAvailable = true,
-         .localTokens = 2,
-         .clock = &clock,
-         // Both of the issuer: Down goes to either, as the drop-down opens on the first or none.
-         .localNames = {{issuer, QStringLiteral("carol@example.com")}, {issuer, QStringLiteral("dave@example.com")}}});
-    TokenListView* list = openDropDown(app);
+    // Both of the issuer: Down goes to either, as the drop-down opens on the first or none.
+    TwoTokenDropDown dropDown(issuer, issuer);
+    TokenListView* list = dropDown.list;
     ASSERT_NE(list, nullptr) << "the drop-down's list did not take the keyboard";
     ASSERT_TRUE(userKey(list, Qt::Key_Down));
     ASSERT_TRUE(userKey(list, Qt::Key_C, Qt::ControlModifier));
@@ -165,16 +191,11 @@ TEST_P(CopyBadgeParts, ShowWholeOrCutWithAnEllipsisWithoutOverlapping)
     EXPECT_TRUE(linesFit(word));
     EXPECT_TRUE(linesFit(name));
     // Broken at blanks or inside a word too long for a line, the lines read the name, or its beginning and "…".
-    QString shown = name->text();
-    shown.remove(u'\n').remove(u' ');
-    const QString whole = QString(issuer).remove(u' ');
     if (row.cut) {
-        ASSERT_TRUE(shown.endsWith(QChar(Elide::ellipsis))) << name->text().toStdString();
-        shown.chop(1);
-        EXPECT_TRUE(whole.startsWith(shown)) << name->text().toStdString();
+        EXPECT_TRUE(cutWithAnEllipsis(name, issuer));
         EXPECT_GT(name->text().count(u'\n'), 0) << "the name takes one line where it has room for more";
     } else {
-        EXPECT_EQ(shown, whole);
+        EXPECT_EQ(QString(name->text()).remove(u'\n').remove(u' '), QString(issuer).remove(u' '));
     }
     EXPECT_EQ(name->accessibleName(), issuer);
 }
@@ -188,14 +209,8 @@ TEST(CopyBadgeAgain, ANameGivenWhileTheBadgeIsAwayIsCutWhenItComesBack)
 {
     const QString first = QStringLiteral("Very Long Issuer Name Corporation International");
     const QString second = QStringLiteral("Another Lengthy Issuer Name Consortium Worldwide");
-    StoppedClock clock(1'700'000'012.0);
-    RunningApp app(
-        {.defaults = {{QStringLiteral("launchAsToolbar"), true}},
-         .trayAvailable = true,
-         .localTokens = 2,
-         .clock = &clock,
-         .localNames = {{first, QStringLiteral("carol@example.com")}, {second, QStringLiteral("dave@example.com")}}});
-    TokenListView* list = openDropDown(app);
+    TwoTokenDropDown dropDown(first, second);
+    TokenListView* list = dropDown.list;
     ASSERT_NE(list, nullptr) << "the drop-down's list did not take the keyboard";
     ASSERT_EQ(list->tiles().size(), 2);
     const auto* top = list->tiles().front()->findChild<ElidedLabel*>(QStringLiteral("tokenIssuer"));
@@ -215,11 +230,7 @@ TEST(CopyBadgeAgain, ANameGivenWhileTheBadgeIsAwayIsCutWhenItComesBack)
     const auto* name = badge->findChild<QLabel*>(QStringLiteral("copyOverlayName"));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(linesFit(name));
-    QString shown = name->text();
-    shown.remove(u'\n').remove(u' ');
-    ASSERT_TRUE(shown.endsWith(QChar(Elide::ellipsis))) << name->text().toStdString();
-    shown.chop(1);
-    EXPECT_TRUE(QString(other).remove(u' ').startsWith(shown)) << name->text().toStdString();
+    EXPECT_TRUE(cutWithAnEllipsis(name, other));
 }
 
 } // namespace

@@ -314,14 +314,14 @@ TEST_P(LongRows, FitTheWindowsWidth)
 
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the list scrolls sideways";
     EXPECT_LE(list->widget()->width(), list->viewport()->width()) << "the list is wider than its view";
-    EXPECT_EQ(clippedTexts(list->viewport()).join(u'\n').toStdString(), "");
+    EXPECT_EQ(clippedTexts(list->viewport()), QStringList());
 
     const QString name = QStringLiteral("%1 (%2)").arg(kIssuer, kAccount);
     bool cut = false;
     EXPECT_TRUE(showsTokenWithin(row, kIssuer, kAccount, &cut));
     EXPECT_TRUE(cut) << "the name is longer than the window";
-    EXPECT_EQ(userTooltip(row).toStdString(), name.toStdString());
-    EXPECT_EQ(row->accessibleName().toStdString(), name.toStdString());
+    EXPECT_EQ(userTooltip(row), name);
+    EXPECT_EQ(row->accessibleName(), name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, LongRows, ::testing::ValuesIn(kLongRows),

@@ -199,9 +199,7 @@ TEST_P(TransientFetchTest, AnUnavailableServerLeavesTheSetUpFlagsAndRecreatesNot
 }
 
 INSTANTIATE_TEST_SUITE_P(Fetches, TransientFetchTest, ::testing::Values(Op::fetchZones, Op::fetchSubscriptions),
-                         [](const auto& info) {
-                             return std::string(info.param == Op::fetchZones ? "Zone" : "Subscription");
-                         });
+                         [](const auto& info) { return enumName::of(info.param); });
 
 TEST_F(TransportTest, SubscriptionGoneSendsStartupThenSubscribesAgain)
 {

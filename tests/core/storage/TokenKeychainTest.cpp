@@ -162,10 +162,7 @@ constexpr SinceListed sinceListedRows[] = {
     {"OnlyItsRowChanged", Since::rowChanged, TokenKeychain::Write::written},
 };
 enum class Change { rewrite, remove };
-void PrintTo(Change change, std::ostream* os)
-{
-    *os << (change == Change::rewrite ? "rewrite" : "remove");
-}
+ORVANE_ENUM_NAMES(Change, rewrite, remove)
 
 class TokenKeychainAsListed : public ::testing::TestWithParam<std::tuple<SinceListed, Change>>
 {
@@ -241,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, TokenKeychainAsListed,
                          ::testing::Combine(::testing::ValuesIn(sinceListedRows),
                                             ::testing::Values(Change::rewrite, Change::remove)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Change::rewrite ? "_Rewrite" : "_Remove");
+                             return std::string(std::get<0>(info.param).name) + '_' +
+                                    enumName::of(std::get<1>(info.param));
                          });
 
 TEST(TokenKeychain, TokenWithoutTokenIdTouchesNoItem)

@@ -187,7 +187,7 @@ TEST_P(LinkTitleRoomTest, PaintsWhatFitsAndShowsTheWholeTitleUnderThePointer)
     const QString kept = text.text.chopped(1);
     EXPECT_FALSE(kept.isEmpty()) << "room for more than the \"…\"";
     EXPECT_TRUE(title.startsWith(kept)) << '"' << kept.toStdString() << "\" is not the title's beginning";
-    EXPECT_EQ(userTooltip(shown).toStdString(), title.toStdString());
+    EXPECT_EQ(userTooltip(shown), title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LinkTitleRoomTest,

@@ -12,6 +12,7 @@
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/StandardButton.h"
 #include "framework/ui/Symbols.h"
+#include "tests/framework/ui/ThemeNames.h"
 #include "tests/support/ClippedTexts.h"
 #include "tests/support/WaitCeiling.h"
 
@@ -22,12 +23,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-// Readable test names in ctest's listing.
-void PrintTo(Theme theme, std::ostream* out)
-{
-    *out << (theme == Theme::dark ? "dark" : "light");
-}
 
 namespace {
 
@@ -207,6 +202,6 @@ TEST_P(GalleryTest, Alert)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, GalleryTest, testing::Values(Theme::light, Theme::dark),
-                         [](const auto& info) { return info.param == Theme::dark ? "Dark" : "Light"; });
+                         [](const auto& info) { return enumName::of(info.param); });
 
 } // namespace

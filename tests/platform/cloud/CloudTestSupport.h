@@ -2,6 +2,7 @@
 
 // Helpers for tests of the cloud account: waiting for work handed to the main thread, and a fresh account folder.
 #include "platform/cloud/CKContainer.h"
+#include "platform/cloud/CKDatabase.h"
 #include "platform/cloud/CloudStore.h"
 #include "tests/support/WaitCeiling.h"
 
@@ -11,6 +12,10 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <initializer_list>
+
+// An account database's operations, as failed comparisons show them.
+ORVANE_ENUM_NAMES(CKDatabase::Operation, saveZones, fetchZones, saveSubscriptions, fetchSubscriptions, saveRecords,
+                  fetchRecords, query)
 
 // The zone the messages live in, and a message record in it named and worded `name`.
 inline const CKRecordZoneID kZone{QStringLiteral("AppMessages")};
