@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -195,4 +197,21 @@ QList<QWidget*> clickableControls(QWidget* root)
     if (!still)
         return ::testing::AssertionFailure() << widgetName(control).toStdString() << " kept moving";
     return ::testing::AssertionSuccess();
+}
+
+void forEachScrolledPage(
+    QWidget& window, const std::function<void(const QAbstractScrollArea& area, const QList<QWidget*>& shown)>& visit)
+{
+    for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
+        QScrollBar* bar = area->verticalScrollBar();
+        if (!area->isVisible() || bar->maximum() == bar->minimum())
+            continue;
+        const int top = bar->value();
+        for (bar->setValue(bar->minimum()); bar->value() < bar->maximum();) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            QCoreApplication::processEvents();
+            visit(*area, clickableControls(area->viewport()));
+        }
+        bar->setValue(top);
+    }
 }

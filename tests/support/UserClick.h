@@ -3,10 +3,13 @@
 // Clicks as a user does: the pointer goes to the control's centre and the press goes to the window, which hands it to
 // whatever lies there. A control covered by another widget, hidden or disabled fails the check with what took the
 // click, instead of being clicked from the inside as QAbstractButton::click() or QTest::mouseClick(widget) would.
+#include <QList>
 #include <QPoint>
 #include <Qt>
+#include <functional>
 #include <gtest/gtest.h>
 
+class QAbstractScrollArea;
 class QWidget;
 
 // What a click at the control's centre would reach; success names nothing. The centre of a check or radio box is that
@@ -34,3 +37,8 @@ class QWidget;
 // hand); what a sweep checks with reachableAtCentre. One whose centre is scrolled out of view is left out: a user
 // scrolls to it first.
 QList<QWidget*> clickableControls(QWidget* root);
+
+// Pages each visible scroll area of `window` to its end, as a click in its bar's track moves it, and hands `visit`
+// the controls each page shows; every bar goes back where it was.
+void forEachScrolledPage(
+    QWidget& window, const std::function<void(const QAbstractScrollArea& area, const QList<QWidget*>& shown)>& visit);

@@ -114,20 +114,12 @@ void expectEveryControlReachable(const QString& screen, QWidget& window)
     for (const QWidget* control : controls)
         EXPECT_TRUE(reachableAtCentre(control)) << "on " << screen.toStdString();
     // A page at a time, as a click in the scroll bar's track moves, down to the end of each scrolled area.
-    for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
-        QScrollBar* bar = area->verticalScrollBar();
-        if (!area->isVisible() || bar->maximum() == bar->minimum())
-            continue;
-        const int top = bar->value();
-        for (bar->setValue(bar->minimum()); bar->value() < bar->maximum();) {
-            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            QCoreApplication::processEvents();
-            for (const QWidget* control : clickableControls(area->viewport()))
-                EXPECT_TRUE(reachableAtCentre(control)) << "on " << screen.toStdString() << ", scrolled to "
-                                                        << bar->value() << " in " << area->objectName().toStdString();
-        }
-        bar->setValue(top);
-    }
+    forEachScrolledPage(window, [&screen](const QAbstractScrollArea& area, const QList<QWidget*>& shown) {
+        for (const QWidget* control : shown)
+            EXPECT_TRUE(reachableAtCentre(control))
+                << "on " << screen.toStdString() << ", scrolled to " << area.verticalScrollBar()->value() << " in "
+                << area.objectName().toStdString();
+    });
 }
 
 TEST(EveryScreen, EveryControlTakesTheClickAtItsCentre)

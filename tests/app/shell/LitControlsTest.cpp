@@ -176,19 +176,10 @@ protected:
         m_shown.clear();
         for (QWidget* control : clickableControls(&window))
             throughItsStates(control);
-        for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
-            QScrollBar* bar = area->verticalScrollBar();
-            if (!area->isVisible() || bar->maximum() == bar->minimum())
-                continue;
-            const int top = bar->value();
-            for (bar->setValue(bar->minimum()); bar->value() < bar->maximum();) {
-                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                for (QWidget* control : clickableControls(area->viewport()))
-                    throughItsStates(control);
-            }
-            bar->setValue(top);
-        }
+        forEachScrolledPage(window, [this](const QAbstractScrollArea&, const QList<QWidget*>& shown) {
+            for (QWidget* control : shown)
+                throughItsStates(control);
+        });
         QPointer<QWidget> first;
         for (int stop = 0; stop < 100; ++stop) {
             ASSERT_TRUE(userKeyIn(&window, Qt::Key_Tab)) << m_screen.toStdString();
