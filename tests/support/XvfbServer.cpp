@@ -98,9 +98,7 @@ XvfbServer::Attempt XvfbServer::bringUp(const QString& xvfb, const Desktop& desk
             arguments << QStringLiteral("--SetPartialStrut") << QStringLiteral("true");
         const Attempt hosted =
             startHelper(*m_tray, QStringLiteral("trayer"), arguments, [this, strip = desktop.trayKeepsItsStrip] {
-                const auto tray = run(QStringLiteral("xdotool"),
-                                      {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")});
-                if (!tray || tray->trimmed().isEmpty())
+                if (windows({QStringLiteral("--class"), QStringLiteral("trayer")}).isEmpty())
                     return false;
                 if (!strip)
                     return true;
@@ -258,19 +256,40 @@ QProcessEnvironment XvfbServer::environment() const
     return env;
 }
 
-std::optional<QString> XvfbServer::run(const QString& program, const QStringList& arguments, int timeoutMs) const
+bool XvfbServer::finish(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs) const
 {
-    QProcess process;
     process.setProcessEnvironment(environment());
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
-        return std::nullopt;
+        return false;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return true;
+}
+
+std::optional<QString> XvfbServer::run(const QString& program, const QStringList& arguments, int timeoutMs) const
+{
+    QProcess process;
+    if (!finish(process, program, arguments, timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList XvfbServer::windows(const QStringList& search) const
+{
+    // xdotool walks the whole tree, and a window that goes meanwhile (a tooltip, a sheet, a frame's part) stops it
+    // with an X error and no match, even for windows that stand all along: such a walk is made again.
+    const QDeadlineTimer deadline(waitCeilingMs);
+    for (;;) {
+        QProcess process;
+        if (!finish(process, QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + search, waitCeilingMs))
+            return {};
+        const bool interrupted = process.readAllStandardError().contains("X Error of failed request");
+        if (!interrupted || deadline.hasExpired())
+            return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
 }
 
 std::optional<XvfbServer::Screen> XvfbServer::screen() const

@@ -51,6 +51,8 @@ public:
     // Runs a short helper (xdotool, xwininfo, xclip) against this display; its standard output, or none on failure.
     [[nodiscard]] std::optional<QString> run(const QString& program, const QStringList& arguments,
                                              int timeoutMs = waitCeilingMs) const;
+    // The windows an xdotool search finds, by its arguments after "search"; none when none matches.
+    [[nodiscard]] QStringList windows(const QStringList& search) const;
 
     // Waits until the window manager has handled everything the server sent it before this call. A key binding of
     // its own (Alt+F4) is in place only then: it drops and takes back its bindings whenever the keyboard's map
@@ -77,6 +79,8 @@ private:
     Attempt startHelper(QProcess& helper, const QString& program, const QStringList& arguments,
                         const std::function<bool()>& up);
     QString helperReport(const QProcess& helper) const;
+    // Runs a program against this display to its end; false when it does not end in time.
+    bool finish(QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs) const;
     [[nodiscard]] bool answers() const;
     void stop();
 

@@ -92,6 +92,23 @@ std::optional<QRect> windowRect(const XvfbServer& server, const QString& window)
     return rect.isEmpty() ? std::nullopt : std::optional(rect);
 }
 
+// The shown windows whose title matches the pattern.
+QStringList visibleWindows(const XvfbServer& server, const QString& title)
+{
+    return server.windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+}
+
+// Waits for a shown window whose title matches the pattern; the first such, or none when none came.
+QString shownWindow(const XvfbServer& server, const QString& title)
+{
+    QString window;
+    waitFor([&] {
+        window = visibleWindows(server, title).value(0);
+        return !window.isEmpty();
+    });
+    return window;
+}
+
 // The share of pure black pixels the screen shows where a window stands; none when it cannot be read.
 std::optional<double> blackShareOnScreen(const XvfbServer& server, const QString& window)
 {
@@ -133,20 +150,14 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
         log.close();
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     };
-    const auto visible = [&server](const QString& title) {
-        const auto out =
-            server.run(QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
-        return out.value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
-    };
     ASSERT_TRUE(waitFor([&] { return logText().contains(QStringLiteral("1 token up for review")); }))
         << logText().toStdString();
-    ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
+    const QString firstRun = shownWindow(server, QStringLiteral("^Welcome to Orvane$"));
+    ASSERT_FALSE(firstRun.isEmpty());
 
     // The keychain choice stands over its window, not where the window was before the window manager placed it.
-    const QString firstRun = visible(QStringLiteral("^Welcome to Orvane$")).value(0);
     const auto sheetRect = windowRect(server, firstRun);
-    const auto mainRect = windowRect(server, visible(QStringLiteral("^Orvane - ")).value(0));
+    const auto mainRect = windowRect(server, shownWindow(server, QStringLiteral("^Orvane - ")));
     ASSERT_TRUE(sheetRect && mainRect);
     EXPECT_NEAR(sheetRect->center().x(), mainRect->center().x(), 30)
         << "sheet at " << sheetRect->x() << "," << sheetRect->y() << ", window at " << mainRect->x() << ","
@@ -159,22 +170,23 @@ TEST(FirstStart, TheSignInSheetAfterGetStartedIsPaintedAndLeavesNothingBehind)
         server.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
     ASSERT_TRUE(
         server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
-    ASSERT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
-        << logText().toStdString();
-    const QString signIn = visible(QStringLiteral("^Cloud account$")).value(0);
+    const QString signIn = shownWindow(server, QStringLiteral("^Cloud account$"));
+    ASSERT_FALSE(signIn.isEmpty()) << logText().toStdString();
     EXPECT_TRUE(waitFor([&] { return blackShareOnScreen(server, signIn).value_or(1.0) < 0.2; }))
         << "the sign-in sheet is not painted: " << blackShareOnScreen(server, signIn).value_or(-1.0) << " black";
-    EXPECT_TRUE(visible(QStringLiteral("^Welcome to Orvane$")).isEmpty()) << "the first-run sheet is still up";
+    EXPECT_TRUE(visibleWindows(server, QStringLiteral("^Welcome to Orvane$")).isEmpty())
+        << "the first-run sheet is still up";
 
     // Keys are handled in order: the sheet is gone only through Return, so the profile is on the local keychain.
     ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape"),
                                                        QStringLiteral("alt+F4"), QStringLiteral("Return")}));
-    EXPECT_TRUE(waitFor([&] { return visible(QStringLiteral("^Cloud account$")).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return visibleWindows(server, QStringLiteral("^Cloud account$")).isEmpty(); }));
     EXPECT_TRUE(waitFor([&] {
         QFile defaults(profile.filePath(QStringLiteral("device/defaults.json")));
         return defaults.open(QIODevice::ReadOnly) && defaults.readAll().contains(R"("iCloudEnabled": false)");
     })) << "the sheet went without its action";
-    EXPECT_TRUE(visible(QStringLiteral("^Welcome to Orvane$")).isEmpty()) << "a sheet is left over the window";
+    EXPECT_TRUE(visibleWindows(server, QStringLiteral("^Welcome to Orvane$")).isEmpty())
+        << "a sheet is left over the window";
     // The main window has the keyboard again: nothing modal is left in front of it.
     EXPECT_TRUE(waitFor([&] {
         const auto active =
@@ -197,18 +209,12 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
     QTemporaryDir profile;
     QProcessEnvironment env = firstStartEnvironment(server, profile);
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    const auto visible = [&server](const QString& title) {
-        const auto out =
-            server.run(QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
-        return out.value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
-    };
 
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
     ASSERT_TRUE(first.waitForStarted(waitCeilingMs));
-    EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return !visibleWindows(server, QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
     stop(first);
 
     QProcess app;
@@ -216,15 +222,15 @@ TEST(FirstStart, AfterOneCutShortTheCloudChoiceLeadsToTheSignInSheet)
     app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
     app.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
     ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
-    EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Welcome to Orvane$")).isEmpty(); }));
-    const QString firstRun = visible(QStringLiteral("^Welcome to Orvane$")).value(0);
+    const QString firstRun = shownWindow(server, QStringLiteral("^Welcome to Orvane$"));
+    EXPECT_FALSE(firstRun.isEmpty());
     if (!firstRun.isEmpty()) {
         // Up from the chosen Local Keychain chooses the Cloud Keychain, then Return on "Get Started".
         EXPECT_TRUE(server.run(QStringLiteral("xdotool"),
                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), firstRun}));
         EXPECT_TRUE(server.run(QStringLiteral("xdotool"),
                                {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
-        EXPECT_TRUE(waitFor([&] { return !visible(QStringLiteral("^Cloud account$")).isEmpty(); }))
+        EXPECT_TRUE(waitFor([&] { return !visibleWindows(server, QStringLiteral("^Cloud account$")).isEmpty(); }))
             << "no sign-in sheet on the Cloud Keychain without an account";
     }
 
@@ -260,14 +266,8 @@ TEST_P(SignInSheetQuit, TheFocusedQuitButtonEndsTheProgram)
     app.setStandardErrorFile(profile.filePath(QStringLiteral("orvane.log")));
     app.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--profile"), profile.filePath(QStringLiteral("device"))});
     ASSERT_TRUE(app.waitForStarted(waitCeilingMs));
-    QString sheet;
-    ASSERT_TRUE(waitFor([&] {
-        const auto out =
-            server.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--name"), QStringLiteral("^Cloud account$")});
-        sheet = out.value_or(QString()).section(u'\n', 0, 0);
-        return !sheet.isEmpty();
-    }));
+    const QString sheet = shownWindow(server, QStringLiteral("^Cloud account$"));
+    ASSERT_FALSE(sheet.isEmpty());
     ASSERT_TRUE(
         server.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), sheet}));
     // Focus starts on "Use the Local Keychain"; the quit button is the one before it.

@@ -129,11 +129,7 @@ protected:
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
 
-    QStringList windows(const QStringList& search) const
-    {
-        const auto out = server.run(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + search);
-        return out ? out->split(u'\n', Qt::SkipEmptyParts) : QStringList();
-    }
+    QStringList windows(const QStringList& search) const { return server.windows(search); }
     bool dropDownShown() const
     {
         return !windows({QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Orvane tokens$")})
