@@ -13,6 +13,7 @@
 #include "core/cloud/CKMessage.h"
 #include "core/cloud/iCloudMessageQueue.h"
 #include "core/cloud/iCloudNotifications.h"
+#include "core/common/NativeAlert.h"
 #include "core/storage/TokenKeychain.h"
 #include "core/storage/TokenUIModel.h"
 #include "core/token/EmptyTokenModel.h"
@@ -1152,17 +1153,30 @@ TEST_F(WithLaptop, AddingATokenTheLoadReportedUnreadableRepairsIt)
     QUuid alpha;
     ASSERT_NO_FATAL_FAILURE(listFromLaptop(running, laptop, u"Alpha"_s, u"a@x.com"_s, RunningApp::secret(1), alpha));
     ASSERT_NO_FATAL_FAILURE(breakBravo(running, laptop));
-    // The sync's own load once the laptop's message about Bravo arrived, its quiet spell cut short. It reports Bravo
-    // and holds the message, so no later load of the sync reports Bravo again over the form.
+    // The sync's own load once the laptop's pushed message about Bravo arrived, its quiet spell cut short. A catch-up
+    // (its check comes every few minutes) may have fetched the message and loaded before the push came: each load
+    // reports Bravo, and each report is dismissed. Once the push was handled the sync holds the message with its
+    // checks stopped, so no later load of the sync reports Bravo again over the form.
     iCloudMessageQueue& sync = iCloudMessageQueue::shared();
-    WAIT_UNTIL(sync.message() && sync.message()->text.startsWith(u"Bravo"_s));
-    if (sync.isMerging())
-        sync.processMessage();
-    QDialog* reported = nullptr;
-    WAIT_UNTIL((reported = RunningApp::shownAlert()));
-    EXPECT_EQ(reported->findChild<QLabel*>(u"alertTitle"_s)->text(), u"Unreadable token"_s);
-    reported->reject();
-    WAIT_UNTIL(!RunningApp::shownAlert());
+    bool pushed = false;
+    int reports = 0;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            if (QDialog* reported = RunningApp::shownAlert()) {
+                EXPECT_EQ(reported->findChild<QLabel*>(u"alertTitle"_s)->text(), u"Unreadable token"_s);
+                reported->reject();
+                ++reports;
+                return false;
+            }
+            if (sync.isMerging() && sync.message() && sync.message()->text.startsWith(u"Bravo"_s)) {
+                pushed = true;
+                sync.processMessage();
+                return false;
+            }
+            return pushed && reports > 0 && !sync.isPolling() && !NativeAlert::shared().isPresented();
+        },
+        waitCeilingMs);
+    ASSERT_TRUE(settled) << "pushed " << pushed << ", reports " << reports;
     running.mainWindow()->activateWindow();
     WAIT_UNTIL(running.mainWindow()->isActiveWindow());
 
