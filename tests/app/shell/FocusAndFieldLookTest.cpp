@@ -15,6 +15,7 @@
 #include "tests/app/shell/RunningApp.h"
 #include "tests/app/shell/UserPages.h"
 #include "tests/app/shell/UserPrefsPages.h"
+#include "tests/support/StoppedClock.h"
 #include "tests/support/UserClick.h"
 #include "tests/support/UserKeys.h"
 #include "tests/support/UserPick.h"
@@ -200,7 +201,7 @@ protected:
     {
         m_saved = QApplication::palette();
         QApplication::setPalette(GetParam().make());
-        m_app = std::make_unique<RunningApp>(RunningApp::Options{.localTokens = 1});
+        m_app = std::make_unique<RunningApp>(RunningApp::Options{.localTokens = 1, .clock = &m_clock});
         ASSERT_NE(m_app->mainWindow(), nullptr);
         WAIT_UNTIL(m_app->mainWindow()->isActiveWindow() &&
                    SidebarMenu::shared().selectedMenu() == sidebarMenuItems::tokens);
@@ -262,6 +263,8 @@ protected:
     }
 
     QPalette m_saved;
+    // The token's code and countdown stand still between the shots before and after a focus move.
+    StoppedClock m_clock{1'700'000'012.0};
     std::unique_ptr<RunningApp> m_app;
     std::optional<QColor> m_ring;
 };
