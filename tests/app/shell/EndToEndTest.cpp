@@ -68,10 +68,14 @@ TEST_F(EndToEnd, TrayShortcutToggleAndASecondStart)
     ASSERT_TRUE(key(QStringLiteral("ctrl+v")));
     ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
     ASSERT_TRUE(key(QStringLiteral("ctrl+c")));
-    EXPECT_TRUE(waitFor([this] {
-        return server.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                                    QStringLiteral("clipboard")}) == QStringLiteral("PASTEDPASTED");
-    })) << appLog().toStdString();
+    std::optional<QString> copied;
+    EXPECT_TRUE(waitFor([&] {
+        copied = server.run(QStringLiteral("xclip"),
+                            {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        return copied == QStringLiteral("PASTEDPASTED");
+    })) << "the clipboard holds "
+        << (copied ? '"' + copied->toStdString() + '"' : std::string("nothing")) << '\n'
+        << appLog().toStdString();
 }
 
 // Opened again and again, as a user switches between it and the main window, the drop-down is under the icon from
